@@ -1,0 +1,1 @@
+// The main window and start-up sequence live in this layer.

@@ -1,0 +1,722 @@
+#include "DataSet.h"
+
+#include "Exceptions.h"
+
+#include <algorithm>
+
+namespace {
+const TValue& nullValue()
+{
+    static const TValue v;
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TField
+
+TField::TField(TDataSet* owner, int index, const TFieldDef& def)
+    : m_owner(owner), m_index(index), m_name(def.Name), m_label(def.DisplayLabel), m_type(def.DataType),
+      m_size(def.Size), m_scale(def.Scale), m_required(def.Required), m_originTable(def.OriginTable),
+      m_originColumn(def.OriginColumn), m_unique(def.Unique)
+{
+    if (def.InKey)
+        m_flags |= pfInKey;
+}
+
+QString TField::Origin() const
+{
+    if (m_originTable.isEmpty())
+        return m_originColumn;
+    return m_originTable + QLatin1Char('.') + m_originColumn;
+}
+
+bool TField::IsNull() const { return m_owner->fieldValue(m_index).isNull(); }
+TValue TField::Value() const { return m_owner->fieldValue(m_index); }
+void TField::SetValue(const TValue& v) { m_owner->setFieldValue(m_index, Coerce(v)); }
+
+TValue TField::Coerce(const TValue& v) const
+{
+    if (v.isNull())
+        return v;
+    if (v.is<QString>() && m_type != TFieldType::ftString && m_type != TFieldType::ftMemo && v.get<QString>()->isEmpty())
+        return TValue();
+    switch (m_type) {
+    case TFieldType::ftString: {
+        QString s = v.toString();
+        if (m_size > 0 && s.size() > m_size)
+            s.truncate(m_size);
+        return s;
+    }
+    case TFieldType::ftMemo:
+        return v.toString();
+    case TFieldType::ftSmallint:
+    case TFieldType::ftInteger:
+    case TFieldType::ftLargeint:
+        return v.toInt64();
+    case TFieldType::ftBoolean:
+        return v.toBool();
+    case TFieldType::ftFloat:
+        return v.toDouble();
+    case TFieldType::ftCurrency:
+    case TFieldType::ftBCD:
+        return v.toCurrency();
+    case TFieldType::ftDate:
+        return v.toDate();
+    case TFieldType::ftTime:
+        if (v.is<QTime>())
+            return v;
+        if (v.is<QDateTime>())
+            return v.get<QDateTime>()->time();
+        return QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss"));
+    case TFieldType::ftDateTime:
+        return v.toDateTime();
+    case TFieldType::ftBlob:
+        if (v.is<QByteArray>())
+            return v;
+        return v.toString().toUtf8();
+    case TFieldType::ftUnknown:
+        return v;
+    }
+    return v;
+}
+
+QString TField::AsString() const { return Value().toString(); }
+qint64 TField::AsLargeInt() const { return Value().toInt64(); }
+int TField::AsInteger() const { return int(Value().toInt64()); }
+double TField::AsFloat() const { return Value().toDouble(); }
+Currency TField::AsCurrency() const { return Value().toCurrency(); }
+bool TField::AsBoolean() const { return Value().toBool(); }
+QDate TField::AsDate() const { return Value().toDate(); }
+QDateTime TField::AsDateTime() const { return Value().toDateTime(); }
+
+TValue TField::OldValue() const
+{
+    const auto* row = m_owner->currentRow();
+    if (!row)
+        return {};
+    if (!row->original.empty())
+        return row->original.at(size_t(m_index));
+    return row->values.at(size_t(m_index));
+}
+
+// ---------------------------------------------------------------- TRecordView
+
+const TValue& TRecordView::operator[](const QString& field) const
+{
+    const int i = m_ds.FieldIndex(field);
+    if (i < 0)
+        throw EFieldNotFound(m_ds.Name(), field);
+    return m_values.at(size_t(i));
+}
+
+// ---------------------------------------------------------------- TDataSet
+
+TDataSet::TDataSet(QString name) : m_name(std::move(name)), m_storage(std::make_shared<Storage>()) {}
+
+TDataSet::~TDataSet() = default;
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    const int i = FieldIndex(name);
+    return i < 0 ? nullptr : m_fields[size_t(i)].get();
+}
+
+TField& TDataSet::FieldByName(const QString& name) const
+{
+    if (auto* f = FindField(name))
+        return *f;
+    throw EFieldNotFound(m_name, name);
+}
+
+int TDataSet::FieldIndex(const QString& name) const
+{
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QStringList TDataSet::FieldNames() const
+{
+    QStringList names;
+    for (const auto& f : m_fields)
+        names << f->FieldName();
+    return names;
+}
+
+void TDataSet::CreateFields()
+{
+    m_fields.clear();
+    for (size_t i = 0; i < m_fieldDefs.size(); ++i)
+        m_fields.push_back(std::make_unique<TField>(this, int(i), m_fieldDefs[i]));
+    DoAfterFieldsCreated();
+}
+
+void TDataSet::CreateDataSet()
+{
+    Close();
+    m_storage = std::make_shared<Storage>();
+    CreateFields();
+    m_state = TDataSetState::dsBrowse;
+    m_viewDirty = true;
+    settle();
+    First();
+    DoAfterOpen();
+    if (AfterOpen)
+        AfterOpen(*this);
+}
+
+void TDataSet::InternalOpen()
+{
+    // A plain dataset opens what its definitions describe.
+    if (m_fields.empty())
+        CreateFields();
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    DoBeforeOpen();
+    InternalOpen();
+    m_state = TDataSetState::dsBrowse;
+    m_viewDirty = true;
+    First();
+    DoAfterOpen();
+    if (AfterOpen)
+        AfterOpen(*this);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    m_state = TDataSetState::dsInactive;
+    m_buffer.clear();
+    m_bufferRow = nullptr;
+    m_view.clear();
+    m_viewDirty = true;
+    m_cursor = -1;
+    m_eof = m_bof = true;
+}
+
+void TDataSet::ClearRows()
+{
+    m_storage->rows.clear();
+    ++m_storage->version;
+    m_viewDirty = true;
+}
+
+void TDataSet::EmptyDataSet()
+{
+    requireActive();
+    if (m_state != TDataSetState::dsBrowse)
+        Cancel();
+    ClearRows();
+    First();
+}
+
+void TDataSet::AppendLoadedRow(std::vector<TValue>&& values)
+{
+    auto row = std::make_unique<Row>();
+    row->values = std::move(values);
+    row->values.resize(m_fieldDefs.size());
+    m_storage->rows.push_back(std::move(row));
+    ++m_storage->version;
+    m_viewDirty = true;
+}
+
+void TDataSet::AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original)
+{
+    auto row = std::make_unique<Row>();
+    row->values = std::move(values);
+    row->values.resize(m_fieldDefs.size());
+    row->status = status;
+    row->original = std::move(original);
+    if (!row->original.empty())
+        row->original.resize(m_fieldDefs.size());
+    m_storage->rows.push_back(std::move(row));
+    ++m_storage->version;
+    m_viewDirty = true;
+}
+
+void TDataSet::requireActive() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(m_name));
+}
+
+bool TDataSet::visible(const Row& row) const
+{
+    if (row.status == TUpdateStatus::usDeleted)
+        return false;
+    if (m_filtered && m_filter)
+        return m_filter(TRecordView(*this, row.values));
+    return true;
+}
+
+void TDataSet::ensureView() const
+{
+    if (m_viewDirty || m_viewVersion != m_storage->version)
+        rebuildView();
+}
+
+void TDataSet::rebuildView() const
+{
+    m_view.clear();
+    m_view.reserve(m_storage->rows.size());
+    for (const auto& r : m_storage->rows)
+        if (visible(*r))
+            m_view.push_back(r.get());
+    const std::vector<int> idx = fieldIndexes(m_indexFieldNames);
+    if (!idx.empty()) {
+        const bool desc = m_indexDescending;
+        std::stable_sort(m_view.begin(), m_view.end(), [&](const Row* a, const Row* b) {
+            for (int i : idx) {
+                const int c = TValue::compare(a->values[size_t(i)], b->values[size_t(i)]);
+                if (c != 0)
+                    return desc ? c > 0 : c < 0;
+            }
+            return false;
+        });
+    }
+    m_viewVersion = m_storage->version;
+    m_viewDirty = false;
+}
+
+std::vector<int> TDataSet::fieldIndexes(const QString& names) const
+{
+    std::vector<int> idx;
+    for (const QString& n : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const int i = FieldIndex(n.trimmed());
+        if (i < 0)
+            throw EFieldNotFound(m_name, n.trimmed());
+        idx.push_back(i);
+    }
+    return idx;
+}
+
+void TDataSet::settle()
+{
+    ensureView();
+    const int n = int(m_view.size());
+    if (n == 0) {
+        m_cursor = -1;
+        m_eof = m_bof = true;
+        return;
+    }
+    m_cursor = std::clamp(m_cursor, 0, n - 1);
+}
+
+int TDataSet::RecordCount() const
+{
+    if (!Active())
+        return 0;
+    ensureView();
+    return int(m_view.size());
+}
+
+TDataSet::Row* TDataSet::currentRow() const
+{
+    ensureView();
+    if (m_cursor < 0 || m_cursor >= int(m_view.size()))
+        return nullptr;
+    return m_view[size_t(m_cursor)];
+}
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    ensureView();
+    m_cursor = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (AfterScroll && Active())
+        AfterScroll(*this);
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    ensureView();
+    m_cursor = int(m_view.size()) - 1;
+    m_eof = true;
+    m_bof = m_view.empty();
+    if (AfterScroll && Active())
+        AfterScroll(*this);
+}
+
+void TDataSet::Next()
+{
+    CheckBrowseMode();
+    ensureView();
+    m_bof = false;
+    if (m_cursor + 1 < int(m_view.size())) {
+        ++m_cursor;
+        m_eof = false;
+        if (AfterScroll)
+            AfterScroll(*this);
+    } else {
+        m_eof = true;
+    }
+}
+
+void TDataSet::Prior()
+{
+    CheckBrowseMode();
+    ensureView();
+    m_eof = false;
+    if (m_cursor > 0) {
+        --m_cursor;
+        m_bof = false;
+        if (AfterScroll)
+            AfterScroll(*this);
+    } else {
+        m_bof = true;
+    }
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    CheckBrowseMode();
+    ensureView();
+    if (m_view.empty())
+        return;
+    m_cursor = std::clamp(recNo - 1, 0, int(m_view.size()) - 1);
+    m_eof = m_bof = false;
+}
+
+const std::vector<TValue>* TDataSet::currentValues() const
+{
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        return &m_buffer;
+    const Row* r = currentRow();
+    return r ? &r->values : nullptr;
+}
+
+const TValue& TDataSet::fieldValue(int index) const
+{
+    const auto* values = currentValues();
+    if (!values || size_t(index) >= values->size())
+        return nullValue();
+    return (*values)[size_t(index)];
+}
+
+void TDataSet::setFieldValue(int index, const TValue& v)
+{
+    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+        throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
+    m_buffer[size_t(index)] = v;
+}
+
+void TDataSet::Append()
+{
+    requireActive();
+    CheckBrowseMode();
+    m_buffer.assign(m_fields.size(), TValue());
+    m_bufferRow = nullptr;
+    m_insertAtCursor = false;
+    m_state = TDataSetState::dsInsert;
+    DoOnNewRecord();
+    if (OnNewRecord)
+        OnNewRecord(*this);
+}
+
+void TDataSet::Insert()
+{
+    Append();
+    m_insertAtCursor = true;
+}
+
+void TDataSet::Edit()
+{
+    requireActive();
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        return;
+    Row* r = currentRow();
+    if (!r) {
+        Append();
+        return;
+    }
+    m_buffer = r->values;
+    m_bufferRow = r;
+    m_state = TDataSetState::dsEdit;
+}
+
+void TDataSet::Cancel()
+{
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert) {
+        m_state = TDataSetState::dsBrowse;
+        m_buffer.clear();
+        m_bufferRow = nullptr;
+    }
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        Post();
+}
+
+void TDataSet::Post()
+{
+    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+        return;
+    DoBeforePost();
+    if (BeforePost)
+        BeforePost(*this);
+    Row* target = nullptr;
+    const bool wasInSync = !m_viewDirty && m_viewVersion == m_storage->version;
+    if (m_state == TDataSetState::dsEdit) {
+        target = m_bufferRow;
+        if (m_cachedUpdates && target->status == TUpdateStatus::usUnmodified) {
+            target->original = target->values;
+            target->status = TUpdateStatus::usModified;
+        }
+        target->values = std::move(m_buffer);
+        ++m_storage->version;
+        m_viewDirty = true;
+    } else {
+        auto row = std::make_unique<Row>();
+        row->values = std::move(m_buffer);
+        row->status = m_cachedUpdates ? TUpdateStatus::usInserted : TUpdateStatus::usUnmodified;
+        target = row.get();
+        auto& rows = m_storage->rows;
+        Row* before = m_insertAtCursor ? currentRow() : nullptr;
+        if (before) {
+            auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.get() == before; });
+            rows.insert(it, std::move(row));
+            m_viewDirty = true;
+        } else {
+            rows.push_back(std::move(row));
+            // Appending to an unsorted, unfiltered view keeps it valid: no rebuild, so that
+            // filling a table of a million records stays linear.
+            if (wasInSync && m_indexFieldNames.isEmpty() && !(m_filtered && m_filter)) {
+                m_view.push_back(target);
+                ++m_storage->version;
+                m_viewVersion = m_storage->version;
+                m_state = TDataSetState::dsBrowse;
+                m_buffer.clear();
+                m_bufferRow = nullptr;
+                m_cursor = int(m_view.size()) - 1;
+                m_eof = m_bof = false;
+                if (AfterPost)
+                    AfterPost(*this);
+                return;
+            }
+        }
+        ++m_storage->version;
+        m_viewDirty = true;
+    }
+    m_state = TDataSetState::dsBrowse;
+    m_buffer.clear();
+    m_bufferRow = nullptr;
+    ensureView();
+    auto it = std::find(m_view.begin(), m_view.end(), target);
+    if (it != m_view.end())
+        m_cursor = int(it - m_view.begin());
+    settle();
+    m_eof = m_bof = m_view.empty();
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void TDataSet::Delete()
+{
+    requireActive();
+    if (m_state == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    Cancel();
+    Row* r = currentRow();
+    if (!r)
+        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
+    DoBeforeDelete();
+    if (BeforeDelete)
+        BeforeDelete(*this);
+    auto& rows = m_storage->rows;
+    if (m_cachedUpdates && r->status != TUpdateStatus::usInserted) {
+        if (r->status == TUpdateStatus::usUnmodified)
+            r->original = r->values;
+        r->status = TUpdateStatus::usDeleted;
+    } else {
+        rows.erase(std::find_if(rows.begin(), rows.end(), [&](const auto& x) { return x.get() == r; }));
+    }
+    ++m_storage->version;
+    m_viewDirty = true;
+    settle();
+    m_eof = m_bof = m_view.empty();
+}
+
+void TDataSet::AppendRecord(const std::vector<TValue>& values)
+{
+    Append();
+    for (size_t i = 0; i < values.size() && i < m_fields.size(); ++i)
+        m_fields[i]->SetValue(values[i]);
+    Post();
+}
+
+void TDataSet::SetFilter(TFilterPredicate predicate)
+{
+    CheckBrowseMode();
+    m_filter = std::move(predicate);
+    m_viewDirty = true;
+    if (Active())
+        First();
+}
+
+void TDataSet::SetFiltered(bool filtered)
+{
+    CheckBrowseMode();
+    m_filtered = filtered;
+    m_viewDirty = true;
+    if (Active())
+        First();
+}
+
+void TDataSet::SetIndexFieldNames(const QString& names)
+{
+    CheckBrowseMode();
+    if (!m_fields.empty())
+        (void)fieldIndexes(names); // validates
+    m_indexFieldNames = names;
+    m_viewDirty = true;
+    if (Active())
+        First();
+}
+
+void TDataSet::SetIndexDescending(bool descending)
+{
+    m_indexDescending = descending;
+    m_viewDirty = true;
+    if (Active())
+        First();
+}
+
+int TDataSet::findInView(const std::vector<int>& idx, const std::vector<TValue>& values, unsigned options) const
+{
+    if (idx.size() != values.size())
+        throw EProgrammingError(QStringLiteral("Locate: %1 fields but %2 values").arg(idx.size()).arg(values.size()));
+    ensureView();
+    const bool ci = options & loCaseInsensitive;
+    for (size_t r = 0; r < m_view.size(); ++r) {
+        bool match = true;
+        for (size_t k = 0; k < idx.size() && match; ++k) {
+            const TValue& have = m_view[r]->values[size_t(idx[k])];
+            const TValue want = m_fields[size_t(idx[k])]->Coerce(values[k]);
+            if ((options & loPartialKey) && have.is<QString>() && want.is<QString>())
+                match = have.get<QString>()->startsWith(*want.get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            else
+                match = have.isNull() == want.isNull() && TValue::compare(have, want, ci) == 0;
+        }
+        if (match)
+            return int(r);
+    }
+    return -1;
+}
+
+bool TDataSet::Locate(const QString& fieldNames, const std::vector<TValue>& values, unsigned options)
+{
+    requireActive();
+    CheckBrowseMode();
+    const int r = findInView(fieldIndexes(fieldNames), values, options);
+    if (r < 0)
+        return false;
+    m_cursor = r;
+    m_eof = m_bof = false;
+    if (AfterScroll)
+        AfterScroll(*this);
+    return true;
+}
+
+bool TDataSet::Lookup(const QString& fieldNames, const std::vector<TValue>& values, unsigned options) const
+{
+    requireActive();
+    return findInView(fieldIndexes(fieldNames), values, options) >= 0;
+}
+
+void TDataSet::CloneCursor(TDataSet& source)
+{
+    Close();
+    m_fieldDefs = source.m_fieldDefs;
+    // Field settings made after creation (labels, flags) come along too.
+    CreateFields();
+    for (size_t i = 0; i < m_fields.size() && i < source.m_fields.size(); ++i) {
+        m_fields[i]->m_label = source.m_fields[i]->m_label;
+        m_fields[i]->m_flags = source.m_fields[i]->m_flags;
+        m_fields[i]->m_required = source.m_fields[i]->m_required;
+    }
+    m_storage = source.m_storage;
+    m_cachedUpdates = source.m_cachedUpdates;
+    m_state = TDataSetState::dsBrowse;
+    m_viewDirty = true;
+    First();
+}
+
+int TDataSet::ChangeCount() const
+{
+    int n = 0;
+    for (const auto& r : m_storage->rows)
+        n += r->status != TUpdateStatus::usUnmodified;
+    return n;
+}
+
+void TDataSet::CommitUpdates()
+{
+    auto& rows = m_storage->rows;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const auto& r) { return r->status == TUpdateStatus::usDeleted; }),
+               rows.end());
+    for (auto& r : rows) {
+        r->status = TUpdateStatus::usUnmodified;
+        r->original.clear();
+    }
+    ++m_storage->version;
+    m_viewDirty = true;
+    if (Active())
+        settle();
+}
+
+void TDataSet::CancelUpdates()
+{
+    Cancel();
+    auto& rows = m_storage->rows;
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const auto& r) { return r->status == TUpdateStatus::usInserted; }),
+               rows.end());
+    for (auto& r : rows) {
+        if (!r->original.empty())
+            r->values = std::move(r->original);
+        r->original.clear();
+        r->status = TUpdateStatus::usUnmodified;
+    }
+    ++m_storage->version;
+    m_viewDirty = true;
+    if (Active())
+        settle();
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const
+{
+    const Row* r = currentRow();
+    return r ? r->status : TUpdateStatus::usUnmodified;
+}
+
+const std::vector<TValue>& TDataSet::RowValues(int viewIndex) const
+{
+    ensureView();
+    return m_view.at(size_t(viewIndex))->values;
+}
+
+std::vector<TDataSet::ChangedRow> TDataSet::ChangedRows() const
+{
+    std::vector<ChangedRow> out;
+    for (const auto& r : m_storage->rows)
+        if (r->status != TUpdateStatus::usUnmodified)
+            out.push_back({r->status, &r->values, r->original.empty() ? nullptr : &r->original});
+    return out;
+}

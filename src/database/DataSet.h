@@ -1,0 +1,292 @@
+#pragma once
+#include "Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The in-memory dataset that queries and client datasets share: field
+// definitions, rows held in memory, a cursor, edit buffers, filters, indexes,
+// clones and the change log of cached updates.
+
+enum class TFieldType {
+    ftUnknown,
+    ftString,   // text with a size
+    ftSmallint,
+    ftInteger,
+    ftLargeint,
+    ftBoolean,
+    ftFloat,    // binary double
+    ftCurrency, // exact, four decimal places
+    ftBCD,      // exact decimal with a declared scale (held as Currency)
+    ftDate,
+    ftTime,
+    ftDateTime,
+    ftMemo,     // long text
+    ftBlob,
+};
+
+enum TProviderFlag : unsigned { pfInUpdate = 1, pfInWhere = 2, pfInKey = 4, pfHidden = 8 };
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+enum class TUpdateStatus { usUnmodified, usModified, usInserted, usDeleted };
+
+struct TFieldDef {
+    QString Name;
+    TFieldType DataType = TFieldType::ftString;
+    int Size = 0;      // characters of a text field
+    int Precision = 0; // digits of a BCD field
+    int Scale = 0;     // decimals of a BCD field
+    bool Required = false;
+    QString DisplayLabel; // empty: the name
+    // Where a query's column came from; empty for computed columns.
+    QString OriginTable;
+    QString OriginColumn;
+    // Database facts about the origin column, as the query found them.
+    bool InKey = false;  // part of the table's primary key
+    bool Unique = false; // covered by a unique constraint or the primary key
+};
+
+class TDataSet;
+
+class TField {
+public:
+    TField(TDataSet* owner, int index, const TFieldDef& def);
+
+    const QString& FieldName() const { return m_name; }
+    int FieldNo() const { return m_index + 1; }
+    int Index() const { return m_index; }
+    TFieldType DataType() const { return m_type; }
+    int Size() const { return m_size; }
+    int Scale() const { return m_scale; }
+    TDataSet* DataSet() const { return m_owner; }
+
+    const QString& DisplayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
+    void SetDisplayLabel(const QString& label) { m_label = label; }
+    bool Required() const { return m_required; }
+    void SetRequired(bool required) { m_required = required; }
+    unsigned ProviderFlags() const { return m_flags; }
+    void SetProviderFlags(unsigned flags) { m_flags = flags; }
+    bool InUpdateKey() const { return m_flags & pfInKey; }
+    // "TABLE.COLUMN" of the query column, empty when computed.
+    QString Origin() const;
+    const QString& OriginTable() const { return m_originTable; }
+    const QString& OriginColumn() const { return m_originColumn; }
+    bool Unique() const { return m_unique; }
+    void SetUnique(bool unique) { m_unique = unique; }
+
+    bool IsNull() const;
+    TValue Value() const;
+    // Values are converted to the field's type; text is cut to the field's size.
+    void SetValue(const TValue& v);
+    void Clear() { SetValue(TValue()); }
+
+    QString AsString() const;
+    qint64 AsLargeInt() const;
+    int AsInteger() const;
+    double AsFloat() const;
+    Currency AsCurrency() const;
+    bool AsBoolean() const;
+    QDate AsDate() const;
+    QDateTime AsDateTime() const;
+    void SetAsString(const QString& v) { SetValue(v); }
+    void SetAsInteger(qint64 v) { SetValue(v); }
+    void SetAsFloat(double v) { SetValue(v); }
+    void SetAsCurrency(Currency v) { SetValue(v); }
+    void SetAsDateTime(const QDateTime& v) { SetValue(v); }
+    void SetAsDate(QDate v) { SetValue(v); }
+
+    // The value the row had before edits of the change log (cached updates).
+    TValue OldValue() const;
+
+    // The conversion applied on assignment, usable without a dataset.
+    TValue Coerce(const TValue& v) const;
+
+private:
+    friend class TDataSet;
+    TDataSet* m_owner;
+    int m_index;
+    QString m_name;
+    QString m_label;
+    TFieldType m_type;
+    int m_size;
+    int m_scale;
+    bool m_required;
+    unsigned m_flags = pfInUpdate | pfInWhere;
+    QString m_originTable;
+    QString m_originColumn;
+    bool m_unique = false;
+};
+
+// A read-only look at one row, for filters.
+class TRecordView {
+public:
+    TRecordView(const TDataSet& ds, const std::vector<TValue>& values) : m_ds(ds), m_values(values) {}
+    const TValue& operator[](const QString& field) const;
+    const TValue& operator[](int index) const { return m_values.at(size_t(index)); }
+
+private:
+    const TDataSet& m_ds;
+    const std::vector<TValue>& m_values;
+};
+
+using TFilterPredicate = std::function<bool(const TRecordView&)>;
+
+enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
+
+class TDataSet {
+public:
+    explicit TDataSet(QString name = {});
+    virtual ~TDataSet();
+    TDataSet(const TDataSet&) = delete;
+    TDataSet& operator=(const TDataSet&) = delete;
+
+    const QString& Name() const { return m_name; }
+    void SetName(const QString& name) { m_name = name; }
+
+    // Structure.
+    std::vector<TFieldDef>& FieldDefs() { return m_fieldDefs; }
+    const std::vector<TFieldDef>& FieldDefs() const { return m_fieldDefs; }
+    int FieldCount() const { return int(m_fields.size()); }
+    TField& Fields(int index) { return *m_fields.at(size_t(index)); }
+    const TField& Fields(int index) const { return *m_fields.at(size_t(index)); }
+    TField* FindField(const QString& name) const; // case-insensitive
+    TField& FieldByName(const QString& name) const; // raises EFieldNotFound
+    int FieldIndex(const QString& name) const;      // -1 when missing
+    QStringList FieldNames() const;
+
+    // Lifetime.
+    bool Active() const { return m_state != TDataSetState::dsInactive; }
+    TDataSetState State() const { return m_state; }
+    // Builds the fields from the definitions and opens an empty table.
+    void CreateDataSet();
+    void Open();
+    void Close();
+    // Removes every row (the structure stays).
+    void EmptyDataSet();
+
+    // Cursor.
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return RecordCount() == 0; }
+    int RecordCount() const;
+    int RecNo() const { return m_cursor + 1; } // 1-based, 0 when empty
+    void SetRecNo(int recNo);
+
+    // Editing.
+    void Append();
+    void Insert();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void AppendRecord(const std::vector<TValue>& values);
+    void CheckBrowseMode(); // posts a pending edit
+
+    // Filter (applies while Filtered is true).
+    void SetFilter(TFilterPredicate predicate);
+    bool Filtered() const { return m_filtered; }
+    void SetFiltered(bool filtered);
+
+    // Sort order: field names separated by ";". Rows that compare equal keep their order.
+    const QString& IndexFieldNames() const { return m_indexFieldNames; }
+    void SetIndexFieldNames(const QString& names);
+    void SetIndexDescending(bool descending); // all index fields descending
+
+    // Finds the first visible row whose fields equal the values; moves there when found.
+    bool Locate(const QString& fieldNames, const std::vector<TValue>& values, unsigned options = 0);
+    // Finds without moving the cursor.
+    bool Lookup(const QString& fieldNames, const std::vector<TValue>& values, unsigned options = 0) const;
+
+    // Shares the source's rows; this cursor has its own position, filter and index.
+    void CloneCursor(TDataSet& source);
+
+    // Cached updates: deletes keep their rows (hidden) and edits keep the original values
+    // until the change log is merged.
+    bool CachedUpdates() const { return m_cachedUpdates; }
+    void SetCachedUpdates(bool on) { m_cachedUpdates = on; }
+    int ChangeCount() const;
+    void CommitUpdates();  // merges the change log: the current values become the originals
+    void CancelUpdates();  // throws the change log away: the originals come back
+    TUpdateStatus UpdateStatus() const;
+
+    // Hooks that users of a dataset may set, as a form would bind its events.
+    std::function<void(TDataSet&)> BeforeOpen, AfterOpen, BeforePost, AfterPost, OnNewRecord, BeforeDelete,
+        AfterScroll;
+
+    // Raw row access for writers that walk every row fast (the current view's order).
+    const std::vector<TValue>& RowValues(int viewIndex) const;
+
+    // A row in the change log, for the code that applies cached updates.
+    struct ChangedRow {
+        TUpdateStatus status;
+        const std::vector<TValue>* values;
+        const std::vector<TValue>* original; // null for inserted rows
+    };
+    std::vector<ChangedRow> ChangedRows() const;
+
+protected:
+    // Subclasses fill the definitions and the rows.
+    virtual void InternalOpen();
+    virtual void DoAfterFieldsCreated() {}
+    virtual void DoBeforeOpen() {}
+    virtual void DoAfterOpen() {}
+    virtual void DoOnNewRecord() {}
+    virtual void DoBeforePost() {}
+    virtual void DoBeforeDelete() {}
+    void CreateFields();
+    void AppendLoadedRow(std::vector<TValue>&& values); // used while fetching: no events, no checks
+    void AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original);
+    void ClearRows();
+
+private:
+    friend class TField;
+    struct Row {
+        std::vector<TValue> values;
+        std::vector<TValue> original; // filled on the first change of a cached row
+        TUpdateStatus status = TUpdateStatus::usUnmodified;
+    };
+    struct Storage {
+        std::vector<std::unique_ptr<Row>> rows;
+        quint64 version = 0;
+    };
+
+    void ensureView() const;
+    void rebuildView() const;
+    void settle();
+    std::vector<TValue>* currentBuffer();
+    const std::vector<TValue>* currentValues() const;
+    void setFieldValue(int index, const TValue& v);
+    const TValue& fieldValue(int index) const;
+    Row* currentRow() const;
+    std::vector<int> fieldIndexes(const QString& names) const;
+    int findInView(const std::vector<int>& idx, const std::vector<TValue>& values, unsigned options) const;
+    bool visible(const Row& row) const;
+    void requireActive() const;
+
+    QString m_name;
+    std::vector<TFieldDef> m_fieldDefs;
+    std::vector<std::unique_ptr<TField>> m_fields;
+    std::shared_ptr<Storage> m_storage;
+    mutable std::vector<Row*> m_view;
+    mutable quint64 m_viewVersion = ~quint64(0);
+    mutable bool m_viewDirty = true;
+    int m_cursor = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    TDataSetState m_state = TDataSetState::dsInactive;
+    std::vector<TValue> m_buffer; // edit/insert buffer
+    bool m_insertAtCursor = false;
+    Row* m_bufferRow = nullptr; // the row being edited
+    TFilterPredicate m_filter;
+    bool m_filtered = false;
+    QString m_indexFieldNames;
+    bool m_indexDescending = false;
+    bool m_cachedUpdates = false;
+};

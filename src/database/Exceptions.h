@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+// Database failures (what the server or the data said) and programming errors
+// (what our own code asked wrongly) are different types, so that the exception
+// handler can word the first for the user and report the second as a fault.
+class EDatabaseError : public std::runtime_error {
+public:
+    explicit EDatabaseError(const QString& message, int errorCode = 0, QString sqlState = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_errorCode(errorCode),
+          m_sqlState(std::move(sqlState)) {}
+    const QString& Message() const { return m_message; }
+    // The Firebird error code (isc_* / gds code), 0 when the error did not come from the server.
+    int ErrorCode() const { return m_errorCode; }
+    const QString& SQLState() const { return m_sqlState; }
+
+private:
+    QString m_message;
+    int m_errorCode;
+    QString m_sqlState;
+};
+
+// A field that the code asks for and the dataset does not have: the exception
+// handler words this as a structure error of the database.
+class EFieldNotFound : public EDatabaseError {
+public:
+    explicit EFieldNotFound(const QString& dataSet, const QString& field)
+        : EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(dataSet, field)), m_field(field) {}
+    const QString& FieldName() const { return m_field; }
+
+private:
+    QString m_field;
+};
+
+// A value that cannot be converted to the type asked for ("'abc' is not a valid integer value").
+class EConvertError : public std::runtime_error {
+public:
+    explicit EConvertError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& Message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Misuse of an API by our own code (wrong state, bad argument): a bug, not a data problem.
+class EProgrammingError : public std::logic_error {
+public:
+    explicit EProgrammingError(const QString& message) : std::logic_error(message.toStdString()) {}
+};
