@@ -1,24 +1,34 @@
 #pragma once
 #include <QString>
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 // Database failures (what the server or the data said) and programming errors
 // (what our own code asked wrongly) are different types, so that the exception
 // handler can word the first for the user and report the second as a fault.
 class EDatabaseError : public std::runtime_error {
 public:
-    explicit EDatabaseError(const QString& message, int errorCode = 0, QString sqlState = {})
+    explicit EDatabaseError(const QString& message, int errorCode = 0, QString sqlState = {},
+                            std::vector<int> errorCodes = {})
         : std::runtime_error(message.toStdString()), m_message(message), m_errorCode(errorCode),
-          m_sqlState(std::move(sqlState)) {}
+          m_sqlState(std::move(sqlState)), m_errorCodes(std::move(errorCodes)) {}
     const QString& Message() const { return m_message; }
     // The Firebird error code (isc_* / gds code), 0 when the error did not come from the server.
     int ErrorCode() const { return m_errorCode; }
     const QString& SQLState() const { return m_sqlState; }
+    // Every code of the server's status vector, most general first.
+    const std::vector<int>& ErrorCodes() const { return m_errorCodes; }
+    bool HasCode(int code) const
+    {
+        return m_errorCode == code || std::find(m_errorCodes.begin(), m_errorCodes.end(), code) != m_errorCodes.end();
+    }
 
 private:
     QString m_message;
     int m_errorCode;
     QString m_sqlState;
+    std::vector<int> m_errorCodes;
 };
 
 // A field that the code asks for and the dataset does not have: the exception

@@ -1,0 +1,561 @@
+#include "FbClient.h"
+
+#include "Win1252.h"
+
+#include <QRegularExpression>
+#include <ibase.h>
+
+#include <cstring>
+
+using namespace Firebird;
+
+namespace fb {
+
+IMaster* Master()
+{
+    static IMaster* master = fb_get_master_interface();
+    return master;
+}
+
+IUtil* Util() { return Master()->getUtilInterface(); }
+
+void Raise(IStatus* status)
+{
+    std::vector<int> codes;
+    const ISC_STATUS* v = status->getErrors();
+    for (const ISC_STATUS* p = v; p && *p != isc_arg_end;) {
+        const ISC_STATUS kind = *p++;
+        if (kind == isc_arg_gds)
+            codes.push_back(int(*p++));
+        else if (kind == isc_arg_cstring)
+            p += 2;
+        else
+            ++p;
+    }
+    char text[4096] = {};
+    Util()->formatStatus(text, sizeof(text) - 1, status);
+    char sqlState[6] = {};
+    fb_sqlstate(sqlState, v);
+    QString message = QString::fromLocal8Bit(text).trimmed();
+    const int code = codes.empty() ? 0 : codes.front();
+    throw EDatabaseError(message, code, QString::fromLatin1(sqlState, int(strnlen(sqlState, 5))), codes);
+}
+
+Status::Status() : m_status(Master()->getStatus()), m_wrapper(m_status) {}
+Status::~Status() { m_status->dispose(); }
+
+void Status::Check()
+{
+    if (m_wrapper.getState() & IStatus::STATE_ERRORS) {
+        // Copy before clearing: raising reads the vector.
+        IStatus* copy = m_status->clone();
+        m_wrapper.clearException();
+        struct Dispose {
+            IStatus* s;
+            ~Dispose() { s->dispose(); }
+        } guard{copy};
+        Raise(copy);
+    }
+}
+
+// ------------------------------------------------------------------ text
+
+QByteArray EncodeText(const QString& text) { return Win1252::Encode(text); }
+QString DecodeText(const char* data, size_t size) { return Win1252::Decode(QByteArrayView(data, qsizetype(size))); }
+
+// ------------------------------------------------------------------ attachment
+
+namespace {
+bool isRemote(const QString& database)
+{
+    const int colon = database.indexOf(QLatin1Char(':'));
+    return colon > 1 || database.startsWith(QLatin1String("inet://"), Qt::CaseInsensitive);
+}
+
+Ref<IXpbBuilder> buildDpb(Status& st, const Attachment::Options& o)
+{
+    Ref<IXpbBuilder> dpb(Call(st, [&] { return Util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0); }));
+    auto str = [&](unsigned char tag, const QString& v) {
+        const QByteArray b = v.toUtf8();
+        dpb->insertString(st.get(), tag, b.constData());
+        st.Check();
+    };
+    if (!o.user.isEmpty())
+        str(isc_dpb_user_name, o.user);
+    if (!o.password.isEmpty())
+        str(isc_dpb_password, o.password);
+    if (!o.role.isEmpty())
+        str(isc_dpb_sql_role_name, o.role);
+    str(isc_dpb_lc_ctype, o.charset);
+    dpb->insertInt(st.get(), isc_dpb_sql_dialect, o.dialect);
+    st.Check();
+#ifndef _WIN32
+    // A plain path means this machine's files: open them with the embedded engine
+    // instead of silently going through a server on localhost.
+    if (!isRemote(o.database))
+        str(isc_dpb_config, QStringLiteral("Providers=Engine12"));
+#endif
+    return dpb;
+}
+} // namespace
+
+std::unique_ptr<Attachment> Attachment::Attach(const Options& o)
+{
+    Status st;
+    auto dpb = buildDpb(st, o);
+    const QByteArray name = o.database.toUtf8();
+    std::unique_ptr<Attachment> a(new Attachment);
+    IProvider* prov = Master()->getDispatcher();
+    a->m_att.reset(prov->attachDatabase(st.get(), name.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get())));
+    prov->release();
+    st.Check();
+    a->m_dialect = o.dialect;
+    return a;
+}
+
+std::unique_ptr<Attachment> Attachment::Create(const Options& o)
+{
+    Status st;
+    auto dpb = buildDpb(st, o);
+    dpb->insertInt(st.get(), isc_dpb_page_size, 8192);
+    const QByteArray cs = o.charset.toUtf8();
+    dpb->insertString(st.get(), isc_dpb_set_db_charset, cs.constData());
+    st.Check();
+    const QByteArray name = o.database.toUtf8();
+    std::unique_ptr<Attachment> a(new Attachment);
+    IProvider* prov = Master()->getDispatcher();
+    a->m_att.reset(prov->createDatabase(st.get(), name.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get())));
+    prov->release();
+    st.Check();
+    a->m_dialect = o.dialect;
+    return a;
+}
+
+Attachment::~Attachment() { Detach(); }
+
+void Attachment::Detach() noexcept
+{
+    if (!m_att)
+        return;
+    Status st;
+    m_att->detach(st.get());
+    if (st.get()->getState() & IStatus::STATE_ERRORS) {
+        // A broken link cannot detach cleanly; dropping our reference frees it.
+        st.get()->clearException();
+        return;
+    }
+    (void)m_att.release(); // detach released the interface
+}
+
+bool Attachment::Alive()
+{
+    if (!m_att)
+        return false;
+    Status st;
+    m_att->ping(st.get());
+    const bool ok = !(st.get()->getState() & IStatus::STATE_ERRORS);
+    st.get()->clearException();
+    return ok;
+}
+
+// ------------------------------------------------------------------ transaction
+
+Transaction::Transaction(Attachment& att)
+{
+    // Read committed, record versions, no waiting on locks: a conflict surfaces at
+    // once as an error instead of freezing the window.
+    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                        isc_tpb_nowait};
+    Status st;
+    m_tra.reset(Call(st, [&] { return att.get()->startTransaction(st.get(), sizeof(tpb), tpb); }));
+}
+
+Transaction::~Transaction() { Rollback(); }
+
+void Transaction::Commit()
+{
+    if (!m_tra)
+        return;
+    Status st;
+    m_tra->commit(st.get());
+    st.Check();
+    (void)m_tra.release();
+}
+
+void Transaction::Rollback() noexcept
+{
+    if (!m_tra)
+        return;
+    Status st;
+    m_tra->rollback(st.get());
+    if (st.get()->getState() & IStatus::STATE_ERRORS) {
+        st.get()->clearException();
+        return; // the reference is dropped by the holder
+    }
+    (void)m_tra.release();
+}
+
+// ------------------------------------------------------------------ statement
+
+namespace {
+const QDate kBaseDate(1858, 11, 17);
+
+ISC_DATE toIscDate(QDate d) { return ISC_DATE(kBaseDate.daysTo(d)); }
+ISC_TIME toIscTime(QTime t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
+QDate fromIscDate(ISC_DATE d) { return kBaseDate.addDays(d); }
+QTime fromIscTime(ISC_TIME t) { return QTime::fromMSecsSinceStartOfDay(int(t / 10)); }
+
+template <class T> T readAs(const unsigned char* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof(T));
+    return v;
+}
+template <class T> void writeAs(unsigned char* p, T v) { std::memcpy(p, &v, sizeof(T)); }
+} // namespace
+
+Statement::Statement(Attachment& att, Transaction& tra, const QString& sql) : m_att(att), m_tra(tra)
+{
+    Status st;
+    const QByteArray text = EncodeText(sql);
+    m_stmt.reset(Call(st, [&] {
+        return att.get()->prepare(st.get(), tra.get(), unsigned(text.size()), text.constData(), unsigned(att.Dialect()),
+                                  IStatement::PREPARE_PREFETCH_METADATA);
+    }));
+    m_type = Call(st, [&] { return m_stmt->getType(st.get()); });
+    m_inMeta.reset(Call(st, [&] { return m_stmt->getInputMetadata(st.get()); }));
+    m_inputCount = Call(st, [&] { return m_inMeta->getCount(st.get()); });
+    m_outMeta.reset(Call(st, [&] { return m_stmt->getOutputMetadata(st.get()); }));
+    const unsigned n = Call(st, [&] { return m_outMeta->getCount(st.get()); });
+    for (unsigned i = 0; i < n; ++i) {
+        ColumnInfo c;
+        c.name = QString::fromUtf8(Call(st, [&] { return m_outMeta->getAlias(st.get(), i); }));
+        c.relation = QString::fromUtf8(Call(st, [&] { return m_outMeta->getRelation(st.get(), i); }));
+        c.field = QString::fromUtf8(Call(st, [&] { return m_outMeta->getField(st.get(), i); }));
+        c.type = Call(st, [&] { return m_outMeta->getType(st.get(), i); }) & ~1u;
+        c.subType = Call(st, [&] { return m_outMeta->getSubType(st.get(), i); });
+        c.length = Call(st, [&] { return m_outMeta->getLength(st.get(), i); });
+        c.scale = Call(st, [&] { return m_outMeta->getScale(st.get(), i); });
+        c.charSet = Call(st, [&] { return m_outMeta->getCharSet(st.get(), i); });
+        c.nullable = Call(st, [&] { return m_outMeta->isNullable(st.get(), i); });
+        c.offset = Call(st, [&] { return m_outMeta->getOffset(st.get(), i); });
+        c.nullOffset = Call(st, [&] { return m_outMeta->getNullOffset(st.get(), i); });
+        if (c.name.isEmpty())
+            c.name = c.field;
+        m_columns.push_back(c);
+    }
+}
+
+Statement::~Statement()
+{
+    if (m_stmt) {
+        Status st;
+        m_stmt->free(st.get());
+        if (st.get()->getState() & IStatus::STATE_ERRORS)
+            st.get()->clearException();
+        else
+            (void)m_stmt.release();
+    }
+}
+
+bool Statement::IsSelect() const { return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd; }
+
+void Statement::BindInput(const std::vector<TValue>& params, Ref<IMessageMetadata>& meta, std::vector<unsigned char>& buffer)
+{
+    Status st;
+    Ref<IMetadataBuilder> b(Call(st, [&] { return m_inMeta->getBuilder(st.get()); }));
+    std::vector<QByteArray> texts(params.size());
+    for (unsigned i = 0; i < m_inputCount; ++i) {
+        const TValue& v = params[i];
+        const unsigned serverType = Call(st, [&] { return m_inMeta->getType(st.get(), i); }) & ~1u;
+        auto set = [&](unsigned type, unsigned length, int scale = 0) {
+            b->setType(st.get(), i, type);
+            st.Check();
+            b->setLength(st.get(), i, length);
+            st.Check();
+            b->setScale(st.get(), i, scale);
+            st.Check();
+        };
+        if (v.isNull())
+            continue; // keep the server's own description; only the null flag is set
+        if (serverType == SQL_BLOB) {
+            set(SQL_BLOB, sizeof(ISC_QUAD));
+            texts[i] = v.is<QByteArray>() ? *v.get<QByteArray>() : EncodeText(v.toString());
+        } else if (auto s = v.get<QString>()) {
+            texts[i] = EncodeText(*s);
+            set(SQL_VARYING, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
+            b->setCharSet(st.get(), i, 53 /* WIN1252 */);
+            st.Check();
+        } else if (auto bytes = v.get<QByteArray>()) {
+            texts[i] = *bytes;
+            set(SQL_VARYING, unsigned(std::max<qsizetype>(bytes->size(), 1)));
+            b->setCharSet(st.get(), i, 1 /* OCTETS */);
+            st.Check();
+        } else if (v.is<qint64>()) {
+            set(SQL_INT64, 8);
+        } else if (v.is<Currency>()) {
+            set(SQL_INT64, 8, -Currency::Decimals);
+        } else if (v.is<double>()) {
+            set(SQL_DOUBLE, 8);
+        } else if (v.is<bool>()) {
+            set(SQL_BOOLEAN, 1);
+        } else if (v.is<QDate>()) {
+            set(SQL_TYPE_DATE, sizeof(ISC_DATE));
+        } else if (v.is<QTime>()) {
+            set(SQL_TYPE_TIME, sizeof(ISC_TIME));
+        } else if (v.is<QDateTime>()) {
+            set(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP));
+        }
+    }
+    meta.reset(Call(st, [&] { return b->getMetadata(st.get()); }));
+    buffer.assign(Call(st, [&] { return meta->getMessageLength(st.get()); }), 0);
+    for (unsigned i = 0; i < m_inputCount; ++i) {
+        const TValue& v = params[i];
+        const unsigned off = Call(st, [&] { return meta->getOffset(st.get(), i); });
+        const unsigned nullOff = Call(st, [&] { return meta->getNullOffset(st.get(), i); });
+        unsigned char* p = buffer.data() + off;
+        writeAs<short>(buffer.data() + nullOff, v.isNull() ? -1 : 0);
+        if (v.isNull())
+            continue;
+        const unsigned type = Call(st, [&] { return meta->getType(st.get(), i); }) & ~1u;
+        switch (type) {
+        case SQL_BLOB: {
+            ISC_QUAD id{};
+            Ref<IBlob> blob(Call(st, [&] { return m_att.get()->createBlob(st.get(), m_tra.get(), &id, 0, nullptr); }));
+            const QByteArray& data = texts[i];
+            for (qsizetype pos = 0; pos < data.size(); pos += 32768) {
+                const unsigned len = unsigned(std::min<qsizetype>(32768, data.size() - pos));
+                blob->putSegment(st.get(), len, data.constData() + pos);
+                st.Check();
+            }
+            blob->close(st.get());
+            st.Check();
+            (void)blob.release();
+            writeAs(p, id);
+            break;
+        }
+        case SQL_VARYING:
+            writeAs<short>(p, short(texts[i].size()));
+            std::memcpy(p + 2, texts[i].constData(), size_t(texts[i].size()));
+            break;
+        case SQL_INT64:
+            writeAs<qint64>(p, v.is<Currency>() ? v.get<Currency>()->raw() : v.toInt64());
+            break;
+        case SQL_DOUBLE:
+            writeAs<double>(p, v.toDouble());
+            break;
+        case SQL_BOOLEAN:
+            *p = v.toBool() ? 1 : 0;
+            break;
+        case SQL_TYPE_DATE:
+            writeAs(p, toIscDate(v.toDate()));
+            break;
+        case SQL_TYPE_TIME:
+            writeAs(p, toIscTime(*v.get<QTime>()));
+            break;
+        case SQL_TIMESTAMP: {
+            const QDateTime dt = v.toDateTime();
+            ISC_TIMESTAMP ts{toIscDate(dt.date()), toIscTime(dt.time())};
+            writeAs(p, ts);
+            break;
+        }
+        default:
+            throw EProgrammingError(QStringLiteral("Parameter %1: unsupported type").arg(i + 1));
+        }
+    }
+}
+
+TValue Statement::ReadColumn(const ColumnInfo& c, const unsigned char* buffer)
+{
+    if (readAs<short>(buffer + c.nullOffset) != 0)
+        return {};
+    const unsigned char* p = buffer + c.offset;
+    auto scaled = [&](qint64 v) -> TValue {
+        if (c.scale == 0)
+            return v;
+        return Currency::fromScaled(v, -c.scale);
+    };
+    switch (c.type) {
+    case SQL_TEXT: {
+        // Fixed-width text comes padded; the suite's code compares it trimmed.
+        size_t n = c.length;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        return DecodeText(reinterpret_cast<const char*>(p), n);
+    }
+    case SQL_VARYING:
+        return DecodeText(reinterpret_cast<const char*>(p + 2), size_t(readAs<unsigned short>(p)));
+    case SQL_SHORT:
+        return scaled(readAs<short>(p));
+    case SQL_LONG:
+        return scaled(readAs<ISC_LONG>(p));
+    case SQL_INT64:
+        return scaled(readAs<ISC_INT64>(p));
+    case SQL_FLOAT:
+        return double(readAs<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return readAs<double>(p);
+    case SQL_BOOLEAN:
+        return *p != 0;
+    case SQL_TYPE_DATE:
+        return fromIscDate(readAs<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return fromIscTime(readAs<ISC_TIME>(p));
+    case SQL_TIMESTAMP: {
+        const auto ts = readAs<ISC_TIMESTAMP>(p);
+        return QDateTime(fromIscDate(ts.timestamp_date), fromIscTime(ts.timestamp_time));
+    }
+    case SQL_BLOB: {
+        Status st;
+        ISC_QUAD id = readAs<ISC_QUAD>(p);
+        Ref<IBlob> blob(Call(st, [&] { return m_att.get()->openBlob(st.get(), m_tra.get(), &id, 0, nullptr); }));
+        QByteArray data;
+        char chunk[32768];
+        for (;;) {
+            unsigned got = 0;
+            const int r = blob->getSegment(st.get(), sizeof(chunk), chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                data.append(chunk, got);
+            else if (r == IStatus::RESULT_NO_DATA)
+                break;
+            else
+                st.Check();
+        }
+        blob->close(st.get());
+        st.Check();
+        (void)blob.release();
+        if (c.subType == 1)
+            return DecodeText(data.constData(), size_t(data.size()));
+        return data;
+    }
+    default:
+        return {};
+    }
+}
+
+qint64 Statement::Execute(const std::vector<TValue>& params, std::vector<std::vector<TValue>>* rows)
+{
+    if (params.size() != m_inputCount)
+        throw EProgrammingError(QStringLiteral("The statement takes %1 parameters, %2 given").arg(m_inputCount).arg(params.size()));
+    Status st;
+    Ref<IMessageMetadata> inMeta;
+    std::vector<unsigned char> inBuf;
+    if (m_inputCount)
+        BindInput(params, inMeta, inBuf);
+    IMessageMetadata* im = m_inputCount ? inMeta.get() : nullptr;
+    unsigned char* ib = m_inputCount ? inBuf.data() : nullptr;
+    std::vector<unsigned char> out(Call(st, [&] { return m_outMeta->getMessageLength(st.get()); }));
+    if (IsSelect()) {
+        Ref<IResultSet> rs(Call(st, [&] { return m_stmt->openCursor(st.get(), m_tra.get(), im, ib, m_outMeta.get(), 0); }));
+        qint64 count = 0;
+        while (rs->fetchNext(st.get(), out.data()) == IStatus::RESULT_OK) {
+            ++count;
+            if (rows) {
+                std::vector<TValue> row;
+                row.reserve(m_columns.size());
+                for (const auto& c : m_columns)
+                    row.push_back(ReadColumn(c, out.data()));
+                rows->push_back(std::move(row));
+            }
+        }
+        st.Check(); // a fetch error is raised, never taken for the end of the data
+        rs->close(st.get());
+        st.Check();
+        (void)rs.release();
+        return count;
+    }
+    Call(st, [&] { return m_stmt->execute(st.get(), m_tra.get(), im, ib, m_outMeta.get(), out.empty() ? nullptr : out.data()); });
+    if (rows && !m_columns.empty()) {
+        std::vector<TValue> row;
+        for (const auto& c : m_columns)
+            row.push_back(ReadColumn(c, out.data()));
+        rows->push_back(std::move(row));
+    }
+    return qint64(Call(st, [&] { return m_stmt->getAffectedRecords(st.get()); }));
+}
+
+// ------------------------------------------------------------------ parameters
+
+QString ParseNamedParams(const QString& sql, QStringList* names)
+{
+    const QString head = sql.trimmed().left(40).toUpper();
+    // Procedure and trigger bodies use ":var" for their own variables.
+    static const QRegularExpression psql(QStringLiteral("^(EXECUTE\\s+BLOCK|CREATE|ALTER|RECREATE)\\b"));
+    if (psql.match(head).hasMatch()) {
+        const QString h = head.simplified();
+        if (h.startsWith(QLatin1String("EXECUTE BLOCK")) || h.contains(QLatin1String("PROCEDURE")) ||
+            h.contains(QLatin1String("TRIGGER")) || h.contains(QLatin1String("FUNCTION")) ||
+            h.contains(QLatin1String("PACKAGE")))
+            return sql;
+    }
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype end = sql.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? n : end;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+        } else if (c == QLatin1Char(':') && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == QLatin1Char('_')) &&
+                   (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == QLatin1Char('_')))) {
+            qsizetype j = i + 1;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+                ++j;
+            if (names)
+                names->append(sql.mid(i + 1, j - i - 1));
+            out += QLatin1Char('?');
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------ services
+
+QString ServerVersion(const QString& server, const QString& user, const QString& password)
+{
+    Status st;
+    Ref<IXpbBuilder> spb(Call(st, [&] { return Util()->getXpbBuilder(st.get(), IXpbBuilder::SPB_ATTACH, nullptr, 0); }));
+    const QByteArray u = user.toUtf8(), p = password.toUtf8();
+    spb->insertString(st.get(), isc_spb_user_name, u.constData());
+    st.Check();
+    spb->insertString(st.get(), isc_spb_password, p.constData());
+    st.Check();
+    const QByteArray name = (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toUtf8();
+    IProvider* prov = Master()->getDispatcher();
+    Ref<IService> svc(prov->attachServiceManager(st.get(), name.constData(), spb->getBufferLength(st.get()), spb->getBuffer(st.get())));
+    prov->release();
+    st.Check();
+    const unsigned char ask[] = {isc_info_svc_server_version};
+    unsigned char reply[1024] = {};
+    svc->query(st.get(), 0, nullptr, sizeof(ask), ask, sizeof(reply), reply);
+    st.Check();
+    QString version;
+    if (reply[0] == isc_info_svc_server_version) {
+        const unsigned len = unsigned(reply[1]) | (unsigned(reply[2]) << 8);
+        version = QString::fromLatin1(reinterpret_cast<const char*>(reply + 3), int(std::min(len, 1000u)));
+    }
+    svc->detach(st.get());
+    if (st.get()->getState() & IStatus::STATE_ERRORS)
+        st.get()->clearException();
+    else
+        (void)svc.release();
+    return version;
+}
+
+} // namespace fb

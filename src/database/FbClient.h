@@ -1,0 +1,157 @@
+#pragma once
+// Thin, owning wrappers over the Firebird OO API. Only the database layer
+// includes this header; everything above it speaks TFDConnection/TFDQuery.
+#include "Exceptions.h"
+#include "Value.h"
+
+#include <QByteArray>
+#include <QString>
+#include <firebird/Interface.h>
+#include <memory>
+#include <vector>
+
+namespace fb {
+
+Firebird::IMaster* Master();
+Firebird::IUtil* Util();
+
+// Turns a failed status into our exception: code, SQLSTATE and message kept.
+[[noreturn]] void Raise(Firebird::IStatus* status);
+
+// A status that raises EDatabaseError after every failed call.
+class Status {
+public:
+    Status();
+    ~Status();
+    Status(const Status&) = delete;
+    Status& operator=(const Status&) = delete;
+    Firebird::CheckStatusWrapper* operator&() { return &m_wrapper; }
+    Firebird::CheckStatusWrapper* get() { return &m_wrapper; }
+    // Raises when the last call failed, then clears.
+    void Check();
+
+private:
+    Firebird::IStatus* m_status;
+    Firebird::CheckStatusWrapper m_wrapper;
+};
+
+// Calls a Firebird method and raises on failure: fb::Call(st, [&]{ return att->x(st.get(), ...); }).
+template <class F> auto Call(Status& st, F&& f)
+{
+    if constexpr (std::is_void_v<decltype(f())>) {
+        f();
+        st.Check();
+    } else {
+        auto r = f();
+        st.Check();
+        return r;
+    }
+}
+
+// Releases a reference-counted Firebird object exactly once.
+template <class T> struct Releaser {
+    void operator()(T* p) const noexcept
+    {
+        if (!p)
+            return;
+        if constexpr (requires { p->release(); })
+            p->release();
+        else
+            p->dispose();
+    }
+};
+template <class T> using Ref = std::unique_ptr<T, Releaser<T>>;
+
+QByteArray EncodeText(const QString& text); // to the connection's WIN1252
+QString DecodeText(const char* data, size_t size);
+
+// One attachment to a database (embedded or through a server).
+class Attachment {
+public:
+    struct Options {
+        QString database; // "path" (embedded) or "host/port:path"
+        QString user;
+        QString password;
+        QString role;
+        QString charset = QStringLiteral("WIN1252");
+        int dialect = 3;
+    };
+    static std::unique_ptr<Attachment> Attach(const Options& o);
+    static std::unique_ptr<Attachment> Create(const Options& o);
+    ~Attachment();
+    Firebird::IAttachment* get() const { return m_att.get(); }
+    int Dialect() const { return m_dialect; }
+    // Pings the server: false when the connection is lost.
+    bool Alive();
+    void Detach() noexcept;
+
+private:
+    Attachment() = default;
+    Ref<Firebird::IAttachment> m_att;
+    int m_dialect = 3;
+};
+
+// A transaction that rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Attachment& att);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    Firebird::ITransaction* get() const { return m_tra.get(); }
+    bool Active() const { return bool(m_tra); }
+    void Commit();
+    void Rollback() noexcept;
+
+private:
+    Ref<Firebird::ITransaction> m_tra;
+};
+
+// Describes one output column of a statement.
+struct ColumnInfo {
+    QString name;     // field name as the result calls it (alias)
+    QString relation; // origin table, empty for expressions
+    QString field;    // origin column
+    unsigned type = 0;
+    int subType = 0;
+    unsigned length = 0;
+    int scale = 0;
+    unsigned charSet = 0;
+    bool nullable = true;
+    unsigned offset = 0;
+    unsigned nullOffset = 0;
+};
+
+// A prepared statement with positional ("?") parameters.
+class Statement {
+public:
+    Statement(Attachment& att, Transaction& tra, const QString& sql);
+    ~Statement();
+    const std::vector<ColumnInfo>& Columns() const { return m_columns; }
+    unsigned InputCount() const { return m_inputCount; }
+    bool IsSelect() const;
+    // Runs with the given parameter values; a select is fetched whole into `rows`.
+    // Answers the rows affected by a DML statement.
+    qint64 Execute(const std::vector<TValue>& params, std::vector<std::vector<TValue>>* rows);
+
+private:
+    void BindInput(const std::vector<TValue>& params, Ref<Firebird::IMessageMetadata>& meta, std::vector<unsigned char>& buffer);
+    TValue ReadColumn(const ColumnInfo& c, const unsigned char* buffer);
+    Attachment& m_att;
+    Transaction& m_tra;
+    Ref<Firebird::IStatement> m_stmt;
+    Ref<Firebird::IMessageMetadata> m_inMeta;
+    Ref<Firebird::IMessageMetadata> m_outMeta;
+    std::vector<ColumnInfo> m_columns;
+    unsigned m_inputCount = 0;
+    unsigned m_type = 0;
+};
+
+// Replaces ":NAME" parameters by "?" (outside literals, quoted names and comments)
+// and answers the names in order of appearance.
+QString ParseNamedParams(const QString& sql, QStringList* names);
+
+// Asks the services manager of a server for its version text ("LI-V3.0.11.33637 Firebird 3.0").
+QString ServerVersion(const QString& server, const QString& user, const QString& password);
+
+} // namespace fb

@@ -1,0 +1,170 @@
+#pragma once
+// The system's own connection and query classes: a Firebird connection with its
+// time of last activity, read-committed transactions that end with the command
+// that started them, and queries that fetch their whole result into memory,
+// relax the surrogate-key and partition columns and apply cached updates.
+#include "DataSet.h"
+#include "Params.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace fb {
+class Attachment;
+class Transaction;
+struct ColumnInfo;
+} // namespace fb
+
+// "Key=Value" lines, keys compared without regard to case, order kept.
+class TFDConnectionParams {
+public:
+    void Clear() { m_lines.clear(); }
+    void Add(const QString& line);
+    QString Value(const QString& key) const;
+    void SetValue(const QString& key, const QString& value);
+    bool Contains(const QString& key) const;
+    const QStringList& Lines() const { return m_lines; }
+    // For logs and messages: the password never shows.
+    QString ToDisplayString() const;
+    QString Database() const { return Value(QStringLiteral("Database")); }
+    void SetDatabase(const QString& db) { SetValue(QStringLiteral("Database"), db); }
+
+private:
+    int indexOf(const QString& key) const;
+    QStringList m_lines;
+};
+
+// Primary-key and unique columns of one table, as the database declares them.
+struct TTableKeys {
+    std::set<QString> primaryKey;
+    std::set<QString> uniqueColumns; // columns that alone form a unique or primary key
+};
+
+class TFDConnection {
+public:
+    explicit TFDConnection(QString name = {});
+    virtual ~TFDConnection();
+    TFDConnection(const TFDConnection&) = delete;
+    TFDConnection& operator=(const TFDConnection&) = delete;
+
+    const QString& Name() const { return m_name; }
+    TFDConnectionParams& Params() { return m_params; }
+    const TFDConnectionParams& Params() const { return m_params; }
+
+    bool Connected() const { return bool(m_att); }
+    void Open();
+    void Close();
+    void SetConnected(bool on) { on ? Open() : Close(); }
+    // Asks the server whether the link still works (false after a lost connection).
+    bool Ping();
+
+    // Events as the data modules bind them.
+    std::function<void(TFDConnection&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+    // Time of the last command, guarded by the connection's lock.
+    void UpdateActivity();
+    QDateTime LastActivity() const;
+
+    // Explicit transaction; without one every command runs in a transaction of its own.
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return bool(m_tra); }
+
+    // Runs a statement with named parameters (":NAME"), values given by name.
+    qint64 ExecSQL(const QString& sql, const std::map<QString, TValue>& params = {});
+    // Runs a statement with values for its parameters in order of appearance.
+    qint64 ExecSQLPositional(const QString& sql, const std::vector<TValue>& values);
+    // The first column of the first row, or null.
+    TValue ExecSQLScalar(const QString& sql, const std::map<QString, TValue>& params = {});
+
+    // Creates the database named by the parameters (used by tests and the demo set-up).
+    void CreateDatabase();
+
+    // Low-level run used by the query classes: `sql` has "?" markers already.
+    struct Result {
+        std::vector<TFieldDef> fields;
+        std::vector<std::vector<TValue>> rows;
+        qint64 rowsAffected = 0;
+    };
+    Result Run(const QString& sql, const std::vector<TValue>& values, bool describe);
+
+    // Key facts of a table, read once per connection.
+    const TTableKeys& TableKeys(const QString& table);
+
+private:
+    template <class F> auto inTransaction(F&& work);
+    void connectAttachment(bool create);
+
+    QString m_name;
+    TFDConnectionParams m_params;
+    std::unique_ptr<fb::Attachment> m_att;
+    std::unique_ptr<fb::Transaction> m_tra;
+    mutable QMutex m_activityLock;
+    QDateTime m_lastActivity;
+    std::map<QString, TTableKeys> m_keys;
+};
+
+class TFDQuery : public TDataSet {
+public:
+    explicit TFDQuery(TFDConnection* connection = nullptr, QString name = {});
+    ~TFDQuery() override;
+
+    TFDConnection* Connection() const { return m_connection; }
+    void SetConnection(TFDConnection* connection) { m_connection = connection; }
+
+    const QString& SQL() const { return m_sql; }
+    // Sets the text and creates its parameters (values of same-named parameters are kept).
+    void SetSQL(const QString& sql);
+    void AddSQL(const QString& line);
+    void ClearSQL() { SetSQL(QString()); }
+
+    TParams& Params() { return m_params; }
+    TParam& ParamByName(const QString& name) { return m_params.ParamByName(name); }
+
+    using TDataSet::Open;
+    void Open(const QString& sql);
+    // Runs the text (a command); answers the rows affected.
+    qint64 ExecSQL();
+    qint64 ExecSQL(const QString& sql);
+    qint64 RowsAffected() const { return m_rowsAffected; }
+
+    // The table that cached updates write to; empty: the origin table of the first column.
+    QString UpdateTableName;
+    // Writes the change log in one transaction: all rows or none. On failure the
+    // change log stays as it was and the error is raised.
+    void ApplyUpdates();
+
+protected:
+    void InternalOpen() override;
+    void DoBeforeOpen() override;
+    // After the definitions are built from the result: relax the surrogate-key and
+    // partition columns (unless the developer mode keeps the database's rules).
+    virtual void AdjustFieldDefs(std::vector<TFieldDef>& defs);
+
+private:
+    std::vector<TValue> positionalValues(const QStringList& names);
+    QString m_sql;
+    QString m_preparedSql;
+    QStringList m_paramOrder;
+    TParams m_params;
+    TFDConnection* m_connection;
+    qint64 m_rowsAffected = 0;
+};
+
+// The work query of the client record: a "VINCODIGO" field is four wide, and
+// closing ends a transaction the query left open.
+namespace InterceptTFDQuery {
+class TFDQuery : public ::TFDQuery {
+public:
+    using ::TFDQuery::TFDQuery;
+
+protected:
+    void AdjustFieldDefs(std::vector<TFieldDef>& defs) override;
+};
+} // namespace InterceptTFDQuery

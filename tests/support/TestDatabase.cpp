@@ -1,0 +1,101 @@
+#include "TestDatabase.h"
+
+#include "Settings.h"
+#include "SqlScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/mirva-test-XXXXXX"));
+    return dir;
+}
+
+QString buildTemplate()
+{
+    const QString path = scratch().filePath(QStringLiteral("template.fdb"));
+    TFDConnection c(QStringLiteral("template"));
+    c.Params().SetDatabase(path);
+    // The suite's user owns the database, as in an installation: it adds columns and
+    // reads every table without further grants.
+    c.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());
+    c.Params().SetValue(QStringLiteral("CharacterSet"), QStringLiteral("WIN1252"));
+    c.CreateDatabase();
+    SqlScript::RunFile(c, QStringLiteral(MIRVA_FIXTURES_DIR "/schema.sql"));
+    c.Close();
+    return path;
+}
+} // namespace
+
+QString TestDatabase::TemplatePath()
+{
+    static const QString path = buildTemplate();
+    return path;
+}
+
+void TestDatabase::CopyTemplateTo(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile::remove(path);
+    if (!QFile::copy(TemplatePath(), path))
+        throw std::runtime_error("cannot copy the template database to " + path.toStdString());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
+}
+
+TestDatabase::TestDatabase(const QString& extraSql)
+{
+    static int counter = 0;
+    m_dir = scratch().filePath(QStringLiteral("db%1").arg(++counter));
+    QDir().mkpath(m_dir);
+    m_path = m_dir + QStringLiteral("/test.fdb");
+    CopyTemplateTo(m_path);
+    if (!extraSql.isEmpty())
+        Exec(extraSql);
+}
+
+TestDatabase::~TestDatabase() { QDir(m_dir).removeRecursively(); }
+
+QString TestDatabase::Folder() const { return m_dir + QLatin1Char('/'); }
+
+QString TestDatabase::Server()
+{
+    const QString server = qEnvironmentVariable("MIRVA_TEST_FB_SERVER");
+    if (server.isEmpty())
+        ADD_FAILURE() << "MIRVA_TEST_FB_SERVER is not set: run the tests through scripts/test.sh, which starts the server";
+    return server;
+}
+
+QString TestDatabase::DatabaseName(bool viaServer) const
+{
+    return viaServer ? Server() + QLatin1Char(':') + m_path : m_path;
+}
+
+void TestDatabase::Configure(TFDConnection& c, bool viaServer) const
+{
+    c.Params().Clear();
+    c.Params().Add(QStringLiteral("DriverID=FB"));
+    c.Params().SetDatabase(DatabaseName(viaServer));
+    c.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());
+    c.Params().SetValue(QStringLiteral("Password"), Settings::DatabasePassword());
+    c.Params().SetValue(QStringLiteral("CharacterSet"), QStringLiteral("WIN1252"));
+    c.Params().SetValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
+}
+
+std::unique_ptr<TFDConnection> TestDatabase::Connect(bool viaServer) const
+{
+    auto c = std::make_unique<TFDConnection>(QStringLiteral("test"));
+    Configure(*c, viaServer);
+    c->Open();
+    return c;
+}
+
+void TestDatabase::Exec(const QString& script) const
+{
+    auto c = Connect();
+    SqlScript::Run(*c, script);
+}

@@ -1,0 +1,38 @@
+#pragma once
+#include "Intercept.FireDAC.h"
+
+#include <QString>
+#include <memory>
+
+// A fresh copy of the test schema for one test. The schema is built once per
+// test program into a template file; each test copies it, so a test never sees
+// another's rows.
+class TestDatabase {
+public:
+    // `extraSql` runs after the copy (a script: fixture rows, schema changes).
+    explicit TestDatabase(const QString& extraSql = {});
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    const QString& Path() const { return m_path; }
+    // The folder holding the file (with a trailing separator).
+    QString Folder() const;
+    // Connection parameters for the embedded engine, or for the test server
+    // (MIRVA_TEST_FB_SERVER, "127.0.0.1/3050") when `viaServer`.
+    QString DatabaseName(bool viaServer = false) const;
+    std::unique_ptr<TFDConnection> Connect(bool viaServer = false) const;
+    void Configure(TFDConnection& connection, bool viaServer = false) const;
+    // Runs a script on a short-lived embedded connection.
+    void Exec(const QString& script) const;
+
+    // "host/port" of the test server; fails the test when the variable is missing.
+    static QString Server();
+    // Places a copy of the template at `path` (e.g. a suite folder layout).
+    static void CopyTemplateTo(const QString& path);
+    static QString TemplatePath();
+
+private:
+    QString m_dir;
+    QString m_path;
+};
