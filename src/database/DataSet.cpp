@@ -156,6 +156,10 @@ void TDataSet::CreateFields()
 void TDataSet::CreateDataSet()
 {
     Close();
+    // Creating a table opens it: the open events fire as for Open.
+    if (BeforeOpen)
+        BeforeOpen(*this);
+    DoBeforeOpen();
     m_storage = std::make_shared<Storage>();
     CreateFields();
     m_state = TDataSetState::dsBrowse;
@@ -207,6 +211,12 @@ void TDataSet::ClearRows()
 {
     m_storage->rows.clear();
     ++m_storage->version;
+    m_viewDirty = true;
+}
+
+void TDataSet::DetachRows()
+{
+    m_storage = std::make_shared<Storage>();
     m_viewDirty = true;
 }
 
@@ -423,6 +433,7 @@ void TDataSet::Append()
     DoOnNewRecord();
     if (OnNewRecord)
         OnNewRecord(*this);
+    DoAfterNewRecordEvent();
 }
 
 void TDataSet::Insert()
@@ -468,6 +479,7 @@ void TDataSet::Post()
     DoBeforePost();
     if (BeforePost)
         BeforePost(*this);
+    DoAfterBeforePostEvent();
     Row* target = nullptr;
     const bool wasInSync = !m_viewDirty && m_viewVersion == m_storage->version;
     if (m_state == TDataSetState::dsEdit) {

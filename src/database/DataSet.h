@@ -238,12 +238,20 @@ protected:
     virtual void DoBeforeOpen() {}
     virtual void DoAfterOpen() {}
     virtual void DoOnNewRecord() {}
+    // Runs after the OnNewRecord hook: defaults that must not be overwritten by
+    // the user's handler and must see what it filled.
+    virtual void DoAfterNewRecordEvent() {}
     virtual void DoBeforePost() {}
+    // Runs after the BeforePost hook, when the values about to be posted are final.
+    virtual void DoAfterBeforePostEvent() {}
     virtual void DoBeforeDelete() {}
     void CreateFields();
     void AppendLoadedRow(std::vector<TValue>&& values); // used while fetching: no events, no checks
     void AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original);
     void ClearRows();
+    // Gives this dataset a new, empty row store; clones keep the old one. Used
+    // when a load replaces the structure, so no clone sees rows of another shape.
+    void DetachRows();
 
 private:
     friend class TField;

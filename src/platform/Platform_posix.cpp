@@ -2,8 +2,13 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <vector>
 
 namespace Platform {
 QString ExecutablePath()
@@ -13,12 +18,33 @@ QString ExecutablePath()
     return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
 }
 
-QString ExecutableDir()
+QString EnvironmentVariable(const QString& name)
 {
-    QString dir = QFileInfo(ExecutablePath()).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
+    return qEnvironmentVariable(name.toLocal8Bit().constData());
+}
+
+QString HostName()
+{
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return {};
+    return QString::fromLocal8Bit(name);
+}
+
+QString OsUserName()
+{
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return EnvironmentVariable(QStringLiteral("USER"));
+}
+
+QChar LocalSeparator()
+{
+    return QLatin1Char('/');
 }
 } // namespace Platform
 #endif

@@ -1,6 +1,7 @@
 #include "Exceptions.h"
 #include "Intercept.FireDAC.h"
 #include "Settings.h"
+#include "QtPrinters.h"
 #include "TestDatabase.h"
 
 #include <gtest/gtest.h>

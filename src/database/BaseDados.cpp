@@ -1,0 +1,132 @@
+#include "BaseDados.h"
+
+#include "IniFile.h"
+#include "Settings.h"
+#include "TrataErros.h"
+#include "UiPort.h"
+
+#include "Platform.h"
+
+#include <QLibrary>
+
+#include "Intercept.Tclientdataset.h"
+
+TDM* DM = nullptr;
+
+namespace BaseDados {
+QString Entidade;
+bool MultiEntidade = false;
+QString SessaoLogin;
+QString SessaoNomeUsuario;
+QString SessaoIdentidade3;
+QString SessaoIdentidade4;
+std::atomic<bool> CancelaGeracao{false};
+
+void LimpaIdentidade()
+{
+    Entidade.clear();
+    SessaoLogin.clear();
+    SessaoNomeUsuario.clear();
+    SessaoIdentidade3.clear();
+    SessaoIdentidade4.clear();
+}
+} // namespace BaseDados
+
+bool FirebirdClientAvailable()
+{
+#ifdef _WIN32
+    QLibrary lib(Platform::ExecutableDir() + QStringLiteral("fbclient.dll"));
+#else
+    QLibrary lib(QStringLiteral("fbclient"), 2);
+#endif
+    return lib.load();
+}
+
+TDM::TDM()
+{
+    CdsAux.SetCachedUpdates(true);
+    QrAtualiza.SetCachedUpdates(true);
+    qrCliente.SetCachedUpdates(true);
+    QRAUX4.SetCachedUpdates(true);
+    CdsCliente.SetSQL(QStringLiteral("SELECT * FROM CADCLI"));
+    qrCliente.SetSQL(QStringLiteral("select * from cadcli"));
+    Conexao.BeforeConnect = [this](TFDConnection&) { ConexaoBeforeConnect(); };
+}
+
+TDM::~TDM() { DataModuleDestroy(); }
+
+void TDM::DataModuleCreate()
+{
+    // The helpers that need the client record find it through this module.
+    SetFiltroDBProvider([this](const QString& alias, const QString& connective) {
+        return CadCli ? CadCli->FiltraDB(alias, connective) : QString();
+    });
+    TClientDataSet::SetPartitionProvider([this] { return CadCli ? CadCli->DB() : -1; });
+    Conexao.Open();
+    if (!CadCli)
+        CadCli = std::make_unique<TCadCli>(&Conexao, -1);
+}
+
+void TDM::DataModuleDestroy()
+{
+    if (CadCli) {
+        SetFiltroDBProvider({});
+        TClientDataSet::SetPartitionProvider({});
+    }
+    CadCli.reset();
+}
+
+void TDM::ConexaoBeforeConnect()
+{
+    if (!FirebirdClientAvailable()) {
+        TMessageBox box;
+        box.Caption = QStringLiteral("Erro na Base de Dados");
+        box.Type = TMsgDlgType::mtError;
+        box.Buttons = mbOK;
+        box.Text = QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado (dbxfb.dll) !!! \r\r"
+                                  "SOLUÇÃO:\r"
+                                  "Faça atualização do sistema utilizando o atualizador automático e marque a opção \"Biblioteca para Conexão Nova\" .\r\r"
+                                  "O Sistema será finalizado.");
+        UI().MessageBox(box);
+        if (RequestTerminate)
+            RequestTerminate();
+    }
+    const QString folder = RetornaCaminhoIni(QStringLiteral("VELD.INI"));
+    TIniFile ini(FindIniFile(folder));
+    const QString ano = ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), QString());
+    Conexao.Params().Clear();
+    Conexao.Params().Add(QStringLiteral("DriverID=FB"));
+    Conexao.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());
+    Conexao.Params().SetValue(QStringLiteral("Password"), Settings::DatabasePassword());
+    Conexao.Params().SetValue(QStringLiteral("CharacterSet"), QStringLiteral("WIN1252"));
+    Conexao.Params().SetValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
+    Conexao.Params().SetDatabase(RetornaCaminho(QStringLiteral("B")) + QStringLiteral("VELD") + ano + QStringLiteral(".FDB"));
+}
+
+QString TDM::Retorna_Entidade(const QString& Campo, int Entidade)
+{
+    QRAUX4.Close();
+    QRAUX4.SetSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    QRAUX4.ParamByName(QStringLiteral("EMPRESA")).SetAsString(QString::number(Entidade));
+    QRAUX4.Open();
+    if (!qrCliente.Active())
+        qrCliente.Open();
+    QString nome, endereco, cnpj;
+    if (QRAUX4.FieldByName(QStringLiteral("MNOME")).AsString() == QLatin1String("T")) {
+        nome = QRAUX4.FieldByName(QStringLiteral("NOME")).AsString();
+        endereco = QRAUX4.FieldByName(QStringLiteral("ENDERECO")).AsString();
+        cnpj = QRAUX4.FieldByName(QStringLiteral("CGC")).AsString();
+    } else {
+        qrCliente.First();
+        nome = qrCliente.FieldByName(QStringLiteral("CLNT1")).AsString();
+        endereco = qrCliente.FieldByName(QStringLiteral("ENDERE")).AsString();
+        cnpj = qrCliente.FieldByName(QStringLiteral("CGC")).AsString();
+    }
+    if (Campo == QLatin1String("NOME"))
+        return nome;
+    if (Campo == QLatin1String("ENDERECO"))
+        return endereco;
+    if (Campo == QLatin1String("CNPJ"))
+        return cnpj;
+    return {};
+}

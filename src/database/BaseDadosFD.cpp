@@ -1,0 +1,62 @@
+#include "BaseDadosFD.h"
+
+#include "BaseDados.h"
+#include "Platform.h"
+#include "Settings.h"
+
+TDmFD* DmFD = nullptr;
+
+TDmFD::TDmFD()
+{
+    QRATUALIZA.SetCachedUpdates(true);
+    qryAux.SetCachedUpdates(true);
+    FDCnx.BeforeConnect = [this](TFDConnection& c) { FDCnxBeforeConnect(c); };
+    FDCnx.AfterConnect = [this](TFDConnection& c) { FDCnxAfterConnect(c); };
+}
+
+void TDmFD::DataModuleCreate()
+{
+#ifdef _WIN32
+    VendorLib = Platform::ExecutableDir() + QStringLiteral("fbclient.dll");
+#else
+    VendorLib = QStringLiteral("libfbclient.so.2");
+#endif
+}
+
+void TDmFD::FDCnxBeforeConnect(TFDConnection& Sender)
+{
+    if (DM && !DM->Conexao.Connected()) {
+        try {
+            DM->Conexao.Open();
+        } catch (...) {
+            // FDCnx reports its own failure below.
+        }
+    }
+    auto& p = Sender.Params();
+    p.Clear();
+    p.Add(QStringLiteral("DriverID=FB"));
+    p.Add(QStringLiteral("DriverName=FB"));
+    p.Add(QStringLiteral("Database="));
+    p.Add(QStringLiteral("User_Name=") + Settings::DatabaseUser());
+    p.Add(QStringLiteral("Password=") + Settings::DatabasePassword());
+    p.Add(QStringLiteral("CharacterSet=WIN1252"));
+    p.Add(QStringLiteral("ServerCharSet=WIN1252"));
+    p.Add(QStringLiteral("SQLDialect=3"));
+    p.Add(QStringLiteral("UseUnicode=False"));
+    // Always the database the main connection opened, whatever the settings say now.
+    if (DM)
+        p.SetValue(QStringLiteral("DataBase"), DM->Conexao.Params().Database());
+}
+
+void TDmFD::FDCnxAfterConnect(TFDConnection& Sender)
+{
+    if (DM && DM->CadCli)
+        DM->CadCli->setContextoDB(&Sender);
+    if (AnunciaSessao) {
+        try {
+            AnunciaSessao(Sender);
+        } catch (...) {
+            // An audit not installed on this database leaves the session unannounced.
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#include "Ret.h"
+
+#include "DataSet.h"
+#include "Exceptions.h"
+#include "FuncoesTCE.h"
+
+namespace {
+
+QString textOf(const TValue& valor)
+{
+    return valor.isNull() ? QString() : valor.toString();
+}
+
+QString left(const QString& s, int n)
+{
+    return n <= 0 ? QString() : s.left(n);
+}
+
+QString retDate(const TValue& valor)
+{
+    if (valor.isNull())
+        return {};
+    if (const QDate* d = valor.get<QDate>())
+        return d->toString(QStringLiteral("yyyy-MM-dd"));
+    if (const QDateTime* dt = valor.get<QDateTime>())
+        return dt->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString* s = valor.get<QString>();
+    if (!s)
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(valor.toString()));
+    const QString text = s->trimmed();
+    if (text.isEmpty())
+        return {};
+    QDate date = QDate::fromString(text, QStringLiteral("d/M/yyyy"));
+    if (!date.isValid())
+        date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The amount of a text: one decimal separator, comma or point, no grouping.
+Currency amountOfText(const QString& raw)
+{
+    QString text = raw.trimmed();
+    const bool comma = text.contains(QLatin1Char(','));
+    if (comma && text.contains(QLatin1Char('.')))
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(raw));
+    if (comma)
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (auto c = Currency::parse(text))
+        return *c;
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(raw));
+}
+
+QString retAmount(const TValue& valor, int tamanho)
+{
+    const QString zero = QStringLiteral("0.00");
+    if (valor.isNull())
+        return zero;
+    Currency amount;
+    if (const QString* s = valor.get<QString>()) {
+        if (s->trimmed().isEmpty())
+            return zero;
+        amount = amountOfText(*s);
+    } else if (valor.is<Currency>() || valor.is<qint64>() || valor.is<double>()) {
+        amount = valor.toCurrency();
+    } else {
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(valor.toString()));
+    }
+    return amount.toString(tamanho == 1 ? 1 : 2);
+}
+
+} // namespace
+
+QString LimpaTexto(const QString& texto)
+{
+    QString limpo = FuncoesTCE::RemoveAcentos(texto);
+    for (QChar& c : limpo)
+        if (c.unicode() < 0x20 && c.unicode() != '\t')
+            c = QLatin1Char(' ');
+    return limpo;
+}
+
+namespace {
+
+QString retText(const TValue& valor, int tamanho)
+{
+    return LimpaTexto(left(textOf(valor), tamanho));
+}
+
+QString retInteger(const TValue& valor, int tamanho)
+{
+    const QString text = textOf(valor);
+    QString digits;
+    digits.reserve(text.size());
+    for (QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits.append(c);
+    if (digits.isEmpty())
+        return QStringLiteral("0");
+    if (digits.size() <= 10)
+        digits = QString::number(digits.toLongLong());
+    if (digits.size() < tamanho)
+        digits = digits.rightJustified(tamanho, QLatin1Char('0'));
+    return digits;
+}
+
+} // namespace
+
+QString Ret(QStringView tipo, const TValue& valor, int tamanho)
+{
+    auto is = [&](const char* k) { return tipo.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
+    QString result;
+    if (is("D")) {
+        result = retDate(valor);
+    } else if (is("V")) {
+        return retAmount(valor, tamanho);
+    } else if (is("S")) {
+        result = retText(valor, tamanho);
+    } else if (is("SB")) {
+        const qsizetype original = textOf(valor).size();
+        result = retText(valor, tamanho);
+        if (original < tamanho)
+            result.prepend(QString(tamanho - original, QLatin1Char(' ')));
+    } else if (is("I")) {
+        result = retInteger(valor, tamanho);
+    } else {
+        throw EProgrammingError(QStringLiteral("Ret: unknown kind '%1'").arg(tipo));
+    }
+    return left(result, tamanho);
+}
+
+bool CabeNoCampo(const TField& campo, QStringView texto)
+{
+    if (campo.DataType() != TFieldType::ftString || campo.Size() <= 0)
+        return true;
+    return texto.size() <= campo.Size();
+}
+
+bool AtribuiValor(TField& campo, const TValue& valor, int tamanho)
+{
+    const QString texto = Ret(u"V", valor, tamanho);
+    campo.SetAsString(texto);
+    return CabeNoCampo(campo, texto);
+}

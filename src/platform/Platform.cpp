@@ -1,0 +1,34 @@
+#include "Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// The parts that do not differ between systems.
+namespace Platform {
+namespace {
+QString& ExecutableDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+QString WithTrailingSeparator(QString dir)
+{
+    if (!dir.endsWith(LocalSeparator()))
+        dir += LocalSeparator();
+    return dir;
+}
+} // namespace
+
+QString ExecutableDir()
+{
+    if (!ExecutableDirOverride().isEmpty())
+        return ExecutableDirOverride();
+    return WithTrailingSeparator(QDir::toNativeSeparators(QFileInfo(ExecutablePath()).absolutePath()));
+}
+
+void SetExecutableDirForTests(const QString& dir)
+{
+    ExecutableDirOverride() = dir.isEmpty() ? QString() : WithTrailingSeparator(QDir::toNativeSeparators(dir));
+}
+} // namespace Platform

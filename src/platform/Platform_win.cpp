@@ -1,0 +1,62 @@
+#ifdef _WIN32
+#include "Platform.h"
+
+#include <QCoreApplication>
+
+#include <windows.h>
+
+#include <vector>
+
+namespace Platform {
+QString ExecutablePath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return QString::fromWCharArray(buffer.data(), static_cast<int>(length));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+QString EnvironmentVariable(const QString& name)
+{
+    const std::wstring key = name.toStdWString();
+    DWORD size = GetEnvironmentVariableW(key.c_str(), nullptr, 0);
+    if (size == 0)
+        return {};
+    std::vector<wchar_t> buffer(size);
+    DWORD length = GetEnvironmentVariableW(key.c_str(), buffer.data(), size);
+    if (length == 0 || length >= size)
+        return {};
+    return QString::fromWCharArray(buffer.data(), static_cast<int>(length));
+}
+
+QString HostName()
+{
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (!GetComputerNameW(name, &size))
+        return {};
+    return QString::fromWCharArray(name, static_cast<int>(size));
+}
+
+QString OsUserName()
+{
+    wchar_t name[257] = {}; // UNLEN + 1
+    DWORD size = 257;
+    if (!GetUserNameW(name, &size) || size == 0)
+        return {};
+    return QString::fromWCharArray(name, static_cast<int>(size - 1)); // size counts the terminator
+}
+
+QChar LocalSeparator()
+{
+    return QLatin1Char('\\');
+}
+} // namespace Platform
+#endif

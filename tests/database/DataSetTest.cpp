@@ -1,0 +1,197 @@
+#include "DataSet.h"
+#include "DataSetDump.h"
+#include "Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = std::vector<std::string>;
+
+TFieldDef def(const char* name, TFieldType type, int size = 0)
+{
+    TFieldDef d;
+    d.Name = name;
+    d.DataType = type;
+    d.Size = size;
+    return d;
+}
+
+// GRUPO, NOME (10 wide), VALOR.
+void makeTable(TDataSet& ds)
+{
+    ds.FieldDefs() = {
+        def("GRUPO", TFieldType::ftInteger),
+        def("NOME", TFieldType::ftString, 10),
+        def("VALOR", TFieldType::ftCurrency),
+    };
+    ds.CreateDataSet();
+    ds.AppendRecord({2, "beta", Currency::fromInt(20)});
+    ds.AppendRecord({1, "Alfa", Currency::fromInt(10)});
+    ds.AppendRecord({2, "alfa", Currency::fromInt(30)});
+    ds.AppendRecord({1, "gama", TValue()});
+}
+
+TEST(DataSet, FilterHidesRowsUntilSwitchedOff)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    ds.SetFilter([](const TRecordView& r) { return r["GRUPO"].toInt64() == 2; });
+    EXPECT_EQ(ds.RecordCount(), 4); // not filtered yet
+    ds.SetFiltered(true);
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'beta'", "'alfa'"}));
+    // A row appended while filtered shows only when it passes.
+    ds.AppendRecord({3, "delta", TValue()});
+    ds.AppendRecord({2, "eta", TValue()});
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'beta'", "'alfa'", "'eta'"}));
+    ds.SetFiltered(false);
+    EXPECT_EQ(ds.RecordCount(), 6);
+}
+
+TEST(DataSet, IndexSortsAndKeepsOrderOfEqualKeys)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    ds.SetIndexFieldNames("GRUPO");
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'Alfa'", "'gama'", "'beta'", "'alfa'"}));
+    ds.SetIndexFieldNames("GRUPO;NOME");
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'Alfa'", "'gama'", "'alfa'", "'beta'"}));
+    // Null sorts first.
+    ds.SetIndexFieldNames("VALOR");
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'gama'", "'Alfa'", "'beta'", "'alfa'"}));
+    // A posted row takes its place in the order and the cursor follows it.
+    ds.SetIndexFieldNames("GRUPO");
+    ds.AppendRecord({1, "zeta", TValue()});
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'Alfa'", "'gama'", "'zeta'", "'beta'", "'alfa'"}));
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), "zeta");
+    EXPECT_THROW(ds.SetIndexFieldNames("NADA"), EFieldNotFound);
+}
+
+TEST(DataSet, Locate)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    struct Case {
+        const char* fields;
+        std::vector<TValue> values;
+        unsigned options;
+        const char* found; // NOME of the row found, nullptr: not found
+    };
+    const Case cases[] = {
+        {"NOME", {"alfa"}, 0, "alfa"},
+        {"NOME", {"ALFA"}, loCaseInsensitive, "Alfa"},
+        {"NOME", {"ALFA"}, 0, nullptr},
+        {"NOME", {"ga"}, loPartialKey, "gama"},
+        {"NOME", {"GA"}, loPartialKey, nullptr},
+        {"GRUPO;NOME", {2, "alfa"}, 0, "alfa"},
+        {"GRUPO;NOME", {1, "alfa"}, 0, nullptr},
+        {"VALOR", {TValue()}, 0, "gama"},
+        {"VALOR", {"30"}, 0, "alfa"}, // the value is converted to the field's type
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fields) + " " + DumpValue(c.values.back()));
+        ds.Last();
+        const bool found = ds.Locate(c.fields, c.values, c.options);
+        EXPECT_EQ(found, c.found != nullptr);
+        // Not found: the cursor stays where it was.
+        EXPECT_EQ(ds.FieldByName("NOME").AsString(), QString::fromUtf8(c.found ? c.found : "gama"));
+    }
+    EXPECT_THROW(ds.Locate("NOME", {"a", "b"}), EProgrammingError);
+}
+
+TEST(DataSet, CloneSharesRowsButNotPositionFilterOrIndex)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    TDataSet clone("C");
+    clone.CloneCursor(ds);
+    clone.SetIndexFieldNames("NOME");
+    ds.AppendRecord({3, "delta", TValue()});
+    EXPECT_EQ(clone.RecordCount(), 5);
+    EXPECT_EQ(DumpColumn(clone, "NOME"), (S{"'Alfa'", "'alfa'", "'beta'", "'delta'", "'gama'"}));
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'beta'", "'Alfa'", "'alfa'", "'gama'", "'delta'"}));
+    // An edit through the clone is seen by the source.
+    ASSERT_TRUE(clone.Locate("NOME", {"beta"}));
+    clone.Edit();
+    clone.FieldByName("GRUPO").SetAsInteger(9);
+    clone.Post();
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("GRUPO").AsInteger(), 9);
+    clone.First();
+    clone.Delete();
+    EXPECT_EQ(ds.RecordCount(), 4);
+}
+
+TEST(DataSet, CachedUpdatesKeepOriginalsUntilMerged)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    ds.SetCachedUpdates(true);
+    const S before = DumpRows(ds);
+
+    ds.First(); // beta
+    ds.Edit();
+    ds.FieldByName("NOME").SetAsString("BETA");
+    ds.Post();
+    ds.Edit(); // a second edit keeps the first original
+    ds.FieldByName("VALOR").SetAsCurrency(Currency::fromInt(21));
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName("NOME").OldValue(), TValue("beta"));
+    ds.Next(); // Alfa
+    ds.Delete();
+    ds.AppendRecord({5, "novo", TValue()});
+    EXPECT_EQ(ds.ChangeCount(), 3);
+    std::vector<TUpdateStatus> statuses;
+    for (const auto& c : ds.ChangedRows())
+        statuses.push_back(c.status);
+    EXPECT_EQ(statuses, (std::vector{TUpdateStatus::usModified, TUpdateStatus::usDeleted, TUpdateStatus::usInserted}));
+
+    ds.CancelUpdates();
+    EXPECT_EQ(DumpRows(ds), before);
+    EXPECT_EQ(ds.ChangeCount(), 0);
+
+    ds.First();
+    ds.Edit();
+    ds.FieldByName("NOME").SetAsString("BETA");
+    ds.Post();
+    ds.Next();
+    ds.Delete();
+    ds.CommitUpdates();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+    EXPECT_EQ(DumpColumn(ds, "NOME"), (S{"'BETA'", "'alfa'", "'gama'"}));
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("NOME").OldValue(), TValue("BETA"));
+    // Deleting a row inserted in the cache just removes it.
+    ds.AppendRecord({6, "x", TValue()});
+    ds.Delete();
+    EXPECT_EQ(ds.ChangeCount(), 0);
+}
+
+TEST(DataSet, AssignmentConvertsAndCutsTextToTheFieldSize)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    ds.Append();
+    ds.FieldByName("NOME").SetAsString("abcdefghijKLM");
+    ds.FieldByName("GRUPO").SetValue("42");
+    ds.FieldByName("VALOR").SetValue("");
+    ds.Post();
+    EXPECT_EQ(DumpRows(ds).back(), "i:42 | 'abcdefghij' | null");
+    ds.Edit();
+    EXPECT_THROW(ds.FieldByName("GRUPO").SetValue("x"), EConvertError);
+    ds.Cancel();
+    EXPECT_THROW(ds.FieldByName("NOME").SetAsString("y"), EDatabaseError); // not editing
+}
+
+TEST(DataSet, CreateDataSetFiresTheOpenEvents)
+{
+    TDataSet ds("T");
+    ds.FieldDefs() = {def("A", TFieldType::ftInteger)};
+    std::vector<std::string> events;
+    ds.BeforeOpen = [&](TDataSet&) { events.push_back("BeforeOpen"); };
+    ds.AfterOpen = [&](TDataSet&) { events.push_back("AfterOpen"); };
+    ds.CreateDataSet();
+    EXPECT_EQ(events, (S{"BeforeOpen", "AfterOpen"}));
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+#include "DataSet.h"
+#include "GeradorXML.h"
+#include "RecordingUi.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/xml/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name;
+    return f.readAll();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TFieldDef def(const char* name, TFieldType type, int size = 0, const char* label = nullptr)
+{
+    TFieldDef d;
+    d.Name = QString::fromUtf8(name);
+    d.DataType = type;
+    d.Size = size;
+    if (label)
+        d.DisplayLabel = QString::fromUtf8(label);
+    return d;
+}
+
+// A small record table: two text fields (one labelled apart from its name),
+// an integer and a date.
+class OrgaoTable : public TDataSet {
+public:
+    OrgaoTable() : TDataSet(QStringLiteral("Orgao"))
+    {
+        FieldDefs() = {def("idOrgao", TFieldType::ftString, 2), def("NOME_ORGAO", TFieldType::ftString, 100, "nome"),
+                       def("numeroNivelConta", TFieldType::ftInteger), def("data", TFieldType::ftDate)};
+        CreateDataSet();
+    }
+    void add(const char* id, const TValue& nome, const TValue& nivel, const TValue& data)
+    {
+        AppendRecord({TValue(id), nome, nivel, data});
+    }
+};
+
+class GeradorXMLTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString path(const char* name) const { return QDir(dir.path()).filePath(QLatin1String(name)); }
+};
+
+} // namespace
+
+TEST(ElementoDoArquivo, RemovesEveryXmlExtension)
+{
+    struct Case {
+        const char* file;
+        const char* element;
+    };
+    const Case cases[] = {
+        {"Orgao.xml", "Orgao"},
+        {"ReceitaDespesaExtraOrcamentaria.xml", "ReceitaDespesaExtraOrcamentaria"},
+        {"Orgao.XML", "Orgao"},
+        {"A.xml.XML", "A"},
+        {"Orgao.Xml", "Orgao.Xml"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ElementoDoArquivo(QLatin1String(c.file)), QLatin1String(c.element));
+}
+
+TEST_F(GeradorXMLTest, WritesTheFileByteForByteInTheTablesOrder)
+{
+    OrgaoTable t;
+    // Appended out of order: the table's index decides the file's order.
+    t.add("02", "A&B <C>", TValue(), TValue());
+    t.add("01", QStringLiteral("Câmara – São João € ação"), 3, QDate(2026, 1, 31));
+    t.SetIndexFieldNames(QStringLiteral("idOrgao"));
+
+    const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum());
+
+    ASSERT_TRUE(r.Ok) << r.Erro.toStdString();
+    const QByteArray expected = fixture("Orgao.xml");
+    EXPECT_EQ(readFile(path("Orgao.xml")), expected);
+    EXPECT_EQ(r.Elemento, "Orgao");
+    EXPECT_EQ(r.Arquivo, path("Orgao.xml"));
+    EXPECT_EQ(r.Bytes, expected.size());
+    EXPECT_EQ(r.Registros, 2);
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+}
+
+TEST_F(GeradorXMLTest, WithoutAnIndexRecordsKeepTheirAppendOrder)
+{
+    OrgaoTable t;
+    t.add("02", "b", 1, TValue());
+    t.add("01", "a", 1, TValue());
+    ASSERT_TRUE(GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum()).Ok);
+    const QByteArray file = readFile(path("Orgao.xml"));
+    EXPECT_LT(file.indexOf("<idOrgao>02<"), file.indexOf("<idOrgao>01<"));
+}
+
+TEST_F(GeradorXMLTest, EmptyTableGivesThreeLinesAndReplacesAnOlderFile)
+{
+    {
+        QFile old(path("Vazio.xml"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'x'));
+    }
+    OrgaoTable t;
+    const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Vazio.xml"), TEraLayout::Comum());
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(readFile(path("Vazio.xml")), fixture("Vazio.xml"));
+    EXPECT_EQ(r.Registros, 0);
+}
+
+TEST_F(GeradorXMLTest, OtherFilesSwitchTheTablesFilterOff)
+{
+    OrgaoTable t;
+    t.add("01", "a", 1, TValue());
+    t.add("02", "b", 1, TValue());
+    t.SetFilter([](const TRecordView& rec) { return rec[0].toString() == "01"; });
+    t.SetFiltered(true);
+    ASSERT_TRUE(GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum()).Ok);
+    EXPECT_FALSE(t.Filtered());
+    EXPECT_TRUE(readFile(path("Orgao.xml")).contains("<idOrgao>02</idOrgao>"));
+}
+
+TEST_F(GeradorXMLTest, EraRulesAreData)
+{
+    OrgaoTable t;
+    t.add("01", "", 0, TValue());
+    t.add("02", "dois", 1, TValue());
+
+    TEraLayout era;
+    era.renomeia.insert(QStringLiteral("Orgao"), QStringLiteral("OrgaoX"));
+    era.filtros.push_back({QStringLiteral("Orgao"), {QStringLiteral("numeroNivelConta")}, QStringLiteral("0")});
+    era.omissoes.push_back({QStringLiteral("Orgao"), QStringLiteral("nome")});
+
+    const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), era);
+    ASSERT_TRUE(r.Ok);
+    EXPECT_EQ(r.Elemento, "Orgao"); // the name before renaming
+    EXPECT_EQ(r.Registros, 1);
+    EXPECT_EQ(readFile(path("Orgao.xml")),
+              QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n<OrgaoX>\r\n"
+                         "<idOrgao>02</idOrgao>\r\n<nome>dois</nome>\r\n<numeroNivelConta>1</numeroNivelConta>\r\n"
+                         "<data></data>\r\n</OrgaoX>\r\n</Sicap>\r\n"));
+    // The file's filter stays set on the table.
+    EXPECT_TRUE(t.Filtered());
+    EXPECT_EQ(t.RecordCount(), 1);
+}
+
+TEST_F(GeradorXMLTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    OrgaoTable t;
+    t.add("01", "a", 1, TValue());
+    RecordingUi ui;
+
+    const TResultadoXML r = GerarXML(t, path("naoExiste"), QStringLiteral("Orgao.xml"), TEraLayout::Comum());
+    EXPECT_FALSE(r.Ok);
+    EXPECT_FALSE(r.Cancelado);
+    EXPECT_FALSE(r.Erro.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path("naoExiste/Orgao.xml")));
+
+    EXPECT_FALSE(AvisaFalhaXML(r));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].Type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(ui.boxes[0].Buttons, unsigned(mbOK));
+    EXPECT_EQ(ui.boxes[0].Text, QStringLiteral("Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: ") + r.Erro +
+                                    QStringLiteral("\rArquivo será ignorado!"));
+}
+
+TEST_F(GeradorXMLTest, AFailureRemovesTheOlderFileOfThatName)
+{
+    {
+        QFile old(path("Orgao.xml"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("from an earlier run");
+    }
+    OrgaoTable t;
+    t.add("01", "a", 1, TValue());
+    TEraLayout era;
+    era.filtros.push_back({QStringLiteral("Orgao"), {QStringLiteral("naoHa")}, QStringLiteral("0")});
+
+    const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), era);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Erro.contains("naoHa"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(GeradorXMLTest, ACancelledWriteLeavesNoNewFile)
+{
+    OrgaoTable t;
+    for (int i = 0; i < 10; ++i)
+        t.add("01", "a", i, TValue());
+    RecordingUi ui;
+
+    int asked = 0;
+    const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum(),
+                                     [&] { return ++asked > 3; });
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Cancelado);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+
+    EXPECT_FALSE(AvisaFalhaXML(r));
+    EXPECT_TRUE(ui.boxes.empty());
+}
