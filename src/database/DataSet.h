@@ -238,8 +238,8 @@ protected:
     virtual void DoBeforeOpen() {}
     virtual void DoAfterOpen() {}
     virtual void DoOnNewRecord() {}
-    // Runs after the OnNewRecord hook: defaults that must not be overwritten by
-    // the user's handler and must see what it filled.
+    // Runs after the OnNewRecord hook, so that defaults fill only what the
+    // user's handler left empty.
     virtual void DoAfterNewRecordEvent() {}
     virtual void DoBeforePost() {}
     // Runs after the BeforePost hook, when the values about to be posted are final.

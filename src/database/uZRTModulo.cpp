@@ -1,5 +1,7 @@
 #include "uZRTModulo.h"
 
+#include "BaseDados.h"
+
 #include "ECripto.h"
 #include "HandOffTransport.h"
 #include "IniFile.h"
@@ -179,6 +181,17 @@ TDependenciasHandOff TDependenciasHandOff::DoPrograma()
         const TIniFile ini(FindIniFile(pasta, {QStringLiteral("Veld.ini"), QStringLiteral("VELD.INI"),
                                                QStringLiteral("veld.ini")}));
         return ini.ReadString(QStringLiteral("VELD"), QStringLiteral("DebugDB"), QString());
+    };
+    d.BaseParticionada = [] { return DM && DM->CadCli && DM->CadCli->EstruturaDB(); };
+    d.ListaTabDB = [] {
+        std::vector<int> particoes;
+        if (!DM)
+            return particoes;
+        TFDQuery q(&DM->Conexao, QStringLiteral("qrTabDB"));
+        q.Open(QStringLiteral("SELECT DB FROM TABDB ORDER BY DB"));
+        for (; !q.Eof(); q.Next())
+            particoes.push_back(q.Fields(0).AsInteger());
+        return particoes;
     };
     return d;
 }

@@ -51,7 +51,7 @@ public:
     }
 };
 
-class GeradorXMLTest : public ::testing::Test {
+class XmlWriterTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString path(const char* name) const { return QDir(dir.path()).filePath(QLatin1String(name)); }
@@ -59,7 +59,7 @@ protected:
 
 } // namespace
 
-TEST(ElementoDoArquivo, RemovesEveryXmlExtension)
+TEST(XmlElementName, RemovesEveryXmlExtension)
 {
     struct Case {
         const char* file;
@@ -76,7 +76,7 @@ TEST(ElementoDoArquivo, RemovesEveryXmlExtension)
         EXPECT_EQ(ElementoDoArquivo(QLatin1String(c.file)), QLatin1String(c.element));
 }
 
-TEST_F(GeradorXMLTest, WritesTheFileByteForByteInTheTablesOrder)
+TEST_F(XmlWriterTest, WritesTheFileByteForByteInTheTablesOrder)
 {
     OrgaoTable t;
     // Appended out of order: the table's index decides the file's order.
@@ -97,7 +97,7 @@ TEST_F(GeradorXMLTest, WritesTheFileByteForByteInTheTablesOrder)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
 }
 
-TEST_F(GeradorXMLTest, WithoutAnIndexRecordsKeepTheirAppendOrder)
+TEST_F(XmlWriterTest, WithoutAnIndexRecordsKeepTheirAppendOrder)
 {
     OrgaoTable t;
     t.add("02", "b", 1, TValue());
@@ -107,7 +107,7 @@ TEST_F(GeradorXMLTest, WithoutAnIndexRecordsKeepTheirAppendOrder)
     EXPECT_LT(file.indexOf("<idOrgao>02<"), file.indexOf("<idOrgao>01<"));
 }
 
-TEST_F(GeradorXMLTest, EmptyTableGivesThreeLinesAndReplacesAnOlderFile)
+TEST_F(XmlWriterTest, EmptyTableGivesThreeLinesAndReplacesAnOlderFile)
 {
     {
         QFile old(path("Vazio.xml"));
@@ -121,7 +121,7 @@ TEST_F(GeradorXMLTest, EmptyTableGivesThreeLinesAndReplacesAnOlderFile)
     EXPECT_EQ(r.Registros, 0);
 }
 
-TEST_F(GeradorXMLTest, OtherFilesSwitchTheTablesFilterOff)
+TEST_F(XmlWriterTest, OtherFilesSwitchTheTablesFilterOff)
 {
     OrgaoTable t;
     t.add("01", "a", 1, TValue());
@@ -133,7 +133,7 @@ TEST_F(GeradorXMLTest, OtherFilesSwitchTheTablesFilterOff)
     EXPECT_TRUE(readFile(path("Orgao.xml")).contains("<idOrgao>02</idOrgao>"));
 }
 
-TEST_F(GeradorXMLTest, EraRulesAreData)
+TEST_F(XmlWriterTest, EraRulesAreData)
 {
     OrgaoTable t;
     t.add("01", "", 0, TValue());
@@ -157,7 +157,7 @@ TEST_F(GeradorXMLTest, EraRulesAreData)
     EXPECT_EQ(t.RecordCount(), 1);
 }
 
-TEST_F(GeradorXMLTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
+TEST_F(XmlWriterTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
 {
     OrgaoTable t;
     t.add("01", "a", 1, TValue());
@@ -177,7 +177,7 @@ TEST_F(GeradorXMLTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
                                     QStringLiteral("\rArquivo será ignorado!"));
 }
 
-TEST_F(GeradorXMLTest, AFailureRemovesTheOlderFileOfThatName)
+TEST_F(XmlWriterTest, AFailureRemovesTheOlderFileOfThatName)
 {
     {
         QFile old(path("Orgao.xml"));
@@ -195,7 +195,7 @@ TEST_F(GeradorXMLTest, AFailureRemovesTheOlderFileOfThatName)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
 }
 
-TEST_F(GeradorXMLTest, ACancelledWriteLeavesNoNewFile)
+TEST_F(XmlWriterTest, ACancelledWriteLeavesNoNewFile)
 {
     OrgaoTable t;
     for (int i = 0; i < 10; ++i)
