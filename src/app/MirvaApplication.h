@@ -1,0 +1,16 @@
+#pragma once
+#include <QApplication>
+#include <exception>
+#include <functional>
+
+// Qt has no application-wide exception hook: errors that escape an event
+// handler are caught here and handed to the program's exception handler.
+class TMirvaApplication : public QApplication {
+public:
+    TMirvaApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Shows an error that no code handled. Without a handler plugged in, a plain box.
+    static void HandleException(std::exception_ptr error);
+    static inline std::function<void(std::exception_ptr)> ExceptionHandler;
+};

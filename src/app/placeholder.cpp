@@ -1,1 +1,0 @@
-// The main window and start-up sequence live in this layer.
