@@ -3,38 +3,247 @@
 #include "BaseDados.h"
 #include "BaseDadosFD.h"
 #include "Funcoes.h"
+#include "Icones.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "UiPort.h"
 #include "uZRTModulo.h"
 
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QTimer>
+#include <QRegularExpression>
+#include <QVBoxLayout>
 
 TFrmPrincipalMIRVA* FrmPrincipalMIRVA = nullptr;
+
+// ------------------------------------------------------------------ marquee
+
+TMarqueeLabel::TMarqueeLabel(const QString& text, QWidget* parent) : QLabel(parent), m_text(text), m_timer(new QTimer(this))
+{
+    setText(text);
+    connect(m_timer, &QTimer::timeout, this, &TMarqueeLabel::tick);
+    m_timer->start(50 * 4); // a character every four scroll steps of 50 ms
+}
+
+void TMarqueeLabel::tick()
+{
+    const QString padded = m_text + QStringLiteral("     ");
+    m_offset = (m_offset + 1) % padded.size();
+    setText(padded.mid(m_offset) + padded.left(m_offset));
+}
+
+// ------------------------------------------------------------------ window
+
+namespace {
+struct Comando {
+    const char* group;
+    const char* name;
+    const char* caption;
+    const char* icon;
+};
+// The side bar, in group and button order. "Receitas Deduç." stays hidden.
+constexpr Comando kComandos[] = {
+    {"Geração", "SpeedButton3", "Gerador XML", "gerar"},
+    {"Geração", "SpeedButton7", "Log de Erros", "log"},
+    {"Geração", "SpeedButton9", "Publ. RGF/RREO", "publicacao"},
+    {"Parâmetros", "spOrgao", "Org/Unid. Receitas", "orgao"},
+    {"Parâmetros", "spUnidadeOrc", "Tipo Unid.Orçam.", "unidade"},
+    {"Parâmetros", "spContas", "Tipo Conta Banc.", "conta"},
+    {"Parâmetros", "spExtra", "Tipo Ficha Extra", "extra"},
+    {"Parâmetros", "spCadVinculo", "Cad. Vinculo", "vinculo"},
+    {"Parâmetros", "spVinculoTCE", "Vinculo TCE/TO", "vinculo"},
+    {"Parâmetros", "BtnLiqTCE", "Liquidação TCE", "liquidacao"},
+    {"Parâmetros", "BtnConfig", "Configurações", "config"},
+    {"Parâmetros", "spDeducao", "Receitas Deduç.", "deducao"},
+    {"Relatórios", "SbPassivo", "Passivo Financeiro", "passivo"},
+    {"Relatórios", "sbRelFuncao", "Desp. por Função", "funcao"},
+};
+const QColor kFundo(236, 233, 216);
+} // namespace
+
+QStringList BotoesModais()
+{
+    QStringList names;
+    for (const auto& c : kComandos)
+        if (QLatin1String(c.name) != QLatin1String("SpeedButton3") && QLatin1String(c.name) != QLatin1String("SpeedButton7"))
+            names << QString::fromUtf8(c.name);
+    return names;
+}
+
+std::map<QString, TFrmPrincipalMIRVA::Factory>& TFrmPrincipalMIRVA::registros()
+{
+    static std::map<QString, Factory> r;
+    return r;
+}
+
+void TFrmPrincipalMIRVA::RegistraJanela(const QString& button, Factory factory)
+{
+    registros()[button] = std::move(factory);
+    if (FrmPrincipalMIRVA)
+        FrmPrincipalMIRVA->atualizaBotoes();
+}
+
+void TFrmPrincipalMIRVA::LimpaRegistros() { registros().clear(); }
 
 TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPrincipalMIRVA"));
-    auto* center = new QLabel(QStringLiteral("RER-UR"), this);
-    center->setObjectName(QStringLiteral("PCenter"));
-    center->setAlignment(Qt::AlignCenter);
-    setCentralWidget(center);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kFundo);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Banner with the exit button at its right edge.
+    auto* banner = new QWidget(central);
+    banner->setObjectName(QStringLiteral("PnBanner"));
+    banner->setFixedHeight(71);
+    banner->setStyleSheet(QStringLiteral("#PnBanner { background: black; } QLabel { color: white; }"));
+    auto* bannerLayout = new QHBoxLayout(banner);
+    auto* titulo = new QLabel(QStringLiteral("RER-UR  ·  SICAP TCE/TO"), banner);
+    titulo->setFont(QFont(QStringLiteral("DejaVu Sans"), 16, QFont::Bold));
+    bannerLayout->addWidget(titulo);
+    bannerLayout->addStretch();
+    SpeedButton1 = new QToolButton(banner);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("Sair"));
+    SpeedButton1->setIcon(Icones::Botao(QStringLiteral("sair")));
+    SpeedButton1->setIconSize(QSize(32, 32));
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SpeedButton1->setAutoRaise(true);
+    SpeedButton1->setStyleSheet(QStringLiteral("color: white;"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFrmPrincipalMIRVA::SpeedButton1Click);
+    bannerLayout->addWidget(SpeedButton1);
+    outer->addWidget(banner);
+
+    // Band: left margin, side bar, client area, right margin.
+    auto* band = new QWidget(central);
+    auto* bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(0, 0, 0, 0);
+    bandLayout->setSpacing(0);
+    PLeft = new QWidget(band);
+    PLeft->setObjectName(QStringLiteral("PLeft"));
+    PRight = new QWidget(band);
+    PRight->setObjectName(QStringLiteral("PRight"));
+    auto* bar = new QWidget(band);
+    bar->setObjectName(QStringLiteral("RzGroupBar1"));
+    bar->setStyleSheet(QStringLiteral("#RzGroupBar1 { background: rgb(0,127,127); } QGroupBox { color: white; font-weight: bold; }"
+                                      " QToolButton { color: white; border: none; text-align: left; }"
+                                      " QToolButton:disabled { color: rgba(255,255,255,110); }"));
+    bar->setFixedWidth(200);
+    auto* barLayout = new QVBoxLayout(bar);
+    std::map<QString, QGroupBox*> groups;
+    for (const auto& c : kComandos) {
+        const QString g = QString::fromUtf8(c.group);
+        if (!groups.count(g)) {
+            auto* box = new QGroupBox(g, bar);
+            box->setObjectName(QStringLiteral("Grupo") + QString(g).remove(QRegularExpression(QStringLiteral("[^A-Za-z]"))));
+            new QVBoxLayout(box);
+            barLayout->addWidget(box);
+            groups[g] = box;
+        }
+        QToolButton* b = botao(groups[g], QString::fromUtf8(c.name), QString::fromUtf8(c.caption), QString::fromUtf8(c.icon));
+        if (QLatin1String(c.name) == QLatin1String("spDeducao"))
+            b->setVisible(false);
+    }
+    barLayout->addStretch();
+
+    PCenter = new QLabel(QStringLiteral("RER-UR"), band);
+    PCenter->setObjectName(QStringLiteral("PCenter"));
+    static_cast<QLabel*>(PCenter)->setAlignment(Qt::AlignCenter);
+    PCenter->setFont(QFont(QStringLiteral("DejaVu Sans"), 28, QFont::Bold));
+    MdiArea = new QMdiArea(band);
+    MdiArea->setObjectName(QStringLiteral("MdiArea"));
+    MdiArea->setVisible(false);
+    bandLayout->addWidget(PLeft);
+    bandLayout->addWidget(bar);
+    bandLayout->addWidget(PCenter, 1);
+    bandLayout->addWidget(MdiArea, 1);
+    bandLayout->addWidget(PRight);
+    outer->addWidget(band, 1);
+    setCentralWidget(central);
+
+    connect(m_botoes.at(QStringLiteral("SpeedButton3")), &QToolButton::clicked, this, &TFrmPrincipalMIRVA::SpeedButton3Click);
+    connect(m_botoes.at(QStringLiteral("SpeedButton7")), &QToolButton::clicked, this, &TFrmPrincipalMIRVA::SpeedButton7Click);
+    for (const QString& name : BotoesModais())
+        connect(m_botoes.at(name), &QToolButton::clicked, this, [this, name] { AbreModal(name); });
+    // The child area shows the logo panel again when the last child closes.
+    connect(MdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+        const bool any = !MdiArea->subWindowList().isEmpty();
+        MdiArea->setVisible(any);
+        PCenter->setVisible(!any);
+    });
+
+    RzMarqueeStatus1 = new TMarqueeLabel(QStringLiteral("Tribunal de Contas do Estado do Radororaz"), this);
+    RzMarqueeStatus1->setObjectName(QStringLiteral("RzMarqueeStatus1"));
+    RzMarqueeStatus1->setFont(QFont(QStringLiteral("Verdana"), 8));
+    RzMarqueeStatus1->setFixedWidth(159);
     VRS = new QLabel(this);
     VRS->setObjectName(QStringLiteral("VRS"));
+    VRS->setFixedWidth(121);
     Exerc = new QLabel(this);
     Exerc->setObjectName(QStringLiteral("Exerc"));
+    Exerc->setFixedWidth(89);
     Scliente = new QLabel(this);
     Scliente->setObjectName(QStringLiteral("Scliente"));
+    Scliente->setMinimumWidth(456);
     statusBar()->setObjectName(QStringLiteral("RzStatusBar1"));
+    statusBar()->addWidget(RzMarqueeStatus1);
     statusBar()->addWidget(VRS);
     statusBar()->addWidget(Exerc);
     statusBar()->addWidget(Scliente, 1);
     resize(1024, 700);
+    atualizaBotoes();
+}
+
+QToolButton* TFrmPrincipalMIRVA::botao(QWidget* group, const QString& name, const QString& caption, const QString& icon)
+{
+    auto* b = new QToolButton(group);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setIcon(Icones::Botao(icon));
+    b->setIconSize(QSize(24, 24));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setProperty("tag", 66);
+    group->layout()->addWidget(b);
+    m_botoes[name] = b;
+    return b;
+}
+
+void TFrmPrincipalMIRVA::atualizaBotoes()
+{
+    // A command whose window is not part of this build is shown but cannot be pressed.
+    for (auto& [name, b] : m_botoes) {
+        if (name == QLatin1String("SpeedButton7"))
+            continue;
+        b->setEnabled(registros().count(name) > 0);
+    }
 }
 
 bool TFrmPrincipalMIRVA::FormCreate()
 {
-    VRS->setText(QStringLiteral("Vrs: ") + RetornaVersaoExe());
     QString caption;
+    const QString exe = Platform::ExecutableDir() + QStringLiteral("MIRVA2014.EXE");
+    if (QFileInfo::exists(exe)) {
+        const QDateTime dt = QFileInfo(exe).lastModified();
+        caption = QStringLiteral("VELD 8.0 - MÓDULO RER-UR - Atualizado dia ") + dt.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
+                  QStringLiteral(" - Versão: ") + RetornaVersaoExe();
+    }
+    VRS->setText(QStringLiteral("Vrs: ") + RetornaVersaoExe());
     if (Settings::DeveloperMode())
         caption += QStringLiteral(" (Debug)");
     setWindowTitle(caption);
@@ -47,9 +256,8 @@ bool TFrmPrincipalMIRVA::FormCreate()
     BaseDados::SessaoLogin = s.SessaoLogin;
     BaseDados::SessaoIdentidade3 = s.SessaoTexto2;
     BaseDados::SessaoNomeUsuario = s.SessaoNomeUsuario;
-    const QString db = s.SessaoDB.trimmed();
     bool ok = false;
-    const int particao = db.toInt(&ok);
+    const int particao = s.SessaoDB.trimmed().toInt(&ok);
     if (ok && DM && DM->CadCli)
         DM->CadCli->refreshConnection(particao);
     return true;
@@ -67,10 +275,107 @@ bool TFrmPrincipalMIRVA::FormShow()
         UI().MessageBox(box);
         return false;
     }
+    // The client of this partition only: on a database of several clients the
+    // first row of CADCLI may belong to another.
     const QString filtro = DM && DM->CadCli ? DM->CadCli->FiltraDB(QString(), QStringLiteral("WHERE")) : QString();
     DmFD->qryAux.Close();
     DmFD->qryAux.Open(QStringLiteral("select clnt1,mexer from cadcli") + filtro);
-    Exerc->setText(QStringLiteral("Ex: ") + DmFD->qryAux.FieldByName(QStringLiteral("MEXER")).AsString());
+    const QString exercicio = DmFD->qryAux.FieldByName(QStringLiteral("MEXER")).AsString();
+    Exerc->setText(QStringLiteral("Ex: ") + exercicio);
     Scliente->setText(DmFD->qryAux.FieldByName(QStringLiteral("CLNT1")).AsString());
+
+    DmFD->QRATUALIZA.Close();
+    const QString filtroVinculo = DM && DM->CadCli ? DM->CadCli->FiltraDB(QString(), QStringLiteral("AND")) : QString();
+    DmFD->QRATUALIZA.SetSQL(QStringLiteral("UPDATE TCEAL_VINCULO SET ANO = :ANO WHERE ANO IS DISTINCT FROM :ANO") + filtroVinculo);
+    DmFD->QRATUALIZA.ParamByName(QStringLiteral("ANO")).SetAsInteger(exercicio.trimmed().toInt());
+    DmFD->QRATUALIZA.ExecSQL();
     return true;
+}
+
+QWidget* TFrmPrincipalMIRVA::ActiveChild() const
+{
+    QMdiSubWindow* sub = MdiArea->activeSubWindow();
+    if (!sub && !MdiArea->subWindowList().isEmpty())
+        sub = MdiArea->subWindowList().constLast();
+    return sub && sub->isVisible() ? sub->widget() : nullptr;
+}
+
+void TFrmPrincipalMIRVA::ABRE(QWidget* child)
+{
+    for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
+        sub->close();
+        delete sub;
+    }
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = MdiArea->addSubWindow(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sub, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            const bool any = !MdiArea->subWindowList().isEmpty();
+            MdiArea->setVisible(any);
+            PCenter->setVisible(!any);
+        });
+    });
+    PCenter->setVisible(false);
+    MdiArea->setVisible(true);
+    sub->showMaximized();
+}
+
+void TFrmPrincipalMIRVA::SpeedButton1Click()
+{
+    if (QWidget* child = ActiveChild()) {
+        child->parentWidget()->close();
+        return;
+    }
+    TMessageBox box;
+    box.Text = QStringLiteral("Deseja Finalizar o Módulo RER-UR?");
+    box.Caption = QStringLiteral("Atenção");
+    box.Type = TMsgDlgType::mtConfirmation;
+    box.Buttons = mbYes | mbNo;
+    box.DefaultButton = mbNo;
+    if (UI().MessageBox(box) == TModalResult::mrYes)
+        close();
+}
+
+void TFrmPrincipalMIRVA::SpeedButton3Click()
+{
+    auto it = registros().find(QStringLiteral("SpeedButton3"));
+    if (it == registros().end())
+        return;
+    if (QWidget* w = it->second(nullptr))
+        ABRE(w);
+}
+
+void TFrmPrincipalMIRVA::SpeedButton7Click()
+{
+    const QString path = CaminhoLogMirva ? CaminhoLogMirva() : Platform::ExecutableDir() + QStringLiteral("LOG_MIRVA.XML");
+    if (!QFileInfo::exists(path)) {
+        TMessageBox box;
+        box.Text = QStringLiteral("Não há registros de Log!");
+        box.Caption = QStringLiteral("Atenção");
+        box.Type = TMsgDlgType::mtInformation;
+        UI().MessageBox(box);
+        return;
+    }
+    if (MostraLogErros)
+        MostraLogErros(path, this);
+}
+
+void TFrmPrincipalMIRVA::AbreModal(const QString& button)
+{
+    auto it = registros().find(button);
+    if (it == registros().end())
+        return;
+    std::unique_ptr<QWidget> w(it->second(this));
+    if (auto* dlg = qobject_cast<QDialog*>(w.get()))
+        dlg->exec();
+}
+
+void TFrmPrincipalMIRVA::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The side bar and the child area stand in a centred band 1024 pixels wide.
+    const int margin = std::max(0, int(std::lround((width() - 1024) / 2.0)));
+    PLeft->setFixedWidth(margin);
+    PRight->setFixedWidth(margin);
 }
