@@ -6,6 +6,7 @@
 #include "RecordingUi.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
+#include "TestInstalacao.h"
 #include "classe.cadcli.h"
 
 #include <QDir>
@@ -108,43 +109,13 @@ TEST(CadCli, OldDatabaseGetsTheMissingColumnsThenLoads)
     EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'TABEMPRESA' AND RDB$FIELD_NAME = 'TIPO'")).toInt64(), 1);
 }
 
-namespace {
-// A suite installation in a temporary folder: VELD.INI beside a fake executable
-// folder and the year's database where RetornaCaminho puts it.
-struct Installation {
-    QTemporaryDir dir;
-    QString exeDir;
-    QString dbPath;
-    explicit Installation(const QString& server)
-    {
-        exeDir = dir.filePath(QStringLiteral("bin")) + QLatin1Char('/');
-        QDir().mkpath(exeDir);
-        const QString base = dir.filePath(QStringLiteral("dados")) + QLatin1Char('/');
-        dbPath = base + QStringLiteral("ARQ2026/VELD2026.FDB");
-        TestDatabase::CopyTemplateTo(dbPath);
-        TIniFile ini(exeDir + QStringLiteral("VELD.INI"));
-        ini.WriteString(QStringLiteral("VELD"), QStringLiteral("Ano"), QStringLiteral("2026"));
-        ini.WriteString(QStringLiteral("VELD"), QStringLiteral("Servidor"), server);
-        ini.WriteString(QStringLiteral("VELD"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
-        ini.WriteString(QStringLiteral("VELD"), QStringLiteral("Caminho_Base_Dados"), base);
-        Platform::SetExecutableDirForTests(exeDir);
-    }
-    ~Installation() { Platform::SetExecutableDirForTests(QString()); }
-};
-} // namespace
 
 TEST(StartUp, MainAndSessionConnectionsOpenTheExercisesDatabase)
 {
     for (bool viaServer : {false, true}) {
         SCOPED_TRACE(viaServer ? "server" : "embedded");
-        Installation inst(viaServer ? TestDatabase::Server() : QString());
-        {
-            TFDConnection fill;
-            fill.Params().SetDatabase(inst.dbPath);
-            fill.Params().SetValue(QStringLiteral("User_Name"), QStringLiteral("VVSRVIW1"));
-            fill.Open();
-            fill.ExecSQL(QStringLiteral("INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (1, '2026', 'MUNICIPIO DEMO')"));
-        }
+        TestInstalacao inst(viaServer ? TestDatabase::Server() : QString());
+        inst.Exec(QStringLiteral("INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (1, '2026', 'MUNICIPIO DEMO');"));
         RecordingUi ui;
         TDM dm;
         DM = &dm;

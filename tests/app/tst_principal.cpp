@@ -1,0 +1,232 @@
+#include "Programa.h"
+#include "RecordingUi.h"
+#include "Settings.h"
+#include "TestInstalacao.h"
+
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+const char* kCliente =
+    "INSERT INTO VERSAO (NROSCRIPT) VALUES (16000);"
+    "INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"
+    "INSERT INTO TABDB (DB, NOME) VALUES (2, 'DOIS');"
+    "INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (1, '2026', 'MUNICÍPIO DE SÃO VALÉRIO');"
+    "INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (2, '2026', 'OUTRO CLIENTE');"
+    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (1, 1, 2025, '0001');"
+    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (2, 2, 2025, '0001');";
+
+int anoVinculo(const TestInstalacao& inst, int pk)
+{
+    TFDConnection c;
+    c.Params().SetDatabase(inst.dbPath);
+    c.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());
+    c.Open();
+    return int(c.ExecSQLScalar(QStringLiteral("SELECT ANO FROM TCEAL_VINCULO WHERE PK_TCEAL_VINCULO = :PK"),
+                               {{QStringLiteral("PK"), pk}})
+                   .toInt64());
+}
+
+// The suite's main module, played by the stand-in over the real socket.
+struct Standin {
+    QTemporaryDir runtime;
+    QProcess proc;
+    QByteArray antigo = qgetenv("XDG_RUNTIME_DIR");
+    explicit Standin(const QStringList& args)
+    {
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+        proc.setProgram(QStringLiteral(MIRVA_STANDIN_MAIN));
+        proc.setArguments(args);
+        proc.start();
+        proc.waitForStarted(5000);
+        QByteArray out;
+        while (!out.contains("PRONTO") && proc.waitForReadyRead(5000))
+            out += proc.readAllStandardOutput();
+    }
+    ~Standin()
+    {
+        proc.kill();
+        proc.waitForFinished(5000);
+        if (antigo.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", antigo);
+    }
+};
+} // namespace
+
+class TstPrincipal : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        Settings::ResetDeveloperFlagsForTests();
+        TFrmPrincipalMIRVA::LimpaRegistros();
+        TFrmPrincipalMIRVA::MostraLogErros = nullptr;
+        TFrmPrincipalMIRVA::CaminhoLogMirva = nullptr;
+    }
+
+    void developerModeStartsOnTheFirstPartition()
+    {
+        Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+        TestInstalacao inst;
+        inst.Exec(QString::fromUtf8(kCliente));
+        RecordingUi ui;
+        TPrograma p;
+        QVERIFY(p.Inicia());
+        QCOMPARE(p.principal->windowTitle(), QStringLiteral(" (Debug)"));
+        QCOMPARE(p.principal->Exerc->text(), QStringLiteral("Ex: 2026"));
+        QCOMPARE(p.principal->Scliente->text(), QStringLiteral("MUNICÍPIO DE SÃO VALÉRIO"));
+        QVERIFY(p.principal->VRS->text().startsWith(QStringLiteral("Vrs: ")));
+        QCOMPARE(p.principal->RzMarqueeStatus1->MarqueeText(), QStringLiteral("Tribunal de Contas do Estado do Radororaz"));
+        QCOMPARE(BaseDados::SessaoNomeUsuario, QStringLiteral("MASTER"));
+        QVERIFY(ui.boxes.empty());
+        p.dmFD.FDCnx.Close();
+        p.dm.Conexao.Close();
+        // Only this client's rows take the exercise year.
+        QCOMPARE(anoVinculo(inst, 1), 2026);
+        QCOMPARE(anoVinculo(inst, 2), 2025);
+    }
+
+    void handOffAcceptedThroughTheMainModule()
+    {
+        TestInstalacao inst;
+        inst.Exec(QString::fromUtf8(kCliente));
+        Standin main({QStringLiteral("--db"), QStringLiteral("2"), QStringLiteral("--usuario"), QStringLiteral("JOANA")});
+        RecordingUi ui;
+        TPrograma p;
+        QVERIFY(p.Inicia());
+        QCOMPARE(BaseDados::SessaoNomeUsuario, QStringLiteral("JOANA"));
+        QCOMPARE(p.principal->Scliente->text(), QStringLiteral("OUTRO CLIENTE"));
+        QCOMPARE(p.principal->windowTitle(), QString());
+        p.dmFD.FDCnx.Close();
+        p.dm.Conexao.Close();
+        QCOMPARE(anoVinculo(inst, 2), 2026);
+        QCOMPARE(anoVinculo(inst, 1), 2025);
+    }
+
+    void refusedHandOffChangesNothing()
+    {
+        TestInstalacao inst;
+        inst.Exec(QString::fromUtf8(kCliente));
+        Standin main({QStringLiteral("--permissao"), QStringLiteral("F")});
+        RecordingUi ui;
+        {
+            TPrograma p;
+            QVERIFY(!p.Inicia());
+            QVERIFY(!ui.boxes.empty());
+            QVERIFY(!p.dmFD.FDCnx.Connected());
+        }
+        QCOMPARE(anoVinculo(inst, 1), 2025);
+        QCOMPARE(anoVinculo(inst, 2), 2025);
+    }
+
+    void noMainModuleEndsTheProgram()
+    {
+        TestInstalacao inst;
+        inst.Exec(QString::fromUtf8(kCliente));
+        QTemporaryDir empty;
+        qputenv("XDG_RUNTIME_DIR", empty.path().toLocal8Bit());
+        RecordingUi ui;
+        TPrograma p;
+        QVERIFY(!p.Inicia());
+        QVERIFY(!ui.boxes.empty());
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+    void exitClosesTheChildFirstThenAsks()
+    {
+        TFrmPrincipalMIRVA w;
+        w.show();
+        RecordingUi ui;
+        auto* child = new QWidget;
+        w.ABRE(child);
+        QVERIFY(w.ActiveChild() == child);
+        QVERIFY(!w.PCenter->isVisible());
+        QPointer<QWidget> watch(child);
+        w.SpeedButton1Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watch.isNull());
+        QVERIFY(ui.boxes.empty());
+        QVERIFY(w.isVisible());
+
+        ui.answers = {TModalResult::mrNo};
+        w.SpeedButton1Click();
+        QCOMPARE(ui.boxes.size(), size_t(1));
+        QCOMPARE(ui.boxes[0].Text, QStringLiteral("Deseja Finalizar o Módulo RER-UR?"));
+        QCOMPARE(ui.boxes[0].Caption, QStringLiteral("Atenção"));
+        QCOMPARE(ui.boxes[0].DefaultButton, unsigned(mbNo));
+        QVERIFY(w.isVisible());
+
+        ui.answers = {TModalResult::mrYes};
+        w.SpeedButton1Click();
+        QVERIFY(!w.isVisible());
+    }
+
+    void openingAChildReplacesTheOpenOne()
+    {
+        TFrmPrincipalMIRVA w;
+        w.show();
+        QPointer<QWidget> first(new QWidget);
+        w.ABRE(first);
+        auto* second = new QWidget;
+        w.ABRE(second);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(first.isNull());
+        QCOMPARE(w.MdiArea->subWindowList().size(), 1);
+        QVERIFY(w.ActiveChild() == second);
+    }
+
+    void errorLogWithAndWithoutASavedLog()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("LOG_MIRVA.XML"));
+        TFrmPrincipalMIRVA::CaminhoLogMirva = [&] { return path; };
+        QString shown;
+        TFrmPrincipalMIRVA::MostraLogErros = [&](const QString& p, QWidget*) { shown = p; };
+        TFrmPrincipalMIRVA w;
+        RecordingUi ui;
+        w.SpeedButton7Click();
+        QCOMPARE(ui.texts(), QStringList{QStringLiteral("Não há registros de Log!")});
+        QVERIFY(shown.isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<DATAPACKET/>");
+        f.close();
+        w.SpeedButton7Click();
+        QCOMPARE(shown, path);
+        QCOMPARE(ui.boxes.size(), size_t(1));
+    }
+
+    void sideBandIsCentredIn1024Pixels()
+    {
+        TFrmPrincipalMIRVA w;
+        w.resize(1224, 700);
+        w.show();
+        QTRY_COMPARE(w.PLeft->width(), 100);
+        QCOMPARE(w.PRight->width(), 100);
+        w.resize(1000, 700);
+        QTRY_COMPARE(w.PLeft->width(), 0);
+    }
+
+    void commandsWithoutAWindowCannotBePressed()
+    {
+        TFrmPrincipalMIRVA w;
+        auto* gerador = w.findChild<QToolButton*>(QStringLiteral("SpeedButton3"));
+        QVERIFY(gerador);
+        QVERIFY(!gerador->isEnabled());
+        FrmPrincipalMIRVA = &w;
+        TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [](QWidget*) { return new QWidget; });
+        QVERIFY(gerador->isEnabled());
+        FrmPrincipalMIRVA = nullptr;
+        QVERIFY(w.findChild<QToolButton*>(QStringLiteral("SpeedButton7"))->isEnabled());
+        QVERIFY(!w.findChild<QToolButton*>(QStringLiteral("spDeducao"))->isVisibleTo(&w));
+    }
+};
+
+QTEST_MAIN(TstPrincipal)
+#include "tst_principal.moc"

@@ -1,0 +1,19 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+
+// A suite installation in a temporary folder: VELD.INI beside a fake
+// executable folder and the year's database where the folder codes put it.
+// While it lives, the program takes its folder as the executable's.
+class TestInstalacao {
+public:
+    // `server` empty: local (embedded engine); else "host/port".
+    explicit TestInstalacao(const QString& server = {}, const QString& ano = QStringLiteral("2026"));
+    ~TestInstalacao();
+    // Runs a script on the installation's database (embedded connection).
+    void Exec(const QString& script) const;
+
+    QTemporaryDir dir;
+    QString exeDir;
+    QString dbPath;
+};
