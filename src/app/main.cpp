@@ -1,7 +1,9 @@
 #include "MirvaApplication.h"
 #include "Programa.h"
 #include "QtUserInterface.h"
+#include "LogDB.Classe.h"
 #include "Settings.h"
+#include "uAppException.h"
 
 int main(int argc, char** argv)
 {
@@ -10,6 +12,11 @@ int main(int argc, char** argv)
     Settings::InitDeveloperFlags(QApplication::arguments());
     TQtUserInterface ui;
     SetUserInterface(&ui);
+    // The first lookup of the settings file installs the exception handler; the
+    // session connection announces the user to the audit once connected.
+    InstalaTratamentoExcecoes();
+    InstalaAnuncioSessao();
+    TMirvaApplication::ExceptionHandler = [](std::exception_ptr e) { HandleException(e); };
     int code = 0;
     {
         TPrograma programa;

@@ -1,0 +1,351 @@
+#include "uDm_Gerador2026.h"
+
+#include "AuditoriaGeracao.h"
+#include "BaseDados.h"
+#include "Era2026.h"
+#include "Exceptions.h"
+#include "Funcoes.h"
+#include "TrataErros.h"
+
+#include <QFile>
+
+namespace uDm_Gerador2026 {
+bool FiltraEntidade = false;
+QString EmpresaReceita;
+QString UnidadeReceita;
+} // namespace uDm_Gerador2026
+
+namespace {
+using Construtor = void (TdmGerador2026::*)();
+
+// The builders in call order with the codes they run for. A row without a
+// builder belongs to a file this version does not write yet.
+struct LinhaPlano {
+    const char* metodo;
+    const char* arquivo;
+    int de;
+    int ate;
+    Construtor construtor;
+};
+
+constexpr int kCatalogos = 10;
+
+constexpr LinhaPlano kPlano[] = {
+    {"ContaReceita", "ContaReceitaOrcamentaria.xml", 0, 14, nullptr},
+    {"Funcao", "Funcao.xml", 0, 14, &TdmGerador2026::Funcao},
+    {"InfoRemessa", "InfoRemessa.xml", 0, 14, &TdmGerador2026::InfoRemessa},
+    {"Orgao", "Orgao.xml", 0, 14, &TdmGerador2026::Orgao},
+    {"Programa", "Programa.xml", 0, 14, &TdmGerador2026::Programa},
+    {"AcaoOrcamentaria", "AcaoOrcamentaria.xml", 0, 14, &TdmGerador2026::AcaoOrcamentaria},
+    {"RecursoVinculado", "RecursoVinculado.xml", 0, 14, nullptr},
+    {"RubricaDespesa", "RubricaDespesa.xml", 0, 14, &TdmGerador2026::RubricaDespesa},
+    {"SubFuncao", "SubFuncao.xml", 0, 14, &TdmGerador2026::SubFuncao},
+    {"Unidade", "UnidadeOrcamentaria.xml", 0, 14, &TdmGerador2026::Unidade},
+    {"LeisOrcamentarias", "LeiOrcamentaria.xml", 0, 0, nullptr},
+    {"LoaReceita", "LoaReceita.xml", 0, 0, nullptr},
+    {"LOADespesa", "LoaDespesa.xml", 0, 0, nullptr},
+    {"MetasFiscaisAnexoI", "MetaFiscalAnexoI.xml", 0, 0, nullptr},
+    {"PPA", "Ppa.xml", 0, 0, nullptr},
+    {"ObjetivoPPA", "ObjetivoPPA.xml", 0, 0, nullptr},
+    {"IndicadorPrevistoPPA", "IndicadorPrevistoPPA.xml", 0, 0, nullptr},
+    {"MovimentoContabil", "MovimentoContabil.xml", 1, 13, nullptr},
+    {"Convenio", "Convenio.xml", 1, 13, nullptr},
+    {"DividaConsolidada", "DividaConsolidada.xml", 1, 13, nullptr},
+    {"Precatorio", "Precatorio.xml", 1, 13, nullptr},
+    {"Credor", "Credor.xml", 1, 14, nullptr},
+    {"AlteracoesLeis", "AlteracaoLei.xml", 1, 14, nullptr},
+    {"BalanceteDespesa", "BalanceteDespesa.xml", 1, 14, nullptr},
+    {"BalanceteVerificacao", "BalanceteVerificacao.xml", 1, 14, nullptr},
+    {"BalanceteReceita", "BalanceteReceita.xml", 1, 14, nullptr},
+    {"AtivoFinanceiro", "AtivoFinanceiro.xml", 1, 14, nullptr},
+    {"DecretoAlteracaoOrcamentaria", "AlteracaoOrcamentaria.xml", 1, 14, nullptr},
+    {"RecDespExtraOrcamentarias", "ReceitaDespesaExtraOrcamentaria.xml", 1, 12, nullptr},
+    {"Transferencias", "Transferencia.xml", 1, 12, nullptr},
+    {"Receita", "Receita.xml", 1, 12, nullptr},
+    {"Empenhos", "Empenho.xml", 1, 12, nullptr},
+    {"Liquidacao", "Liquidacao.xml", 1, 12, nullptr},
+    {"ComprovanteLiquidacao", "ComprovanteLiquidacao.xml", 1, 12, nullptr},
+    {"Pagamento", "Pagamento.xml", 1, 12, nullptr},
+    {"DepositoPagamento", "DepositoPagamento.xml", 1, 12, nullptr},
+    {"PagamentoFinanceiro", "PagamentoFinanceiro.xml", 1, 12, nullptr},
+    {"Departamento", "Departamento.xml", 13, 14, nullptr},
+    {"BemAtivoImobilizado2023", "BemAtivoImobilizado.xml", 13, 14, nullptr},
+    {"MetasAlcancadasPPA", "MetasAlcancadasPPA.xml", 13, 14, nullptr},
+    {"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA.xml", 14, 14, nullptr},
+};
+
+const QString kContaErrada = QStringLiteral("111110210000000000");
+const QString kContaCerta = QStringLiteral("11111021000000000");
+} // namespace
+
+IDmGerador* TdmGerador2026::New()
+{
+    if (!DM)
+        throw EProgrammingError(QStringLiteral("TdmGerador2026::New before the data module DM exists"));
+    return new TdmGerador2026(*DM);
+}
+
+TdmGerador2026::TdmGerador2026(TDM& dm_)
+    : TGeradorBase(dm_), qryEntidade(&dm_.Conexao, QStringLiteral("qryEntidade")),
+      qryErro_Vin(&dm_.Conexao, QStringLiteral("qryErro_Vin")),
+      qryREC_ERRO(&dm_.Conexao, QStringLiteral("qryREC_ERRO")), qryRec(&dm_.Conexao, QStringLiteral("qryRec")),
+      qryVer(&dm_.Conexao, QStringLiteral("qryVer")), qryLancContabil(&dm_.Conexao, QStringLiteral("qryLancContabil"))
+{
+    for (TFDQuery* q : {&qryEntidade, &qryErro_Vin, &qryREC_ERRO, &qryRec, &qryVer, &qryLancContabil})
+        q->SetCachedUpdates(true);
+    qryREC_ERRO.SetSQL(QStringLiteral("SELECT R.CODRE, R.NOMRE, R.NIVEL FROM RECTAB R "
+                                      "WHERE R.NIVEL = 11 AND NOT R.CODRE LIKE '9999%' ORDER BY R.CODRE"));
+    CdsBalanceteVerificacaoContaContabil.AddField(QStringLiteral("BALCO_TCE"), TFieldType::ftString, 21);
+    cdstemp.AddField(QStringLiteral("codigo"), TFieldType::ftString);
+}
+
+TdmGerador2026::~TdmGerador2026() = default;
+
+std::vector<TEtapaGeracao> TdmGerador2026::Plano()
+{
+    std::vector<TEtapaGeracao> plano;
+    int indice = 0;
+    for (const LinhaPlano& linha : kPlano) {
+        TEtapaGeracao etapa;
+        etapa.metodo = QString::fromLatin1(linha.metodo);
+        etapa.arquivo = QString::fromLatin1(linha.arquivo);
+        etapa.codigoDe = linha.de;
+        etapa.codigoAte = linha.ate;
+        etapa.catalogo = indice++ < kCatalogos;
+        if (linha.construtor)
+            etapa.construtor = [this, c = linha.construtor] { (this->*c)(); };
+        plano.push_back(std::move(etapa));
+    }
+    return plano;
+}
+
+const TEraLayout& TdmGerador2026::Layout() const
+{
+    return Era2026();
+}
+
+void TdmGerador2026::IniciaArquivos()
+{
+    uDm_Gerador2026::FiltraEntidade = FMes != QLatin1String("14");
+    TFDQuery q(&dm.Conexao, QStringLiteral("qryNempg"));
+    q.Open(QStringLiteral("SELECT MIRVA_NEMPG_ENVIO FROM CADCLI ") + FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")));
+    MIRVA_NEMPG_ENVIO = q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    Acp = std::make_unique<TACP2026>();
+}
+
+void TdmGerador2026::EncerraArquivos()
+{
+    Acp.reset();
+}
+
+// ------------------------------------------------------------- pre-checks
+
+bool TdmGerador2026::VerificacoesIniciais()
+{
+    if (!verificaPlanoContas() || !verificaOrgaoUnidadeReceita())
+        return false;
+    acertaNiveisPlano();
+    if (!verificaArquivoAuxiliar())
+        return false;
+    if (FMes != QLatin1String("00"))
+        avisaPagamentosSemEmpenho();
+    if (!verificaVinculos() || !verificaReceitasNivel11())
+        return false;
+    ACERTA_ERRO();
+    return true;
+}
+
+bool TdmGerador2026::verificaPlanoContas()
+{
+    TFDQuery& aux = dm.CdsAux;
+    aux.Close();
+    aux.Open(QStringLiteral("SELECT COUNT(*) AS QTD FROM CONPLA_TCE WHERE BALCO = '11214710000000000'"));
+    const qint64 quantidade = aux.Fields(0).AsLargeInt();
+    aux.Close();
+    aux.Open(QStringLiteral("SELECT TIPO FROM CONPLA_TCE WHERE BALCO LIKE '43391090000000000'"));
+    const QString tipo = aux.IsEmpty() ? QString() : aux.Fields(0).AsString();
+    aux.Close();
+    const bool atual = Ano >= QLatin1String("2016") ? (quantidade > 0 && tipo == QLatin1String("A"))
+                                                     : (quantidade == 0 && tipo != QLatin1String("A"));
+    if (atual)
+        return true;
+    Para(QStringLiteral("Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas "
+                        "antes de continuar."),
+         TMsgDlgType::mtWarning);
+    return false;
+}
+
+bool TdmGerador2026::verificaOrgaoUnidadeReceita()
+{
+    TFDQuery q(&dm.Conexao, QStringLiteral("qryReceitaOrgao"));
+    q.SetSQL(QStringLiteral("SELECT E.EMPRESA, SUBSTRING(E.CODLO_TCE FROM 1 FOR 2) AS ORGAO, "
+                            "SUBSTRING(E.CODLO_TCE FROM 3 FOR 4) AS UNIDADE, E.CODLO_TCE, U.NOME "
+                            "FROM TABEMPRESA E JOIN TABUNIDADE U ON U.CODLO = E.CODLO_TCE AND U.DB = E.DB "
+                            "WHERE E.EMPRESA = :EMPRESA") +
+             FiltraDB(QStringLiteral("E"), QStringLiteral("AND")));
+    q.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
+    q.Open();
+    if (!q.IsEmpty()) {
+        uDm_Gerador2026::EmpresaReceita = q.FieldByName(QStringLiteral("EMPRESA")).AsString();
+        uDm_Gerador2026::UnidadeReceita = q.FieldByName(QStringLiteral("UNIDADE")).AsString();
+    }
+    if (q.IsEmpty() || uDm_Gerador2026::EmpresaReceita.trimmed().isEmpty() ||
+        uDm_Gerador2026::UnidadeReceita.trimmed().isEmpty()) {
+        Para(QStringLiteral("Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"),
+             TMsgDlgType::mtWarning);
+        return false;
+    }
+    return true;
+}
+
+void TdmGerador2026::acertaNiveisPlano()
+{
+    TFDQuery& aux = dm.CdsAux;
+    aux.Close();
+    aux.Open(QStringLiteral("SELECT BALCO, N1 FROM CONPLA_TCE WHERE BALCO LIKE '11111021000000000'"));
+    const bool diferem = !aux.IsEmpty() && aux.Fields(0).AsString().size() != aux.Fields(1).AsString().size();
+    aux.Close();
+    if (!diferem)
+        return;
+    IgnoraAuditoria(dm.Conexao, {QStringLiteral("Conpla_TCE")});
+    QStringList colunas;
+    for (int i = 1; i <= 10; ++i)
+        colunas << QStringLiteral("N%1 = SUBSTRING(N%1 FROM 1 FOR 17)").arg(i);
+    TFDQuery q(&dm.Conexao, QStringLiteral("qryNiveis"));
+    q.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET ") + colunas.join(QStringLiteral(", ")));
+    LiberaAuditoria(dm.Conexao);
+}
+
+bool TdmGerador2026::verificaArquivoAuxiliar()
+{
+    if (QFile::exists(RetornaCaminho(QStringLiteral("TD")) + QStringLiteral("MIRVA_RECEITAS_2013.XML")))
+        return true;
+    Para(QStringLiteral("Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do "
+                        "DAVADI(QORBEL)!"),
+         TMsgDlgType::mtWarning);
+    return false;
+}
+
+void TdmGerador2026::avisaPagamentosSemEmpenho()
+{
+    TFDQuery& aux = dm.CdsAux;
+    aux.Close();
+    aux.SetSQL(QStringLiteral(
+                   "SELECT O.EMPRESA, EXTRACT(MONTH FROM O.DATAE) AS MES, "
+                   "CAST(LIST(O.ORDPG, ' - ') AS VARCHAR(1024)) AS ORDPG, "
+                   "CAST(LIST(O.ORDPGSEQ, ' - ') AS VARCHAR(1024)) AS ORDPGSEQ "
+                   "FROM ORDPAG O "
+                   "LEFT JOIN RATEIO_PAGAMENTO R ON R.ORDPG = O.ORDPG AND R.DB = O.DB "
+                   "LEFT JOIN TABEMPRESA E ON E.EMPRESA = O.EMPRESA AND E.DB = O.DB "
+                   "WHERE R.ID IS NULL AND O.COMP = 'S' AND EXTRACT(MONTH FROM O.DTPAG) <= :MES "
+                   "AND EXTRACT(YEAR FROM O.DTPAG) = :ANO") +
+               FiltraDB(QStringLiteral("O"), QStringLiteral("AND")) +
+               QStringLiteral(" GROUP BY O.EMPRESA, EXTRACT(MONTH FROM O.DATAE) ORDER BY O.EMPRESA"));
+    aux.ParamByName(QStringLiteral("MES")).SetAsInteger(MesAtual.toInt());
+    aux.ParamByName(QStringLiteral("ANO")).SetAsInteger(Ano.toInt());
+    aux.Open();
+    if (aux.IsEmpty()) {
+        aux.Close();
+        return;
+    }
+    QStringList linhas{QStringLiteral("Foram encontrados alguns pagamentos sem especificação do empenho!")};
+    for (aux.First(); !aux.Eof(); aux.Next()) {
+        linhas << QString() << QStringLiteral("Mês: ") + aux.FieldByName(QStringLiteral("MES")).AsString()
+               << QStringLiteral("Empresa: ") + aux.FieldByName(QStringLiteral("EMPRESA")).AsString()
+               << QStringLiteral("Lista de Ordens de Pagamento: ") +
+                      aux.FieldByName(QStringLiteral("ORDPGSEQ")).AsString()
+               << QStringLiteral("Possível Solução: Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de "
+                                 "pagamento\" - \"8-Efetuar Rateio dos cheques p/ empenhos\"")
+               << QStringLiteral("Ou Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - "
+                                 "\"2-Manutenção\" e verifique as Ordens de Pagamentos listadas.")
+               << QString() << QString();
+    }
+    aux.Close();
+    PortaGeracao().MostraListaErros(linhas);
+}
+
+bool TdmGerador2026::verificaVinculos()
+{
+    if (Entidade.trimmed().isEmpty())
+        return true;
+    qryErro_Vin.Close();
+    qryErro_Vin.SetSQL(
+        QStringLiteral(
+            "SELECT Z.NEMPG, Z.VINGRUPO AS GRUPO_EMP, Z.VINCODIGO AS CODIGO_EMP, V.VINCULO_TCE AS VIN_TCE_EMPENHO, "
+            "Z.FICHA, Y.VINGRUPO AS GRUPO_FICHA, Y.VINCODIGO AS CODIGO_FICHA, W.VINCULO_TCE AS VINCULO_FICHA, "
+            "SUM(Z.VADEM) AS VALOR "
+            "FROM DESPES Z "
+            "JOIN DESDIS Y ON Y.FICHA = Z.FICHA AND Y.DB = Z.DB "
+            "JOIN VINCODIGO V ON V.VINGRUPO = Z.VINGRUPO AND V.VINCODIGO = Z.VINCODIGO AND V.DB = Z.DB "
+            "JOIN VINCODIGO W ON W.VINGRUPO = Y.VINGRUPO AND W.VINCODIGO = Y.VINCODIGO AND W.DB = Y.DB "
+            "WHERE Y.EMPRESA = :EMPRESA AND EXTRACT(YEAR FROM Z.DATAE) = :EXERCICIO AND Z.TPEM <> 'RD' "
+            "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = Z.PKEMPA AND R.TPEM = 'RD') "
+            "AND V.VINCULO_TCE <> W.VINCULO_TCE AND Y.EXTRA = 'N' "
+            "AND (Y.DOTAC > 0 OR (Y.DOTAC = 0 AND EXISTS (SELECT 1 FROM DESALD D WHERE D.FICHA = Y.FICHA "
+            "AND D.DB = Y.DB)))") +
+        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+        QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY Z.NEMPG"));
+    qryErro_Vin.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
+    qryErro_Vin.ParamByName(QStringLiteral("EXERCICIO"))
+        .SetAsInteger(dm.CadCli ? dm.CadCli->Exercicio().toInt() : Ano.toInt());
+    qryErro_Vin.Open();
+    if (qryErro_Vin.IsEmpty())
+        return true;
+    PortaGeracao().ProcessaMensagens();
+    MostraMensagem(QStringLiteral("Inconsistência encontrada, operação cancelada!"), TMsgDlgType::mtInformation, mbOK);
+    PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroVinculo, qryErro_Vin);
+    Parar = true;
+    return false;
+}
+
+bool TdmGerador2026::verificaReceitasNivel11()
+{
+    qryREC_ERRO.Close();
+    qryREC_ERRO.Open();
+    if (qryREC_ERRO.IsEmpty())
+        return true;
+    PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroReceita, qryREC_ERRO);
+    Para(QStringLiteral("Corrija antes de Continuar!"), TMsgDlgType::mtWarning);
+    return false;
+}
+
+void TdmGerador2026::ACERTA_ERRO()
+{
+    TFDConnection& cnx = dm.Conexao;
+    const QString filtro = FiltraDB(QString(), QStringLiteral("AND"));
+    const std::map<QString, TValue> entidade{{QStringLiteral("EMPRESA"), EntidadeParam()}};
+
+    // The lock is lifted, the journal repaired and the lock put back in one
+    // transaction: a failure anywhere leaves the database as it was, lock included.
+    cnx.StartTransaction();
+    try {
+        std::optional<QDate> trava;
+        if (!Entidade.isEmpty()) {
+            qryEntidade.Close();
+            qryEntidade.SetSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA") + filtro);
+            qryEntidade.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
+            qryEntidade.Open();
+            if (!qryEntidade.IsEmpty() && !qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).IsNull()) {
+                trava = qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).AsDate();
+                cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = :EMPRESA") + filtro,
+                            entidade);
+            }
+            qryEntidade.Close();
+        }
+        IgnoraAuditoria(cnx, {QStringLiteral("Condia_TCE"), QStringLiteral("Conpla_TCE"), QStringLiteral("Descon")});
+        const std::map<QString, TValue> contas{{QStringLiteral("CERTA"), kContaCerta},
+                                               {QStringLiteral("ERRADA"), kContaErrada}};
+        cnx.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
+        cnx.ExecSQL(QStringLiteral("UPDATE DESCON SET BALCO_TCE = :CERTA WHERE BALCO = :ERRADA"), contas);
+        cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
+        LiberaAuditoria(cnx);
+        if (trava) {
+            cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVA WHERE EMPRESA = :EMPRESA") + filtro,
+                        {{QStringLiteral("TRAVA"), *trava}, {QStringLiteral("EMPRESA"), EntidadeParam()}});
+        }
+        cnx.Commit();
+    } catch (...) {
+        cnx.Rollback();
+        throw;
+    }
+}

@@ -1,0 +1,326 @@
+// The catalogue files of every remittance: the remittance header and the
+// budget classification tables.
+#include "uDm_Gerador2026.h"
+
+#include "LayoutRegistro.h"
+
+#include <QDate>
+
+namespace {
+// Fills one field of the record being appended.
+void poe(TDataSet& tabela, const char* elemento, const QString& valor)
+{
+    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
+}
+} // namespace
+
+void TdmGerador2026::InfoRemessa()
+{
+    const QString arq = QStringLiteral("InfoRemessa.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->InfoRemessa2025;
+    PreparaTabela(t);
+    SQL(QStringLiteral("SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B ") + FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) +
+            QStringLiteral(" ORDER BY B.EMPRESA"),
+        true);
+    if (Cancelado())
+        return;
+    // One record whether or not the entity was found: the court needs the
+    // header, and a missing CNPJ is logged below.
+    const bool temLinha = !qryGeral.IsEmpty();
+    const TValue cgc = temLinha ? qryGeral.FieldByName(QStringLiteral("CGC")).Value() : TValue();
+    const bool orcamento = FMes == QLatin1String("00");
+    const QString inicioAno = QStringLiteral("01/01/") + Ano;
+    t.Append();
+    poe(t, "idUnidadeGestora", Ret(u"I", cgc, 14));
+    poe(t, "remessa", Ret(u"I", FMes, 2));
+    poe(t, "exercicio", Ret(u"I", Ano, 4));
+    poe(t, "dataInicio", Ret(u"D", orcamento ? inicioAno : dtini, 10));
+    poe(t, "dataFim", Ret(u"D", orcamento ? inicioAno : dtfim, 10));
+    poe(t, "dataGeracao", Ret(u"D", QDate::currentDate(), 10));
+    poe(t, "sistema", QStringLiteral("05"));
+    t.Post();
+    if (cgc.isNull() || cgc.toString().trimmed().isEmpty())
+        LOG(QStringLiteral("E"), QStringLiteral("O Campo CNPJ não foi encontrado!, Inválido!!!"),
+            QStringLiteral("Entre no Módulo Contas, em \"Paramêtros\", \"Sistema\" acesse \"Informações da Entidade\"> "
+                           "Clique em Alterar e Selecione o Campo \"Minha Entidade é\"!"));
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::Orgao()
+{
+    const QString arq = QStringLiteral("Orgao.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->Orgao;
+    PreparaTabela(t);
+    SQL(QStringLiteral("SELECT B.EMPRESA, B.CGC, B.EMPRESA AS ORGAO, B.NOME FROM TABEMPRESA B ") +
+            FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY B.EMPRESA"),
+        false);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        t.Append();
+        poe(t, "idOrgao", Ret(u"I", qryGeral.FieldByName(QStringLiteral("ORGAO")).Value(), 2));
+        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::Unidade()
+{
+    const QString arq = QStringLiteral("UnidadeOrcamentaria.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->Unidade;
+    PreparaTabela(t);
+    const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    // Units of the budget lines (the budget itself for "00").
+    auto daTabela = [&](const char* tabela, const char* extra) {
+        return QStringLiteral("SELECT DISTINCT A.EMPRESA AS CODORGAO, A.ORGAO || A.UNIDADE AS CODUNDORCAMENTARIA, C.NOME, "
+                              "B.CGC AS CNPJ, C.CODAUDESP AS IDENTIFICADOR FROM ") +
+               QLatin1String(tabela) +
+               QStringLiteral(" A JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
+                              "JOIN TABUNIDADE C ON C.PODER = A.PODER AND C.ORGAO = A.ORGAO AND C.UNIDADE = A.UNIDADE "
+                              "AND C.DB = A.DB WHERE 1 = 1 ") +
+               QLatin1String(extra) + filtroA;
+    };
+    QString texto;
+    std::map<QString, TValue> params;
+    if (FMes == QLatin1String("00")) {
+        texto = daTabela("DESORC", "") +
+                QStringLiteral(" UNION SELECT C.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, C.CODAUDESP "
+                               "FROM PLA_PPAACOES A JOIN TABUNIDADE C ON C.PK_TABUNIDADE = A.FK_TABUNIDADE "
+                               "JOIN TABEMPRESA B ON B.EMPRESA = C.EMPRESA AND B.DB = C.DB "
+                               "WHERE A.SITUACAO = 'A' ") +
+                filtroA;
+    } else if (FMes == QLatin1String("01")) {
+        // January also carries the units of commitments from earlier years,
+        // which may no longer exist in this year's budget.
+        texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ") +
+                QStringLiteral(" UNION SELECT A.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, COALESCE(C.CODAUDESP, 1) "
+                               "FROM DESDIS A JOIN DESPES D ON D.FICHA = A.FICHA AND D.DB = A.DB "
+                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
+                               "JOIN TABUNIDADE C ON C.ORGAO || C.UNIDADE = SUBSTRING(D.CODLO_ANT FROM 3 FOR 4) "
+                               "AND C.PODER <> A.PODER AND C.DB = A.DB "
+                               "WHERE A.EXTRA = 'S' AND D.ANO_RESTO IS NOT NULL AND D.TPEM <> 'RD' AND D.VADEM <> 0 "
+                               "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = D.PKEMPA AND R.TPEM = 'RD') "
+                               "AND D.ANO_RESTO < :EXERCICIO ") +
+                filtroA;
+        params[QStringLiteral("EXERCICIO")] = qint64(Ano.toInt());
+    } else {
+        texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ");
+    }
+    SQL(texto + QStringLiteral(" ORDER BY 1, 2"), false, params);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        const QString orgao = qryGeral.FieldByName(QStringLiteral("CODORGAO")).AsString();
+        const QString unidade = qryGeral.FieldByName(QStringLiteral("CODUNDORCAMENTARIA")).AsString();
+        const TField& identificador = qryGeral.FieldByName(QStringLiteral("IDENTIFICADOR"));
+        const int numero = identificador.IsNull() ? 0 : identificador.AsInteger();
+        t.Append();
+        poe(t, "idUnidadeOrcamentaria", Ret(u"I", unidade, 4));
+        poe(t, "idOrgao", Ret(u"I", orgao, 2));
+        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
+        poe(t, "identificador", Ret(u"I", QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')), 2));
+        poe(t, "cnpj", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CNPJ")).Value(), 14));
+        t.Post();
+        if (identificador.IsNull() || identificador.AsString().trimmed().isEmpty())
+            LOG(QStringLiteral("E"),
+                QStringLiteral("Identificador da Unidade Orçamentária ") + orgao + unidade + QStringLiteral(" ") +
+                    QStringLiteral("deverá ser informado!!!"),
+                QStringLiteral("Entre no Módulo RER-UR, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."));
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::Funcao()
+{
+    const QString arq = QStringLiteral("Funcao.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->Funcao;
+    PreparaTabela(t);
+    const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    QString texto;
+    std::map<QString, TValue> params;
+    if (FMes == QLatin1String("00")) {
+        texto = QStringLiteral("SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, C.FUNCAO AS CODFUNCAO, C.NOME FROM DESORC A "
+                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
+                               "JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO AND C.DB = A.DB WHERE 1 = 1 ") +
+                filtroA +
+                QStringLiteral(" UNION SELECT U.EMPRESA, B.CGC, C.FUNCAO, C.NOME FROM PLA_PPAACOES A "
+                               "JOIN TABFUNCAO C ON C.PK_TABFUNCAO = A.FK_TABFUNCAO "
+                               "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
+                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = U.EMPRESA AND B.DB = A.DB "
+                               "WHERE A.SITUACAO = 'A' ") +
+                filtroA;
+    } else {
+        // Every function of the budget lines, reported under the chosen entity.
+        texto = QStringLiteral("SELECT DISTINCT CAST(:EMPRESA AS INTEGER) AS EMPRESA, B.CGC AS CODUNDGESTORA, "
+                               "C.FUNCAO AS CODFUNCAO, C.NOME FROM DESDIS A "
+                               "JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO AND C.DB = A.DB "
+                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = :EMPRESA AND B.DB = A.DB WHERE 1 = 1 ") +
+                filtroA;
+        params[QStringLiteral("EMPRESA")] = EntidadeParam();
+    }
+    SQL(texto + QStringLiteral(" ORDER BY 3"), true, params);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        t.Append();
+        poe(t, "idFuncao", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CODFUNCAO")).Value(), 2));
+        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::SubFuncao()
+{
+    const QString arq = QStringLiteral("SubFuncao.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->SubFuncao;
+    PreparaTabela(t);
+    const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    auto daTabela = [&](const char* tabela) {
+        return QStringLiteral("SELECT C.SUBFUNCAO AS CODSUBFUNCAO, C.NOME FROM ") + QLatin1String(tabela) +
+               QStringLiteral(" A JOIN TABSUBFUNCAO C ON C.SUBFUNCAO = A.SUBFUNCAO AND C.DB = A.DB WHERE 1 = 1 ") +
+               filtroA;
+    };
+    const QString texto =
+        FMes == QLatin1String("00")
+            ? daTabela("DESORC") +
+                  QStringLiteral(" UNION SELECT C.SUBFUNCAO, C.NOME FROM PLA_PPAACOES A "
+                                 "JOIN TABSUBFUNCAO C ON C.PK_TABSUBFUNCAO = A.FK_TABSUBFUNCAO WHERE A.SITUACAO = 'A' ") +
+                  filtroA
+            : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2");
+    SQL(texto + QStringLiteral(" ORDER BY 1"), false);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        t.Append();
+        poe(t, "idSubFuncao", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CODSUBFUNCAO")).Value(), 3));
+        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::Programa()
+{
+    const QString arq = QStringLiteral("Programa.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->Programa;
+    PreparaTabela(t);
+    const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    const QString colunas = QStringLiteral("SELECT C.PROGRAMA AS CODPROGRAMA, C.NOME, C.PUBLICO AS PUBLICOALVO FROM ");
+    auto daTabela = [&](const char* tabela) {
+        return colunas + QLatin1String(tabela) +
+               QStringLiteral(" A JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA AND C.DB = A.DB WHERE 1 = 1 ") + filtroA;
+    };
+    // Plan actions and plan indicators reach their programme through the plan's programme.
+    auto doPlano = [&](const char* tabela) {
+        return colunas + QLatin1String(tabela) +
+               QStringLiteral(" A JOIN PLA_PPAPROG D ON D.PK_PLA_PPAPROG = A.FK_PLA_PPAPROG "
+                              "JOIN TABPROGRAMA C ON C.PK_TABPROGRAMA = D.FK_TABPROGRAMA WHERE A.SITUACAO = 'A' ") +
+               filtroA;
+    };
+    const QString texto = FMes == QLatin1String("00")
+                              ? daTabela("DESORC") + QStringLiteral(" UNION ") + doPlano("PLA_PPAACOES") +
+                                    QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR")
+                              : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2, 3");
+    SQL(texto + QStringLiteral(" ORDER BY 1"), false);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        const QString codigo = qryGeral.FieldByName(QStringLiteral("CODPROGRAMA")).AsString();
+        const QString publico = Ret(u"S", qryGeral.FieldByName(QStringLiteral("PUBLICOALVO")).Value(), 255);
+        t.Append();
+        poe(t, "idPrograma", Ret(u"I", codigo, 4));
+        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
+        poe(t, "publicoAlvo", publico);
+        t.Post();
+        if (publico.isEmpty())
+            LOG(QStringLiteral("I"), QStringLiteral("Público Alvo do Programa ") + codigo + QStringLiteral(" vazio!!!"),
+                QStringLiteral("Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."));
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::AcaoOrcamentaria()
+{
+    const QString arq = QStringLiteral("AcaoOrcamentaria.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->Projativ;
+    PreparaTabela(t);
+    const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    const QString colunas = QStringLiteral(
+        "SELECT C.PROJATIV AS CODPROJATIVIDADE, CASE WHEN B.TIPO = 8 THEN '01' WHEN C.TIPO = 1 THEN '03' "
+        "WHEN C.TIPO = 2 THEN '04' WHEN C.TIPO = 3 THEN '05' ELSE '03' END AS IDENTIFICADOR, C.NOME FROM ");
+    auto daTabela = [&](const char* tabela) {
+        return colunas + QLatin1String(tabela) +
+               QStringLiteral(" A JOIN TABPROJATIV C ON C.PROJATIV = A.PROJATIV AND C.DB = A.DB "
+                              "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB WHERE 1 = 1 ") +
+               filtroA;
+    };
+    QString texto;
+    if (FMes == QLatin1String("00")) {
+        texto = daTabela("DESORC") + QStringLiteral(" UNION ") + colunas +
+                QStringLiteral("PLA_PPAACOES A JOIN TABPROJATIV C ON C.PK_TABPROJATIV = A.FK_TABPROJATIV "
+                               "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
+                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = U.EMPRESA AND B.DB = A.DB "
+                               "WHERE A.SITUACAO = 'A' ") +
+                filtroA;
+    } else {
+        // Commitments carried from earlier years keep the action they had then.
+        texto = daTabela("DESDIS") + QStringLiteral(" UNION ") + colunas +
+                QStringLiteral("DESPES D JOIN DESDIS A ON A.FICHA = D.FICHA AND A.DB = D.DB "
+                               "JOIN TABPROJATIV C ON C.PROJATIV = SUBSTRING(D.CFPRO_ANT FROM 13 FOR 4) AND C.DB = D.DB "
+                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
+                               "WHERE D.ANO_RESTO IS NOT NULL ") +
+                filtroA;
+    }
+    SQL(texto + QStringLiteral(" ORDER BY 1, 2"), false);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        t.Append();
+        poe(t, "idAcaoOrcamentaria", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CODPROJATIVIDADE")).Value(), 4));
+        poe(t, "identificador", Ret(u"I", qryGeral.FieldByName(QStringLiteral("IDENTIFICADOR")).Value(), 2));
+        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::RubricaDespesa()
+{
+    const QString arq = QStringLiteral("RubricaDespesa.xml");
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = Acp->RubricaDespesa;
+    PreparaTabela(t);
+    SQL(QStringLiteral("SELECT REPLACE(C.CATECSUB, '.', '') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
+                       "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ") +
+            FiltraDB(QStringLiteral("C"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY C.CATECSUB"),
+        false);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        t.Append();
+        poe(t, "idRubricaDespesa", Ret(u"I", qryGeral.FieldByName(QStringLiteral("RUBRICA")).Value(), 16));
+        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 255));
+        poe(t, "tipoNivel", Ret(u"S", qryGeral.FieldByName(QStringLiteral("TIPO_CAT")).Value(), 1));
+        poe(t, "numeroNivel",
+            Ret(u"I", NIVEL_REUBRICA_DESPESA(qryGeral.FieldByName(QStringLiteral("CATECSUB")).AsString()), 2));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}

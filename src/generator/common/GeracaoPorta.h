@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+class TDataSet;
+
+// The progress bar of a generator window: parts done of a total of parts.
+class IBarraProgresso {
+public:
+    virtual ~IBarraProgresso() = default;
+    virtual int PartsComplete() const = 0;
+    virtual void SetPartsComplete(int partes) = 0;
+    virtual int TotalParts() const = 0;
+    virtual void SetTotalParts(int total) = 0;
+    virtual void IncPartsByOne() { SetPartsComplete(PartsComplete() + 1); }
+};
+
+// The reports a run asks the window layer to print to the screen.
+enum class TRelatorioGeracao {
+    ErroVinculo,   // commitments whose resource link differs from their budget line's
+    ErroReceita,   // revenue codes broken down to level 11
+    LogErros,      // the run's error log
+};
+
+// What a generation run shows besides message boxes (those go through UI()).
+// The generator windows plug their widgets in; tests plug in a recorder; the
+// default does nothing, so a run without a window never blocks.
+class IPortaGeracao {
+public:
+    virtual ~IPortaGeracao() = default;
+    // Lets the window repaint and react between files.
+    virtual void ProcessaMensagens();
+    // Lines appended to the SQL tab of the generator window.
+    virtual void AcrescentaSQL(const QStringList& /*linhas*/) {}
+    // The wait window of long builders; `texto` replaces its caption.
+    virtual void MostraAguarde(const QString& /*texto*/) {}
+    virtual void FechaAguarde() {}
+    // The modal list of inconsistencies the user should correct.
+    virtual void MostraListaErros(const QStringList& /*linhas*/) {}
+    // A report on `dados`, previewed on the screen.
+    virtual void ImprimeRelatorio(TRelatorioGeracao /*relatorio*/, TDataSet& /*dados*/) {}
+};
+
+// The port in force, never null.
+IPortaGeracao& PortaGeracao();
+// Plugs a port in (nullptr: back to the silent one). The caller keeps ownership.
+void SetPortaGeracao(IPortaGeracao* porta);

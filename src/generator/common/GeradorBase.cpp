@@ -1,0 +1,435 @@
+#include "GeradorBase.h"
+
+#include "BaseDados.h"
+#include "Exceptions.h"
+#include "Funcoes.h"
+#include "IniFile.h"
+#include "LayoutRegistro.h"
+#include "LogMirva.h"
+#include "Platform.h"
+#include "Ret.h"
+#include "TabelasGeracao.h"
+#include "TrataErros.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+const QString kIndicativo = QStringLiteral("Indicativo");
+const QString kImpeditivo = QStringLiteral("Impeditivo");
+
+bool somenteDigitos(const QString& texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+// Kilobytes with three decimals in the workstation's decimal separator, as
+// the status grid shows sizes.
+QString tamanhoKb(qint64 bytes)
+{
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    return local.toString(double(bytes) / 1024.0, 'f', 3) + QStringLiteral(" Kb");
+}
+} // namespace
+
+TGeradorBase::TGeradorBase(TDM& dm_) : qryGeral(&dm_.Conexao, QStringLiteral("qryGeral")), dm(dm_)
+{
+    qryGeral.SetCachedUpdates(true);
+    DeclaraCdsGerando(CdsGerando);
+    DeclaraCdsLog(CdsLog);
+}
+
+TGeradorBase::~TGeradorBase() = default;
+
+void TGeradorBase::SetEntidade(const QString& Value)
+{
+    const QString texto = Value.trimmed();
+    if (texto.isEmpty()) {
+        Entidade.clear();
+        return;
+    }
+    // The entity goes into queries as a parameter; a text that is not a
+    // plain number would otherwise have to be trusted inside SQL.
+    bool ok = false;
+    const int numero = texto.toInt(&ok);
+    if (!ok || !somenteDigitos(texto))
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(Value));
+    Entidade = QString::number(numero);
+}
+
+void TGeradorBase::SetArquivosSelecionados(const QString& Value)
+{
+    if (!ArquivosSelecionados)
+        throw EProgrammingError(QStringLiteral("SetArquivosSelecionados before CriaArquivosSelecionados"));
+    ArquivosSelecionados->append(Value);
+}
+
+TValue TGeradorBase::EntidadeParam() const
+{
+    return Entidade.isEmpty() ? TValue() : TValue(qint64(Entidade.toInt()));
+}
+
+QString TGeradorBase::FiltraDB(const QString& alias, const QString& conectivo) const
+{
+    return dm.CadCli ? dm.CadCli->FiltraDB(alias, conectivo) : QString();
+}
+
+bool TGeradorBase::Cancelado() const
+{
+    return cancelar || BaseDados::CancelaGeracao.load();
+}
+
+// ------------------------------------------------------------ builder frame
+
+bool TGeradorBase::ArquivoSelecionado(const QString& nome) const
+{
+    return ArquivosSelecionados && ArquivosSelecionados->contains(nome, Qt::CaseInsensitive);
+}
+
+void TGeradorBase::ExibeSQL(const QString& texto)
+{
+    const QString branco = QStringLiteral(" ");
+    PortaGeracao().AcrescentaSQL({branco, branco, texto, branco, branco});
+}
+
+void TGeradorBase::atualizaProgressBar(IBarraProgresso* bar, int posicao, int total, bool incr1)
+{
+    if (!bar)
+        return;
+    if (incr1) {
+        bar->IncPartsByOne();
+        return;
+    }
+    if (posicao != -99)
+        bar->SetPartsComplete(posicao);
+    if (total != -99)
+        bar->SetTotalParts(total);
+}
+
+void TGeradorBase::defineCaminhoCSV(const QString& NomePasta)
+{
+    const QChar separador = Platform::LocalSeparator();
+    QString pasta = Caminho;
+    if (!pasta.endsWith(separador))
+        pasta += separador;
+    PathXML = pasta + NomePasta;
+}
+
+void TGeradorBase::CriaPasta()
+{
+    if (QDir(PathXML).exists() || QDir().mkpath(PathXML))
+        return;
+    throw EParadaGeracao(QStringLiteral("Não é possível criar o diretório: ") + PathXML, TMsgDlgType::mtWarning);
+}
+
+bool TGeradorBase::CRIAR_ARQ(const QString& Tipo, const QString& arq)
+{
+    if (Cancelado())
+        return true;
+    CriaPasta();
+    if (!ArquivoSelecionado(arq)) {
+        atualizaProgressBar(tela.progressBar, 0, 0, true);
+        Erro = false;
+        ErroTipo.clear();
+        return false;
+    }
+    ExibeSQL(QStringLiteral("--***** ") + arq + QStringLiteral(" *****"));
+    Arquivo = arq;
+    CdsGerando.Insert();
+    CdsGerando.FieldByName(QStringLiteral("ARQUIVO")).SetAsString(arq);
+    CdsGerando.FieldByName(QStringLiteral("TIPO_ARQUIVO")).SetAsString(Tipo);
+    CdsGerando.Post();
+    atualizaProgressBar(tela.progressBar, 0, 0, true);
+    PortaGeracao().ProcessaMensagens();
+    Erro = false;
+    ErroTipo.clear();
+    return true;
+}
+
+void TGeradorBase::Fecha_arq(const QString& /*Tipo*/, const QString& arquivo, int size, TDataSet& Cds)
+{
+    const TResultadoXML r = GerarXML(Cds, PathXML, arquivo, Layout(), [this] { return Cancelado(); });
+    if (r.Cancelado)
+        return;
+    if (!r.Ok) {
+        AvisaFalhaXML(r);
+        // The writer left no file: the remittance is incomplete until this
+        // file is written, which is what an impeditive problem says.
+        LOG(QStringLiteral("E"), QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não foi gravado: ") + r.Erro,
+            QStringLiteral("Verifique se a pasta ") + PathXML +
+                QStringLiteral(" pode ser gravada e tem espaço livre, feche o arquivo se estiver aberto em outro "
+                               "programa e gere os arquivos novamente."));
+    }
+
+    if (!CdsGerando.Locate(QStringLiteral("ARQUIVO"), {arquivo}))
+        return;
+    CdsGerando.Edit();
+    CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(size);
+    CdsGerando.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
+    const QFileInfo escrito(r.Arquivo);
+    const qint64 bytes = escrito.exists() ? escrito.size() : (Cds.RecordCount() > 0 ? 1024 : 0);
+    CdsGerando.FieldByName(QStringLiteral("TAMANHO")).SetAsString(tamanhoKb(bytes));
+    TField& status = CdsGerando.FieldByName(QStringLiteral("STATUS"));
+    if (!Erro)
+        status.SetAsInteger(1);
+    else if (ErroTipo == QLatin1String("E"))
+        status.SetAsInteger(0);
+    else if (ErroTipo == QLatin1String("I"))
+        status.SetAsInteger(4);
+    // An empty file reads "no records" unless something stops it from going.
+    if (size == 0 && ErroTipo != QLatin1String("E"))
+        status.SetAsInteger(3);
+    CdsGerando.Post();
+    Erro = false;
+}
+
+void TGeradorBase::SQL(const QString& T, bool FILTER, const std::map<QString, TValue>& params)
+{
+    qryGeral.SetFiltered(false);
+    qryGeral.SetFilter({});
+    ExibeSQL(T);
+    qryGeral.Close();
+    qryGeral.SetSQL(T);
+    for (const auto& [nome, valor] : params)
+        qryGeral.ParamByName(nome).SetValue(valor);
+    qryGeral.Open();
+    if (!FILTER || Entidade.isEmpty() || Entidade.toInt() == 0)
+        return;
+    const QString entidade = Entidade;
+    qryGeral.SetFilter([entidade](const TRecordView& linha) {
+        const TValue& v = linha[QStringLiteral("EMPRESA")];
+        return !v.isNull() && v.toString().trimmed() == entidade;
+    });
+    qryGeral.SetFiltered(true);
+    qryGeral.First();
+}
+
+QString TGeradorBase::Ret(QStringView Tipo, const TValue& Valor, int Tamanho) const
+{
+    return ::Ret(Tipo, Valor, Tamanho);
+}
+
+void TGeradorBase::LOG(const QString& TipoErro, const QString& Problema, const QString& correcao)
+{
+    const QString tipo = TipoErro.left(1);
+    Erro = true;
+    ErroGeral = true;
+    // A file's status is its worst problem, so an impeditive one is never
+    // hidden by a later indicative one.
+    if (ErroTipo != QLatin1String("E"))
+        ErroTipo = tipo;
+    if (ErroTipoGeral != QLatin1String("E"))
+        ErroTipoGeral = tipo;
+    if (!CdsLog.Active())
+        PreparaTabela(CdsLog);
+    CdsLog.Append();
+    CdsLog.FieldByName(QStringLiteral("ARQUIVO")).SetAsString(Arquivo);
+    CdsLog.FieldByName(QStringLiteral("TIPOERRO"))
+        .SetAsString(TipoErro == QLatin1String("I") ? kIndicativo
+                     : TipoErro == QLatin1String("E") ? kImpeditivo
+                                                      : QString());
+    CdsLog.FieldByName(QStringLiteral("PROBLEMA")).SetAsString(Problema);
+    CdsLog.FieldByName(QStringLiteral("CORRECAO")).SetAsString(correcao);
+    CdsLog.Post();
+}
+
+void TGeradorBase::AtribuiValorRegistro(TField& campo, const TValue& valor, int tamanho)
+{
+    if (AtribuiValor(campo, valor, tamanho))
+        return;
+    const QString texto = ::Ret(u"V", valor, tamanho);
+    LOG(QStringLiteral("E"),
+        QStringLiteral("O valor ") + texto + QStringLiteral(" não cabe no campo ") + campo.DisplayLabel() +
+            QStringLiteral(" (máximo de ") + QString::number(campo.Size()) + QStringLiteral(" caracteres)!"),
+        QStringLiteral("Verifique o valor lançado; o arquivo não pode ser enviado com o valor cortado."));
+}
+
+// ------------------------------------------------------------------- policies
+
+bool TGeradorBase::CodigoValido(const QString& codigo) const
+{
+    if (codigo.size() != 2 || !somenteDigitos(codigo))
+        return false;
+    return codigo.toInt() <= 14;
+}
+
+QString TGeradorBase::PastaDoCodigo(const QString& codigo) const
+{
+    const QChar separador = Platform::LocalSeparator();
+    if (codigo == QLatin1String("00"))
+        return QStringLiteral("ORC_INICIAL") + separador;
+    return QStringLiteral("MES") + codigo + Ano + separador;
+}
+
+QString TGeradorBase::TipoArquivoCatalogo(const QString& codigo) const
+{
+    const int n = codigo.toInt();
+    if (n == 13 || n == 14)
+        return codigo + QStringLiteral("ª Remessa");
+    return QStringLiteral("Relacional");
+}
+
+QString TGeradorBase::TipoArquivoDemais(const QString& codigo) const
+{
+    const int n = codigo.toInt();
+    if (n == 13 || n == 14)
+        return codigo + QStringLiteral("ª Remessa");
+    if (n == 0)
+        return QStringLiteral("Orçamento");
+    return QStringLiteral("Mês ") + codigo;
+}
+
+void TGeradorBase::definePeriodo(const QString& codigo)
+{
+    if (!CodigoValido(codigo) || codigo == QLatin1String("00"))
+        return;
+    const int n = codigo.toInt();
+    if (n >= 13) {
+        MesAtual = QStringLiteral("12");
+        dtini = QStringLiteral("01/01/") + Ano;
+        dtfim = QStringLiteral("31/12/") + Ano;
+    } else {
+        int ultimo = 31;
+        if (n == 4 || n == 6 || n == 9 || n == 11)
+            ultimo = 30;
+        else if (n == 2)
+            ultimo = VerificaAnoBissexto(Ano.toInt()) ? 29 : 28;
+        MesAtual = codigo;
+        dtini = QStringLiteral("01/") + codigo + QLatin1Char('/') + Ano;
+        dtfim = QString::number(ultimo) + QLatin1Char('/') + codigo + QLatin1Char('/') + Ano;
+    }
+    dtIniPontos = QString(dtini).replace(QLatin1Char('/'), QLatin1Char('.'));
+    dtFimPontos = QString(dtfim).replace(QLatin1Char('/'), QLatin1Char('.'));
+}
+
+std::vector<TEtapaGeracao> TGeradorBase::EtapasDoCodigo(const QString& codigo)
+{
+    std::vector<TEtapaGeracao> etapas;
+    const int n = codigo.toInt();
+    for (TEtapaGeracao& etapa : Plano())
+        if (etapa.RodaPara(n))
+            etapas.push_back(std::move(etapa));
+    return etapas;
+}
+
+// ------------------------------------------------------------------ the run
+
+void TGeradorBase::Para(const QString& mensagem, TMsgDlgType tipo)
+{
+    MostraMensagem(mensagem, tipo, mbOK);
+    Parar = true;
+}
+
+int TGeradorBase::posicaoEntidade()
+{
+    if (Entidade.isEmpty())
+        return -1;
+    TFDQuery q(&dm.Conexao, QStringLiteral("qryPosicaoEntidade"));
+    q.Open(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA") + FiltraDB(QString(), QStringLiteral("WHERE")) +
+           QStringLiteral(" ORDER BY NOME"));
+    for (int i = 0; !q.Eof(); q.Next(), ++i)
+        if (!q.Fields(0).IsNull() && q.Fields(0).AsString() == Entidade)
+            return i;
+    return -1;
+}
+
+void TGeradorBase::GravaParametros()
+{
+    _edtLocal = Caminho;
+    _CbEntItemIndex = posicaoEntidade();
+    TIniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MIRVAPARAM.INI"));
+    ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), _edtLocal);
+    ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), QString::number(_CbEntItemIndex));
+}
+
+void TGeradorBase::pulaArquivo()
+{
+    atualizaProgressBar(tela.progressBar, 0, 0, true);
+    Erro = false;
+    ErroTipo.clear();
+}
+
+void TGeradorBase::Gerar()
+{
+    if (!ArquivosSelecionados)
+        throw EProgrammingError(QStringLiteral("Gerar before CriaArquivosSelecionados"));
+
+    atualizaProgressBar(tela.progressBar, 0, 0, false);
+    Parar = false;
+    cancelar = false;
+    BaseDados::CancelaGeracao = false;
+    FArquivoLog.clear();
+    // A log left by an earlier run must not be printed as this run's.
+    ApagaLogMirva();
+
+    if (!CodigoValido(FMes)) {
+        Para(QStringLiteral("error"), TMsgDlgType::mtInformation);
+        return;
+    }
+    const std::vector<TEtapaGeracao> etapas = EtapasDoCodigo(FMes);
+    atualizaProgressBar(tela.progressBar, -99, int(etapas.size()), false);
+    if (FMes != QLatin1String("00"))
+        definePeriodo(FMes);
+
+    GravaParametros();
+
+    if (CdsLog.Active())
+        CdsLog.EmptyDataSet();
+    Erro = false;
+    ErroGeral = false;
+    ErroTipoGeral.clear();
+
+    if (!VerificacoesIniciais())
+        return;
+
+    Pasta = PastaDoCodigo(FMes);
+    defineCaminhoCSV(Pasta);
+    try {
+        CriaPasta();
+        Tipo_Arq = TipoArquivoCatalogo(FMes);
+        IniciaArquivos();
+        PreparaTabela(CdsGerando);
+
+        bool catalogo = true;
+        for (const TEtapaGeracao& etapa : etapas) {
+            if (Cancelado())
+                break;
+            if (catalogo && !etapa.catalogo) {
+                catalogo = false;
+                Tipo_Arq = TipoArquivoDemais(FMes);
+            }
+            if (etapa.construtor)
+                etapa.construtor();
+            else
+                pulaArquivo();
+        }
+    } catch (const EParadaGeracao& parada) {
+        EncerraArquivos();
+        Para(parada.Mensagem(), parada.Tipo());
+        return;
+    }
+
+    if (!Cancelado()) {
+        const QString arquivoLog = CaminhoLogMirva();
+        SalvaLogMirva(CdsLog, arquivoLog);
+        if (CdsLog.Active())
+            FArquivoLog = arquivoLog;
+        if (!ErroGeral) {
+            MostraMensagem(QStringLiteral("Arquivos gerados com sucesso!"), TMsgDlgType::mtInformation, mbOK);
+        } else {
+            MostraMensagem(ErroTipoGeral == QLatin1String("I") ? QStringLiteral("Arquivos gerados com erros Indicativos!")
+                                                               : QStringLiteral("Arquivos gerados com erros Impeditivos!"),
+                           TMsgDlgType::mtWarning, mbOK);
+            PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::LogErros, CdsLog);
+        }
+    }
+    EncerraArquivos();
+}

@@ -1,0 +1,173 @@
+#pragma once
+#include "GeracaoPorta.h"
+#include "GeradorXML.h"
+#include "Intercept.FireDAC.h"
+#include "Intercept.Tclientdataset.h"
+#include "MIRVA.Datamodule.Interfaces.h"
+#include "UiPort.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+class TDM;
+
+// One file of an era's plan: the builder that writes it and the remittance
+// codes for which it runs. A builder that this version does not have yet
+// leaves `construtor` empty; its file is then skipped like an unselected one.
+struct TEtapaGeracao {
+    QString metodo;  // the builder's name
+    QString arquivo; // the file it writes
+    int codigoDe = 0; // first and last remittance code (as numbers) it runs for
+    int codigoAte = 14;
+    bool catalogo = false; // written with the kind text of the catalogue files
+    std::function<void()> construtor;
+
+    bool RodaPara(int codigo) const { return codigo >= codigoDe && codigo <= codigoAte; }
+};
+
+// Ends a run the way a failed pre-check does: the message is shown, Parar is
+// set and nothing more is written.
+class EParadaGeracao : public std::runtime_error {
+public:
+    EParadaGeracao(const QString& mensagem, TMsgDlgType tipo)
+        : std::runtime_error(mensagem.toStdString()), m_mensagem(mensagem), m_tipo(tipo) {}
+    const QString& Mensagem() const { return m_mensagem; }
+    TMsgDlgType Tipo() const { return m_tipo; }
+
+private:
+    QString m_mensagem;
+    TMsgDlgType m_tipo;
+};
+
+// The generator framework every layout era shares: the run's settings, the
+// run driver (Gerar) and the frame every file builder is written on
+// (CRIAR_ARQ, SQL, Ret, LOG, Fecha_arq) with its status table and error log.
+// An era brings its record tables, its plan of builders, its pre-checks and
+// repairs, and a few policies through the protected hooks.
+class TGeradorBase : public IDmGerador {
+public:
+    // IDmGerador.
+    TClientDataSet& GetCdsGerando() override { return CdsGerando; }
+    void SetReferencia(const QString& Value) override { FMes = Value; }
+    void SetEntidade(const QString& Value) override;
+    void SetCaminho(const QString& Value) override { Caminho = Value; }
+    void SetAno(const QString& Value) override { Ano = Value; }
+    void CriaArquivosSelecionados() override { ArquivosSelecionados = QStringList(); }
+    void SetArquivosSelecionados(const QString& Value) override;
+    void CriaListaXML() override { listaXML = QStringList(); }
+    QStringList GetListaXML() override { return listaXML; }
+    void SetTelaProgress(IBarraProgresso* Value) override { tela.progressBar = Value; }
+    void LimpaMemoria() override { delete this; }
+    QString GetPathXML() override { return PathXML; }
+    bool GetParar() override { return Parar; }
+    QString GetResultadoTempo() override { return lblTempo; }
+    void Gerar() override;
+
+    // The builder frame.
+    // Opens file `arq` (its status row, progress, message pumping); false when
+    // the file is not selected and the builder is to end at once.
+    bool CRIAR_ARQ(const QString& Tipo, const QString& arq);
+    // Writes the record table as the file and completes its status row.
+    void Fecha_arq(const QString& Tipo, const QString& arquivo, int size, TDataSet& Cds);
+    // Runs a query in qryGeral; with FILTER, keeps only the rows whose EMPRESA
+    // is the chosen entity (when one is chosen). Values for the query's
+    // parameters go in `params`, never into the text.
+    void SQL(const QString& T, bool FILTER, const std::map<QString, TValue>& params = {});
+    QString Ret(QStringView Tipo, const TValue& Valor, int Tamanho) const;
+    // Records one problem: "I" indicative, "E" impeditive.
+    void LOG(const QString& TipoErro, const QString& Problema, const QString& correcao);
+    // Stores an amount (Ret kind "V") in a record field; an amount the field
+    // cannot hold whole is logged as an impeditive problem of the record.
+    void AtribuiValorRegistro(TField& campo, const TValue& valor, int tamanho = 2);
+    void atualizaProgressBar(IBarraProgresso* bar, int posicao, int total, bool incr1);
+    void defineCaminhoCSV(const QString& NomePasta);
+    bool ArquivoSelecionado(const QString& nome) const;
+    void ExibeSQL(const QString& texto);
+    // The run was asked to stop (no more files, no final message).
+    bool Cancelado() const;
+
+    // Sets dtini, dtfim, MesAtual and the dotted forms for a code.
+    virtual void definePeriodo(const QString& codigo);
+    // The entity as a query parameter (null when none is chosen).
+    TValue EntidadeParam() const;
+    // Where this run wrote LOG_MIRVA.XML; empty when it wrote none.
+    const QString& ArquivoLog() const { return FArquivoLog; }
+
+    // The plan of the code, in call order (only the files the code writes).
+    std::vector<TEtapaGeracao> EtapasDoCodigo(const QString& codigo);
+
+    // Components.
+    TClientDataSet CdsGerando{QStringLiteral("CdsGerando")};
+    TClientDataSet CdsLog{QStringLiteral("CdsLog")};
+    TFDQuery qryGeral;
+
+    // Run state (names as every era's generator spells them).
+    QString FMes;
+    QString Caminho;
+    QString Entidade;
+    QString PathXML;
+    QString Tipo_Arq;
+    QString Arquivo;
+    QString MesAtual;
+    QString Ano;
+    QString Pasta;
+    QString dtini, dtfim, dtIniPontos, dtFimPontos;
+    QString _edtLocal;
+    int _CbEntItemIndex = -1;
+    QString ErroTipo;
+    QString ErroTipoGeral;
+    bool Erro = false;
+    bool ErroGeral = false;
+    bool Parar = false;
+    bool cancelar = false;
+    QStringList listaXML;
+    std::optional<QStringList> ArquivosSelecionados;
+    struct TTela {
+        IBarraProgresso* progressBar = nullptr;
+    } tela;
+    QString lblTempo;
+
+protected:
+    explicit TGeradorBase(TDM& dm);
+    virtual ~TGeradorBase();
+
+    // Era hooks.
+    // Every builder of the era in call order, with the codes it runs for.
+    virtual std::vector<TEtapaGeracao> Plano() = 0;
+    virtual const TEraLayout& Layout() const = 0;
+    // The checks and repairs before the files; false when one stopped the run
+    // (it called Para).
+    virtual bool VerificacoesIniciais() = 0;
+    // After the folder is known and before the first builder (record tables, run settings).
+    virtual void IniciaArquivos() {}
+    // After the last builder, also when the run stopped while writing.
+    virtual void EncerraArquivos() {}
+    virtual bool CodigoValido(const QString& codigo) const;
+    // The period's sub-folder, with its trailing separator.
+    virtual QString PastaDoCodigo(const QString& codigo) const;
+    // Kind texts of the status rows: catalogue files and all later files.
+    virtual QString TipoArquivoCatalogo(const QString& codigo) const;
+    virtual QString TipoArquivoDemais(const QString& codigo) const;
+
+    // A stop: shows the message (button OK) and sets Parar.
+    void Para(const QString& mensagem, TMsgDlgType tipo);
+    // Makes PathXML with its missing levels; raises EParadaGeracao when it cannot.
+    void CriaPasta();
+    // Writes the window's folder and entity position to MIRVAPARAM.INI.
+    void GravaParametros();
+    // The data-partition filter of the open client record.
+    QString FiltraDB(const QString& alias, const QString& conectivo) const;
+
+    TDM& dm;
+
+private:
+    void pulaArquivo();
+    int posicaoEntidade();
+
+    QString FArquivoLog;
+};

@@ -1,0 +1,353 @@
+#include "BaseDados.h"
+#include "Exceptions.h"
+#include "IniFile.h"
+#include "Platform.h"
+#include "QtPrinters.h"
+#include "RecordingUi.h"
+#include "Settings.h"
+#include "TestDatabase.h"
+#include "TrataErroGravacao.h"
+#include "TrataErros.h"
+#include "uAppException.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString CR = u"\r"_s;
+
+std::exception_ptr Falha(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (...) {
+        return std::current_exception();
+    }
+    ADD_FAILURE() << "the statement did not fail";
+    return {};
+}
+
+std::optional<EDatabaseError> ComoErroBanco(const std::exception_ptr& e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const EDatabaseError& error) {
+        return error;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// A suite installation in a temporary folder: VELD.INI beside a pretend
+// executable and the year's database where the folder codes put it.
+struct Instalacao {
+    QTemporaryDir dir;
+    QString exeDir;
+    QString dbPath;
+    explicit Instalacao(const QString& server, const QString& extraSql = {})
+    {
+        exeDir = dir.filePath(u"bin"_s) + u"/"_s;
+        QDir().mkpath(exeDir);
+        const QString base = dir.filePath(u"dados"_s) + u"/"_s;
+        dbPath = base + u"ARQ2026/VELD2026.FDB"_s;
+        TestDatabase::CopyTemplateTo(dbPath);
+        TIniFile ini(exeDir + u"VELD.INI"_s);
+        ini.WriteString(u"VELD"_s, u"Ano"_s, u"2026"_s);
+        ini.WriteString(u"VELD"_s, u"Servidor"_s, server);
+        ini.WriteString(u"VELD"_s, u"SO_Servidor"_s, u"LINUX"_s);
+        ini.WriteString(u"VELD"_s, u"Caminho_Base_Dados"_s, base);
+        Platform::SetExecutableDirForTests(exeDir);
+        if (!extraSql.isEmpty()) {
+            TFDConnection c;
+            c.Params().SetDatabase(dbPath);
+            c.Params().SetValue(u"User_Name"_s, Settings::DatabaseUser());
+            c.Open();
+            for (const QString& sql : extraSql.split(u';', Qt::SkipEmptyParts))
+                if (!sql.trimmed().isEmpty())
+                    c.ExecSQL(sql);
+        }
+    }
+    void SetAno(const QString& ano) { TIniFile(exeDir + u"VELD.INI"_s).WriteString(u"VELD"_s, u"Ano"_s, ano); }
+    ~Instalacao() { Platform::SetExecutableDirForTests(QString()); }
+};
+
+qint64 AttachmentId(TFDConnection& c)
+{
+    return c.ExecSQLScalar(u"SELECT CURRENT_CONNECTION FROM RDB$DATABASE"_s).toInt64();
+}
+
+// Cuts an attachment on the server, as a network failure or an administrator would.
+void CortaConexao(const QString& dbPath, qint64 id)
+{
+    TFDConnection admin;
+    admin.Params().SetDatabase(TestDatabase::Server() + u":"_s + dbPath);
+    admin.Params().SetValue(u"User_Name"_s, Settings::DatabaseUser());
+    admin.Params().SetValue(u"Password"_s, Settings::DatabasePassword());
+    admin.Open();
+    admin.ExecSQL(u"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1"_s.arg(id));
+}
+
+class AppExceptionTest : public ::testing::Test {
+protected:
+    void TearDown() override { DM = nullptr; }
+    RecordingUi ui;
+    TfrmAppException handler;
+};
+} // namespace
+
+TEST_F(AppExceptionTest, FirebirdCodesOfRealStatementsGiveTheirMessages)
+{
+    TestDatabase db(u"CREATE TABLE PAI (ID INTEGER NOT NULL PRIMARY KEY);"
+                    "CREATE TABLE FILHO (ID INTEGER NOT NULL PRIMARY KEY, PAI INTEGER REFERENCES PAI (ID));"
+                    "INSERT INTO PAI VALUES (1);"
+                    "INSERT INTO FILHO VALUES (1, 1);"_s);
+    auto a = db.Connect(true);
+    auto b = db.Connect(true);
+    struct Case {
+        const char* name;
+        std::function<void()> statement;
+        int code;
+        QString text;
+    };
+    const Case cases[] = {
+        {"unique key", [&] { a->ExecSQL(u"INSERT INTO PAI VALUES (1)"_s); }, 335544665,
+         u"Chave Primária já existente. Regitro não pode ser duplicado"_s},
+        {"foreign key", [&] { a->ExecSQL(u"DELETE FROM PAI"_s); }, 335544466,
+         u"Este registro não pode ser excluído porque"_s + CR + u"Existem outros que dependem dele e que não foram excluídos"_s},
+        {"lock conflict",
+         [&] {
+             a->StartTransaction();
+             a->ExecSQL(u"UPDATE PAI SET ID = ID"_s);
+             b->ExecSQL(u"UPDATE PAI SET ID = ID"_s);
+         },
+         335544451,
+         u"A atualização atual conflita com outro processo na rede"_s + CR +
+             u"O Registro pode estar sendo atualizado por outro Usuário"_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ui.boxes.clear();
+        const auto error = Falha(k.statement);
+        if (a->InTransaction())
+            a->Rollback();
+        const auto e = ComoErroBanco(error);
+        ASSERT_TRUE(e);
+        EXPECT_TRUE(e->HasCode(k.code));
+        handler.AppException(error);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].Text, k.text);
+        EXPECT_EQ(ui.boxes[0].Caption, u"Atenção"_s);
+        EXPECT_EQ(ui.boxes[0].Type, TMsgDlgType::mtInformation);
+    }
+
+    // A code without a message of its own is not swallowed: the server's text is shown.
+    ui.boxes.clear();
+    const auto error = Falha([&] { a->ExecSQL(u"SELECT X FROM NAO_EXISTE"_s); });
+    handler.AppException(error);
+    EXPECT_EQ(ui.texts(), QStringList{ComoErroBanco(error)->Message()});
+}
+
+TEST_F(AppExceptionTest, LostMainConnectionIsReopenedOnce)
+{
+    Instalacao inst(TestDatabase::Server());
+    TDM dm;
+    DM = &dm;
+    dm.Conexao.Open();
+    const qint64 before = AttachmentId(dm.Conexao);
+    CortaConexao(inst.dbPath, before);
+
+    const auto error = Falha([&] { dm.Conexao.ExecSQL(u"UPDATE CADCLI SET DB = DB"_s); });
+    const auto e = ComoErroBanco(error);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->ErrorCode(), 335544856); // connection shutdown
+    handler.AppException(error);
+
+    EXPECT_EQ(ui.texts(), QStringList{u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!"_s + e->Message()});
+    ASSERT_TRUE(dm.Conexao.Connected());
+    EXPECT_NE(AttachmentId(dm.Conexao), before);
+
+    // A reopening that fails is worded too, without a second attempt.
+    CortaConexao(inst.dbPath, AttachmentId(dm.Conexao));
+    inst.SetAno(u"2099"_s);
+    ui.boxes.clear();
+    handler.AppException(Falha([&] { dm.Conexao.ExecSQL(u"UPDATE CADCLI SET DB = DB"_s); }));
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_TRUE(ui.boxes[0].Text.startsWith(u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!"_s));
+    EXPECT_TRUE(ui.boxes[1].Text.contains(u"VELD2099.FDB"_s)) << ui.boxes[1].Text.toStdString();
+    EXPECT_FALSE(dm.Conexao.Connected());
+}
+
+TEST_F(AppExceptionTest, NetworkFailureOfAnotherKindShowsTheParametersMasked)
+{
+    TestDatabase db;
+    TDM dm;
+    DM = &dm;
+    dm.Conexao.BeforeConnect = nullptr;
+    db.Configure(dm.Conexao);
+    dm.Conexao.Open();
+    const qint64 before = AttachmentId(dm.Conexao);
+
+    const QString message = u"Unable to complete network request to host \"srv\""_s;
+    handler.AppException(std::make_exception_ptr(std::runtime_error(message.toStdString())));
+
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0].Text, u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!"_s + message);
+    const QString params = ui.boxes[1].Text;
+    EXPECT_TRUE(params.contains(u"User_Name=***********"_s + CR)) << params.toStdString();
+    EXPECT_TRUE(params.contains(u"Password=***********"_s + CR)) << params.toStdString();
+    EXPECT_TRUE(params.contains(u"Database="_s + db.Path())) << params.toStdString();
+    EXPECT_FALSE(params.contains(Settings::DatabaseUser(), Qt::CaseInsensitive));
+    EXPECT_FALSE(params.contains(Settings::DatabasePassword(), Qt::CaseInsensitive));
+    EXPECT_NE(AttachmentId(dm.Conexao), before);
+}
+
+TEST_F(AppExceptionTest, ErrorsAreWordedByKindAndText)
+{
+    const QString G1 = u"Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!"_s;
+    const QString atualize = u"Atualize a estrutura dos arquivos!!!"_s;
+    struct Case {
+        const char* name;
+        std::exception_ptr error;
+        QString text; // empty: no box
+        QString caption = u"Atenção"_s;
+        TMsgDlgType type = TMsgDlgType::mtInformation;
+    };
+    auto db = [](const QString& m) { return std::make_exception_ptr(EDatabaseError(m)); };
+    auto other = [](const char* m) { return std::make_exception_ptr(std::runtime_error(m)); };
+    const Case cases[] = {
+        {"field not found", std::make_exception_ptr(EFieldNotFound(u"qryUnidade"_s, u"CODTCE"_s)),
+         u"O Campo \"CODTCE\" não foi encontrado na tabela qryUnidade!! "_s + CR + atualize + CR + G1 + CR + CR +
+             u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"DAVADI\" pelo \"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."_s,
+         u"ERRO DE ESTRUTURA"_s},
+        {"field of another type", db(u"qryUnidade: Field 'VALOR' is not of the expected type"_s),
+         u"O Tipo do Campo \"VALOR\" foi modificado !!  "_s + CR + atualize + CR +
+             u"Entre no \"Módulo Principal\"- Menu \"Utilitarios\"-\"Correção da Base de Dados\" - \"Correção da Estrutura\"!!!"_s + CR +
+             CR + u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\" pela internet no site."_s,
+         u"ERRO DE ESTRUTURA"_s},
+        {"key violation exactly", db(u"Key violation"_s), u"Não foi possível inserir este Registro. Violação de Chave!!"_s,
+         u"Atenção"_s, TMsgDlgType::mtWarning},
+        {"key violation within", db(u"Key violation on UNQ_TABUNIDADE"_s),
+         u"Violação de chave primária! Código já existe! Verifique! "_s + CR + u"Key violation on UNQ_TABUNIDADE"_s},
+        {"must have a value", db(u"Field 'NOME' must have a value"_s), u"O Campo 'NOME' deve ser preenchido!!"_s},
+        {"range", db(u"150 is not a valid value for field 'PercPerda'. The allowed range is 0 to 100"_s),
+         u"O Valor Informado de: <150%> é Inválido!!  O Valor do Campo  <Percentual da Perda>  deve estar entre  <0>  e  <100%>"_s},
+        {"closed dataset", db(u"Cannot perform this operation on a closed dataset"_s),
+         u"Um Arquivo utilizado por esta janela não está Aberto!!"_s},
+        {"plain database text", db(u"algo deu errado"_s), u"algo deu errado"_s},
+        {"empty database text", db(QString()), QString()},
+        {"credentials masked", db(u"login de VVSRVIW1 com senha tovu recusado"_s),
+         u"login de *********** com senha *********** recusado"_s},
+        {"conversion", std::make_exception_ptr(EConvertError(u"'abc' is not a valid integer value"_s)),
+         u"Data ou Número Inválido."_s + CR +
+             u" Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:'abc' is not a valid integer value"_s},
+        {"table unknown", other("Table unknown\nCONPLA_TCE\nAt line 1"),
+         u"A Tabela \"CONPLA_TCE\" não foi encontrada no banco de dados !! "_s + CR + atualize + CR + G1 + CR + CR +
+             u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"DAVADI\" pelo atualizador automático ou pela internet no site. "_s,
+         u"ERRO DE ESTRUTURA"_s},
+        {"column unknown", other("Column unknown\nCODTCE\nAt line 1"),
+         u"O Campo \"CODTCE\" não foi encontrado na tabela !! "_s + CR + atualize + CR + G1 + CR + CR +
+             u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"DAVADI\" através do módulo \"atualizador automático via internet\" ou pelo site."_s,
+         u"ERRO DE ESTRUTURA"_s},
+        {"anything else", other("pane"), u"O seguinte erro ocorreu..."_s + CR + u"Erro:pane"_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ui.boxes.clear();
+        handler.AppException(k.error);
+        if (k.text.isEmpty()) {
+            EXPECT_TRUE(ui.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].Text, k.text);
+        EXPECT_EQ(ui.boxes[0].Caption, k.caption);
+        EXPECT_EQ(ui.boxes[0].Type, k.type);
+    }
+}
+
+TEST_F(AppExceptionTest, ActivationInstallsTheHandler)
+{
+    InstalaTratamentoExcecoes();
+    AtivaTratamentoExcecoes();
+    ASSERT_NE(frmAppException, nullptr);
+    HandleException(std::make_exception_ptr(std::runtime_error("x")));
+    EXPECT_EQ(ui.texts(), QStringList{u"O seguinte erro ocorreu..."_s + CR + u"Erro:x"_s});
+    SetTratamentoExcecoesInstaller({});
+}
+
+TEST_F(AppExceptionTest, SaveErrorsGetOneBoxPerKindNamed)
+{
+    struct Case {
+        const char* name;
+        QString message;
+        QStringList texts;
+        QString firstCaption;
+    };
+    const QString fk = u"violation of FOREIGN KEY constraint \"FK_TABUNIDADE_EMP\" on table \"TABUNIDADE\""_s;
+    const QString both = u"FK_A\" e PK_B"_s;
+    const Case cases[] = {
+        {"foreign key", fk,
+         {u"Atenção!!! "_s + CR + CR + u"Existem Registros que dependem do Registro que você está tentando alterar ou excluir..."_s +
+          CR + u"A Operação será cancelada."_s + CR + CR + u" Erro de chave estrangeira:\nFK_TABUNIDADE_EMP\""_s},
+         u"Erro"_s},
+        {"foreign and primary key", both,
+         {u"Atenção!!! "_s + CR + CR + u"Existem Registros que dependem do Registro que você está tentando alterar ou excluir..."_s +
+              CR + u"A Operação será cancelada."_s + CR + CR + u" Erro de chave estrangeira:\nFK_A\""_s,
+          u"Atenção!!! "_s + CR + CR + u"Violação de Chave Primária! Registro já Existe..."_s + CR + CR +
+              u"A Operação será cancelada."_s + CR + u"FK_A\" E PK_B"_s},
+         u"Erro"_s},
+        {"deadlock", u"deadlock\nupdate conflicts"_s,
+         {u"Ocorreram Problemas com conflito de transação! "_s + CR + CR +
+          u"Tente novamente! Se persistir o problema entre em contato com seu representante ou suporte técnico, informando o problema abaixo."_s +
+          CR + CR + u"Descrição do problema: "_s + CR + u"deadlock\nupdate conflicts"_s},
+         u"Atenção"_s},
+        {"nothing known", u"erro qualquer"_s, {u"Ocorreram Problemas..."_s + CR + u"erro qualquer"_s}, u"Erro"_s},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ui.boxes.clear();
+        ui.pumps = 0;
+        EXPECT_TRUE(TrataErroGravacao(k.message));
+        EXPECT_EQ(ui.texts(), k.texts);
+        ASSERT_FALSE(ui.boxes.empty());
+        EXPECT_EQ(ui.boxes[0].Caption, k.firstCaption);
+        EXPECT_EQ(ui.pumps, int(k.texts.size()));
+    }
+}
+
+TEST_F(AppExceptionTest, SaveErrorsLookUpTheYearsDatabase)
+{
+    Instalacao inst(QString(), u"ALTER TABLE CADCLI ADD BLOQBANCO VARCHAR(1), ADD BLOQNOME VARCHAR(60), ADD BLOQMSG VARCHAR(200);"
+                               "INSERT INTO CADCLI (DB, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES (1, 'S', 'JOAO', 'Fechamento');"
+                               "CREATE TABLE CONFIG_VELD (MODULO VARCHAR(30), PARAMETRO VARCHAR(60), VALOR VARCHAR(60));"
+                               "INSERT INTO CONFIG_VELD VALUES ('CONTAS', 'RECEITA_DETALHE', ' ME ');"
+                               "INSERT INTO CONFIG_VELD VALUES ('CONTAS', 'CTA_PAG_DESCO', 'S')"_s);
+    const QString bloqueado = u"Operação não permitida, banco de dados bloqueado!"_s;
+    EXPECT_TRUE(TrataErroGravacao(bloqueado));
+    EXPECT_EQ(ui.texts(), QStringList{u"Atenção!!! "_s + CR + CR + u"Operação não permitida, banco de dados bloqueado para manutenção!"_s +
+                                      CR + CR + u"A Operação será cancelada."_s + CR + CR +
+                                      u"Usuário responsável pelo bloqueio: JOAO"_s + CR + u"Mensagem do usuário: Fechamento"_s +
+                                      CR + CR + u"Erro:"_s + bloqueado});
+
+    ui.boxes.clear();
+    const QString detalhe = u"UNQ1_DESCON_DETALHE PK_RECEIT_DESCON_DETALHE X_DESCSUB Y_SUBORD"_s;
+    TrataErroGravacao(detalhe);
+    ASSERT_EQ(ui.boxes.size(), 2u); // the detail box, then the key box of "PK_"
+    EXPECT_TRUE(ui.boxes[0].Text.startsWith(u"Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!"_s));
+    EXPECT_TRUE(ui.boxes[0].Text.endsWith(u"Descrição do problema: "_s + CR + detalhe));
+    EXPECT_EQ(ui.boxes[0].Type, TMsgDlgType::mtWarning);
+
+    // Without the year's database the lookup fails: the general box follows the others.
+    inst.SetAno(u"2099"_s);
+    ui.boxes.clear();
+    TrataErroGravacao(u"FK_X: "_s + bloqueado);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_TRUE(ui.boxes[0].Text.contains(u"Erro de chave estrangeira:"_s));
+    EXPECT_EQ(ui.boxes[1].Text, u"Ocorreram Problemas..."_s + CR + u"FK_X: "_s + bloqueado);
+}
