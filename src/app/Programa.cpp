@@ -2,11 +2,41 @@
 
 #include "MirvaApplication.h"
 
+#include "Intercept.Tclientdataset.h"
+#include "LogMirva.h"
+#include "RelatoriosGeracao.h"
+#include "RelatorioRender.h"
+#include "TabelasGeracao.h"
+#include "uDm_Gerador2026.h"
+#include "uGerador2025.h"
+
 TPrograma::TPrograma()
 {
     DM = &dm;
     DmFD = &dmFD;
     TDM::RequestTerminate = [this] { m_terminar = true; };
+    RegistraJanelas();
+}
+
+void TPrograma::RegistraJanelas()
+{
+    // Each layout era's generator, by the first exercise it serves.
+    TFrmGerador2025::RegistraGerador(2026, [] { return TdmGerador2026::New(); });
+    // The generator window of the exercise's layout; the older layouts' window
+    // is not part of this build.
+    TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [](QWidget* parent) -> QWidget* {
+        const int exercicio = DM && DM->CadCli ? DM->CadCli->Exercicio().trimmed().toInt() : 0;
+        if (exercicio < 2025)
+            return nullptr;
+        return new TFrmGerador2025(parent);
+    });
+    TFrmPrincipalMIRVA::CaminhoLogMirva = [] { return ::CaminhoLogMirva(); };
+    TFrmPrincipalMIRVA::MostraLogErros = [](const QString& path, QWidget* parent) {
+        TClientDataSet cdsLog(QStringLiteral("CdsLog"));
+        DeclaraCdsLog(cdsLog);
+        cdsLog.LoadFromFile(path);
+        MostraRelatorio(RelLog(cdsLog), parent);
+    };
 }
 
 TPrograma::~TPrograma()
@@ -15,6 +45,10 @@ TPrograma::~TPrograma()
         FrmPrincipalMIRVA = nullptr;
     principal.reset();
     TDM::RequestTerminate = nullptr;
+    TFrmPrincipalMIRVA::LimpaRegistros();
+    TFrmGerador2025::LimpaGeradores();
+    TFrmPrincipalMIRVA::CaminhoLogMirva = nullptr;
+    TFrmPrincipalMIRVA::MostraLogErros = nullptr;
     BaseDados::LimpaIdentidade();
     DmFD = nullptr;
     DM = nullptr;

@@ -24,5 +24,7 @@ public:
     std::unique_ptr<TFrmPrincipalMIRVA> principal;
 
 private:
+    // The windows and generators of this build, made known to the main window.
+    static void RegistraJanelas();
     bool m_terminar = false;
 };

@@ -1,0 +1,192 @@
+#include "IniFile.h"
+#include "Programa.h"
+#include "RecordingUi.h"
+#include "Settings.h"
+#include "TestInstalacao.h"
+#include "uGerador2025.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+QString cliente(const QString& ano)
+{
+    return QStringLiteral(
+               "INSERT INTO VERSAO (NROSCRIPT) VALUES (16000);"
+               "INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"
+               "INSERT INTO CADCLI (DB, MEXER, CLNT1, EMPRESA) VALUES (1, '%1', 'MUNICÍPIO DE SÃO VALÉRIO', 2);"
+               "INSERT INTO CADCLI (DB, MEXER, CLNT1, EMPRESA) VALUES (2, '%1', 'OUTRO', 1);"
+               "INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (1, 1, 'PREFEITURA');"
+               "INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (1, 2, 'CÂMARA');"
+               "INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (1, 3, 'FUNDO DE SAÚDE');"
+               "INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (2, 9, 'ALHEIA');")
+        .arg(ano);
+}
+
+QStringList itens(const QListWidget* l)
+{
+    QStringList out;
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+
+QListWidgetItem* item(QListWidget* l, const QString& nome)
+{
+    const auto found = l->findItems(nome, Qt::MatchFixedString);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+// The program started in developer mode on an installation of the given year.
+struct Sessao {
+    TestInstalacao inst;
+    RecordingUi ui;
+    std::unique_ptr<TPrograma> programa;
+    explicit Sessao(const QString& ano) : inst(QString(), ano)
+    {
+        Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+        inst.Exec(cliente(ano));
+        programa = std::make_unique<TPrograma>();
+        if (!programa->Inicia())
+            qFatal("start-up failed");
+    }
+    ~Sessao()
+    {
+        programa.reset();
+        Settings::ResetDeveloperFlagsForTests();
+    }
+};
+} // namespace
+
+class TstGerador2025 : public QObject {
+    Q_OBJECT
+private slots:
+    void eraListsAndGenerators()
+    {
+        struct Case {
+            const char* ano;
+            int arquivos;
+            bool gera;
+        };
+        for (const Case& k : {Case{"2025", 37, false}, Case{"2026", 41, true}, Case{"2027", 41, true}}) {
+            Sessao s(QString::fromLatin1(k.ano));
+            TFrmGerador2025 w;
+            w.show();
+            QCOMPARE(w.CheckXML->count(), k.arquivos);
+            QStringList sorted = itens(w.CheckXML);
+            std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+            QCOMPARE(itens(w.CheckXML), sorted);
+            QCOMPARE(w.BtnGerar->isEnabled(), k.gera);
+            QCOMPARE(w.Gerador() != nullptr, k.gera);
+            QCOMPARE(w.PnTitulo->text(), QStringLiteral("   GERADOR XML (LAYOUT SICAP %1)").arg(QString::fromLatin1(k.ano)));
+            QVERIFY(w.CkTodos->isChecked());
+            for (int i = 0; i < w.CheckXML->count(); ++i)
+                QCOMPARE(w.CheckXML->item(i)->checkState(), Qt::Checked);
+        }
+    }
+
+    void entityListIsTheClientsOwnWithItsEntitySelected()
+    {
+        Sessao s(QStringLiteral("2026"));
+        TFrmGerador2025 w;
+        w.show();
+        QStringList ents;
+        for (int i = 0; i < w.CbEnt->count(); ++i)
+            ents << w.CbEnt->itemText(i);
+        QCOMPARE(ents, (QStringList{QStringLiteral("00002 - CÂMARA"), QStringLiteral("00003 - FUNDO DE SAÚDE"),
+                                    QStringLiteral("00001 - PREFEITURA")}));
+        QCOMPARE(w.CbEnt->currentText(), QStringLiteral("00002 - CÂMARA"));
+        QVERIFY(!w.PcPrinc->isTabVisible(w.PcPrinc->indexOf(w.TsSQL)));
+    }
+
+    void savedParametersAreReadBackByEntityNumber()
+    {
+        Sessao s(QStringLiteral("2026"));
+        const QString pasta = QFileInfo(s.inst.dbPath).absolutePath() + QLatin1Char('/');
+        TIniFile ini(pasta + QStringLiteral("MIRVAPARAM.INI"));
+        ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), QStringLiteral("/tmp/saida/"));
+        ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), QStringLiteral("1"));
+        TFrmGerador2025 w;
+        w.show();
+        QCOMPARE(w.EdtLocal->text(), QStringLiteral("/tmp/saida/"));
+        QCOMPARE(w.CbEnt->currentText(), QStringLiteral("00001 - PREFEITURA"));
+    }
+
+    void financialAssetsCarryTheTrialBalance()
+    {
+        Sessao s(QStringLiteral("2026"));
+        TFrmGerador2025 w;
+        w.show();
+        auto* ativo = item(w.CheckXML, QStringLiteral("AtivoFinanceiro.xml"));
+        auto* balancete = item(w.CheckXML, QStringLiteral("BalanceteVerificacao.xml"));
+        QVERIFY(ativo && balancete);
+        ativo->setCheckState(Qt::Unchecked);
+        QCOMPARE(balancete->checkState(), Qt::Unchecked);
+        ativo->setCheckState(Qt::Checked);
+        QCOMPARE(balancete->checkState(), Qt::Checked);
+        balancete->setCheckState(Qt::Unchecked);
+        QCOMPARE(ativo->checkState(), Qt::Checked);
+        w.CkTodos->setChecked(false);
+        w.CkTodosClick();
+        QCOMPARE(ativo->checkState(), Qt::Unchecked);
+    }
+
+    void theThreeInputChecks()
+    {
+        Sessao s(QStringLiteral("2026"));
+        TFrmGerador2025 w;
+        w.show();
+        QString escolhida;
+        int dialogos = 0;
+        w.EscolhePasta = [&] { ++dialogos; return escolhida; };
+
+        w.BtnGerarClick();
+        QCOMPARE(s.ui.texts().last(), QStringLiteral("Selecione o Mês de Referência!"));
+        QCOMPARE(s.ui.boxes.back().Caption, QStringLiteral("Atenção"));
+
+        w.CbRef->setCurrentIndex(3);
+        w.EdtLocal->setText(QStringLiteral("   "));
+        w.BtnGerarClick();
+        QCOMPARE(s.ui.texts().last(), QStringLiteral("Local onde o Arquivo será gerado deve ser informado!"));
+
+        w.EdtLocal->setText(QStringLiteral("/caminho/que/nao/existe/"));
+        QTemporaryDir escolha;
+        escolhida = escolha.path();
+        w.BtnGerarClick();
+        QCOMPARE(s.ui.texts().last(), QStringLiteral("Local onde o Arquivo será gerado Inexistente!"));
+        QCOMPARE(dialogos, 1);
+        QCOMPARE(w.EdtLocal->text(), escolha.path() + QLatin1Char('/'));
+        QVERIFY(w.BtnGerar->isEnabled()); // nothing started
+        QCOMPARE(w.DBGrid1->rowCount(), 0);
+    }
+
+    void generatorCommandOpensTheWindowOfTheExercise()
+    {
+        struct Case {
+            const char* ano;
+            bool abre;
+        };
+        for (const Case& k : {Case{"2024", false}, Case{"2025", true}, Case{"2026", true}}) {
+            Sessao s(QString::fromLatin1(k.ano));
+            TFrmPrincipalMIRVA& main = *s.programa->principal;
+            main.SpeedButton3Click();
+            QCOMPARE(qobject_cast<TFrmGerador2025*>(main.ActiveChild()) != nullptr, k.abre);
+            if (!k.abre)
+                continue;
+            QPointer<QWidget> first = main.ActiveChild();
+            main.SpeedButton3Click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(first.isNull());
+            QVERIFY(qobject_cast<TFrmGerador2025*>(main.ActiveChild()));
+            QCOMPARE(main.MdiArea->subWindowList().size(), 1);
+        }
+    }
+};
+
+QTEST_MAIN(TstGerador2025)
+#include "tst_gerador2025.moc"

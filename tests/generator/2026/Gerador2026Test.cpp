@@ -1,0 +1,403 @@
+#include "GeradorFixture.h"
+
+#include "Exceptions.h"
+#include "IniFile.h"
+#include "Intercept.Tclientdataset.h"
+
+#include <QDate>
+
+namespace {
+const QStringList kCatalogo = {
+    QStringLiteral("Funcao.xml"),           QStringLiteral("InfoRemessa.xml"),   QStringLiteral("Orgao.xml"),
+    QStringLiteral("Programa.xml"),         QStringLiteral("AcaoOrcamentaria.xml"), QStringLiteral("RubricaDespesa.xml"),
+    QStringLiteral("SubFuncao.xml"),        QStringLiteral("UnidadeOrcamentaria.xml"),
+};
+
+// The expected file of a code: its own, then the monthly one, then the one all codes share.
+QByteArray Esperado(const QString& codigo, const QString& arquivo)
+{
+    const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/");
+    QStringList pastas{codigo};
+    if (codigo != QLatin1String("00"))
+        pastas << QStringLiteral("mes");
+    pastas << QStringLiteral("comum");
+    for (const QString& pasta : pastas) {
+        const QString caminho = raiz + pasta + QLatin1Char('/') + arquivo;
+        if (QFile::exists(caminho))
+            return LeBytes(caminho).replace("{HOJE}", QDate::currentDate().toString(Qt::ISODate).toLatin1());
+    }
+    ADD_FAILURE() << "no expected file for " << arquivo.toStdString();
+    return {};
+}
+
+QStringList Boxes(const RecordingUi& ui)
+{
+    return ui.texts();
+}
+
+std::vector<std::string> LogDoArquivo(const QString& caminho)
+{
+    TClientDataSet log;
+    log.LoadFromFile(caminho);
+    return DumpRows(log);
+}
+
+const std::string kCorrecaoUnidade = "'Entre no Módulo RER-UR, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto.'";
+const std::string kCorrecaoPrograma = "'Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas.'";
+} // namespace
+
+class Gerador2026Run : public GeradorFixture, public ::testing::WithParamInterface<const char*> {};
+
+// A whole run of each kind of remittance with every catalogue file chosen:
+// the files as the court reads them, the status grid, the error log file and
+// the closing message. Rows of the second client never appear.
+TEST_P(Gerador2026Run, WritesTheCatalogueFiles)
+{
+    Prepara();
+    const QString codigo = QString::fromLatin1(GetParam());
+    Roda(codigo, kCatalogo);
+
+    const QString pasta = codigo == QLatin1String("00") ? saida + QStringLiteral("/ORC_INICIAL/")
+                                                        : saida + QStringLiteral("/MES") + codigo + QStringLiteral("2026/");
+    EXPECT_EQ(gerador->GetPathXML(), pasta);
+    QStringList esperados = kCatalogo;
+    esperados.sort();
+    EXPECT_EQ(ArquivosEscritos(pasta), esperados);
+    for (const QString& arquivo : kCatalogo) {
+        SCOPED_TRACE(arquivo.toStdString());
+        EXPECT_EQ(QString::fromLatin1(LeBytes(pasta + arquivo)), QString::fromLatin1(Esperado(codigo, arquivo)));
+    }
+
+    const std::string tipo = codigo.toInt() >= 13 ? codigo.toStdString() + "ª Remessa" : "Relacional";
+    // Each file's row goes in above the one before, so the newest file is on top.
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{
+                               "UnidadeOrcamentaria.xml | i:0 | " + tipo + " | i:3",
+                               "SubFuncao.xml | i:1 | " + tipo + " | i:3",
+                               "RubricaDespesa.xml | i:1 | " + tipo + " | i:2",
+                               "AcaoOrcamentaria.xml | i:1 | " + tipo + (codigo == QLatin1String("00") ? " | i:3" : " | i:4"),
+                               "Programa.xml | i:4 | " + tipo + (codigo == QLatin1String("00") ? " | i:3" : " | i:2"),
+                               "Orgao.xml | i:1 | " + tipo + " | i:2",
+                               "InfoRemessa.xml | i:1 | " + tipo + " | i:1",
+                               "Funcao.xml | i:1 | " + tipo + (codigo == QLatin1String("00") ? " | i:2" : " | i:3"),
+                           }));
+    TClientDataSet& status = gerador->GetCdsGerando();
+    status.First();
+    EXPECT_EQ(status.FieldByName(QStringLiteral("DATA")).AsDate(), QDate::currentDate());
+    EXPECT_TRUE(status.FieldByName(QStringLiteral("TAMANHO")).AsString().endsWith(QLatin1String(" Kb")));
+
+    EXPECT_EQ(Gerador().ArquivoLog(), pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+    EXPECT_EQ(LogDoArquivo(Gerador().ArquivoLog()),
+              (std::vector<std::string>{
+                  "'Programa.xml' | 'Indicativo' | 'Público Alvo do Programa 0002 vazio!!!' | " + kCorrecaoPrograma,
+                  "'UnidadeOrcamentaria.xml' | 'Impeditivo' | 'Identificador da Unidade Orçamentária 10301 deverá ser "
+                  "informado!!!' | " + kCorrecaoUnidade,
+              }));
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+    ASSERT_EQ(porta.relatorios.size(), 1u);
+    EXPECT_EQ(porta.relatorios[0].first, TRelatorioGeracao::LogErros);
+    EXPECT_FALSE(gerador->GetParar());
+    EXPECT_EQ(gerador->GetResultadoTempo(), QString());
+    EXPECT_EQ(barra.partes, barra.total);
+    EXPECT_EQ(porta.bombeios, kCatalogo.size());
+
+    const TIniFile parametros(base + QStringLiteral("ARQ2026/MIRVAPARAM.INI"));
+    EXPECT_EQ(parametros.ReadString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), {}), saida);
+    // Entities of the client by name: CÂMARA, PREFEITURA.
+    EXPECT_EQ(parametros.ReadString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), {}), QStringLiteral("1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gerador, Gerador2026Run, ::testing::Values("00", "03", "13", "14"));
+
+class Gerador2026 : public GeradorFixture {};
+
+// The builders run in the fixed order of the code, whatever order the window
+// passes the names in; files of builders this version lacks are passed over,
+// and every file of the code counts for the progress bar.
+TEST_F(Gerador2026, BuilderOrderAndProgressPerCode)
+{
+    Prepara();
+    struct Caso {
+        const char* codigo;
+        int total;
+        QStringList abertos;
+    };
+    const QStringList escolha = {QStringLiteral("UnidadeOrcamentaria.xml"), QStringLiteral("Empenho.xml"),
+                                 QStringLiteral("orgao.XML"), QStringLiteral("Funcao.xml"), QStringLiteral("Funcao.xml")};
+    const QStringList ordem = {QStringLiteral("Funcao.xml"), QStringLiteral("Orgao.xml"),
+                               QStringLiteral("UnidadeOrcamentaria.xml")};
+    const Caso casos[] = {{"00", 17, ordem}, {"03", 30, ordem}, {"13", 24, ordem}, {"14", 21, ordem}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        porta.sql.clear();
+        Roda(QString::fromLatin1(c.codigo), escolha);
+        EXPECT_EQ(porta.ArquivosAbertos(), c.abertos);
+        EXPECT_EQ(barra.total, c.total);
+        EXPECT_EQ(barra.partes, c.total);
+        EXPECT_EQ(gerador->GetCdsGerando().RecordCount(), 3);
+    }
+}
+
+// Two runs on one generator: the second run's selection and log are its own.
+TEST_F(Gerador2026, SecondRunStartsFromItsOwnSelection)
+{
+    Prepara();
+    Roda(QStringLiteral("03"), {QStringLiteral("UnidadeOrcamentaria.xml"), QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+
+    ui.boxes.clear();
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Orgao.xml | i:1 | Relacional | i:2"}));
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
+    // The log was opened by the first run: the second saves it empty.
+    EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), std::vector<std::string>{});
+    // Files of the first run stay in the folder.
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()),
+              (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")}));
+}
+
+// A new generator whose run finds no problem leaves no log file, and an older
+// file is gone as soon as a run starts.
+TEST_F(Gerador2026, CleanRunLeavesNoLogFile)
+{
+    Prepara();
+    EscreveArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"), "<old/>");
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("RubricaDespesa.xml")});
+    EXPECT_FALSE(QFile::exists(pastaExe + QStringLiteral("LOG_MIRVA.XML")));
+    EXPECT_EQ(Gerador().ArquivoLog(), QString());
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
+    EXPECT_TRUE(porta.relatorios.empty());
+}
+
+// Every failed pre-check stops the run with its message, writes no file,
+// leaves the previous status rows and removes the previous log file.
+TEST_F(Gerador2026, PreChecksStopTheRun)
+{
+    struct Caso {
+        const char* nome;
+        QString sql;     // what breaks the check
+        QString codigo;
+        QStringList mensagens;
+        std::vector<TRelatorioGeracao> relatorios;
+    };
+    const Caso casos[] = {
+        {"chart not updated", QStringLiteral("DELETE FROM CONPLA_TCE WHERE BALCO = '11214710000000000';"),
+         QStringLiteral("03"),
+         {QStringLiteral("Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas "
+                         "antes de continuar.")},
+         {}},
+        {"revenue unit missing", QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE DB = 1 AND EMPRESA = 1;"),
+         QStringLiteral("03"),
+         {QStringLiteral("Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!")},
+         {}},
+        {"resource links differ",
+         QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, DATAE, "
+                        "TPEM) VALUES (1, 2, 2, 11, 1, 1, '01', '0002', 10.5, '2026-03-05', 'OR');"),
+         QStringLiteral("03"),
+         {QStringLiteral("Inconsistência encontrada, operação cancelada!")},
+         {TRelatorioGeracao::ErroVinculo}},
+        {"level 11 revenue",
+         QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO) "
+                        "VALUES (1, '1112.50.0.1.00.00.00.01', 'IPTU QUEBRADO', 11, 'A', 'S');"),
+         QStringLiteral("00"),
+         {QStringLiteral("Corrija antes de Continuar!")},
+         {TRelatorioGeracao::ErroReceita}},
+        {"unknown code", QString(), QStringLiteral("15"), {QStringLiteral("error")}, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Prepara(c.sql);
+        EscreveArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"), "<old/>");
+        Roda(c.codigo, kCatalogo);
+        EXPECT_TRUE(gerador->GetParar());
+        EXPECT_EQ(Boxes(ui), c.mensagens);
+        std::vector<TRelatorioGeracao> relatorios;
+        for (const auto& r : porta.relatorios)
+            relatorios.push_back(r.first);
+        EXPECT_EQ(relatorios, c.relatorios);
+        EXPECT_FALSE(QDir(saida).exists());
+        EXPECT_FALSE(gerador->GetCdsGerando().Active());
+        EXPECT_FALSE(QFile::exists(pastaExe + QStringLiteral("LOG_MIRVA.XML")));
+        TearDown();
+        ui.boxes.clear();
+        porta.relatorios.clear();
+    }
+}
+
+TEST_F(Gerador2026, ResourceLinkReportListsTheCommitment)
+{
+    Prepara(QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, "
+                           "DATAE, TPEM) VALUES (1, 2, 2, 11, 1, 1, '01', '0002', 10.5, '2026-03-05', 'OR');"
+                           // the same mismatch for the other client and another entity: not this run's business
+                           "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, "
+                           "DATAE, TPEM) VALUES (2, 3, 3, 12, 1, 1, '01', '0002', 99, '2026-03-05', 'OR');"
+                           "INSERT INTO VINCODIGO VALUES (2, '01', '0002', '1600000');"));
+    Roda(QStringLiteral("03"), kCatalogo);
+    ASSERT_EQ(porta.relatorios.size(), 1u);
+    EXPECT_EQ(porta.relatorios[0].second,
+              (std::vector<std::string>{"i:11 | '01' | '0002' | '1600000' | i:1 | '01' | '0001' | '1500000' | c:10.5000"}));
+}
+
+// Payment orders without a commitment only warn: the list is shown and the run goes on.
+TEST_F(Gerador2026, PaymentOrdersWithoutCommitmentWarn)
+{
+    Prepara(QStringLiteral(
+        "INSERT INTO ORDPAG VALUES (1, 501, '501/1', 1, 'S', '2026-02-10', '2026-02-01');"
+        "INSERT INTO ORDPAG VALUES (1, 502, '502/1', 1, 'S', '2026-03-10', '2026-02-03');"
+        "INSERT INTO ORDPAG VALUES (1, 503, '503/1', 1, 'S', '2026-04-10', '2026-04-01');" // after the period
+        "INSERT INTO ORDPAG VALUES (1, 504, '504/1', 1, 'S', '2026-03-10', '2026-03-01');"
+        "INSERT INTO RATEIO_PAGAMENTO VALUES (1, 1, 504);"                                 // apportioned
+        "INSERT INTO ORDPAG VALUES (2, 601, '601/1', 1, 'S', '2026-03-10', '2026-03-01');")); // other client
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    ASSERT_EQ(porta.listas.size(), 1u);
+    QStringList linhas = porta.listas[0];
+    ASSERT_EQ(linhas.size(), 9);
+    EXPECT_EQ(linhas[0], QStringLiteral("Foram encontrados alguns pagamentos sem especificação do empenho!"));
+    EXPECT_EQ(linhas[2], QStringLiteral("Mês: 2"));
+    EXPECT_EQ(linhas[3], QStringLiteral("Empresa: 1"));
+    QStringList ordens = linhas[4].mid(QStringLiteral("Lista de Ordens de Pagamento: ").size()).split(QStringLiteral(" - "));
+    ordens.sort();
+    EXPECT_EQ(ordens, (QStringList{QStringLiteral("501/1"), QStringLiteral("502/1")}));
+    EXPECT_FALSE(gerador->GetParar());
+    EXPECT_TRUE(QFile::exists(gerador->GetPathXML() + QStringLiteral("Orgao.xml")));
+}
+
+// The repair of the 18-digit cash account, with the entity's journal lock
+// lifted only on this client's row and given back.
+TEST_F(Gerador2026, RepairKeepsTheJournalLockOfThisClientOnly)
+{
+    Prepara(QStringLiteral(
+        "CREATE TABLE TRAVA_MUDANCAS (DB INTEGER, TRAVA DATE);"
+        "SET TERM ^ ;"
+        "CREATE TRIGGER TABEMPRESA_TRAVA FOR TABEMPRESA AFTER UPDATE AS BEGIN "
+        "  IF (OLD.TRAVADIARIO IS DISTINCT FROM NEW.TRAVADIARIO) THEN "
+        "    INSERT INTO TRAVA_MUDANCAS VALUES (NEW.DB, NEW.TRAVADIARIO); END^"
+        // The suite refuses journal changes while the entity is locked.
+        "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado'^"
+        "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+        "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = 1 "
+        "      AND E.TRAVADIARIO >= NEW.DATA)) THEN EXCEPTION DIARIO_TRAVADO; END^"
+        "SET TERM ; ^"
+        "INSERT INTO CONPLA_TCE (DB, BALCO, N1) VALUES (1, '11111021000000000', '111110210000000000');"));
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    EXPECT_FALSE(gerador->GetParar());
+
+    auto c = db->Connect();
+    auto coluna = [&](const QString& sql) {
+        TFDQuery q(c.get());
+        q.Open(sql);
+        std::vector<std::string> v;
+        for (; !q.Eof(); q.Next())
+            v.push_back(DumpValue(q.Fields(0).Value()));
+        return v;
+    };
+    EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO FROM CONPLA_TCE WHERE BALCO STARTING WITH '1111102' ORDER BY N1")),
+              (std::vector<std::string>{"'11111021000000000'", "'11111021000000000'"}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT N1 FROM CONPLA_TCE WHERE BALCO = '11111021000000000'")),
+              (std::vector<std::string>{"'11111021000000000'", "'11111021000000000'"}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO_TCE FROM DESCON")), std::vector<std::string>{"'11111021000000000'"});
+    EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO FROM CONDIA_TCE")), std::vector<std::string>{"'11111021000000000'"});
+    EXPECT_EQ(coluna(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY PK_TABEMPRESA")),
+              (std::vector<std::string>{"D:2026-02-28", "null", "D:2026-01-31"}));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT DB FROM TRAVA_MUDANCAS")), (std::vector<std::string>{"i:1", "i:1"}));
+}
+
+// A repair that fails undoes all of it: the lock stays as it was and the
+// error reaches the caller.
+TEST_F(Gerador2026, FailedRepairRestoresTheLock)
+{
+    Prepara(QStringLiteral("CREATE EXCEPTION DESCON_FALHA 'descon falhou';"
+                           "SET TERM ^ ;"
+                           "CREATE TRIGGER DESCON_FALHA FOR DESCON BEFORE UPDATE AS BEGIN EXCEPTION DESCON_FALHA; END^"
+                           "SET TERM ; ^"));
+    EXPECT_THROW(Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")}), EDatabaseError);
+    EXPECT_FALSE(dm->Conexao.InTransaction());
+
+    auto c = db->Connect();
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE PK_TABEMPRESA = 1")).toDate(),
+              QDate(2026, 2, 28));
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT BALCO FROM CONPLA_TCE WHERE BALCO STARTING WITH '1111102'")).toString(),
+              QStringLiteral("111110210000000000"));
+    EXPECT_FALSE(QDir(saida).exists());
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+// A file that cannot be written leaves no file, shows the writer's message
+// and marks its status row and the log as impeditive; the run goes on.
+TEST_F(Gerador2026, UnwritableFileIsImpeditive)
+{
+    Prepara();
+    ASSERT_TRUE(QDir().mkpath(saida + QStringLiteral("/MES032026/Orgao.xml")));
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("RubricaDespesa.xml")});
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"RubricaDespesa.xml | i:1 | Relacional | i:2",
+                                                     "Orgao.xml | i:0 | Relacional | i:2"}));
+    const QStringList boxes = Boxes(ui);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: ")));
+    EXPECT_TRUE(boxes[0].endsWith(QStringLiteral("\rArquivo será ignorado!")));
+    EXPECT_EQ(boxes[1], QStringLiteral("Arquivos gerados com erros Impeditivos!"));
+    const auto log = LogDoArquivo(Gerador().ArquivoLog());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, 58), "'Orgao.xml' | 'Impeditivo' | 'O arquivo Orgao.xml não foi");
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("RubricaDespesa.xml")});
+}
+
+TEST_F(Gerador2026, FolderThatCannotBeCreatedStopsTheRun)
+{
+    Prepara();
+    EscreveArquivo(tmp.filePath(QStringLiteral("arquivo")), "x");
+    saida = tmp.filePath(QStringLiteral("arquivo/saida"));
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    EXPECT_TRUE(gerador->GetParar());
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Não é possível criar o diretório: ") + saida +
+                                     QStringLiteral("/MES032026/")});
+    EXPECT_EQ(Gerador().AcpAtual(), nullptr);
+}
+
+// The entity reaches SQL as a number or not at all.
+TEST_F(Gerador2026, EntityMustBeANumber)
+{
+    Prepara();
+    struct Caso {
+        const char* texto;
+        const char* guardado; // nullptr: refused
+    };
+    const Caso casos[] = {{"1", "1"},     {"007", "7"},   {" 2 ", "2"},       {"", ""},
+                          {"1 OR 1=1", nullptr}, {"-1", nullptr}, {"1'--", nullptr}, {"99999999999", nullptr}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        if (c.guardado) {
+            gerador->SetEntidade(QString::fromLatin1(c.texto));
+            EXPECT_EQ(Gerador().Entidade, QString::fromLatin1(c.guardado));
+        } else {
+            EXPECT_THROW(gerador->SetEntidade(QString::fromLatin1(c.texto)), EConvertError);
+        }
+    }
+}
+
+TEST_F(Gerador2026, SelectionNeedsItsListFirst)
+{
+    Prepara();
+    EXPECT_THROW(gerador->SetArquivosSelecionados(QStringLiteral("ORGAO.XML")), EProgrammingError);
+    EXPECT_THROW(gerador->Gerar(), EProgrammingError);
+}
+
+// An entity without CNPJ still gets its header record, with an impeditive log row.
+TEST_F(Gerador2026, HeaderWithoutCnpj)
+{
+    Prepara(QStringLiteral("UPDATE TABEMPRESA SET CGC = NULL WHERE PK_TABEMPRESA = 1;"));
+    Roda(QStringLiteral("03"), {QStringLiteral("InfoRemessa.xml")});
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("InfoRemessa.xml")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<idUnidadeGestora>0</idUnidadeGestora>"))) << xml.toStdString();
+    EXPECT_EQ(Situacoes(), std::vector<std::string>{"InfoRemessa.xml | i:0 | Relacional | i:1"});
+}
+
+// January carries the units and actions of commitments from earlier years.
+TEST_F(Gerador2026, JanuaryAddsUnitsOfCarriedCommitments)
+{
+    Prepara();
+    Roda(QStringLiteral("01"), {QStringLiteral("UnidadeOrcamentaria.xml")});
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("UnidadeOrcamentaria.xml")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<idUnidadeOrcamentaria>0501</idUnidadeOrcamentaria>\r\n<idOrgao>01</idOrgao>\r\n"
+                                            "<nome>UNIDADE EXTINTA</nome>\r\n<identificador>01</identificador>")))
+        << xml.toStdString();
+}

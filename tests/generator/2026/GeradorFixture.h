@@ -1,0 +1,164 @@
+#pragma once
+// A generator of the 2026 layout on a real Firebird database: the fixture
+// rows of two clients, the suite's settings file in a scratch program folder,
+// and recorders for the message boxes, the window port and the progress bar.
+#include "BaseDados.h"
+#include "DataSetDump.h"
+#include "GeracaoPorta.h"
+#include "Platform.h"
+#include "QtPrinters.h"
+#include "RecordingUi.h"
+#include "TestDatabase.h"
+#include "uDm_Gerador2026.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class BarraGravada : public IBarraProgresso {
+public:
+    int PartsComplete() const override { return partes; }
+    void SetPartsComplete(int p) override { partes = p; }
+    int TotalParts() const override { return total; }
+    void SetTotalParts(int t) override { total = t; }
+    int partes = -1;
+    int total = -1;
+};
+
+class PortaGravada : public IPortaGeracao {
+public:
+    PortaGravada() { SetPortaGeracao(this); }
+    ~PortaGravada() override { SetPortaGeracao(nullptr); }
+    void ProcessaMensagens() override { ++bombeios; }
+    void AcrescentaSQL(const QStringList& linhas) override { sql += linhas; }
+    void MostraListaErros(const QStringList& linhas) override { listas.push_back(linhas); }
+    void ImprimeRelatorio(TRelatorioGeracao relatorio, TDataSet& dados) override
+    {
+        relatorios.push_back({relatorio, DumpRows(dados)});
+    }
+    // The files opened by the run, in order, from the SQL trace.
+    QStringList ArquivosAbertos() const
+    {
+        QStringList abertos;
+        for (const QString& linha : sql)
+            if (linha.startsWith(QLatin1String("--***** ")))
+                abertos << linha.mid(8).chopped(6);
+        return abertos;
+    }
+
+    int bombeios = 0;
+    QStringList sql;
+    std::vector<QStringList> listas;
+    std::vector<std::pair<TRelatorioGeracao, std::vector<std::string>>> relatorios;
+};
+
+// Releases a generator the only way its interface allows.
+struct LiberaGerador {
+    void operator()(IDmGerador* g) const { g->LimpaMemoria(); }
+};
+using GeradorPtr = std::unique_ptr<IDmGerador, LiberaGerador>;
+
+inline QString LeTexto(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+inline QByteArray LeBytes(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class GeradorFixture : public ::testing::Test {
+protected:
+    // `extra` runs after the fixture rows (a case's own changes).
+    void Prepara(const QString& extra = {})
+    {
+        ASSERT_TRUE(tmp.isValid());
+        db = std::make_unique<TestDatabase>(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql")) + extra);
+        pastaExe = tmp.filePath(QStringLiteral("exe/"));
+        base = tmp.filePath(QStringLiteral("base/"));
+        saida = tmp.filePath(QStringLiteral("saida"));
+        ASSERT_TRUE(QDir().mkpath(pastaExe));
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2026")));
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("DAVADI")));
+        EscreveArquivo(pastaExe + QStringLiteral("VELD.INI"),
+                       QStringLiteral("[VELD]\nAno=2026\nSO_Servidor=LINUX\nCaminho_Base_Dados=%1\n").arg(base).toUtf8());
+        EscreveArquivo(base + QStringLiteral("DAVADI/MIRVA_RECEITAS_2013.XML"), "<DATAPACKET/>");
+        Platform::SetExecutableDirForTests(pastaExe);
+
+        dm = std::make_unique<TDM>();
+        dm->Conexao.BeforeConnect = nullptr;
+        db->Configure(dm->Conexao);
+        dm->DataModuleCreate();
+        dm->CadCli->refreshConnection(1);
+        DM = dm.get();
+        gerador.reset(TdmGerador2026::New());
+    }
+
+    void TearDown() override
+    {
+        gerador.reset();
+        DM = nullptr;
+        dm.reset();
+        Platform::SetExecutableDirForTests(QString());
+    }
+
+    static void EscreveArquivo(const QString& caminho, const QByteArray& conteudo)
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << caminho.toStdString();
+        f.write(conteudo);
+    }
+
+    // The window's calls for one run.
+    void Roda(const QString& codigo, const QStringList& arquivos, const QString& entidade = QStringLiteral("1"))
+    {
+        gerador->SetReferencia(codigo);
+        gerador->SetAno(QStringLiteral("2026"));
+        gerador->SetEntidade(entidade);
+        gerador->SetCaminho(saida);
+        gerador->SetTelaProgress(&barra);
+        gerador->CriaArquivosSelecionados();
+        for (const QString& a : arquivos)
+            gerador->SetArquivosSelecionados(a.toUpper());
+        gerador->Gerar();
+    }
+
+    TdmGerador2026& Gerador() { return static_cast<TdmGerador2026&>(*gerador); }
+
+    // The status rows as "ARQUIVO | STATUS | TIPO_ARQUIVO | REGISTROS".
+    std::vector<std::string> Situacoes()
+    {
+        std::vector<std::string> linhas;
+        TClientDataSet& s = gerador->GetCdsGerando();
+        if (!s.Active())
+            return linhas;
+        for (int r = 0; r < s.RecordCount(); ++r) {
+            const auto& v = s.RowValues(r);
+            linhas.push_back(v[0].toString().toStdString() + " | " + DumpValue(v[1]) + " | " +
+                             v[2].toString().toStdString() + " | " + DumpValue(v[3]));
+        }
+        return linhas;
+    }
+
+    QStringList ArquivosEscritos(const QString& pasta) const
+    {
+        return QDir(pasta).entryList(QDir::Files, QDir::Name);
+    }
+
+    QTemporaryDir tmp;
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<TDM> dm;
+    GeradorPtr gerador;
+    RecordingUi ui;
+    PortaGravada porta;
+    BarraGravada barra;
+    QString pastaExe, base, saida;
+};
