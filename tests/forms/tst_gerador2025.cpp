@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QDir>
 #include <QtTest>
 
 namespace {
@@ -42,15 +43,31 @@ QListWidgetItem* item(QListWidget* l, const QString& nome)
     return found.isEmpty() ? nullptr : found.front();
 }
 
+// Closes every modal window the run opens (report previews, lists) and keeps their classes.
+struct FechaModais {
+    QTimer timer;
+    QStringList classes;
+    FechaModais()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                classes << QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        timer.start(50);
+    }
+};
+
 // The program started in developer mode on an installation of the given year.
 struct Sessao {
     TestInstalacao inst;
     RecordingUi ui;
     std::unique_ptr<TPrograma> programa;
-    explicit Sessao(const QString& ano) : inst(QString(), ano)
+    explicit Sessao(const QString& ano, const QString& dados = {}) : inst(QString(), ano)
     {
         Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
-        inst.Exec(cliente(ano));
+        inst.Exec(dados.isEmpty() ? cliente(ano) : dados);
         programa = std::make_unique<TPrograma>();
         if (!programa->Inicia())
             qFatal("start-up failed");
@@ -163,6 +180,111 @@ private slots:
         QCOMPARE(w.EdtLocal->text(), escolha.path() + QLatin1Char('/'));
         QVERIFY(w.BtnGerar->isEnabled()); // nothing started
         QCOMPARE(w.DBGrid1->rowCount(), 0);
+    }
+
+    void aWholeRunOfTheCatalogueFilesFillsTheStatusGrid()
+    {
+        QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        Sessao s(QStringLiteral("2026"), QString::fromUtf8(f.readAll()) + QStringLiteral("INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"));
+        // The court's revenue codes must be in the table-definitions folder for a run to start.
+        const QString davadi = s.inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
+        QDir().mkpath(davadi);
+        QFile receitas(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
+        QVERIFY(receitas.open(QIODevice::WriteOnly));
+        receitas.write("<DATAPACKET/>");
+        receitas.close();
+
+        TFrmGerador2025 w;
+        w.show();
+        QTemporaryDir saida;
+        w.CbRef->setCurrentIndex(0);
+        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
+        w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
+        w.CkTodos->setChecked(false);
+        w.CkTodosClick();
+        const QStringList catalogo{QStringLiteral("InfoRemessa.xml"), QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"),
+                                   QStringLiteral("Funcao.xml"), QStringLiteral("SubFuncao.xml"), QStringLiteral("Programa.xml"),
+                                   QStringLiteral("AcaoOrcamentaria.xml"), QStringLiteral("RubricaDespesa.xml")};
+        for (const QString& nome : catalogo)
+            item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+        FechaModais modais;
+        w.BtnGerarClick();
+
+        // The fixture holds problems of both kinds: the run ends with the
+        // impeditive warning and the error-log report.
+        QCOMPARE(s.ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+        QCOMPARE(modais.classes, QStringList{QStringLiteral("TPreviewRelatorio")});
+        QVERIFY(!w.Gerando());
+        QVERIFY(w.BtnGerar->isEnabled());
+        QVERIFY(w.CbRef->isEnabled());
+        QCOMPARE(w.DBGrid1->rowCount(), catalogo.size());
+        QStringList arquivos;
+        for (int r = 0; r < w.DBGrid1->rowCount(); ++r) {
+            arquivos << w.DBGrid1->item(r, 1)->text();
+            const QVariant status = w.DBGrid1->item(r, 0)->data(Qt::UserRole);
+            QVERIFY2(status.isValid(), qPrintable(arquivos.last()));
+            // Every status the run gives has its picture.
+            QVERIFY2(!w.DBGrid1->item(r, 0)->icon().isNull(), qPrintable(arquivos.last()));
+        }
+        for (const QString& nome : catalogo)
+            QVERIFY2(arquivos.contains(nome, Qt::CaseInsensitive), qPrintable(nome));
+        auto status = [&](const QString& nome) {
+            return w.DBGrid1->item(int(arquivos.indexOf(nome)), 0)->data(Qt::UserRole).toInt();
+        };
+        QCOMPARE(status(QStringLiteral("UnidadeOrcamentaria.xml")), 0);
+        QCOMPARE(status(QStringLiteral("Programa.xml")), 4);
+        QCOMPARE(status(QStringLiteral("Orgao.xml")), 1);
+        // The files are written and the parameters kept, the entity by its number.
+        QVERIFY(!QDir(saida.path()).entryList(QStringList{QStringLiteral("*.xml")}, QDir::Files, QDir::Name).isEmpty() ||
+                !QDir(w.Gerador()->GetPathXML()).entryList(QStringList{QStringLiteral("*.xml")}, QDir::Files).isEmpty());
+        const QString pasta = QFileInfo(s.inst.dbPath).absolutePath() + QLatin1Char('/');
+        const TIniFile ini(pasta + QStringLiteral("MIRVAPARAM.INI"));
+        QCOMPARE(ini.ReadString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), QString()), QStringLiteral("1"));
+        QCOMPARE(ini.ReadString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), QString()), saida.path() + QLatin1Char('/'));
+    }
+
+    void cancelStopsAtTheNextFileAndKeepsInputsDisabledUntilTheRunReturns()
+    {
+        QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        Sessao s(QStringLiteral("2026"), QString::fromUtf8(f.readAll()) + QStringLiteral("INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"));
+        const QString davadi = s.inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
+        QDir().mkpath(davadi);
+        QFile receitas(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
+        QVERIFY(receitas.open(QIODevice::WriteOnly));
+        receitas.write("<DATAPACKET/>");
+        receitas.close();
+
+        // Presses Cancel, and Generate again, while the run pumps its messages.
+        struct Janela : TFrmGerador2025 {
+            int bombeios = 0;
+            bool entradasDuranteCancelamento = true;
+            void ProcessaMensagens() override
+            {
+                if (++bombeios == 2) {
+                    BtnCancelarClick();
+                    BtnGerarClick();
+                    entradasDuranteCancelamento = BtnGerar->isEnabled() || CbRef->isEnabled();
+                }
+                TFrmGerador2025::ProcessaMensagens();
+            }
+        } w;
+        w.show();
+        QTemporaryDir saida;
+        w.CbRef->setCurrentIndex(0);
+        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
+        w.CkTodos->setChecked(false);
+        w.CkTodosClick();
+        for (const char* nome : {"InfoRemessa.xml", "Orgao.xml", "Funcao.xml", "SubFuncao.xml", "Programa.xml"})
+            item(w.CheckXML, QString::fromLatin1(nome))->setCheckState(Qt::Checked);
+        FechaModais modais;
+        w.BtnGerarClick();
+        QVERIFY(w.bombeios >= 2);
+        QVERIFY(!w.entradasDuranteCancelamento);
+        QVERIFY(w.DBGrid1->rowCount() < 5);
+        QVERIFY(w.BtnGerar->isEnabled());
+        QVERIFY(w.CbRef->isEnabled());
     }
 
     void generatorCommandOpensTheWindowOfTheExercise()

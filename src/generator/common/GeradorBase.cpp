@@ -347,7 +347,9 @@ void TGeradorBase::GravaParametros()
     _CbEntItemIndex = posicaoEntidade();
     TIniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MIRVAPARAM.INI"));
     ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), _edtLocal);
-    ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), QString::number(_CbEntItemIndex));
+    // The entity by its number, not its place in the window's list: a list that
+    // changes between runs must never select another entity.
+    ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), Entidade);
 }
 
 void TGeradorBase::pulaArquivo()
