@@ -82,6 +82,14 @@ if [[ ! -e "$db_file" ]]; then
   fi
 fi
 
+# The court's revenue codes lie in the table-definitions folder; a run does not
+# start without the file. The demo ships an empty list.
+receitas=${data_dir}DAVADI/MIRVA_RECEITAS_2013.XML
+if [[ ! -f "$receitas" ]]; then
+  mkdir -p "$(dirname "$receitas")"
+  printf '<?xml version="1.0" standalone="yes"?>\r\n<DATAPACKET Version="2.0"><METADATA><FIELDS/><PARAMS/></METADATA><ROWDATA/></DATAPACKET>\r\n' >"$receitas"
+fi
+
 cd "$bin_dir"
 echo "demo: starting $bin_dir/mirva in developer mode"
 if [[ -z "${DISPLAY:-}" ]]; then

@@ -159,18 +159,33 @@ TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
     }
     barLayout->addStretch();
 
-    PCenter = new QLabel(QStringLiteral("RER-UR"), band);
+    // The side bar and the child area stand in a centred band at most 1024
+    // pixels wide; the margins take what is left, never more.
+    auto* meio = new QWidget(band);
+    meio->setObjectName(QStringLiteral("PBanda"));
+    meio->setMaximumWidth(1024);
+    auto* meioLayout = new QHBoxLayout(meio);
+    meioLayout->setContentsMargins(0, 0, 0, 0);
+    meioLayout->setSpacing(0);
+    PCenter = new QLabel(QStringLiteral("RER-UR"), meio);
     PCenter->setObjectName(QStringLiteral("PCenter"));
     static_cast<QLabel*>(PCenter)->setAlignment(Qt::AlignCenter);
     PCenter->setFont(QFont(QStringLiteral("DejaVu Sans"), 28, QFont::Bold));
-    MdiArea = new QMdiArea(band);
+    MdiArea = new QMdiArea(meio);
     MdiArea->setObjectName(QStringLiteral("MdiArea"));
     MdiArea->setVisible(false);
-    bandLayout->addWidget(PLeft);
-    bandLayout->addWidget(bar);
-    bandLayout->addWidget(PCenter, 1);
-    bandLayout->addWidget(MdiArea, 1);
-    bandLayout->addWidget(PRight);
+    bar->setParent(meio);
+    meioLayout->addWidget(bar);
+    meioLayout->addWidget(PCenter, 1);
+    meioLayout->addWidget(MdiArea, 1);
+    PLeft->setMinimumWidth(0);
+    PRight->setMinimumWidth(0);
+    PLeft->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    PRight->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    meio->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    bandLayout->addWidget(PLeft, 1);
+    bandLayout->addWidget(meio, 10000);
+    bandLayout->addWidget(PRight, 1);
     outer->addWidget(band, 1);
     setCentralWidget(central);
 
@@ -371,11 +386,3 @@ void TFrmPrincipalMIRVA::AbreModal(const QString& button)
         dlg->exec();
 }
 
-void TFrmPrincipalMIRVA::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
-    // The side bar and the child area stand in a centred band 1024 pixels wide.
-    const int margin = std::max(0, int(std::lround((width() - 1024) / 2.0)));
-    PLeft->setFixedWidth(margin);
-    PRight->setFixedWidth(margin);
-}

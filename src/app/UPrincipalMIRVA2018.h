@@ -67,9 +67,6 @@ public:
     QWidget* PRight;
     QToolButton* SpeedButton1;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     QToolButton* botao(QWidget* group, const QString& name, const QString& caption, const QString& icon);
     void atualizaBotoes();

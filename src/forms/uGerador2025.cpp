@@ -515,8 +515,10 @@ void TFrmGerador2025::AtualizaGrade()
                 cell->setData(Qt::UserRole, v.isNull() ? QVariant() : QVariant(qlonglong(v.toInt64())));
                 if (const int fig = figuraDoStatus(v); fig >= 0)
                     cell->setIcon(QIcon(Icones::Status(fig)));
-            } else if (c == 4 && (v.is<QDate>() || v.is<QDateTime>())) {
-                cell->setText(v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+            } else if (c == 4 && v.is<QDate>()) {
+                cell->setText(v.get<QDate>()->toString(QStringLiteral("dd/MM/yyyy")));
+            } else if (c == 4 && v.is<QDateTime>()) {
+                cell->setText(v.get<QDateTime>()->toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
             } else {
                 cell->setText(v.toString());
             }
