@@ -1,4 +1,5 @@
 #include "ECripto.h"
+#include "ETexto.h"
 
 #include <QRandomGenerator>
 
@@ -16,15 +17,6 @@ QString& defaultKeySetting()
     return key;
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= u' ')
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 QString reversed(const QString& s)
 {
@@ -118,7 +110,7 @@ QString TEvCriptografa::CriptoHexToText(const QString& SText) const
 
 QString TEvCriptografa::TextToCripto128(const QString& SText) const
 {
-    if (trimBlanks(SText).isEmpty() || trimBlanks(FKey).isEmpty())
+    if (TrimBrancos(SText).isEmpty() || TrimBrancos(FKey).isEmpty())
         return {};
     const qsizetype L = FKey.size();
     int a = FRandom() & 0xFF;
@@ -134,7 +126,7 @@ QString TEvCriptografa::TextToCripto128(const QString& SText) const
 
 QString TEvCriptografa::Cripto128ToText(const QString& SText) const
 {
-    if (trimBlanks(SText).isEmpty() || trimBlanks(FKey).isEmpty())
+    if (TrimBrancos(SText).isEmpty() || TrimBrancos(FKey).isEmpty())
         return {};
     const qsizetype L = FKey.size();
     int a = hexPair(SText, 0);

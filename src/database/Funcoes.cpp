@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "Win1252.h"
+#include "ETexto.h"
 
 #include <QDate>
 #include <QStringList>
@@ -11,16 +12,6 @@
 
 namespace {
 
-// The suite trims as its platform does: every character up to the blank, both ends.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= u' ')
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 // The court's files take plain letters; symbols that its parser or the XML
 // would choke on become blanks. Byte for byte over the code page.
@@ -126,7 +117,7 @@ QString MontaFiltroLike(const QString& coluna, const QString& busca)
 {
     QStringList pecas = busca.split(QLatin1Char(';'));
     for (qsizetype i = 0; i + 1 < pecas.size(); ++i)
-        pecas[i] = trimBlanks(pecas[i]);
+        pecas[i] = TrimBrancos(pecas[i]);
     QStringList condicoes;
     for (qsizetype i = 0; i < pecas.size(); ++i) {
         // The search text is typed by the user: a quote must stay inside the literal.
@@ -224,5 +215,5 @@ QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo, const TCo
              + empresa.toString();
     if (r.isEmpty())
         return {};
-    return QLatin1Char('(') + trimBlanks(r.mid(3)) + QLatin1Char(')');
+    return QLatin1Char('(') + TrimBrancos(r.mid(3)) + QLatin1Char(')');
 }

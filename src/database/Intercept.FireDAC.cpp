@@ -288,10 +288,12 @@ const TTableKeys& TFDConnection::TableKeys(const QString& table)
     return m_keys.emplace(table, std::move(keys)).first->second;
 }
 
-qint64 TFDConnection::ExecSQL(const QString& sql, const std::map<QString, TValue>& params)
+namespace {
+// The text with "?" markers and the values in the order the markers stand.
+std::pair<QString, std::vector<TValue>> bindByName(const QString& sql, const std::map<QString, TValue>& params)
 {
     QStringList names;
-    const QString text = fb::ParseNamedParams(sql, &names);
+    QString text = fb::ParseNamedParams(sql, &names);
     std::vector<TValue> values;
     for (const QString& n : names) {
         auto it = std::find_if(params.begin(), params.end(),
@@ -300,6 +302,13 @@ qint64 TFDConnection::ExecSQL(const QString& sql, const std::map<QString, TValue
             throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(n));
         values.push_back(it->second);
     }
+    return {std::move(text), std::move(values)};
+}
+} // namespace
+
+qint64 TFDConnection::ExecSQL(const QString& sql, const std::map<QString, TValue>& params)
+{
+    auto [text, values] = bindByName(sql, params);
     return Run(text, values, false).rowsAffected;
 }
 
@@ -310,16 +319,7 @@ qint64 TFDConnection::ExecSQLPositional(const QString& sql, const std::vector<TV
 
 TValue TFDConnection::ExecSQLScalar(const QString& sql, const std::map<QString, TValue>& params)
 {
-    QStringList names;
-    const QString text = fb::ParseNamedParams(sql, &names);
-    std::vector<TValue> values;
-    for (const QString& n : names) {
-        auto it = std::find_if(params.begin(), params.end(),
-                               [&](const auto& p) { return p.first.compare(n, Qt::CaseInsensitive) == 0; });
-        if (it == params.end())
-            throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(n));
-        values.push_back(it->second);
-    }
+    auto [text, values] = bindByName(sql, params);
     const Result r = Run(text, values, false);
     if (r.rows.empty() || r.rows.front().empty())
         return {};

@@ -1,6 +1,7 @@
 #include "Intercept.Tclientdataset.h"
 #include "PortaGeracaoQt.h"
 #include "TabelasGeracao.h"
+#include "TestModais.h"
 #include "UAguardeVista.h"
 #include "UErros.h"
 
@@ -10,22 +11,6 @@
 #include <QtTest>
 
 #include <functional>
-
-namespace {
-void QuandoModalAbrir(std::function<void(QWidget*)> acao)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, acao] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(modal);
-        }
-    });
-    timer->start();
-}
-} // namespace
 
 class TstPortaGeracaoQt : public QObject {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "TestModais.h"
 #include "UErros.h"
 
 #include <QLabel>
@@ -9,21 +10,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `acao` on the modal window once it is up (a modal window blocks the caller).
-void QuandoModalAbrir(std::function<void(QWidget*)> acao)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, acao] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            acao(modal);
-        }
-    });
-    timer->start();
-}
 
 const QStringList kLinhas{"Foram encontrados alguns pagamentos sem especificação do empenho!",
                           "",

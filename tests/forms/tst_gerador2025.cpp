@@ -2,7 +2,9 @@
 #include "Programa.h"
 #include "RecordingUi.h"
 #include "Settings.h"
+#include "TestArquivos.h"
 #include "TestInstalacao.h"
+#include "TestModais.h"
 #include "uGerador2025.h"
 
 #include <QCheckBox>
@@ -43,21 +45,13 @@ QListWidgetItem* item(QListWidget* l, const QString& nome)
     return found.isEmpty() ? nullptr : found.front();
 }
 
-// Closes every modal window the run opens (report previews, lists) and keeps their classes.
-struct FechaModais {
-    QTimer timer;
-    QStringList classes;
-    FechaModais()
-    {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (QWidget* w = QApplication::activeModalWidget()) {
-                classes << QString::fromLatin1(w->metaObject()->className());
-                w->close();
-            }
-        });
-        timer.start(50);
-    }
-};
+
+// The generator fixture's two clients, the first one listed in TABDB.
+QString DadosGerador()
+{
+    return QString::fromUtf8(Fixture(QStringLiteral("gerador2026/dados.sql"))) +
+           QStringLiteral("INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');");
+}
 
 // The program started in developer mode on an installation of the given year.
 struct Sessao {
@@ -71,6 +65,14 @@ struct Sessao {
         programa = std::make_unique<TPrograma>();
         if (!programa->Inicia())
             qFatal("start-up failed");
+    }
+    // The court's revenue codes, which a run needs in the table-definitions folder.
+    bool ReceitasDoTribunal() const
+    {
+        const QString davadi = inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
+        QDir().mkpath(davadi);
+        QFile receitas(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
+        return receitas.open(QIODevice::WriteOnly) && receitas.write("<DATAPACKET/>") > 0;
     }
     ~Sessao()
     {
@@ -184,16 +186,8 @@ private slots:
 
     void aWholeRunOfTheCatalogueFilesFillsTheStatusGrid()
     {
-        QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        Sessao s(QStringLiteral("2026"), QString::fromUtf8(f.readAll()) + QStringLiteral("INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"));
-        // The court's revenue codes must be in the table-definitions folder for a run to start.
-        const QString davadi = s.inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
-        QDir().mkpath(davadi);
-        QFile receitas(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
-        QVERIFY(receitas.open(QIODevice::WriteOnly));
-        receitas.write("<DATAPACKET/>");
-        receitas.close();
+        Sessao s(QStringLiteral("2026"), DadosGerador());
+        QVERIFY(s.ReceitasDoTribunal());
 
         TFrmGerador2025 w;
         w.show();
@@ -246,15 +240,8 @@ private slots:
 
     void cancelStopsAtTheNextFileAndKeepsInputsDisabledUntilTheRunReturns()
     {
-        QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        Sessao s(QStringLiteral("2026"), QString::fromUtf8(f.readAll()) + QStringLiteral("INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"));
-        const QString davadi = s.inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
-        QDir().mkpath(davadi);
-        QFile receitas(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
-        QVERIFY(receitas.open(QIODevice::WriteOnly));
-        receitas.write("<DATAPACKET/>");
-        receitas.close();
+        Sessao s(QStringLiteral("2026"), DadosGerador());
+        QVERIFY(s.ReceitasDoTribunal());
 
         // Presses Cancel, and Generate again, while the run pumps its messages.
         struct Janela : TFrmGerador2025 {

@@ -8,6 +8,7 @@
 #include "Platform.h"
 #include "QtPrinters.h"
 #include "RecordingUi.h"
+#include "TestArquivos.h"
 #include "TestDatabase.h"
 #include "uDm_Gerador2026.h"
 
@@ -63,17 +64,6 @@ struct LiberaGerador {
 };
 using GeradorPtr = std::unique_ptr<IDmGerador, LiberaGerador>;
 
-inline QString LeTexto(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-inline QByteArray LeBytes(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class GeradorFixture : public ::testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "Era2026.h"
 #include "UDMAcp2026.h"
+#include "TestArquivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,20 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/xml/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name;
-    return f.readAll();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 QStringList labels(const TDataSet& t)
 {
@@ -177,7 +164,7 @@ protected:
     {
         const TResultadoXML r = GerarXML(t, dir.path(), QLatin1String(file), Era2026());
         EXPECT_TRUE(r.Ok) << r.Erro.toStdString();
-        return readFile(QDir(dir.path()).filePath(QLatin1String(file)));
+        return LeBytes(QDir(dir.path()).filePath(QLatin1String(file)));
     }
 };
 
@@ -206,7 +193,7 @@ TEST_F(Xml2026Test, ReceitaWritesOnlyRecordsWithARealisedMonth)
     const TResultadoXML r = GerarXML(acp.Receita, dir.path(), QStringLiteral("Receita.xml"), Era2026());
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.Registros, 1);
-    EXPECT_EQ(readFile(QDir(dir.path()).filePath("Receita.xml")), fixture("Receita.xml"));
+    EXPECT_EQ(LeBytes(QDir(dir.path()).filePath("Receita.xml")), Fixture(QStringLiteral("xml/Receita.xml")));
 }
 
 TEST_F(Xml2026Test, EmpenhoLeavesAnEmptyContractDateOut)
@@ -233,14 +220,14 @@ TEST_F(Xml2026Test, EmpenhoLeavesAnEmptyContractDateOut)
     };
     record("2026030000001", "2026-02-01");
     record("2026030000002", "");
-    EXPECT_EQ(write(acp.Empenhos, "Empenho.xml"), fixture("Empenho.xml"));
+    EXPECT_EQ(write(acp.Empenhos, "Empenho.xml"), Fixture(QStringLiteral("xml/Empenho.xml")));
 }
 
 TEST_F(Xml2026Test, TwoPpaElementsAreRenamed)
 {
     PreparaTabela(acp.ObjetivoPPA);
     add(acp.ObjetivoPPA, {{"idObjetivoPpa", "015"}, {"idPrograma", "0001"}, {"descricaoObjetivo", "Ampliar o acesso"}});
-    EXPECT_EQ(write(acp.ObjetivoPPA, "ObjetivoPPA.xml"), fixture("ObjetivoPPA.xml"));
+    EXPECT_EQ(write(acp.ObjetivoPPA, "ObjetivoPPA.xml"), Fixture(QStringLiteral("xml/ObjetivoPPA.xml")));
 
     PreparaTabela(acp.IndicadorPrevistoPPA);
     add(acp.IndicadorPrevistoPPA, {{"idIndicadorPrevistoPpa", "001"}});

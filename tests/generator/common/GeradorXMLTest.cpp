@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "GeradorXML.h"
 #include "RecordingUi.h"
+#include "TestArquivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray fixture(const char* name)
-{
-    QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/xml/") + QLatin1String(name));
-    if (!f.open(QIODevice::ReadOnly))
-        ADD_FAILURE() << "missing fixture " << name;
-    return f.readAll();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TFieldDef def(const char* name, TFieldType type, int size = 0, const char* label = nullptr)
 {
@@ -87,8 +74,8 @@ TEST_F(XmlWriterTest, WritesTheFileByteForByteInTheTablesOrder)
     const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum());
 
     ASSERT_TRUE(r.Ok) << r.Erro.toStdString();
-    const QByteArray expected = fixture("Orgao.xml");
-    EXPECT_EQ(readFile(path("Orgao.xml")), expected);
+    const QByteArray expected = Fixture(QStringLiteral("xml/Orgao.xml"));
+    EXPECT_EQ(LeBytes(path("Orgao.xml")), expected);
     EXPECT_EQ(r.Elemento, "Orgao");
     EXPECT_EQ(r.Arquivo, path("Orgao.xml"));
     EXPECT_EQ(r.Bytes, expected.size());
@@ -103,7 +90,7 @@ TEST_F(XmlWriterTest, WithoutAnIndexRecordsKeepTheirAppendOrder)
     t.add("02", "b", 1, TValue());
     t.add("01", "a", 1, TValue());
     ASSERT_TRUE(GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum()).Ok);
-    const QByteArray file = readFile(path("Orgao.xml"));
+    const QByteArray file = LeBytes(path("Orgao.xml"));
     EXPECT_LT(file.indexOf("<idOrgao>02<"), file.indexOf("<idOrgao>01<"));
 }
 
@@ -117,7 +104,7 @@ TEST_F(XmlWriterTest, EmptyTableGivesThreeLinesAndReplacesAnOlderFile)
     OrgaoTable t;
     const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Vazio.xml"), TEraLayout::Comum());
     ASSERT_TRUE(r.Ok);
-    EXPECT_EQ(readFile(path("Vazio.xml")), fixture("Vazio.xml"));
+    EXPECT_EQ(LeBytes(path("Vazio.xml")), Fixture(QStringLiteral("xml/Vazio.xml")));
     EXPECT_EQ(r.Registros, 0);
 }
 
@@ -130,7 +117,7 @@ TEST_F(XmlWriterTest, OtherFilesSwitchTheTablesFilterOff)
     t.SetFiltered(true);
     ASSERT_TRUE(GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum()).Ok);
     EXPECT_FALSE(t.Filtered());
-    EXPECT_TRUE(readFile(path("Orgao.xml")).contains("<idOrgao>02</idOrgao>"));
+    EXPECT_TRUE(LeBytes(path("Orgao.xml")).contains("<idOrgao>02</idOrgao>"));
 }
 
 TEST_F(XmlWriterTest, EraRulesAreData)
@@ -148,7 +135,7 @@ TEST_F(XmlWriterTest, EraRulesAreData)
     ASSERT_TRUE(r.Ok);
     EXPECT_EQ(r.Elemento, "Orgao"); // the name before renaming
     EXPECT_EQ(r.Registros, 1);
-    EXPECT_EQ(readFile(path("Orgao.xml")),
+    EXPECT_EQ(LeBytes(path("Orgao.xml")),
               QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n<OrgaoX>\r\n"
                          "<idOrgao>02</idOrgao>\r\n<nome>dois</nome>\r\n<numeroNivelConta>1</numeroNivelConta>\r\n"
                          "<data></data>\r\n</OrgaoX>\r\n</Sicap>\r\n"));
