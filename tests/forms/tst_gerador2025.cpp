@@ -182,6 +182,12 @@ private slots:
         QCOMPARE(w.EdtLocal->text(), escolha.path() + QLatin1Char('/'));
         QVERIFY(w.BtnGerar->isEnabled()); // nothing started
         QCOMPARE(w.DBGrid1->rowCount(), 0);
+
+        // An entity list without a selection gets a message, not a conversion error.
+        w.CbEnt->setCurrentIndex(-1);
+        w.BtnGerarClick();
+        QCOMPARE(s.ui.texts().last(), QStringLiteral("Selecione a Entidade!"));
+        QVERIFY(w.BtnGerar->isEnabled());
     }
 
     void aWholeRunOfTheCatalogueFilesFillsTheStatusGrid()
