@@ -93,8 +93,6 @@ TdmGerador2026::TdmGerador2026(TDM& dm_)
 {
     for (TFDQuery* q : {&qryEntidade, &qryErro_Vin, &qryREC_ERRO, &qryRec, &qryVer, &qryLancContabil})
         q->SetCachedUpdates(true);
-    qryREC_ERRO.SetSQL(QStringLiteral("SELECT R.CODRE, R.NOMRE, R.NIVEL FROM RECTAB R "
-                                      "WHERE R.NIVEL = 11 AND NOT R.CODRE LIKE '9999%' ORDER BY R.CODRE"));
     CdsBalanceteVerificacaoContaContabil.AddField(QStringLiteral("BALCO_TCE"), TFieldType::ftString, 21);
     cdstemp.AddField(QStringLiteral("codigo"), TFieldType::ftString);
 }
@@ -300,8 +298,11 @@ bool TdmGerador2026::verificaVinculos()
 
 bool TdmGerador2026::verificaReceitasNivel11()
 {
+    // This client's revenue codes only: another client's broken code is not this run's to stop on.
     qryREC_ERRO.Close();
-    qryREC_ERRO.Open();
+    qryREC_ERRO.Open(QStringLiteral("SELECT R.CODRE, R.NOMRE, R.NIVEL FROM RECTAB R "
+                                    "WHERE R.NIVEL = 11 AND NOT R.CODRE LIKE '9999%'") +
+                     FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY R.CODRE"));
     if (qryREC_ERRO.IsEmpty())
         return true;
     PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroReceita, qryREC_ERRO);

@@ -77,7 +77,8 @@ void TdmGerador2026::abreQryRec()
     if (qryRec.Active() && !qryRec.IsEmpty())
         return;
     qryRec.Close();
-    qryRec.Open(QStringLiteral("SELECT  SUBSTRING(CODRE FROM 1 FOR 22) AS CODRE, NOMRE, TIPO FROM RECTAB"));
+    qryRec.Open(QStringLiteral("SELECT  SUBSTRING(CODRE FROM 1 FOR 22) AS CODRE, NOMRE, TIPO FROM RECTAB") +
+                FiltraDB(QString(), QStringLiteral("WHERE")));
 }
 
 QString TdmGerador2026::RETORNA_NOME_RECEITA(const QString& CONTA)

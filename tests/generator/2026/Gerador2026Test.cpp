@@ -223,6 +223,16 @@ TEST_F(Gerador2026, PreChecksStopTheRun)
     }
 }
 
+// Another client's broken revenue code is not this client's to stop on.
+TEST_F(Gerador2026, OtherClientsLevel11RevenueDoesNotStopTheRun)
+{
+    Prepara(QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO) "
+                           "VALUES (2, '1112.50.0.1.00.00.00.01', 'IPTU DO OUTRO', 11, 'A', 'S');"));
+    Roda(QStringLiteral("00"), {QStringLiteral("Orgao.xml")});
+    EXPECT_FALSE(gerador->GetParar());
+    EXPECT_TRUE(porta.relatorios.empty());
+}
+
 TEST_F(Gerador2026, ResourceLinkReportListsTheCommitment)
 {
     Prepara(QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, "
