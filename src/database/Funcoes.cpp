@@ -1,4 +1,5 @@
 #include "Funcoes.h"
+#include "BaseDados.h"
 
 #include "Exceptions.h"
 #include "Win1252.h"
@@ -113,19 +114,25 @@ QString TrocaEspacoPorSublinhado(const QString& texto)
     return r;
 }
 
-QString MontaFiltroLike(const QString& coluna, const QString& busca)
+TFiltroLike MontaFiltroLike(const QString& coluna, const QString& busca, const QString& prefixo)
 {
     QStringList pecas = busca.split(QLatin1Char(';'));
     for (qsizetype i = 0; i + 1 < pecas.size(); ++i)
         pecas[i] = TrimBrancos(pecas[i]);
+    TFiltroLike filtro;
     QStringList condicoes;
     for (qsizetype i = 0; i < pecas.size(); ++i) {
-        // The search text is typed by the user: a quote must stay inside the literal.
-        QString p = pecas[i].toUpper().replace(QLatin1Char('\''), QStringLiteral("''"));
+        QString p = pecas[i].toUpper();
+        p.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
         p = i == 0 ? p + QLatin1Char('%') : QLatin1Char('%') + p + QLatin1Char('%');
-        condicoes << QStringLiteral(" (Upper(%1) like '%2')").arg(coluna, p);
+        const QString nome = prefixo + QString::number(i);
+        condicoes << QStringLiteral(" (Upper(%1) like :%2 ESCAPE '\\')").arg(coluna, nome);
+        filtro.Parametros.emplace_back(nome, p);
     }
-    return condicoes.join(QStringLiteral(" AND "));
+    filtro.Condicao = condicoes.join(QStringLiteral(" AND "));
+    return filtro;
 }
 
 int RetornaUltimoDiaMes(int mes, int ano)
@@ -216,4 +223,22 @@ QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo, const TCo
     if (r.isEmpty())
         return {};
     return QLatin1Char('(') + TrimBrancos(r.mid(3)) + QLatin1Char(')');
+}
+
+QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo)
+{
+    if (!DM)
+        throw EProgrammingError(QStringLiteral("ACHA_GRUPO: the main data module does not exist"));
+    return ACHA_GRUPO(colunaOuAlias, grupo, [](const QString& sql, const std::vector<TValue>& parametros) {
+        TFDQuery& q = DM->QRAUX4;
+        q.Close();
+        q.SetSQL(QString(sql).replace(QLatin1Char('?'), QStringLiteral(":GRUPO")));
+        if (!parametros.empty())
+            q.ParamByName(QStringLiteral("GRUPO")).SetValue(parametros.front());
+        q.Open();
+        std::vector<TValue> empresas;
+        for (; !q.Eof(); q.Next())
+            empresas.push_back(q.FieldByName(QStringLiteral("EMPRESA")).Value());
+        return empresas;
+    });
 }

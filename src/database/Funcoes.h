@@ -28,7 +28,15 @@ QString ConverteMaiusculas(const QString& texto);
 QString CopiaDireita(const QString& texto, int quantidade);
 QString TrocaEspacoPorSublinhado(const QString& texto);
 // Pieces separated by ";" become prefix (first) and infix (others) matches of the column.
-QString MontaFiltroLike(const QString& coluna, const QString& busca);
+// A condition of case-insensitive prefix and infix matches: the first piece of
+// the search text (pieces split at ";") starts the value, every other piece
+// stands anywhere in it. The user's text travels as parameters, never inside
+// the statement, and its "%" and "_" match themselves.
+struct TFiltroLike {
+    QString Condicao;
+    std::vector<std::pair<QString, QString>> Parametros; // name without ":", value
+};
+TFiltroLike MontaFiltroLike(const QString& coluna, const QString& busca, const QString& prefixo = QStringLiteral("BUSCA"));
 int RetornaUltimoDiaMes(int mes, int ano);
 QString CompletaZerosEsquerda(const QString& texto, int tamanho);
 // The text cleaned for the court's XML files; keeps its length.
@@ -49,3 +57,5 @@ using TConsultaColuna = std::function<std::vector<TValue>(const QString& sql, co
 // Condition "(E.EMPRESA=1 OR E.EMPRESA=3)" restricting a column or alias to the
 // entities of a group; empty when the group has none.
 QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo, const TConsultaColuna& consulta);
+// The same on the main connection's scratch query (DM->QRAUX4).
+QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo);

@@ -1,6 +1,7 @@
 #include "Funcoes.h"
 #include "FuncoesTCE.h"
 
+#include "BaseDados.h"
 #include "Exceptions.h"
 #include "RecordingUi.h"
 #include "TestDatabase.h"
@@ -109,15 +110,44 @@ TEST(Funcoes, CompletaZerosEsquerda)
 
 TEST(Funcoes, MontaFiltroLike)
 {
-    EXPECT_EQ(MontaFiltroLike(QStringLiteral("NOME"), QStringLiteral("jo;si")),
-              QStringLiteral(" (Upper(NOME) like 'JO%') AND  (Upper(NOME) like '%SI%')"));
-    EXPECT_EQ(MontaFiltroLike(QStringLiteral("NOME"), QString()), QStringLiteral(" (Upper(NOME) like '%')"));
+    using P = std::vector<std::pair<QString, QString>>;
+    TFiltroLike f = MontaFiltroLike(QStringLiteral("NOME"), QStringLiteral("jo;si"));
+    EXPECT_EQ(f.Condicao, QStringLiteral(" (Upper(NOME) like :BUSCA0 ESCAPE '\\') AND  (Upper(NOME) like :BUSCA1 ESCAPE '\\')"));
+    EXPECT_EQ(f.Parametros, (P{{QStringLiteral("BUSCA0"), QStringLiteral("JO%")}, {QStringLiteral("BUSCA1"), QStringLiteral("%SI%")}}));
+    EXPECT_EQ(MontaFiltroLike(QStringLiteral("NOME"), QString()).Parametros, (P{{QStringLiteral("BUSCA0"), QStringLiteral("%")}}));
     // Pieces before a ";" are trimmed, the last one is not.
-    EXPECT_EQ(MontaFiltroLike(QStringLiteral("N"), QStringLiteral(" a ; b ")),
-              QStringLiteral(" (Upper(N) like 'A%') AND  (Upper(N) like '% B %')"));
-    // A quote stays inside the literal instead of ending it.
-    EXPECT_EQ(MontaFiltroLike(QStringLiteral("N"), QStringLiteral("d'avila') or (1=1")),
-              QStringLiteral(" (Upper(N) like 'D''AVILA'') OR (1=1%')"));
+    EXPECT_EQ(MontaFiltroLike(QStringLiteral("N"), QStringLiteral(" a ; b ")).Parametros,
+              (P{{QStringLiteral("BUSCA0"), QStringLiteral("A%")}, {QStringLiteral("BUSCA1"), QStringLiteral("% B %")}}));
+}
+
+// On a real table: a quote is text, and "%" and "_" typed by the user match themselves.
+TEST(Funcoes, MontaFiltroLikeFindsWhatWasTyped)
+{
+    TestDatabase db(QStringLiteral(
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'D''AVILA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'TAXA 10% FIXA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '03', 'TAXA 100 FIXA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '04', 'JOAO_SILVA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '05', 'JOAOXSILVA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '06', 'joana silva');"));
+    auto c = db.Connect();
+    auto codigos = [&](const QString& busca) {
+        const TFiltroLike f = MontaFiltroLike(QStringLiteral("NOME"), busca);
+        TFDQuery q(c.get());
+        q.SetSQL(QStringLiteral("SELECT CODIGO FROM TABUNIDADE WHERE") + f.Condicao + QStringLiteral(" ORDER BY CODIGO"));
+        for (const auto& [nome, valor] : f.Parametros)
+            q.ParamByName(nome).SetAsString(valor);
+        q.Open();
+        QStringList out;
+        for (; !q.Eof(); q.Next())
+            out << q.Fields(0).AsString();
+        return out;
+    };
+    EXPECT_EQ(codigos(QStringLiteral("d'avila")), QStringList{QStringLiteral("01")});
+    EXPECT_EQ(codigos(QStringLiteral("d'avila') or (1=1")), QStringList{});
+    EXPECT_EQ(codigos(QStringLiteral("taxa;10%")), QStringList{QStringLiteral("02")});
+    EXPECT_EQ(codigos(QStringLiteral("joao_")), QStringList{QStringLiteral("04")});
+    EXPECT_EQ(codigos(QStringLiteral("jo;silva")), (QStringList{QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06")}));
 }
 
 TEST(Funcoes, DateRoutines)
@@ -323,3 +353,19 @@ TEST(FuncoesAtualizaTravaDiarioFirebird, WritesThroughTheQueryToTheDatabase)
 }
 
 } // namespace
+
+// The group is a value, never part of the statement.
+TEST(Funcoes, AchaGrupoOnTheMainConnection)
+{
+    TestDatabase db(QStringLiteral("INSERT INTO TABEMPREL VALUES (1, '7', 3);"
+                                   "INSERT INTO TABEMPREL VALUES (1, '7', 5);"
+                                   "INSERT INTO TABEMPREL VALUES (1, '8', 9);"));
+    TDM dm;
+    dm.Conexao.BeforeConnect = nullptr;
+    db.Configure(dm.Conexao);
+    DM = &dm;
+    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("D."), QStringLiteral("7")), QStringLiteral("(D.EMPRESA=3 OR D.EMPRESA=5)"));
+    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("EMP"), QStringLiteral("8")), QStringLiteral("(EMP=9)"));
+    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("D."), QStringLiteral("7 OR 1=1")), QString());
+    DM = nullptr;
+}
