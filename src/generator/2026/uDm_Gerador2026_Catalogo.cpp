@@ -98,7 +98,8 @@ void TdmGerador2026::Unidade()
                 filtroA;
     } else if (FMes == QLatin1String("01")) {
         // January also carries the units of commitments from earlier years,
-        // which may no longer exist in this year's budget.
+        // which may no longer exist in this year's budget. A commitment is of
+        // an earlier year by its date, whatever its carry-over mark says.
         texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ") +
                 QStringLiteral(" UNION SELECT A.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, COALESCE(C.CODAUDESP, 1) "
                                "FROM DESDIS A JOIN DESPES D ON D.FICHA = A.FICHA AND D.DB = A.DB "
@@ -107,7 +108,7 @@ void TdmGerador2026::Unidade()
                                "AND C.PODER <> A.PODER AND C.DB = A.DB "
                                "WHERE A.EXTRA = 'S' AND D.ANO_RESTO IS NOT NULL AND D.TPEM <> 'RD' AND D.VADEM <> 0 "
                                "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = D.PKEMPA AND R.TPEM = 'RD') "
-                               "AND D.ANO_RESTO < :EXERCICIO ") +
+                               "AND EXTRACT(YEAR FROM D.DATAE) < :EXERCICIO ") +
                 filtroA;
         params[QStringLiteral("EXERCICIO")] = qint64(Ano.toInt());
     } else {

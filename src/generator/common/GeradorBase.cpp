@@ -352,6 +352,24 @@ void TGeradorBase::GravaParametros()
     ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), Entidade);
 }
 
+void TGeradorBase::arquivoIndisponivel(const QString& arquivo)
+{
+    // A file this build cannot write yet is chosen: the remittance would be
+    // incomplete, so the run must not end with the success message.
+    if (!CRIAR_ARQ(Tipo_Arq, arquivo))
+        return;
+    LOG(QStringLiteral("E"),
+        QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não foi gerado: esta versão do módulo ainda não gera este arquivo."),
+        QStringLiteral("Gere este arquivo com uma versão do módulo que o produza."));
+    if (CdsGerando.Locate(QStringLiteral("ARQUIVO"), {arquivo})) {
+        CdsGerando.Edit();
+        CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(0);
+        CdsGerando.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
+        CdsGerando.Post();
+    }
+    Erro = false;
+}
+
 void TGeradorBase::pulaArquivo()
 {
     atualizaProgressBar(tela.progressBar, 0, 0, true);
@@ -410,6 +428,8 @@ void TGeradorBase::Gerar()
             }
             if (etapa.construtor)
                 etapa.construtor();
+            else if (ArquivoSelecionado(etapa.arquivo))
+                arquivoIndisponivel(etapa.arquivo);
             else
                 pulaArquivo();
         }

@@ -167,6 +167,7 @@ protected:
 
 private:
     void pulaArquivo();
+    void arquivoIndisponivel(const QString& arquivo);
     int posicaoEntidade();
 
     QString FArquivoLog;

@@ -121,8 +121,8 @@ TEST_F(Gerador2026, BuilderOrderAndProgressPerCode)
         int total;
         QStringList abertos;
     };
-    const QStringList escolha = {QStringLiteral("UnidadeOrcamentaria.xml"), QStringLiteral("Empenho.xml"),
-                                 QStringLiteral("orgao.XML"), QStringLiteral("Funcao.xml"), QStringLiteral("Funcao.xml")};
+    const QStringList escolha = {QStringLiteral("UnidadeOrcamentaria.xml"), QStringLiteral("orgao.XML"),
+                                 QStringLiteral("Funcao.xml"), QStringLiteral("Funcao.xml")};
     const QStringList ordem = {QStringLiteral("Funcao.xml"), QStringLiteral("Orgao.xml"),
                                QStringLiteral("UnidadeOrcamentaria.xml")};
     const Caso casos[] = {{"00", 17, ordem}, {"03", 30, ordem}, {"13", 24, ordem}, {"14", 21, ordem}};
@@ -135,6 +135,20 @@ TEST_F(Gerador2026, BuilderOrderAndProgressPerCode)
         EXPECT_EQ(barra.partes, c.total);
         EXPECT_EQ(gerador->GetCdsGerando().RecordCount(), 3);
     }
+}
+
+// A chosen file this build cannot write yet is not passed over in silence: it
+// gets an impeditive status and log row, and the run does not claim success.
+TEST_F(Gerador2026, AChosenFileWithoutItsBuilderIsReportedNotSkipped)
+{
+    Prepara();
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Empenho.xml")});
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Empenho.xml | i:0 | Mês 03 | i:0", "Orgao.xml | i:1 | Relacional | i:2"}));
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Orgao.xml")});
+    // A file that is not chosen stays out of the status table.
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Orgao.xml | i:1 | Relacional | i:2"}));
 }
 
 // Two runs on one generator: the second run's selection and log are its own.
@@ -153,6 +167,18 @@ TEST_F(Gerador2026, SecondRunStartsFromItsOwnSelection)
     // Files of the first run stay in the folder.
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()),
               (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")}));
+}
+
+// Only indicative problems: the indicative message, and the log is printed.
+TEST_F(Gerador2026, IndicativeProblemsOnlyGiveTheIndicativeMessage)
+{
+    Prepara();
+    Roda(QStringLiteral("03"), {QStringLiteral("Programa.xml"), QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com erros Indicativos!")});
+    ASSERT_EQ(porta.relatorios.size(), 1u);
+    EXPECT_EQ(porta.relatorios[0].first, TRelatorioGeracao::LogErros);
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Programa.xml | i:4 | Relacional | i:2",
+                                                     "Orgao.xml | i:1 | Relacional | i:2"}));
 }
 
 // A new generator whose run finds no problem leaves no log file, and an older
@@ -401,13 +427,28 @@ TEST_F(Gerador2026, HeaderWithoutCnpj)
     EXPECT_EQ(Situacoes(), std::vector<std::string>{"InfoRemessa.xml | i:0 | Relacional | i:1"});
 }
 
-// January carries the units and actions of commitments from earlier years.
+// January carries the units of commitments from earlier years: a commitment
+// counts by the year of its date, so one dated in the exercise brings no unit
+// even when it is marked as carried.
 TEST_F(Gerador2026, JanuaryAddsUnitsOfCarriedCommitments)
 {
-    Prepara();
-    Roda(QStringLiteral("01"), {QStringLiteral("UnidadeOrcamentaria.xml")});
-    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("UnidadeOrcamentaria.xml")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<idUnidadeOrcamentaria>0501</idUnidadeOrcamentaria>\r\n<idOrgao>01</idOrgao>\r\n"
-                                            "<nome>UNIDADE EXTINTA</nome>\r\n<identificador>01</identificador>")))
-        << xml.toStdString();
+    const QString unidadeExtinta = QStringLiteral("<idUnidadeOrcamentaria>0501</idUnidadeOrcamentaria>\r\n<idOrgao>01</idOrgao>\r\n"
+                                                  "<nome>UNIDADE EXTINTA</nome>\r\n<identificador>01</identificador>");
+    struct Caso {
+        const char* nome;
+        QString sql;
+        bool traz;
+    };
+    const Caso casos[] = {
+        {"dated in an earlier year", QString(), true},
+        {"dated in the exercise", QStringLiteral("UPDATE DESPES SET DATAE = '2026-01-02' WHERE PKEMP = 100;"), false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Prepara(c.sql);
+        Roda(QStringLiteral("01"), {QStringLiteral("UnidadeOrcamentaria.xml")});
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("UnidadeOrcamentaria.xml")));
+        EXPECT_EQ(xml.contains(unidadeExtinta), c.traz) << xml.toStdString();
+        TearDown();
+    }
 }
