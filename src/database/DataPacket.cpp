@@ -252,7 +252,13 @@ std::optional<TValue> parseValue(const TFieldDef& def, const QString& text)
             return TValue(*c);
         // Exponent forms of other writers.
         const double v = text.trimmed().toDouble(&ok);
-        return ok ? std::optional<TValue>(Currency::fromDouble(v)) : std::nullopt;
+        if (!ok)
+            return std::nullopt;
+        try {
+            return TValue(Currency::fromDouble(v));
+        } catch (const EConvertError&) {
+            return std::nullopt; // beyond the currency range: a bad value like any other
+        }
     }
     case TFieldType::ftBoolean: {
         const QString t = text.trimmed();

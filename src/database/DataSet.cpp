@@ -39,6 +39,10 @@ TValue TField::Coerce(const TValue& v) const
 {
     if (v.isNull())
         return v;
+    // An invalid date or time is Qt's "no value": it is stored as null, never as a
+    // day the database would make up for it.
+    if (isInvalidTemporal(v))
+        return TValue();
     if (v.is<QString>() && m_type != TFieldType::ftString && m_type != TFieldType::ftMemo && v.get<QString>()->isEmpty())
         return TValue();
     switch (m_type) {
@@ -61,16 +65,27 @@ TValue TField::Coerce(const TValue& v) const
     case TFieldType::ftCurrency:
     case TFieldType::ftBCD:
         return v.toCurrency();
-    case TFieldType::ftDate:
-        return v.toDate();
-    case TFieldType::ftTime:
+    case TFieldType::ftDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? TValue(d) : TValue();
+    }
+    case TFieldType::ftTime: {
         if (v.is<QTime>())
             return v;
         if (v.is<QDateTime>())
             return v.get<QDateTime>()->time();
-        return QTime::fromString(v.toString(), QStringLiteral("HH:mm:ss"));
-    case TFieldType::ftDateTime:
-        return v.toDateTime();
+        const QString text = v.toString().trimmed();
+        for (const char* format : {"HH:mm:ss.zzz", "HH:mm:ss", "HH:mm"}) {
+            const QTime t = QTime::fromString(text, QLatin1String(format));
+            if (t.isValid())
+                return t;
+        }
+        throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+    }
+    case TFieldType::ftDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.isValid() ? TValue(dt) : TValue();
+    }
     case TFieldType::ftBlob:
         if (v.is<QByteArray>())
             return v;
@@ -295,6 +310,25 @@ void TDataSet::rebuildView() const
     }
     m_viewVersion = m_storage->version;
     m_viewDirty = false;
+    // Another cursor on the same rows may have removed or added rows: keep this
+    // cursor on a row that exists.
+    if (Active())
+        fitCursor();
+}
+
+void TDataSet::fitCursor() const
+{
+    const int n = int(m_view.size());
+    if (n == 0) {
+        m_cursor = -1;
+        m_eof = m_bof = true;
+    } else if (m_cursor < 0) {
+        // The view was empty: the first row is current, and neither end is passed.
+        m_cursor = 0;
+        m_eof = m_bof = false;
+    } else if (m_cursor >= n) {
+        m_cursor = n - 1;
+    }
 }
 
 std::vector<int> TDataSet::fieldIndexes(const QString& names) const
@@ -312,13 +346,28 @@ std::vector<int> TDataSet::fieldIndexes(const QString& names) const
 void TDataSet::settle()
 {
     ensureView();
-    const int n = int(m_view.size());
-    if (n == 0) {
-        m_cursor = -1;
-        m_eof = m_bof = true;
-        return;
-    }
-    m_cursor = std::clamp(m_cursor, 0, n - 1);
+    fitCursor();
+}
+
+bool TDataSet::Eof() const
+{
+    if (Active())
+        ensureView();
+    return m_eof;
+}
+
+bool TDataSet::Bof() const
+{
+    if (Active())
+        ensureView();
+    return m_bof;
+}
+
+int TDataSet::RecNo() const
+{
+    if (Active())
+        ensureView();
+    return m_cursor + 1;
 }
 
 int TDataSet::RecordCount() const

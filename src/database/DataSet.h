@@ -172,11 +172,12 @@ public:
     void Next();
     void Prior();
     void Last();
-    bool Eof() const { return m_eof; }
-    bool Bof() const { return m_bof; }
+    // These three first catch up with rows another cursor on the same rows changed.
+    bool Eof() const;
+    bool Bof() const;
     bool IsEmpty() const { return RecordCount() == 0; }
     int RecordCount() const;
-    int RecNo() const { return m_cursor + 1; } // 1-based, 0 when empty
+    int RecNo() const; // 1-based, 0 when empty
     void SetRecNo(int recNo);
 
     // Editing.
@@ -268,6 +269,7 @@ private:
     void ensureView() const;
     void rebuildView() const;
     void settle();
+    void fitCursor() const;
     std::vector<TValue>* currentBuffer();
     const std::vector<TValue>* currentValues() const;
     void setFieldValue(int index, const TValue& v);
@@ -285,9 +287,10 @@ private:
     mutable std::vector<Row*> m_view;
     mutable quint64 m_viewVersion = ~quint64(0);
     mutable bool m_viewDirty = true;
-    int m_cursor = -1;
-    bool m_eof = true;
-    bool m_bof = true;
+    // Mutable: rebuilding the view (also from const readers) keeps the cursor on an existing row.
+    mutable int m_cursor = -1;
+    mutable bool m_eof = true;
+    mutable bool m_bof = true;
     TDataSetState m_state = TDataSetState::dsInactive;
     std::vector<TValue> m_buffer; // edit/insert buffer
     bool m_insertAtCursor = false;

@@ -199,6 +199,8 @@ void Transaction::Rollback() noexcept
 
 namespace {
 const QDate kBaseDate(1858, 11, 17);
+// The longest text a VARCHAR column or parameter holds, in bytes.
+constexpr qsizetype kMaxVarchar = 32765;
 
 ISC_DATE toIscDate(QDate d) { return ISC_DATE(kBaseDate.daysTo(d)); }
 ISC_TIME toIscTime(QTime t) { return ISC_TIME(t.msecsSinceStartOfDay()) * 10; }
@@ -276,18 +278,33 @@ void Statement::BindInput(const std::vector<TValue>& params, Ref<IMessageMetadat
             b->setScale(st.get(), i, scale);
             st.Check();
         };
-        if (v.isNull())
+        if (v.isNull() || isInvalidTemporal(v))
             continue; // keep the server's own description; only the null flag is set
+        // The length word of a text parameter is 16 bits wide; a longer text would
+        // reach the server cut to the remainder, so it is refused as the server
+        // refuses any text longer than a VARCHAR can hold.
+        auto checkTextLength = [&](qsizetype bytes) {
+            if (bytes > kMaxVarchar)
+                throw EDatabaseError(QStringLiteral("arithmetic exception, numeric overflow, or string truncation\n"
+                                                    "-string right truncation\n"
+                                                    "-parameter %1: expected length %2, actual %3")
+                                         .arg(i + 1)
+                                         .arg(kMaxVarchar)
+                                         .arg(bytes),
+                                     isc_arith_except, QStringLiteral("22001"), {isc_arith_except, isc_string_truncation});
+        };
         if (serverType == SQL_BLOB) {
             set(SQL_BLOB, sizeof(ISC_QUAD));
             texts[i] = v.is<QByteArray>() ? *v.get<QByteArray>() : EncodeText(v.toString());
         } else if (auto s = v.get<QString>()) {
             texts[i] = EncodeText(*s);
+            checkTextLength(texts[i].size());
             set(SQL_VARYING, unsigned(std::max<qsizetype>(texts[i].size(), 1)));
             b->setCharSet(st.get(), i, 53 /* WIN1252 */);
             st.Check();
         } else if (auto bytes = v.get<QByteArray>()) {
             texts[i] = *bytes;
+            checkTextLength(bytes->size());
             set(SQL_VARYING, unsigned(std::max<qsizetype>(bytes->size(), 1)));
             b->setCharSet(st.get(), i, 1 /* OCTETS */);
             st.Check();
@@ -314,8 +331,10 @@ void Statement::BindInput(const std::vector<TValue>& params, Ref<IMessageMetadat
         const unsigned off = Call(st, [&] { return meta->getOffset(st.get(), i); });
         const unsigned nullOff = Call(st, [&] { return meta->getNullOffset(st.get(), i); });
         unsigned char* p = buffer.data() + off;
-        writeAs<short>(buffer.data() + nullOff, v.isNull() ? -1 : 0);
-        if (v.isNull())
+        // An invalid date or time means "no value": sent as null, not as day zero.
+        const bool null = v.isNull() || isInvalidTemporal(v);
+        writeAs<short>(buffer.data() + nullOff, null ? -1 : 0);
+        if (null)
             continue;
         const unsigned type = Call(st, [&] { return meta->getType(st.get(), i); }) & ~1u;
         switch (type) {

@@ -485,9 +485,12 @@ void TFDQuery::ApplyUpdates()
                     marks << QStringLiteral("?");
                     values.push_back(cur[size_t(i)]);
                 }
+                // A new row with nothing filled is still a row: the table's defaults
+                // and constraints decide, it is never dropped in silence.
                 if (cols.isEmpty())
-                    continue;
-                sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                    sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
+                else
+                    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
             } else if (ch.status == TUpdateStatus::usModified) {
                 QStringList sets;
                 for (int i : own) {

@@ -24,6 +24,11 @@ qint64 divRound(qint64 value, qint64 divisor)
     return q;
 }
 
+[[noreturn]] void outOfRange(const QString& text)
+{
+    throw EConvertError(QStringLiteral("'%1' is out of the range of a currency value").arg(text));
+}
+
 QString fixedText(qint64 raw, int decimals)
 {
     const bool negative = raw < 0;
@@ -42,14 +47,21 @@ Currency Currency::fromScaled(qint64 value, int scale)
 {
     if (scale == Decimals)
         return fromRaw(value);
-    if (scale < Decimals)
-        return fromRaw(value * pow10(Decimals - scale));
+    if (scale < Decimals) {
+        const qint64 factor = pow10(Decimals - scale);
+        if (value > std::numeric_limits<qint64>::max() / factor || value < std::numeric_limits<qint64>::min() / factor)
+            outOfRange(QString::number(value) + QStringLiteral("E-") + QString::number(scale));
+        return fromRaw(value * factor);
+    }
     return fromRaw(divRound(value, pow10(scale - Decimals)));
 }
 
 Currency Currency::fromDouble(double v)
 {
     const double scaled = v * double(Scale);
+    // 2^63 is exact in a double; anything at or past it has no raw value.
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9223372036854775808.0)
+        outOfRange(QString::number(v, 'g', 17));
     // std::round rounds half away from zero; the nudge absorbs the binary error of
     // values such as 1.00005 that are meant to be exact decimals.
     const double nudged = scaled + (scaled >= 0 ? 1e-7 : -1e-7) * std::max(1.0, std::fabs(scaled) * 1e-9);
@@ -82,7 +94,7 @@ std::optional<Currency> Currency::parse(QStringView text)
         seenDigit = true;
         const int d = ch.unicode() - '0';
         if (!seenPoint) {
-            if (whole > (std::numeric_limits<qint64>::max() / Scale - 9) / 10)
+            if (whole > (std::numeric_limits<qint64>::max() - d) / 10)
                 return std::nullopt;
             whole = whole * 10 + d;
         } else if (fracDigits < Decimals) {
@@ -97,8 +109,13 @@ std::optional<Currency> Currency::parse(QStringView text)
         return std::nullopt;
     for (int i = std::min(fracDigits, Decimals); i < Decimals; ++i)
         frac *= 10;
-    qint64 raw = whole * Scale + frac + (roundUp ? 1 : 0);
-    return fromRaw(negative ? -raw : raw);
+    // The range is that of the raw value: one step further on the negative side.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    const quint64 fraction = quint64(frac) + (roundUp ? 1 : 0);
+    if (quint64(whole) > (limit - fraction) / quint64(Scale))
+        return std::nullopt;
+    const quint64 magnitude = quint64(whole) * quint64(Scale) + fraction;
+    return fromRaw(negative ? qint64(0 - magnitude) : qint64(magnitude));
 }
 
 Currency Currency::rounded(int decimals) const
@@ -215,7 +232,7 @@ Currency TValue::toCurrency() const
     if (auto p = get<Currency>())
         return *p;
     if (auto p = get<qint64>())
-        return Currency::fromInt(*p);
+        return Currency::fromScaled(*p, 0);
     if (auto p = get<double>())
         return Currency::fromDouble(*p);
     if (isNull())
@@ -292,10 +309,23 @@ int TValue::compare(const TValue& a, const TValue& b, bool caseInsensitive)
         return int(!a.isNull()) - int(!b.isNull());
     auto numeric = [](const TValue& v) { return v.is<qint64>() || v.is<double>() || v.is<Currency>() || v.is<bool>(); };
     if (numeric(a) && numeric(b)) {
+        // Whole numbers compare as they are: scaled to currency, sixteen-digit
+        // integers would overflow and sort at random.
+        auto integer = [](const TValue& v) { return v.is<qint64>() || v.is<bool>(); };
+        if (integer(a) && integer(b)) {
+            const qint64 x = a.toInt64(), y = b.toInt64();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
         if (a.is<double>() || b.is<double>()) {
             const double x = a.toDouble(), y = b.toDouble();
             return x < y ? -1 : (x > y ? 1 : 0);
         }
+        // An integer past the currency range is beyond any currency value.
+        constexpr qint64 limit = std::numeric_limits<qint64>::max() / Currency::Scale;
+        if (auto i = a.get<qint64>(); i && (*i > limit || *i < -limit))
+            return *i > 0 ? 1 : -1;
+        if (auto i = b.get<qint64>(); i && (*i > limit || *i < -limit))
+            return *i > 0 ? -1 : 1;
         const Currency x = a.toCurrency(), y = b.toCurrency();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -306,4 +336,15 @@ int TValue::compare(const TValue& a, const TValue& b, bool caseInsensitive)
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     return QString::compare(a.toString(), b.toString(), caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
+}
+
+bool isInvalidTemporal(const TValue& v)
+{
+    if (auto d = v.get<QDate>())
+        return !d->isValid();
+    if (auto t = v.get<QTime>())
+        return !t->isValid();
+    if (auto dt = v.get<QDateTime>())
+        return !dt->isValid();
+    return false;
 }

@@ -20,8 +20,10 @@ public:
     static constexpr Currency fromRaw(qint64 raw) { Currency c; c.m_raw = raw; return c; }
     static constexpr Currency fromInt(qint64 v) { return fromRaw(v * Scale); }
     // A value scaled by 10^scale (as the database sends NUMERIC/DECIMAL), rounded half away from zero.
+    // Raises EConvertError when the value lies outside the currency range.
     static Currency fromScaled(qint64 value, int scale);
-    // Rounds half away from zero at the fourth place.
+    // Rounds half away from zero at the fourth place. Raises EConvertError for
+    // infinities, NaN and values outside the currency range.
     static Currency fromDouble(double v);
     // Accepts "-1234.5", "1234,56" is refused: the point is the only decimal separator.
     static std::optional<Currency> parse(QStringView text);
@@ -88,3 +90,6 @@ public:
 private:
     Storage m_v;
 };
+
+// An invalid QDate, QTime or QDateTime: Qt's way of saying "no value".
+bool isInvalidTemporal(const TValue& v);

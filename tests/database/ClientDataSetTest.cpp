@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include <deque>
 
@@ -403,6 +404,25 @@ TEST_F(ClientDataSet, DataPacketRoundTripsEveryTypeThroughBytesStreamAndFile)
     EXPECT_EQ(DumpRows(fromStream), DumpRows(source));
 }
 
+// Values at the edges of what the packets carry come back exactly.
+TEST_F(ClientDataSet, DataPacketKeepsEdgeValues)
+{
+    TClientDataSet source("CdsOrigem");
+    source.AddField("TEXTO", TFieldType::ftString, 40);
+    source.AddField("DATA", TFieldType::ftDate);
+    source.AddField("MOMENTO", TFieldType::ftDateTime);
+    source.AddField("MOEDA", TFieldType::ftCurrency);
+    source.AddField("DECIMAL", TFieldType::ftBCD, 2);
+    source.CreateDataSet();
+    source.AppendRecord({"  a 'b' & \"c\" \r\n \t x  ", QDate(1850, 1, 2), QDateTime(QDate(1, 1, 1), QTime(0, 0)),
+                         Currency::fromRaw(-1), Currency::fromRaw(-123400)});
+    source.AppendRecord({QString::fromUtf8("€ 😀 ŝ ☃ Ω"), QDate(999, 12, 31), QDateTime(QDate(1899, 12, 30), QTime(1, 2, 3, 4)),
+                         Currency::fromRaw(std::numeric_limits<qint64>::min()), Currency::fromRaw(std::numeric_limits<qint64>::max())});
+    TClientDataSet back("CdsDestino");
+    back.LoadFromBytes(source.SaveToBytes());
+    EXPECT_EQ(DumpRows(back), DumpRows(source));
+}
+
 TEST_F(ClientDataSet, DataPacketTextIsTheClassicFormat)
 {
     TClientDataSet cds("CdsLog");
@@ -462,6 +482,9 @@ TEST_F(ClientDataSet, MalformedPacketRaisesAndLeavesTheTableAsItWas)
         {"bad integer",
          "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/></FIELDS></METADATA>"
          "<ROWDATA><ROW A=\"1x\"/></ROWDATA></DATAPACKET>"},
+        {"currency out of range",
+         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"r8\" SUBTYPE=\"Money\"/></FIELDS></METADATA>"
+         "<ROWDATA><ROW A=\"1e30\"/></ROWDATA></DATAPACKET>"},
         {"bad date",
          "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"date\"/></FIELDS></METADATA>"
          "<ROWDATA><ROW A=\"20261340\"/></ROWDATA></DATAPACKET>"},

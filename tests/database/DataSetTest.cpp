@@ -167,6 +167,76 @@ TEST(DataSet, CachedUpdatesKeepOriginalsUntilMerged)
     EXPECT_EQ(ds.ChangeCount(), 0);
 }
 
+// A loop "while not Eof" after a revert must see the rows that came back.
+TEST(DataSet, CancelUpdatesAfterDeletingEveryRowPutsTheCursorOnTheFirstRow)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    ds.SetCachedUpdates(true);
+    while (!ds.IsEmpty())
+        ds.Delete();
+    EXPECT_TRUE(ds.Eof());
+    ds.CancelUpdates();
+    EXPECT_FALSE(ds.Eof());
+    EXPECT_FALSE(ds.Bof());
+    S seen;
+    for (; !ds.Eof(); ds.Next())
+        seen.push_back(DumpValue(ds.FieldByName("NOME").Value()));
+    EXPECT_EQ(seen, (S{"'beta'", "'Alfa'", "'alfa'", "'gama'"}));
+}
+
+// Rows removed through one cursor leave the other on a row that still exists.
+TEST(DataSet, CloneStaysOnAnExistingRowWhenTheSourceDeletes)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    TDataSet clone("C");
+    clone.CloneCursor(ds);
+    clone.Last(); // gama
+    ds.First();
+    ds.Delete();
+    ds.Delete();
+    EXPECT_EQ(clone.RecordCount(), 2);
+    EXPECT_EQ(clone.RecNo(), 2);
+    EXPECT_EQ(clone.FieldByName("NOME").AsString(), "gama");
+    while (!ds.IsEmpty())
+        ds.Delete();
+    EXPECT_EQ(clone.RecNo(), 0);
+    EXPECT_TRUE(clone.Eof());
+    EXPECT_TRUE(clone.FieldByName("NOME").IsNull());
+    ds.AppendRecord({7, "novo", TValue()});
+    EXPECT_FALSE(clone.Eof());
+    EXPECT_EQ(clone.FieldByName("NOME").AsString(), "novo");
+}
+
+TEST(DataSet, DateAndTimeFieldsConvertTextAndTakeInvalidValuesAsNull)
+{
+    TDataSet ds("T");
+    ds.FieldDefs() = {def("HORA", TFieldType::ftTime), def("DIA", TFieldType::ftDate), def("MOMENTO", TFieldType::ftDateTime)};
+    ds.CreateDataSet();
+    ds.Append();
+    TField& hora = ds.FieldByName("HORA");
+    const struct {
+        const char* text;
+        QTime expected;
+    } times[] = {
+        {"10:30:00.250", QTime(10, 30, 0, 250)},
+        {"10:30:15", QTime(10, 30, 15)},
+        {" 08:05 ", QTime(8, 5)},
+    };
+    for (const auto& t : times) {
+        hora.SetAsString(QString::fromLatin1(t.text));
+        EXPECT_EQ(hora.Value(), TValue(t.expected)) << t.text;
+    }
+    for (const char* bad : {"abc", "25:00:00", "2026-01-01"})
+        EXPECT_THROW(hora.SetAsString(QString::fromLatin1(bad)), EConvertError) << bad;
+    hora.SetValue(QTime());
+    ds.FieldByName("DIA").SetAsDate(QDate());
+    ds.FieldByName("MOMENTO").SetAsDateTime(QDateTime());
+    ds.Post();
+    EXPECT_EQ(DumpRows(ds), (S{"null | null | null"}));
+}
+
 TEST(DataSet, AssignmentConvertsAndCutsTextToTheFieldSize)
 {
     TDataSet ds("T");

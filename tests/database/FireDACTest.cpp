@@ -1,3 +1,4 @@
+#include "DataSetDump.h"
 #include "Exceptions.h"
 #include "Intercept.FireDAC.h"
 #include "Settings.h"
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+using S = std::vector<std::string>;
+
 struct DevFlags {
     explicit DevFlags(QStringList args) { Settings::InitDeveloperFlags(args); }
     ~DevFlags() { Settings::ResetDeveloperFlagsForTests(); }
@@ -189,4 +192,221 @@ TEST(FireDAC, ServerConnection)
     auto c = db.Connect(/*viaServer=*/true);
     EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")).toString(),
               QStringLiteral("TCPv4"));
+}
+
+namespace {
+// One column of every kind the suite's tables use.
+const char* const kEveryType =
+    "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(32765), C CHAR(5), I INTEGER, "
+    "N4 NUMERIC(18,4), N2 NUMERIC(15,2), D DATE, T TIME, TS TIMESTAMP, B BOOLEAN, "
+    "BT BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE BINARY);";
+} // namespace
+
+TEST(FireDAC, ParametersOfEveryTypeRoundTrip)
+{
+    TestDatabase db(QString::fromLatin1(kEveryType));
+    auto c = db.Connect();
+    const QString insert = QStringLiteral(
+        "INSERT INTO TIPOS (ID, S, C, I, N4, N2, D, T, TS, B, BT, BB) "
+        "VALUES (:ID, :S, :C, :I, :N4, :N2, :D, :T, :TS, :B, :BT, :BB)");
+    const QDateTime moment(QDate(1899, 12, 30), QTime(13, 14, 15, 678));
+    struct Row {
+        const char* what;
+        std::vector<TValue> values; // S, C, I, N4, N2, D, T, TS, B, BT, BB
+        S expected;                 // as read back, same order
+    };
+    const Row rows[] = {
+        {"nulls of every type",
+         {TValue(), TValue(), TValue(), TValue(), TValue(), TValue(), TValue(), TValue(), TValue(), TValue(), TValue()},
+         {"null", "null", "null", "null", "null", "null", "null", "null", "null", "null", "null"}},
+        // An invalid date or time is "no value" and goes as null, not as a made-up day.
+        {"invalid dates and times",
+         {"x", TValue(), 0, TValue(), TValue(), QDate(), QTime(), QDateTime(), false, TValue(), TValue()},
+         {"'x'", "null", "i:0", "null", "null", "null", "null", "null", "b:false", "null", "null"}},
+        {"values",
+         {"  blanks kept  ", "ab", -7, *Currency::parse(u"-0.0001"), *Currency::parse(u"1.005"), QDate(1700, 2, 28),
+          QTime(23, 59, 58, 7), moment, true, QString(50000, QLatin1Char('y')).append(QStringLiteral("ç")),
+          QStringLiteral("texto num blob binário")},
+         {"'  blanks kept  '", "'ab'", "i:-7", "c:-0.0001", "c:1.0100", "D:1700-02-28", "T:23:59:58.007",
+          "DT:1899-12-30 13:14:15.678", "b:true", "'" + QString(50000, QLatin1Char('y')).toStdString() + "ç'",
+          "x:" + QByteArray("texto num blob bin\xe1rio").toHex().toStdString()}},
+        {"numeric rounding and limits",
+         {QString(32765, QLatin1Char('z')), "abcde", 2147483647, *Currency::parse(u"922337203685477.5807"),
+          *Currency::parse(u"-1.005"), QDate(2026, 12, 31), QTime(0, 0), QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+          false, "", QByteArray()},
+         {"'" + std::string(32765, 'z') + "'", "'abcde'", "i:2147483647", "c:922337203685477.5807", "c:-1.0100",
+          "D:2026-12-31", "T:00:00:00.000", "DT:2026-01-01 00:00:00.000", "b:false", "''", "x:"}},
+    };
+    int id = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::map<QString, TValue> params{{QStringLiteral("ID"), ++id}};
+        const char* names[] = {"S", "C", "I", "N4", "N2", "D", "T", "TS", "B", "BT", "BB"};
+        for (size_t i = 0; i < r.values.size(); ++i)
+            params[QString::fromLatin1(names[i])] = r.values[i];
+        c->ExecSQL(insert, params);
+        TFDQuery q(c.get());
+        q.SetSQL(QStringLiteral("SELECT S, C, I, N4, N2, D, T, TS, B, BT, BB FROM TIPOS WHERE ID = :ID"));
+        q.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 1);
+        S got;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            got.push_back(DumpValue(q.Fields(i).Value()));
+        EXPECT_EQ(got, r.expected);
+    }
+}
+
+// A text parameter carries at most what a VARCHAR holds; a longer one is refused
+// with the server's truncation error, never sent cut to some shorter length.
+TEST(FireDAC, TextLongerThanAVarcharIsRefusedNotCut)
+{
+    TestDatabase db(QString::fromLatin1(kEveryType));
+    auto c = db.Connect();
+    for (int length : {32766, 40000, 65536, 70000}) {
+        SCOPED_TRACE(length);
+        try {
+            c->ExecSQL(QStringLiteral("INSERT INTO TIPOS (ID, S) VALUES (1, :S)"),
+                       {{QStringLiteral("S"), QString(length, QLatin1Char('x'))}});
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.HasCode(335544914)) << e.Message().toStdString(); // string right truncation
+            EXPECT_EQ(e.SQLState(), QStringLiteral("22001"));
+        }
+        EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM TIPOS")).toInt64(), 0);
+    }
+    // The same text goes whole into a BLOB.
+    c->ExecSQL(QStringLiteral("INSERT INTO TIPOS (ID, BT) VALUES (1, :T)"),
+               {{QStringLiteral("T"), QString(70000, QLatin1Char('x'))}});
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT CHAR_LENGTH(BT) FROM TIPOS")).toInt64(), 70000);
+}
+
+TEST(FireDAC, NamedParametersRepeatAndIgnoreLiteralsAndComments)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    TFDQuery q(c.get());
+    q.SetSQL(QStringLiteral("SELECT ':X' AS L, '''' || ':Y' AS Q, \":Z\" AS QN, /* :W */ CAST(:A AS INTEGER) * 2 + CAST(:a AS INTEGER) AS S -- :V\n"
+                            "FROM (SELECT 1 AS \":Z\" FROM RDB$DATABASE)"));
+    ASSERT_EQ(q.Params().Count(), 1);
+    q.ParamByName(QStringLiteral("A")).SetAsInteger(7);
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("S")).AsInteger(), 21);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("L")).AsString(), QStringLiteral(":X"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Q")).AsString(), QStringLiteral("':Y"));
+}
+
+// A failing command never leaves a transaction behind, and an explicit
+// transaction survives a failing command inside it.
+TEST(FireDAC, FailingCommandsLeaveTheConnectionUsable)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    const QString openTransactions = QStringLiteral(
+        "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
+    const qint64 idle = c->ExecSQLScalar(openTransactions).toInt64();
+    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO NAO_EXISTE VALUES (1)")), EDatabaseError);
+    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB) VALUES (1)")), EDatabaseError);
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(c->ExecSQLScalar(openTransactions).toInt64(), idle);
+
+    c->StartTransaction();
+    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')"));
+    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')")),
+                 EDatabaseError);
+    EXPECT_TRUE(c->InTransaction());
+    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '02')"));
+    c->Commit();
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM TABUNIDADE ORDER BY CODIGO)")).toString(),
+              QStringLiteral("01,02"));
+}
+
+TEST(FireDAC, ApplyUpdatesLocatesRowsByTheirOriginalValues)
+{
+    TestDatabase db(QStringLiteral(
+        "CREATE TABLE CHAVE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));"
+        "CREATE TABLE SEMCHAVE (CODE CHAR(5), NOME VARCHAR(20), VALOR NUMERIC(15,2));"
+        "INSERT INTO CHAVE VALUES (1, 'um');"
+        "INSERT INTO CHAVE VALUES (2, 'dois');"
+        "INSERT INTO SEMCHAVE VALUES (NULL, 'sem código', NULL);"
+        "INSERT INTO SEMCHAVE VALUES ('x', 'com código', 1.25);"));
+    auto c = db.Connect();
+    auto rows = [&](const QString& sql) {
+        TFDQuery q(c.get());
+        q.Open(sql);
+        QStringList out;
+        for (; !q.Eof(); q.Next()) {
+            QStringList cells;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                cells << (q.Fields(i).IsNull() ? QStringLiteral("null") : q.Fields(i).AsString());
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    };
+    {
+        // Without a key every column locates the row; a null original is IS NULL.
+        TFDQuery q(c.get());
+        q.SetCachedUpdates(true);
+        q.Open(QStringLiteral("SELECT CODE, NOME, VALOR FROM SEMCHAVE ORDER BY NOME DESC"));
+        q.Edit(); // "sem código": two edits of the same row are one change
+        q.FieldByName(QStringLiteral("CODE")).SetAsString(QStringLiteral("y"));
+        q.Post();
+        q.Edit();
+        q.FieldByName(QStringLiteral("VALOR")).SetAsCurrency(Currency::fromInt(3));
+        q.Post();
+        q.Next();
+        q.Delete(); // "com código", located by its CHAR and NUMERIC values
+        EXPECT_EQ(q.ChangeCount(), 2);
+        q.ApplyUpdates();
+        EXPECT_EQ(q.ChangeCount(), 0);
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT CODE, NOME, VALOR FROM SEMCHAVE")), QStringList{QStringLiteral("y|sem código|3")});
+    {
+        // A changed key column is found by its old value; a row inserted and deleted
+        // in the cache never reaches the database (this one would break the key).
+        TFDQuery q(c.get());
+        q.SetCachedUpdates(true);
+        q.Open(QStringLiteral("SELECT ID, NOME FROM CHAVE ORDER BY ID"));
+        q.Edit();
+        q.FieldByName(QStringLiteral("ID")).SetAsInteger(10);
+        q.Post();
+        q.AppendRecord({2, QStringLiteral("duplicado")});
+        q.Delete();
+        q.ApplyUpdates();
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT ID, NOME FROM CHAVE ORDER BY ID")),
+              (QStringList{QStringLiteral("2|dois"), QStringLiteral("10|um")}));
+}
+
+// A new row with nothing filled is still written, so that the table's own rules
+// decide; here they refuse it, and nothing of the batch stays.
+TEST(FireDAC, ApplyUpdatesWritesAnEmptyNewRowAndRollsBackWhenItFails)
+{
+    TestDatabase db(QStringLiteral(
+        "CREATE TABLE CHAVE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20) DEFAULT 'padrão');"
+        "CREATE TABLE LIVRE (NOME VARCHAR(20) DEFAULT 'padrão');"
+        "INSERT INTO CHAVE VALUES (1, 'um');"));
+    auto c = db.Connect();
+    {
+        TFDQuery q(c.get());
+        q.SetCachedUpdates(true);
+        q.Open(QStringLiteral("SELECT ID, NOME FROM CHAVE"));
+        q.Edit();
+        q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("mudou"));
+        q.Post();
+        q.Append();
+        q.Post();
+        EXPECT_THROW(q.ApplyUpdates(), EDatabaseError); // ID may not be null
+        EXPECT_EQ(q.ChangeCount(), 2);
+    }
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT NOME FROM CHAVE")).toString(), QStringLiteral("um"));
+    {
+        TFDQuery q(c.get());
+        q.SetCachedUpdates(true);
+        q.Open(QStringLiteral("SELECT NOME FROM LIVRE"));
+        q.Append();
+        q.Post();
+        q.ApplyUpdates();
+    }
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT NOME FROM LIVRE")).toString(), QStringLiteral("padrão"));
 }
