@@ -8,6 +8,7 @@
 #include "RelatorioRender.h"
 #include "TabelasGeracao.h"
 #include "uDm_Gerador2026.h"
+#include "uGerador.h"
 #include "uGerador2025.h"
 
 TPrograma::TPrograma()
@@ -20,14 +21,14 @@ TPrograma::TPrograma()
 
 void TPrograma::RegistraJanelas()
 {
-    // Each layout era's generator, by the first exercise it serves.
-    TFrmGerador2025::RegistraGerador(2026, [] { return TdmGerador2026::New(); });
-    // The generator window of the exercise's layout; the older layouts' window
-    // is not part of this build.
+    // Each layout era's generator; an era not built yet has none, and its
+    // window lists the files without generating them.
+    TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [] { return TdmGerador2026::New(); });
+    // The generator window of the exercise's layout.
     TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [](QWidget* parent) -> QWidget* {
         const int exercicio = DM && DM->CadCli ? DM->CadCli->Exercicio().trimmed().toInt() : 0;
         if (exercicio < 2025)
-            return nullptr;
+            return new TFrmGerador(parent);
         return new TFrmGerador2025(parent);
     });
     TFrmPrincipalMIRVA::CaminhoLogMirva = [] { return ::CaminhoLogMirva(); };
@@ -46,7 +47,7 @@ TPrograma::~TPrograma()
     principal.reset();
     TDM::RequestTerminate = nullptr;
     TFrmPrincipalMIRVA::LimpaRegistros();
-    TFrmGerador2025::LimpaGeradores();
+    TFrmGeradorBase::LimpaGeradores();
     TFrmPrincipalMIRVA::CaminhoLogMirva = nullptr;
     TFrmPrincipalMIRVA::MostraLogErros = nullptr;
     BaseDados::LimpaIdentidade();

@@ -5,6 +5,7 @@
 #include "TestArquivos.h"
 #include "TestInstalacao.h"
 #include "TestModais.h"
+#include "uGerador.h"
 #include "uGerador2025.h"
 
 #include <QCheckBox>
@@ -280,24 +281,74 @@ private slots:
         QVERIFY(w.CbRef->isEnabled());
     }
 
+    void olderLayoutsWindowChangesEraWithTheReference()
+    {
+        Sessao s(QStringLiteral("2021"));
+        TFrmGerador w;
+        w.show();
+        QCOMPARE(w.objectName(), QStringLiteral("FrmGerador"));
+        QVERIFY(w.findChild<QPushButton*>(QStringLiteral("RzBitBtn1")));
+        QCOMPARE(w.EraAtual(), QStringLiteral("antigo"));
+        QCOMPARE(itens(w.CheckXML), TFrmGerador::ArquivosDaEra2020()); // list order, not alphabetical
+        w.CbRef->setCurrentIndex(4); // "04 - BIMESTRE"
+        QCOMPARE(w.EraAtual(), QStringLiteral("2021"));
+        QCOMPARE(w.CheckXML->count(), 37);
+        QVERIFY(item(w.CheckXML, QStringLiteral("Departamento.xml")));
+        w.CbRef->setCurrentIndex(3);
+        QCOMPARE(w.EraAtual(), QStringLiteral("antigo"));
+        QCOMPARE(w.CheckXML->count(), 36);
+
+        // The trial balance follows the cash accounts file in every era.
+        auto* contas = item(w.CheckXML, QStringLiteral("ContaDisponibilidade.xml"));
+        contas->setCheckState(Qt::Unchecked);
+        QCOMPARE(item(w.CheckXML, QStringLiteral("BalanceteVerificacao.xml"))->checkState(), Qt::Unchecked);
+
+        // No generator of these eras is part of this build: nothing runs.
+        QVERIFY(!w.BtnGerar->isEnabled());
+    }
+
+    void olderLayoutsWindowByExercise()
+    {
+        struct Case {
+            const char* ano;
+            const char* era;
+            int arquivos;
+        };
+        for (const Case& k : {Case{"2020", "antigo", 36}, Case{"2023", "2022", 37}}) {
+            Sessao s(QString::fromLatin1(k.ano));
+            TFrmGerador w;
+            w.show();
+            QCOMPARE(w.EraAtual(), QString::fromLatin1(k.era));
+            QCOMPARE(w.CheckXML->count(), k.arquivos);
+            w.CbRef->setCurrentIndex(5);
+            QCOMPARE(w.EraAtual(), QString::fromLatin1(k.era));
+            QCOMPARE(w.DBGrid1->rowCount(), 0);
+            QCOMPARE(w.PnTitulo->text(), QStringLiteral("   GERADOR XML (LAYOUT SICAP %1)").arg(QString::fromLatin1(k.ano)));
+            // The empty-reference message of the bimonthly layouts.
+            w.CbRef->setCurrentIndex(-1);
+            w.BtnGerarClick();
+            QCOMPARE(s.ui.texts().last(), QStringLiteral("Selecione o Bimestre de Referência!"));
+        }
+    }
+
     void generatorCommandOpensTheWindowOfTheExercise()
     {
         struct Case {
             const char* ano;
-            bool abre;
+            bool abre; // the window of the 2025/2026 layouts
         };
         for (const Case& k : {Case{"2024", false}, Case{"2025", true}, Case{"2026", true}}) {
             Sessao s(QString::fromLatin1(k.ano));
             TFrmPrincipalMIRVA& main = *s.programa->principal;
             main.SpeedButton3Click();
+            // Before 2025 the window of the older layouts opens.
             QCOMPARE(qobject_cast<TFrmGerador2025*>(main.ActiveChild()) != nullptr, k.abre);
-            if (!k.abre)
-                continue;
+            QCOMPARE(qobject_cast<TFrmGerador*>(main.ActiveChild()) != nullptr, !k.abre);
             QPointer<QWidget> first = main.ActiveChild();
             main.SpeedButton3Click();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QVERIFY(first.isNull());
-            QVERIFY(qobject_cast<TFrmGerador2025*>(main.ActiveChild()));
+            QVERIFY(qobject_cast<TFrmGeradorBase*>(main.ActiveChild()));
             QCOMPARE(main.MdiArea->subWindowList().size(), 1);
         }
     }
