@@ -25,6 +25,10 @@ struct TEraJanela {
     QStringList arquivos; // in the era's own order
 };
 
+// The files of a layout era, in the era's own order: "antigo" (36), "2021",
+// "2022" and "2025" (37), "2026" (41).
+QStringList ArquivosSicap(const QString& era);
+
 // What the generator windows share: reference period, entity, output folder
 // and files; one run driven through IDmGerador, and the status of every file.
 // A window differs in its references, its eras and a few words.

@@ -12,22 +12,6 @@ const QStringList kReferencias = {
     QStringLiteral("06 - BIMESTRE"),  QStringLiteral("07ª  REMESSA"),  QStringLiteral("08ª  REMESSA"),
 };
 
-const QStringList kArquivos2020 = {
-    QStringLiteral("LeiOrcamentaria.xml"), QStringLiteral("Ppa.xml"), QStringLiteral("LoaReceita.xml"),
-    QStringLiteral("LoaDespesa.xml"), QStringLiteral("MetaFiscalAnexoI.xml"), QStringLiteral("InfoRemessa.xml"),
-    QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"), QStringLiteral("Funcao.xml"),
-    QStringLiteral("SubFuncao.xml"), QStringLiteral("Programa.xml"), QStringLiteral("ProjetoAtividade.xml"),
-    QStringLiteral("RecursoVinculado.xml"), QStringLiteral("RubricaDespesa.xml"),
-    QStringLiteral("ContaReceitaOrcamentaria.xml"), QStringLiteral("Credor.xml"), QStringLiteral("MovimentoContabil.xml"),
-    QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("Transferencia.xml"),
-    QStringLiteral("AlteracaoLei.xml"), QStringLiteral("DecretoAlteracaoOrcamentaria.xml"),
-    QStringLiteral("BalanceteDespesa.xml"), QStringLiteral("BalanceteVerificacao.xml"), QStringLiteral("BalanceteReceita.xml"),
-    QStringLiteral("Receita.xml"), QStringLiteral("Empenho.xml"), QStringLiteral("Liquidacao.xml"),
-    QStringLiteral("ComprovanteLiquidacao.xml"), QStringLiteral("Pagamento.xml"), QStringLiteral("DepositoPagamento.xml"),
-    QStringLiteral("PagamentoFinanceiro.xml"), QStringLiteral("ContaDisponibilidade.xml"),
-    QStringLiteral("BemAtivoImobilizado.xml"), QStringLiteral("Precatorio.xml"), QStringLiteral("DividaConsolidada.xml"),
-    QStringLiteral("Convenio.xml"),
-};
 } // namespace
 
 TFrmGerador::TFrmGerador(QWidget* parent)
@@ -49,15 +33,9 @@ TFrmGerador::~TFrmGerador()
         FrmGerador = nullptr;
 }
 
-QStringList TFrmGerador::ArquivosDaEra2020() { return kArquivos2020; }
+QStringList TFrmGerador::ArquivosDaEra2020() { return ArquivosSicap(QStringLiteral("antigo")); }
 
-QStringList TFrmGerador::ArquivosDaEra2021()
-{
-    QStringList lista = kArquivos2020;
-    lista.replace(lista.indexOf(QStringLiteral("DecretoAlteracaoOrcamentaria.xml")), QStringLiteral("AlteracaoOrcamentaria.xml"));
-    lista << QStringLiteral("Departamento.xml");
-    return lista;
-}
+QStringList TFrmGerador::ArquivosDaEra2021() { return ArquivosSicap(QStringLiteral("2021")); }
 
 TEraJanela TFrmGerador::Era(int exercicio, int referencia) const
 {

@@ -11,21 +11,6 @@ const QStringList kReferencias = {
     QStringLiteral("12 - DEZEMBRO"),  QStringLiteral("13ª  REMESSA"),  QStringLiteral("14ª  REMESSA"),
 };
 
-const QStringList kArquivos2023 = {
-    QStringLiteral("LeiOrcamentaria.xml"), QStringLiteral("Ppa.xml"), QStringLiteral("LoaReceita.xml"),
-    QStringLiteral("LoaDespesa.xml"), QStringLiteral("MetaFiscalAnexoI.xml"), QStringLiteral("InfoRemessa.xml"),
-    QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"), QStringLiteral("Funcao.xml"),
-    QStringLiteral("SubFuncao.xml"), QStringLiteral("Programa.xml"), QStringLiteral("ProjetoAtividade.xml"),
-    QStringLiteral("RecursoVinculado.xml"), QStringLiteral("RubricaDespesa.xml"),
-    QStringLiteral("ContaReceitaOrcamentaria.xml"), QStringLiteral("Credor.xml"), QStringLiteral("MovimentoContabil.xml"),
-    QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("Transferencia.xml"),
-    QStringLiteral("AlteracaoLei.xml"), QStringLiteral("AlteracaoOrcamentaria.xml"), QStringLiteral("BalanceteDespesa.xml"),
-    QStringLiteral("BalanceteVerificacao.xml"), QStringLiteral("BalanceteReceita.xml"), QStringLiteral("Receita.xml"),
-    QStringLiteral("Empenho.xml"), QStringLiteral("Liquidacao.xml"), QStringLiteral("ComprovanteLiquidacao.xml"),
-    QStringLiteral("Pagamento.xml"), QStringLiteral("DepositoPagamento.xml"), QStringLiteral("PagamentoFinanceiro.xml"),
-    QStringLiteral("ContaDisponibilidade.xml"), QStringLiteral("BemAtivoImobilizado.xml"), QStringLiteral("Precatorio.xml"),
-    QStringLiteral("DividaConsolidada.xml"), QStringLiteral("Convenio.xml"), QStringLiteral("Departamento.xml"),
-};
 } // namespace
 
 TFrmGerador2025::TFrmGerador2025(QWidget* parent)
@@ -49,14 +34,7 @@ TFrmGerador2025::~TFrmGerador2025()
 
 QStringList TFrmGerador2025::ArquivosDaEra(int exercicio)
 {
-    if (exercicio < 2026)
-        return kArquivos2023;
-    QStringList lista = kArquivos2023;
-    lista.replace(lista.indexOf(QStringLiteral("ProjetoAtividade.xml")), QStringLiteral("AcaoOrcamentaria.xml"));
-    lista.replace(lista.indexOf(QStringLiteral("ContaDisponibilidade.xml")), QStringLiteral("AtivoFinanceiro.xml"));
-    lista << QStringLiteral("ObjetivoPPA.xml") << QStringLiteral("IndicadorPrevistoPPA.xml")
-          << QStringLiteral("IndicadorAlcancadoPPA.xml") << QStringLiteral("MetasAlcancadasPPA.xml");
-    return lista;
+    return ArquivosSicap(exercicio < 2026 ? QStringLiteral("2025") : QStringLiteral("2026"));
 }
 
 TEraJanela TFrmGerador2025::Era(int exercicio, int /*referencia*/) const
