@@ -15,6 +15,7 @@ TPrograma::TPrograma()
 {
     DM = &dm;
     DmFD = &dmFD;
+    dmSLogFD = &dmSLog;
     TDM::RequestTerminate = [this] { m_terminar = true; };
     RegistraJanelas();
 }
@@ -51,6 +52,7 @@ TPrograma::~TPrograma()
     TFrmPrincipalMIRVA::CaminhoLogMirva = nullptr;
     TFrmPrincipalMIRVA::MostraLogErros = nullptr;
     BaseDados::LimpaIdentidade();
+    dmSLogFD = nullptr;
     DmFD = nullptr;
     DM = nullptr;
 }
@@ -64,6 +66,11 @@ bool TPrograma::Inicia()
         TMirvaApplication::HandleException(std::current_exception());
     }
     dmFD.DataModuleCreate();
+    try {
+        dmSLog.DataModuleCreate();
+    } catch (...) {
+        TMirvaApplication::HandleException(std::current_exception());
+    }
     principal = std::make_unique<TFrmPrincipalMIRVA>();
     FrmPrincipalMIRVA = principal.get();
     try {

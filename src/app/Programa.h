@@ -1,13 +1,14 @@
 #pragma once
 #include "BaseDados.h"
 #include "BaseDadosFD.h"
+#include "Dados_SLogFD.h"
 #include "UPrincipalMIRVA2018.h"
 
 #include <memory>
 
 // The program's start, in the order the suite expects: the main data module
-// (main connection, client record), the session data module, then the main
-// window with the hand-off and the session connection.
+// (main connection, client record), the session data module, the audit data
+// module, then the main window with the hand-off and the session connection.
 class TPrograma {
 public:
     TPrograma();
@@ -21,6 +22,7 @@ public:
 
     TDM dm;
     TDmFD dmFD;
+    TdmSLogFD dmSLog;
     std::unique_ptr<TFrmPrincipalMIRVA> principal;
 
 private:
