@@ -23,12 +23,7 @@ const char* twoClients =
 
 QStringList contextCalls(TFDConnection& c)
 {
-    TFDQuery q(&c);
-    q.Open(QStringLiteral("SELECT VARIAVEL, VALOR FROM CONTEXTO_CHAMADAS ORDER BY SEQ"));
-    QStringList calls;
-    for (; !q.Eof(); q.Next())
-        calls << q.Fields(0).AsString() + QLatin1Char('=') + q.Fields(1).AsString();
-    return calls;
+    return Linhas(c, QStringLiteral("SELECT VARIAVEL, VALOR FROM CONTEXTO_CHAMADAS ORDER BY SEQ"), {}, QLatin1Char('='));
 }
 } // namespace
 
@@ -96,11 +91,7 @@ TEST(CadCli, OldDatabaseGetsTheMissingColumnsThenLoads)
     auto c = db.Connect();
     TCadCli cli(c.get(), -1);
     EXPECT_EQ(cli.Exercicio(), QString());
-    TFDQuery q(c.get());
-    q.Open(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CADCLI' ORDER BY RDB$FIELD_POSITION"));
-    QStringList cols;
-    for (; !q.Eof(); q.Next())
-        cols << q.Fields(0).AsString();
+    const QStringList cols = Linhas(*c, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = 'CADCLI' ORDER BY RDB$FIELD_POSITION"));
     QStringList expected{QStringLiteral("DB")};
     for (const auto& u : TCadCli::UpgradeColumns())
         if (QLatin1String(u.table) == QLatin1String("CADCLI"))

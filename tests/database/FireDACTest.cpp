@@ -112,11 +112,7 @@ TEST(FireDAC, CachedUpdatesApplyInsertEditDeleteInOneTransaction)
     q.ApplyUpdates();
     EXPECT_EQ(q.ChangeCount(), 0);
 
-    TFDQuery check(c.get());
-    check.Open(QStringLiteral("SELECT CODIGO, NOME FROM TABUNIDADE ORDER BY CODIGO"));
-    QStringList rows;
-    for (; !check.Eof(); check.Next())
-        rows << check.Fields(0).AsString() + QLatin1Char('=') + check.Fields(1).AsString();
+    const QStringList rows = Linhas(*c, QStringLiteral("SELECT CODIGO, NOME FROM TABUNIDADE ORDER BY CODIGO"), {}, QLatin1Char('='));
     EXPECT_EQ(rows, (QStringList{QStringLiteral("01=Um alterado"), QStringLiteral("03=Três")}));
 }
 
@@ -331,18 +327,7 @@ TEST(FireDAC, ApplyUpdatesLocatesRowsByTheirOriginalValues)
         "INSERT INTO SEMCHAVE VALUES (NULL, 'sem código', NULL);"
         "INSERT INTO SEMCHAVE VALUES ('x', 'com código', 1.25);"));
     auto c = db.Connect();
-    auto rows = [&](const QString& sql) {
-        TFDQuery q(c.get());
-        q.Open(sql);
-        QStringList out;
-        for (; !q.Eof(); q.Next()) {
-            QStringList cells;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                cells << (q.Fields(i).IsNull() ? QStringLiteral("null") : q.Fields(i).AsString());
-            out << cells.join(QLatin1Char('|'));
-        }
-        return out;
-    };
+    auto rows = [&](const QString& sql) { return Linhas(*c, sql, {}, QLatin1Char('|'), QStringLiteral("null")); };
     {
         // Without a key every column locates the row; a null original is IS NULL.
         TFDQuery q(c.get());

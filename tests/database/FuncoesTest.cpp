@@ -133,15 +133,11 @@ TEST(Funcoes, MontaFiltroLikeFindsWhatWasTyped)
     auto c = db.Connect();
     auto codigos = [&](const QString& busca) {
         const TFiltroLike f = MontaFiltroLike(QStringLiteral("NOME"), busca);
-        TFDQuery q(c.get());
-        q.SetSQL(QStringLiteral("SELECT CODIGO FROM TABUNIDADE WHERE") + f.Condicao + QStringLiteral(" ORDER BY CODIGO"));
+        std::map<QString, TValue> parametros;
         for (const auto& [nome, valor] : f.Parametros)
-            q.ParamByName(nome).SetAsString(valor);
-        q.Open();
-        QStringList out;
-        for (; !q.Eof(); q.Next())
-            out << q.Fields(0).AsString();
-        return out;
+            parametros[nome] = valor;
+        return Linhas(*c, QStringLiteral("SELECT CODIGO FROM TABUNIDADE WHERE") + f.Condicao + QStringLiteral(" ORDER BY CODIGO"),
+                      parametros);
     };
     EXPECT_EQ(codigos(QStringLiteral("d'avila")), QStringList{QStringLiteral("01")});
     EXPECT_EQ(codigos(QStringLiteral("d'avila') or (1=1")), QStringList{});

@@ -155,12 +155,7 @@ TEST_F(LogDBTest, AddTextoLogWritesTrimmedTextActionAndTable)
         ->addTextoLog(u"incluiu"_s, TAcaoLogDB::DAVADI, u" conpla_tce "_s, 3)
         ->addTextoLog(u"sem tabela"_s, TAcaoLogDB::INCLUIU, u"  "_s, 4)
         ->addTextoLog(u"   "_s, TAcaoLogDB::ERRO, u"X"_s, 5);
-    TFDQuery q(c.get());
-    q.Open(u"SELECT TEXTO, ACAO, COALESCE(TABELA, '<null>'), DB FROM ADDLOG_CHAMADAS ORDER BY SEQ"_s);
-    QStringList rows;
-    for (; !q.Eof(); q.Next())
-        rows << u"%1|%2|%3|%4"_s.arg(q.Fields(0).AsString(), q.Fields(1).AsString(), q.Fields(2).AsString(),
-                                    q.Fields(3).AsString());
+    const QStringList rows = Linhas(*c, u"SELECT TEXTO, ACAO, COALESCE(TABELA, '<null>'), DB FROM ADDLOG_CHAMADAS ORDER BY SEQ"_s);
     EXPECT_EQ(rows, (QStringList{u"texto livre|MSG|<null>|1"_s, u"alterou '1'|ALTEROU|<null>|2"_s,
                                  u"incluiu|DAVADI|CONPLA_TCE|3"_s, u"sem tabela|INCLUIU|<null>|4"_s}));
 }

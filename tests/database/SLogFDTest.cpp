@@ -102,14 +102,7 @@ protected:
     QStringList Contexto(const QString& variavel)
     {
         auto c = db->Connect(servidor);
-        TFDQuery q(c.get());
-        q.SetSQL(u"SELECT VALOR FROM CONTEXTO_CHAMADAS WHERE VARIAVEL = :V ORDER BY SEQ"_s);
-        q.ParamByName(u"V"_s).SetAsString(variavel);
-        q.Open();
-        QStringList valores;
-        for (; !q.Eof(); q.Next())
-            valores << q.Fields(0).AsString();
-        return valores;
+        return ::Linhas(*c, u"SELECT VALOR FROM CONTEXTO_CHAMADAS WHERE VARIAVEL = :V ORDER BY SEQ"_s, {{u"V"_s, variavel}});
     }
     // A cached-updates query on the main connection, as the parameter windows keep theirs.
     std::unique_ptr<TFDQuery> Dados(const QString& sql)

@@ -31,6 +31,24 @@ QString buildTemplate()
 }
 } // namespace
 
+QStringList Linhas(TFDConnection& c, const QString& sql, const std::map<QString, TValue>& parametros, QChar separador,
+                   const QString& nulo)
+{
+    TFDQuery q(&c);
+    q.SetSQL(sql);
+    for (const auto& [nome, valor] : parametros)
+        q.ParamByName(nome).SetValue(valor);
+    q.Open();
+    QStringList linhas;
+    for (; !q.Eof(); q.Next()) {
+        QStringList celulas;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            celulas << (q.Fields(i).IsNull() ? nulo : q.Fields(i).AsString());
+        linhas << celulas.join(separador);
+    }
+    return linhas;
+}
+
 QString TestDatabase::TemplatePath()
 {
     static const QString path = buildTemplate();

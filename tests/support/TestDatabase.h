@@ -2,7 +2,14 @@
 #include "Intercept.FireDAC.h"
 
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <memory>
+
+// The rows of a query as text, one line a row, the cells joined by `separador`
+// (a null cell reads `nulo`). Tests compare whole results with it.
+QStringList Linhas(TFDConnection& c, const QString& sql, const std::map<QString, TValue>& parametros = {},
+                   QChar separador = QLatin1Char('|'), const QString& nulo = {});
 
 // A fresh copy of the test schema for one test. The schema is built once per
 // test program into a template file; each test copies it, so a test never sees
