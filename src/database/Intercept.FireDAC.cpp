@@ -1,5 +1,7 @@
 #include "Intercept.FireDAC.h"
 
+#include "Transacao.h"
+
 #include "FbClient.h"
 #include "Settings.h"
 
@@ -467,10 +469,8 @@ void TFDQuery::ApplyUpdates()
         return terms.join(QStringLiteral(" AND "));
     };
 
-    const bool ownTransaction = !m_connection->InTransaction();
-    if (ownTransaction)
-        m_connection->StartTransaction();
-    try {
+    TTransacao transacao(*m_connection);
+    {
         for (const auto& ch : changes) {
             std::vector<TValue> values;
             QString sql;
@@ -514,13 +514,8 @@ void TFDQuery::ApplyUpdates()
                                          .arg(n)
                                          .arg(table));
         }
-        if (ownTransaction)
-            m_connection->Commit();
-    } catch (...) {
-        if (ownTransaction)
-            m_connection->Rollback();
-        throw;
     }
+    transacao.Commit();
     CommitUpdates();
 }
 

@@ -1,5 +1,7 @@
 #include "uDm_Gerador2026.h"
 
+#include "Transacao.h"
+
 #include "AuditoriaGeracao.h"
 #include "BaseDados.h"
 #include "Era2026.h"
@@ -205,13 +207,12 @@ void TdmGerador2026::acertaNiveisPlano()
     aux.Close();
     if (!diferem)
         return;
-    IgnoraAuditoria(dm.Conexao, {QStringLiteral("Conpla_TCE")});
+    TIgnoraAuditoria semAuditoria(dm.Conexao, {QStringLiteral("Conpla_TCE")});
     QStringList colunas;
     for (int i = 1; i <= 10; ++i)
         colunas << QStringLiteral("N%1 = SUBSTRING(N%1 FROM 1 FOR 17)").arg(i);
     TFDQuery q(&dm.Conexao, QStringLiteral("qryNiveis"));
     q.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET ") + colunas.join(QStringLiteral(", ")));
-    LiberaAuditoria(dm.Conexao);
 }
 
 bool TdmGerador2026::verificaArquivoAuxiliar()
@@ -318,35 +319,31 @@ void TdmGerador2026::ACERTA_ERRO()
 
     // The lock is lifted, the journal repaired and the lock put back in one
     // transaction: a failure anywhere leaves the database as it was, lock included.
-    cnx.StartTransaction();
-    try {
-        std::optional<QDate> trava;
-        if (!Entidade.isEmpty()) {
-            qryEntidade.Close();
-            qryEntidade.SetSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA") + filtro);
-            qryEntidade.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
-            qryEntidade.Open();
-            if (!qryEntidade.IsEmpty() && !qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).IsNull()) {
-                trava = qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).AsDate();
-                cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = :EMPRESA") + filtro,
-                            entidade);
-            }
-            qryEntidade.Close();
+    TTransacao transacao(cnx);
+    std::optional<QDate> trava;
+    if (!Entidade.isEmpty()) {
+        qryEntidade.Close();
+        qryEntidade.SetSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA") + filtro);
+        qryEntidade.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
+        qryEntidade.Open();
+        if (!qryEntidade.IsEmpty() && !qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).IsNull()) {
+            trava = qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).AsDate();
+            cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = :EMPRESA") + filtro,
+                        entidade);
         }
-        IgnoraAuditoria(cnx, {QStringLiteral("Condia_TCE"), QStringLiteral("Conpla_TCE"), QStringLiteral("Descon")});
+        qryEntidade.Close();
+    }
+    {
+        TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE"), QStringLiteral("Conpla_TCE"), QStringLiteral("Descon")});
         const std::map<QString, TValue> contas{{QStringLiteral("CERTA"), kContaCerta},
                                                {QStringLiteral("ERRADA"), kContaErrada}};
         cnx.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
         cnx.ExecSQL(QStringLiteral("UPDATE DESCON SET BALCO_TCE = :CERTA WHERE BALCO = :ERRADA"), contas);
         cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
-        LiberaAuditoria(cnx);
-        if (trava) {
-            cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVA WHERE EMPRESA = :EMPRESA") + filtro,
-                        {{QStringLiteral("TRAVA"), *trava}, {QStringLiteral("EMPRESA"), EntidadeParam()}});
-        }
-        cnx.Commit();
-    } catch (...) {
-        cnx.Rollback();
-        throw;
     }
+    if (trava) {
+        cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVA WHERE EMPRESA = :EMPRESA") + filtro,
+                    {{QStringLiteral("TRAVA"), *trava}, {QStringLiteral("EMPRESA"), EntidadeParam()}});
+    }
+    transacao.Commit();
 }

@@ -13,3 +13,18 @@ void LiberaAuditoria(TFDConnection& conexao)
 {
     TLogDB::GetInstance(&conexao)->addTabelaIgnoraLog(QString());
 }
+
+TIgnoraAuditoria::TIgnoraAuditoria(TFDConnection& conexao, const QStringList& tabelas)
+    : m_conexao(conexao)
+{
+    IgnoraAuditoria(m_conexao, tabelas);
+}
+
+TIgnoraAuditoria::~TIgnoraAuditoria()
+{
+    try {
+        LiberaAuditoria(m_conexao);
+    } catch (...) {
+        // A destructor never throws; the list lives only in this session's context.
+    }
+}
