@@ -99,7 +99,7 @@ TRelatorio TFrmErros::relatorio() const
 {
     TRelatorio rel{.titulo = ppLabel10,
                    .subtitulo = ppLabel11,
-                   .papel = QPageSize::Letter,
+                   .papel = TPapel::Carta,
                    .margem = 6.35,
                    .monoespacado = true,
                    .pontos = 8,

@@ -72,7 +72,7 @@ private slots:
 
         QCOMPARE(impresso.titulo, QStringLiteral("INCONSISTENCIAS - SICAP"));
         QCOMPARE(impresso.subtitulo, QStringLiteral("PRINCIPAIS CORREÇÕES À SEREM FEITAS"));
-        QCOMPARE(impresso.papel, QPageSize::Letter);
+        QCOMPARE(impresso.papel, TPapel::Carta);
         QStringList detalhes;
         for (const auto& banda : impresso.bandas)
             if (banda.tipo == TTipoBanda::Detalhe)

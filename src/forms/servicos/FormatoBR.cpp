@@ -1,5 +1,7 @@
 #include "FormatoBR.h"
 
+#include <QRegularExpression>
+
 QString FormataValorBR(Currency valor, int casas)
 {
     // Currency gives fixed text with a point and no grouping: "-1234567.89".
@@ -22,4 +24,27 @@ QString FormataValorBR(Currency valor, int casas)
 QString FormataDataBR(QDate data)
 {
     return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+std::optional<Currency> LeValorBR(QStringView texto)
+{
+    static const QRegularExpression formato(
+        QStringLiteral("^(-?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d{1,4}))?$"));
+    const auto m = formato.match(texto.trimmed().toString());
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString numero = m.captured(1) + m.captured(2).remove(QLatin1Char('.'));
+    if (m.hasCaptured(3))
+        numero += QLatin1Char('.') + m.captured(3);
+    return Currency::parse(numero);
+}
+
+std::optional<QDate> LeDataBR(QStringView texto)
+{
+    static const QRegularExpression formato(QStringLiteral("^(\\d{2})/(\\d{2})/(\\d{4})$"));
+    const auto m = formato.match(texto.trimmed().toString());
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate data(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "RelatorioRender.h"
+#include "RelatorioBandas.h"
 #include "Value.h"
 
 #include <QString>

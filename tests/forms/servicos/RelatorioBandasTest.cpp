@@ -1,0 +1,70 @@
+#include "FormatoBR.h"
+#include "Intercept.Tclientdataset.h"
+#include "RelatoriosGeracao.h"
+#include "TabelasGeracao.h"
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+// A report is computed and paginated with no widget anywhere: this program
+// links no Widgets library at all.
+TEST(RelatorioBandas, ErrorLogIsComputedAndPaginatedWithoutWidgets)
+{
+    EXPECT_EQ(QCoreApplication::instance()->inherits("QApplication"), false);
+    TClientDataSet log;
+    DeclaraCdsLog(log);
+    log.CreateDataSet();
+    log.AppendRecord({u"Orgao.xml"_s, u"Indicativo"_s, u"Órgão sem CNPJ"_s, u"Preencha o CNPJ"_s});
+    log.AppendRecord({u"Orgao.xml"_s, u"Impeditivo"_s, u"Código vazio"_s, u"Informe o código"_s});
+    log.AppendRecord({u"Empenho.xml"_s, u"Impeditivo"_s, u"Empenho 12 sem credor"_s, u"Informe o credor"_s});
+
+    const TRelatorio rel = RelLog(log);
+    QStringList textos;
+    for (const auto& banda : rel.bandas)
+        textos << banda.Textos().join(u'|');
+    EXPECT_EQ(textos, (QStringList{u"Arquivo:|Orgao.xml"_s, u"Tipo de Erro:|Indicativo"_s,
+                                   u"Problema|Órgão sem CNPJ|Solução|Preencha o CNPJ"_s, u"Tipo de Erro:|Impeditivo"_s,
+                                   u"Problema|Código vazio|Solução|Informe o código"_s, u"Arquivo:|Empenho.xml"_s,
+                                   u"Tipo de Erro:|Impeditivo"_s,
+                                   u"Problema|Empenho 12 sem credor|Solução|Informe o credor"_s}));
+
+    // Every file starts a page, whatever room the page has left.
+    const std::vector<double> alturas(rel.bandas.size(), 10.0);
+    EXPECT_EQ(PaginaBandas(rel.bandas, alturas, 1000), (std::vector<std::vector<int>>{{0, 1, 2, 3, 4}, {5, 6, 7}}));
+    // With room for four bands, the second kind's header would stand alone at
+    // the foot of the first page: it moves to the next one with its detail.
+    EXPECT_EQ(PaginaBandas(rel.bandas, alturas, 40),
+              (std::vector<std::vector<int>>{{0, 1, 2}, {3, 4}, {5, 6, 7}}));
+}
+
+TEST(FormatoBR, ReadsAmountsAsTyped)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<const char*> valor; // as Currency::toString gives it
+    };
+    const Caso casos[] = {
+        {"1.234,56", "1234.56"},  {"1234,5", "1234.5"},   {"-12", "-12"},         {" 0,0001 ", "0.0001"},
+        {"12.345.678", "12345678"}, {"1234.56", {}},       {"1.23,4", {}},         {"12,34567", {}},
+        {"1,234.56", {}},          {"", {}},              {"abc", {}},            {"1.2345", {}},
+    };
+    for (const auto& c : casos) {
+        const auto lido = LeValorBR(QString::fromUtf8(c.texto));
+        SCOPED_TRACE(c.texto);
+        ASSERT_EQ(lido.has_value(), c.valor.has_value());
+        if (lido) {
+            EXPECT_EQ(lido->toString(), QString::fromUtf8(*c.valor));
+        }
+    }
+}
+
+TEST(FormatoBR, ReadsDatesAsTyped)
+{
+    EXPECT_EQ(LeDataBR(u"05/03/2026"), QDate(2026, 3, 5));
+    EXPECT_EQ(LeDataBR(u" 29/02/2024 "), QDate(2024, 2, 29));
+    for (const char* invalida : {"29/02/2026", "31/04/2026", "5/3/2026", "2026-03-05", "", "05/03/26"})
+        EXPECT_EQ(LeDataBR(QString::fromUtf8(invalida)), std::nullopt) << invalida;
+}
