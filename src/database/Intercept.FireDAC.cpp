@@ -516,7 +516,8 @@ void TFDQuery::ApplyUpdates()
         }
     }
     transacao.Commit();
-    CommitUpdates();
+    if (AutoCommitUpdates)
+        CommitUpdates();
 }
 
 void InterceptTFDQuery::TFDQuery::AdjustFieldDefs(std::vector<TFieldDef>& defs)

@@ -139,6 +139,11 @@ public:
     // Writes the change log in one transaction: all rows or none. On failure the
     // change log stays as it was and the error is raised.
     void ApplyUpdates();
+    // Whether a successful ApplyUpdates merges the change log at once. A save
+    // that applies several datasets in one transaction turns this off and merges
+    // them itself after its commit, so that a later dataset's failure leaves
+    // every change log as it was.
+    bool AutoCommitUpdates = true;
 
 protected:
     void InternalOpen() override;
