@@ -1,5 +1,6 @@
 #include "UPrincipalMIRVA2018.h"
 
+#include "Aparencia.h"
 #include "BaseDados.h"
 #include "BaseDadosFD.h"
 #include "Funcoes.h"
@@ -64,7 +65,6 @@ constexpr Comando kComandos[] = {
     {"Relatórios", "SbPassivo", "Passivo Financeiro", "passivo"},
     {"Relatórios", "sbRelFuncao", "Desp. por Função", "funcao"},
 };
-const QColor kFundo(236, 233, 216);
 } // namespace
 
 QStringList BotoesModais()
@@ -94,11 +94,7 @@ void TFrmPrincipalMIRVA::LimpaRegistros() { registros().clear(); }
 TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FrmPrincipalMIRVA"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFundo);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    Aparencia::AplicaFundo(*this);
 
     auto* central = new QWidget(this);
     auto* outer = new QVBoxLayout(central);
@@ -109,7 +105,8 @@ TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
     auto* banner = new QWidget(central);
     banner->setObjectName(QStringLiteral("PnBanner"));
     banner->setFixedHeight(71);
-    banner->setStyleSheet(QStringLiteral("#PnBanner { background: black; } QLabel { color: white; }"));
+    banner->setStyleSheet(QStringLiteral("#PnBanner { background: %1; } QLabel { color: white; }")
+                              .arg(Aparencia::FundoBanner.name()));
     auto* bannerLayout = new QHBoxLayout(banner);
     auto* titulo = new QLabel(QStringLiteral("RER-UR  ·  SICAP TCE/TO"), banner);
     titulo->setFont(QFont(QStringLiteral("DejaVu Sans"), 16, QFont::Bold));
@@ -138,9 +135,10 @@ TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
     PRight->setObjectName(QStringLiteral("PRight"));
     auto* bar = new QWidget(band);
     bar->setObjectName(QStringLiteral("RzGroupBar1"));
-    bar->setStyleSheet(QStringLiteral("#RzGroupBar1 { background: rgb(0,127,127); } QGroupBox { color: white; font-weight: bold; }"
+    bar->setStyleSheet(QStringLiteral("#RzGroupBar1 { background: %1; } QGroupBox { color: white; font-weight: bold; }"
                                       " QToolButton { color: white; border: none; text-align: left; }"
-                                      " QToolButton:disabled { color: rgba(255,255,255,110); }"));
+                                      " QToolButton:disabled { color: rgba(255,255,255,110); }")
+                           .arg(Aparencia::FundoBarraLateral.name()));
     bar->setFixedWidth(200);
     auto* barLayout = new QVBoxLayout(bar);
     std::map<QString, QGroupBox*> groups;

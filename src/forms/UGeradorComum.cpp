@@ -1,5 +1,6 @@
 #include "UGeradorComum.h"
 
+#include "Aparencia.h"
 #include "BaseDados.h"
 #include "BaseDadosFD.h"
 #include "Funcoes.h"
@@ -30,9 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-
-const QColor kFundo(236, 233, 216);
 
 // The legend's picture for a status code; -1: none.
 int figuraDoStatus(const TValue& status)
@@ -113,7 +111,7 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
 {
     setObjectName(m_config.objectName);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, kFundo);
+    pal.setColor(QPalette::Window, Aparencia::Fundo);
     setPalette(pal);
     setAutoFillBackground(true);
 
