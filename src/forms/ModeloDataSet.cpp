@@ -220,14 +220,32 @@ bool TModeloDataSet::pendente(int linha) const
         return true; // the new row
     if (m_dados.State() == TDataSetState::dsEdit && linha == m_dados.RecNo() - 1)
         return true;
-    if (m_dados.ChangeCount() == 0)
+    const int alteracoes = m_dados.ChangeCount();
+    if (alteracoes == 0)
         return false;
-    // The view's rows never show deleted ones, so the row's own state tells.
-    const std::vector<TValue>& valores = m_dados.RowValues(linha);
-    for (const auto& alterada : m_dados.ChangedRows())
-        if (alterada.values == &valores)
-            return true;
-    return false;
+    const int total = linhasGravadas();
+    if (m_alteracoesNoCache != alteracoes || int(m_pendentes.size()) != total) {
+        // The dataset tells a row's state at its cursor: walk it once and put
+        // it back. Only in browse state, where moving the cursor posts nothing.
+        if (m_dados.State() != TDataSetState::dsBrowse)
+            return false;
+        const int atual = m_dados.RecNo();
+        m_pendentes.assign(size_t(total), false);
+        for (int r = 0; r < total; ++r) {
+            m_dados.SetRecNo(r + 1);
+            m_pendentes[size_t(r)] = m_dados.UpdateStatus() != TUpdateStatus::usUnmodified;
+        }
+        if (atual > 0)
+            m_dados.SetRecNo(atual);
+        m_alteracoesNoCache = alteracoes;
+    }
+    return m_pendentes[size_t(linha)];
+}
+
+void TModeloDataSet::esquecePendentes()
+{
+    m_alteracoesNoCache = -1;
+    m_pendentes.clear();
 }
 
 TValue TModeloDataSet::valor(int linha, int coluna) const
@@ -311,6 +329,7 @@ Qt::ItemFlags TModeloDataSet::flags(const QModelIndex& index) const
 
 void TModeloDataSet::linhaAlterada(int linha)
 {
+    esquecePendentes();
     if (ordenado()) {
         // The row may have moved or left the filter.
         beginResetModel();
@@ -465,13 +484,16 @@ void TModeloDataSet::DescartaAlteracoes()
 void TModeloDataSet::Recarrega(const std::function<void()>& trabalho)
 {
     beginResetModel();
+    esquecePendentes();
     try {
         if (trabalho)
             trabalho();
     } catch (...) {
+        esquecePendentes();
         endResetModel();
         throw;
     }
+    esquecePendentes();
     endResetModel();
 }
 

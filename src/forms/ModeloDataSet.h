@@ -84,12 +84,16 @@ private:
     bool pendente(int linha) const;
     TValue valor(int linha, int coluna) const;
     void linhaAlterada(int linha);
+    void esquecePendentes();
 
     TDataSet& m_dados;
     std::vector<int> m_campos; // field index of each column
     std::vector<TColuna> m_colunas;
     bool m_somenteLeitura = false;
     bool m_ocultaNova = false; // while a new row is announced to the views
+    // Which rows hold unsaved changes, as of the dataset's change count.
+    mutable std::vector<bool> m_pendentes;
+    mutable int m_alteracoesNoCache = -1;
 };
 
 Q_DECLARE_METATYPE(std::exception_ptr)
