@@ -474,7 +474,7 @@ TEST_F(TrataErrosTest, ExecutableName)
     };
     for (const auto& [path, name] : cases)
         EXPECT_EQ(RetornaNomeExe(path), name) << path.toStdString();
-    EXPECT_EQ(RetornaNomeExe(), QStringLiteral("test_database"));
+    EXPECT_EQ(RetornaNomeExe(), QStringLiteral("test_session"));
 }
 
 TEST_F(TrataErrosTest, HooksForLaterParts)
