@@ -15,7 +15,6 @@ TDM* DM = nullptr;
 
 namespace BaseDados {
 QString Entidade;
-bool MultiEntidade = false;
 QString SessaoLogin;
 QString SessaoNomeUsuario;
 QString SessaoIdentidade3;

@@ -11,7 +11,6 @@
 // and the cancel flag of the generator windows.
 namespace BaseDados {
 extern QString Entidade;
-extern bool MultiEntidade;
 extern QString SessaoLogin;
 extern QString SessaoNomeUsuario;
 extern QString SessaoIdentidade3;

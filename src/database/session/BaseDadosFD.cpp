@@ -1,7 +1,6 @@
 #include "BaseDadosFD.h"
 
 #include "BaseDados.h"
-#include "Platform.h"
 #include "Settings.h"
 
 TDmFD* DmFD = nullptr;
@@ -16,11 +15,8 @@ TDmFD::TDmFD()
 
 void TDmFD::DataModuleCreate()
 {
-#ifdef _WIN32
-    VendorLib = Platform::ExecutableDir() + QStringLiteral("fbclient.dll");
-#else
-    VendorLib = QStringLiteral("libfbclient.so.2");
-#endif
+    // Nothing to set up: the Firebird client library is bound when the
+    // program is built, and every connection of the process shares it.
 }
 
 void TDmFD::FDCnxBeforeConnect(TFDConnection& Sender)

@@ -22,8 +22,6 @@ public:
     TFDConnection FDCnx{QStringLiteral("FDCnx")};
     TFDQuery QRATUALIZA{&FDCnx, QStringLiteral("QRATUALIZA")};
     TFDQuery qryAux{&FDCnx, QStringLiteral("qryAux")};
-    // The client library the connections use (beside the executable on Windows).
-    QString VendorLib;
 
     // Opens the audit session and announces the user on a connection; plugged in
     // by the audit layer.

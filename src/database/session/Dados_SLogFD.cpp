@@ -286,13 +286,13 @@ QString TdmSLogFD::linhasChave(const QString& tabela, const std::vector<TValue>*
     return linhas;
 }
 
-void TdmSLogFD::_Log(const QString& _Usuario, const QString& _Tabela, TDataSet& _DataSet, TUpdateStatus _UpdateKind)
+void TdmSLogFD::Log(const QString& usuario, const QString& nomeTabela, TDataSet& dados, TUpdateStatus tipoAlteracao)
 {
-    _Log(_Usuario, QString(), _Tabela, _DataSet, _UpdateKind);
+    Log(usuario, QString(), nomeTabela, dados, tipoAlteracao);
 }
 
-void TdmSLogFD::_Log(const QString& _Usuario, const QString& _CPF, const QString& _Tabela, TDataSet& _DataSet,
-                     TUpdateStatus _UpdateKind)
+void TdmSLogFD::Log(const QString& usuario, const QString& cpf, const QString& nomeTabela, TDataSet& dados,
+                    TUpdateStatus tipoAlteracao)
 {
     if (logPorTriggers()) {
         // The database's own triggers write the audit; they only need to know whether to.
@@ -306,30 +306,30 @@ void TdmSLogFD::_Log(const QString& _Usuario, const QString& _CPF, const QString
     if (FIgnoraLog || !DM || !DM->GravaLOG)
         return;
 
-    const QString tabela = _Tabela.toUpper();
+    const QString tabela = nomeTabela.toUpper();
     try {
         logEstruturaDB();
         // The save this row describes is already done: failing to connect is
         // one more audit failure and goes the same silent way.
         if (!ConLOG.InTransaction())
             ConLOG.StartTransaction();
-        sqlLog.ParamByName(QStringLiteral("USUARIO")).SetValue(_Usuario);
-        sqlLog.ParamByName(QStringLiteral("CPF")).SetValue(getUsuarioCPF(_Usuario, _CPF));
+        sqlLog.ParamByName(QStringLiteral("USUARIO")).SetValue(usuario);
+        sqlLog.ParamByName(QStringLiteral("CPF")).SetValue(getUsuarioCPF(usuario, cpf));
         sqlLog.ParamByName(QStringLiteral("TABELA")).SetValue(tabela);
 
-        const auto linhas = _DataSet.ChangedRows();
+        const auto linhas = dados.ChangedRows();
         QString descricao;
-        if (_UpdateKind != TUpdateStatus::usUnmodified) {
+        if (tipoAlteracao != TUpdateStatus::usUnmodified) {
             const std::vector<TValue>* ultima = nullptr;
             for (const auto& r : linhas)
                 if (r.status == TUpdateStatus::usInserted || r.status == TUpdateStatus::usModified)
                     ultima = r.values;
-            descricao = linhasChave(tabela, ultima, _DataSet);
+            descricao = linhasChave(tabela, ultima, dados);
         }
 
         QString acao;
         QString titulo;
-        switch (_UpdateKind) {
+        switch (tipoAlteracao) {
         case TUpdateStatus::usInserted:
             acao = QStringLiteral("INCLUIU");
             titulo = QStringLiteral("---[ Registro Incluído ]---");
@@ -353,8 +353,8 @@ void TdmSLogFD::_Log(const QString& _Usuario, const QString& _CPF, const QString
             for (const auto& r : linhas) {
                 const std::vector<TValue>& atual = *r.values;
                 const std::vector<TValue>& antigo = r.original ? *r.original : atual;
-                for (int i = 0; i < _DataSet.FieldCount(); ++i) {
-                    const TField& f = _DataSet.Fields(i);
+                for (int i = 0; i < dados.FieldCount(); ++i) {
+                    const TField& f = dados.Fields(i);
                     const TValue& novo = atual.at(size_t(i));
                     const TValue& velho = antigo.at(size_t(i));
                     switch (r.status) {

@@ -24,12 +24,12 @@ public:
     // DM->GravaLOG := the database has a table LOG (true when the main connection is closed).
     void VerGravaLOG();
 
-    // Audits one save of `_Tabela`: `_DataSet` holds the saved rows in its change
-    // log, `_UpdateKind` is the status of the caller's current record. Errors of
+    // Audits one save of `nomeTabela`: `dados` holds the saved rows in its change
+    // log, `tipoAlteracao` is the status of the caller's current record. Errors of
     // writing the row are swallowed: the save it describes stands.
-    void _Log(const QString& _Usuario, const QString& _Tabela, TDataSet& _DataSet, TUpdateStatus _UpdateKind);
-    void _Log(const QString& _Usuario, const QString& _CPF, const QString& _Tabela, TDataSet& _DataSet,
-              TUpdateStatus _UpdateKind);
+    void Log(const QString& usuario, const QString& nomeTabela, TDataSet& dados, TUpdateStatus tipoAlteracao);
+    void Log(const QString& usuario, const QString& cpf, const QString& nomeTabela, TDataSet& dados,
+             TUpdateStatus tipoAlteracao);
 
     // A value as the audit text shows it ("Em branco" for nothing).
     static QString Ret_Valor_Formatado(TFieldType tipo, const TValue& valor);

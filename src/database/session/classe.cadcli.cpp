@@ -29,9 +29,9 @@ const std::vector<TCadCli::UpgradeColumn>& TCadCli::UpgradeColumns()
     return columns;
 }
 
-TCadCli::TCadCli(TFDConnection* _Conexao, int _db)
-    : FConexao(_Conexao), FQuery(std::make_unique<InterceptTFDQuery::TFDQuery>(_Conexao, QStringLiteral("FQuery"))),
-      FQryAux(std::make_unique<InterceptTFDQuery::TFDQuery>(_Conexao, QStringLiteral("FQryAux"))), FDB(_db)
+TCadCli::TCadCli(TFDConnection* conexao, int _db)
+    : FConexao(conexao), FQuery(std::make_unique<InterceptTFDQuery::TFDQuery>(conexao, QStringLiteral("FQuery"))),
+      FQryAux(std::make_unique<InterceptTFDQuery::TFDQuery>(conexao, QStringLiteral("FQryAux"))), FDB(_db)
 {
     refreshConnection(_db);
 }
@@ -53,14 +53,14 @@ void TCadCli::refreshConnection(int _db)
     }
 }
 
-void TCadCli::setContextoDB(TFDConnection* _Conexao)
+void TCadCli::setContextoDB(TFDConnection* conexao)
 {
-    if (!_Conexao || !_Conexao->Connected())
+    if (!conexao || !conexao->Connected())
         return;
     try {
         // The partition goes as a parameter, never spliced into the text.
-        _Conexao->ExecSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', :VALOR)"),
-                          {{QStringLiteral("VALOR"), QString::number(FDB)}});
+        conexao->ExecSQL(QStringLiteral("EXECUTE PROCEDURE SET_CONTEXTO('_DB', :VALOR)"),
+                         {{QStringLiteral("VALOR"), QString::number(FDB)}});
     } catch (const EDatabaseError&) {
         // Databases without the procedure work unannounced.
     }

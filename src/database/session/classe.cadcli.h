@@ -13,7 +13,7 @@ class TFDQuery;
 // its text so that one client's remittance never carries another client's rows.
 class TCadCli {
 public:
-    TCadCli(TFDConnection* _Conexao, int _db);
+    TCadCli(TFDConnection* conexao, int _db);
     ~TCadCli();
     TCadCli(const TCadCli&) = delete;
     TCadCli& operator=(const TCadCli&) = delete;
@@ -21,7 +21,7 @@ public:
     // Switches to another partition: announces it and reloads the record when it changed.
     void refreshConnection(int _db);
     // Announces the partition on a connection (errors ignored: older databases lack the procedure).
-    void setContextoDB(TFDConnection* _Conexao);
+    void setContextoDB(TFDConnection* conexao);
     // " AND A.DB = 5 " style fragment, empty when the database is not partitioned.
     QString FiltraDB(const QString& ALIAS, const QString& TPFILTRO);
 

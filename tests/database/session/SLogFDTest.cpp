@@ -131,7 +131,7 @@ TEST_F(SLogFDTest, EachSaveWritesOneRowWithKeyLineAndValuesBeforeAndAfter)
     q->FieldByName(u"NOME"_s).Clear();
     q->FieldByName(u"DATA"_s).SetAsDate(QDate(2026, 3, 5));
     q->Post();
-    slog->_Log(u"  MARIA  "_s, u"contas_audit"_s, *q, TUpdateStatus::usModified);
+    slog->Log(u"  MARIA  "_s, u"contas_audit"_s, *q, TUpdateStatus::usModified);
     q->ApplyUpdates();
 
     q->Append();
@@ -142,12 +142,12 @@ TEST_F(SLogFDTest, EachSaveWritesOneRowWithKeyLineAndValuesBeforeAndAfter)
     q->FieldByName(u"MOMENTO"_s).SetAsDateTime(QDateTime(QDate(2026, 1, 2), QTime(8, 9, 10)));
     q->FieldByName(u"ATIVO"_s).SetValue(true);
     q->Post();
-    slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usInserted);
+    slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usInserted);
     q->ApplyUpdates();
 
     ASSERT_TRUE(q->Locate(u"PK_CONTAS_AUDIT"_s, {TValue(5)}));
     q->Delete();
-    slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usDeleted);
+    slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usDeleted);
     q->ApplyUpdates();
 
     const auto linhas = Linhas();
@@ -191,7 +191,7 @@ TEST_F(SLogFDTest, CompositeKeyUniqueKeyLineAndKeyColumnMissingFromTheData)
     q->Edit();
     q->FieldByName(u"NOME"_s).SetAsString(u"D'ÁVILA"_s);
     q->Post();
-    slog->_Log(u"MARIA"_s, u"parcela"_s, *q, TUpdateStatus::usModified);
+    slog->Log(u"MARIA"_s, u"parcela"_s, *q, TUpdateStatus::usModified);
     EXPECT_EQ(Logs(), QStringList{u"PK: ANO=2026 NUMERO=-1\r\n"
                                   "UNQ_IXU: CODIGO=A1 ANO=2026\r\n"
                                   "\r\n---[ Campo(s) Alterado(s) ]---\r\n\r\n"
@@ -206,7 +206,7 @@ TEST_F(SLogFDTest, TableWithoutPrimaryKeyIsStillLogged)
     q->FieldByName(u"B"_s).SetAsString(u"DOIS"_s);
     q->Post();
     for (const QString& tabela : {u"SEM_CHAVE"_s, u"NAO_EXISTE"_s})
-        slog->_Log(u"MARIA"_s, tabela, *q, TUpdateStatus::usModified);
+        slog->Log(u"MARIA"_s, tabela, *q, TUpdateStatus::usModified);
     const QString esperado = u"Tabela não existe... Erro no processo de LOG\r\n"
                              "\r\n---[ Campo(s) Alterado(s) ]---\r\n\r\n"
                              "B -> Old=UM -> New=DOIS\r\n"_s;
@@ -228,7 +228,7 @@ TEST_F(SLogFDTest, PartitionedAndPlainInsertForms)
         auto q = Dados(u"SELECT * FROM CONTAS_AUDIT"_s);
         // Long texts are cut by the statement, not refused; a save of another kind logs no description.
         const QString usuario = u"  "_s + QString(300, u'U') + u" "_s;
-        slog->_Log(usuario, u"  1234567890.1234567890  "_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified);
+        slog->Log(usuario, u"  1234567890.1234567890  "_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified);
 
         const auto linhas = Linhas();
         ASSERT_EQ(linhas.size(), 1u);
@@ -281,7 +281,7 @@ TEST_F(SLogFDTest, CpfComesFromTheCallerOrFromSenhaOncePerUser)
 
     // The row carries the CPF found.
     auto q = Dados(u"SELECT * FROM CONTAS_AUDIT"_s);
-    slog->_Log(u"Maria"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified);
+    slog->Log(u"Maria"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified);
     ASSERT_EQ(Linhas().size(), 1u);
     EXPECT_EQ(Linhas()[0].cpf, TValue(u"222.222.222-22"_s));
 }
@@ -294,14 +294,14 @@ TEST_F(SLogFDTest, GravaLOGFollowsTheTableLOG)
     q->Edit();
     q->FieldByName(u"CONTA"_s).SetAsInteger(9);
     q->Post();
-    slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified);
+    slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified);
     EXPECT_TRUE(Linhas().empty());
 
     db->Exec(u"CREATE TABLE LOG (ID INTEGER);"_s);
     slog->VerGravaLOG();
     EXPECT_TRUE(dm.GravaLOG);
     slog->SetIgnoraLog(true);
-    slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified);
+    slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified);
     EXPECT_TRUE(Linhas().empty());
 
     dm.Conexao.Close();
@@ -335,7 +335,7 @@ TEST_F(SLogFDTest, TriggerModeSwitchesTheSessionLogInsteadOfWritingRows)
         q->Edit();
         q->FieldByName(u"CONTA"_s).SetAsInteger(9);
         q->Post();
-        slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified);
+        slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified);
 
         EXPECT_TRUE(Linhas().empty());
         EXPECT_EQ(Contexto(u"SESSION_USER"_s), QStringList{u"MARIA"_s});
@@ -353,9 +353,9 @@ TEST_F(SLogFDTest, AFailedAuditRowIsSwallowedAndTheNextOneIsWritten)
     q->Edit();
     q->FieldByName(u"CONTA"_s).SetAsInteger(9);
     q->Post();
-    EXPECT_NO_THROW(slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified));
+    EXPECT_NO_THROW(slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usModified));
     EXPECT_FALSE(slog->ConLOG.InTransaction());
-    slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified);
+    slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified);
     const auto linhas = Linhas();
     ASSERT_EQ(linhas.size(), 1u);
     EXPECT_EQ(linhas[0].acao.toString(), u"EXECUTOU"_s);
@@ -366,7 +366,7 @@ TEST_F(SLogFDTest, AFailedAuditRowIsSwallowedAndTheNextOneIsWritten)
     // An audit connection that cannot open is one more silent failure.
     slog->ConLOG.Close();
     dm.Conexao.Params().SetDatabase(db->Folder() + u"nao-existe.fdb"_s);
-    EXPECT_NO_THROW(slog->_Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified));
+    EXPECT_NO_THROW(slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified));
     EXPECT_FALSE(slog->ConLOG.Connected());
     EXPECT_EQ(Linhas().size(), 1u);
 }
