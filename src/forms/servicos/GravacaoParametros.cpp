@@ -96,7 +96,7 @@ void TGravacaoParametros::Grava()
         d.dados->CommitUpdates();
 
     for (auto& [tabela, registro] : auditar)
-        m_auditoria->_Log(m_usuario, tabela, *registro, registro->Estado());
+        m_auditoria->Log(m_usuario, tabela, *registro, registro->Estado());
 }
 
 void TGravacaoParametros::Reverte()
