@@ -35,6 +35,14 @@ bool TField::IsNull() const { return m_owner->fieldValue(m_index).isNull(); }
 TValue TField::Value() const { return m_owner->fieldValue(m_index); }
 void TField::SetValue(const TValue& v) { m_owner->setFieldValue(m_index, Coerce(v)); }
 
+void TField::SetAsStringWhole(const QString& v)
+{
+    if (m_type != TFieldType::ftString || v.size() <= m_size)
+        SetValue(v);
+    else
+        m_owner->setFieldValue(m_index, TValue(v));
+}
+
 TValue TField::Coerce(const TValue& v) const
 {
     if (v.isNull())

@@ -92,6 +92,10 @@ public:
     QDate AsDate() const;
     QDateTime AsDateTime() const;
     void SetAsString(const QString& v) { SetValue(v); }
+    // Stores a text whole even beyond the field's size: for a value that a
+    // cut would turn into another value (an amount), where the caller has
+    // already reported that it does not fit.
+    void SetAsStringWhole(const QString& v);
     void SetAsInteger(qint64 v) { SetValue(v); }
     void SetAsFloat(double v) { SetValue(v); }
     void SetAsCurrency(Currency v) { SetValue(v); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "EraSicap.h"
 #include "MIRVA.Datamodule.Interfaces.h"
 #include "PortaGeracaoQt.h"
 
@@ -24,10 +25,6 @@ struct TEraJanela {
     QString chave;        // "2026", "2025", "2022", "2021", "antigo"
     QStringList arquivos; // in the era's own order
 };
-
-// The files of a layout era, in the era's own order: "antigo" (36), "2021",
-// "2022" and "2025" (37), "2026" (41).
-QStringList ArquivosSicap(const QString& era);
 
 // What the generator windows share: reference period, entity, output folder
 // and files; one run driven through IDmGerador, and the status of every file.

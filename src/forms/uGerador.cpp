@@ -39,11 +39,8 @@ QStringList TFrmGerador::ArquivosDaEra2021() { return ArquivosSicap(QStringLiter
 
 TEraJanela TFrmGerador::Era(int exercicio, int referencia) const
 {
-    if (exercicio <= 2020 || (exercicio == 2021 && referencia <= 3))
-        return {QStringLiteral("antigo"), ArquivosDaEra2020()};
-    if (exercicio == 2021)
-        return {QStringLiteral("2021"), ArquivosDaEra2021()};
-    return {QStringLiteral("2022"), ArquivosDaEra2021()};
+    const QString era = EraSicap(exercicio, referencia);
+    return {era, ArquivosSicap(era)};
 }
 
 QString TFrmGerador::ArquivoAcoplado(int) const { return QStringLiteral("CONTADISPONIBILIDADE.XML"); }

@@ -34,12 +34,13 @@ TFrmGerador2025::~TFrmGerador2025()
 
 QStringList TFrmGerador2025::ArquivosDaEra(int exercicio)
 {
-    return ArquivosSicap(exercicio < 2026 ? QStringLiteral("2025") : QStringLiteral("2026"));
+    return ArquivosSicap(EraSicap(exercicio, 0));
 }
 
-TEraJanela TFrmGerador2025::Era(int exercicio, int /*referencia*/) const
+TEraJanela TFrmGerador2025::Era(int exercicio, int referencia) const
 {
-    return {exercicio < 2026 ? QStringLiteral("2025") : QStringLiteral("2026"), ArquivosDaEra(exercicio)};
+    const QString era = EraSicap(exercicio, referencia);
+    return {era, ArquivosSicap(era)};
 }
 
 QString TFrmGerador2025::ArquivoAcoplado(int exercicio) const

@@ -35,7 +35,4 @@ public:
     TClientDataSet Receita, ReceitaCache;
     TClientDataSet RecDespExtraOrcamentarias, Transferencias;
     TClientDataSet MovimentoContabil, BalanceteVerificacao, BalanceteDespesa, BalanceteReceita, AtivoFinanceiro;
-
-private:
-    std::vector<TClientDataSet*> m_tables; // parallel to Layouts()
 };

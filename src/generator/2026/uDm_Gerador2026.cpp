@@ -18,62 +18,82 @@ QString UnidadeReceita;
 } // namespace uDm_Gerador2026
 
 namespace {
-using Construtor = void (TdmGerador2026::*)();
+using G = TdmGerador2026;
+using C = TColunaArquivo;
 
-// The builders in call order with the codes they run for. A row without a
-// builder belongs to a file this version does not write yet.
-struct LinhaPlano {
-    const char* metodo;
-    const char* arquivo;
-    int de;
-    int ate;
-    Construtor construtor;
+// Plain columns of the builders: element, query column, Ret kind and size.
+constexpr C kColunasOrgao[] = {{"idOrgao", "ORGAO", "I", 2}, {"nome", "NOME", "S", 100}};
+constexpr C kColunasUnidade[] = {
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"nome", "NOME", "S", 100},
+    {"cnpj", "CNPJ", "I", 14},
+};
+constexpr C kColunasFuncao[] = {{"idFuncao", "CODFUNCAO", "I", 2}, {"nome", "NOME", "S", 100}};
+constexpr C kColunasSubFuncao[] = {{"idSubFuncao", "CODSUBFUNCAO", "I", 3}, {"nome", "NOME", "S", 100}};
+constexpr C kColunasPrograma[] = {
+    {"idPrograma", "CODPROGRAMA", "I", 4},
+    {"nome", "NOME", "S", 100},
+    {"publicoAlvo", "PUBLICOALVO", "S", 255},
+};
+constexpr C kColunasAcao[] = {
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "I", 4},
+    {"identificador", "IDENTIFICADOR", "I", 2},
+    {"nome", "NOME", "S", 100},
+};
+constexpr C kColunasRubrica[] = {
+    {"idRubricaDespesa", "RUBRICA", "I", 16},
+    {"nome", "NOME", "S", 255},
+    {"tipoNivel", "TIPO_CAT", "S", 1},
 };
 
+// The builders in call order: the record table of the file, the codes it
+// runs for, the plain columns. A row without a builder belongs to a file
+// this version does not write yet. The first ten are the catalogue files.
 constexpr int kCatalogos = 10;
 
-constexpr LinhaPlano kPlano[] = {
-    {"ContaReceita", "ContaReceitaOrcamentaria.xml", 0, 14, nullptr},
-    {"Funcao", "Funcao.xml", 0, 14, &TdmGerador2026::Funcao},
-    {"InfoRemessa", "InfoRemessa.xml", 0, 14, &TdmGerador2026::InfoRemessa},
-    {"Orgao", "Orgao.xml", 0, 14, &TdmGerador2026::Orgao},
-    {"Programa", "Programa.xml", 0, 14, &TdmGerador2026::Programa},
-    {"AcaoOrcamentaria", "AcaoOrcamentaria.xml", 0, 14, &TdmGerador2026::AcaoOrcamentaria},
-    {"RecursoVinculado", "RecursoVinculado.xml", 0, 14, nullptr},
-    {"RubricaDespesa", "RubricaDespesa.xml", 0, 14, &TdmGerador2026::RubricaDespesa},
-    {"SubFuncao", "SubFuncao.xml", 0, 14, &TdmGerador2026::SubFuncao},
-    {"Unidade", "UnidadeOrcamentaria.xml", 0, 14, &TdmGerador2026::Unidade},
-    {"LeisOrcamentarias", "LeiOrcamentaria.xml", 0, 0, nullptr},
-    {"LoaReceita", "LoaReceita.xml", 0, 0, nullptr},
-    {"LOADespesa", "LoaDespesa.xml", 0, 0, nullptr},
-    {"MetasFiscaisAnexoI", "MetaFiscalAnexoI.xml", 0, 0, nullptr},
-    {"PPA", "Ppa.xml", 0, 0, nullptr},
-    {"ObjetivoPPA", "ObjetivoPPA.xml", 0, 0, nullptr},
-    {"IndicadorPrevistoPPA", "IndicadorPrevistoPPA.xml", 0, 0, nullptr},
-    {"MovimentoContabil", "MovimentoContabil.xml", 1, 13, nullptr},
-    {"Convenio", "Convenio.xml", 1, 13, nullptr},
-    {"DividaConsolidada", "DividaConsolidada.xml", 1, 13, nullptr},
-    {"Precatorio", "Precatorio.xml", 1, 13, nullptr},
-    {"Credor", "Credor.xml", 1, 14, nullptr},
-    {"AlteracoesLeis", "AlteracaoLei.xml", 1, 14, nullptr},
-    {"BalanceteDespesa", "BalanceteDespesa.xml", 1, 14, nullptr},
-    {"BalanceteVerificacao", "BalanceteVerificacao.xml", 1, 14, nullptr},
-    {"BalanceteReceita", "BalanceteReceita.xml", 1, 14, nullptr},
-    {"AtivoFinanceiro", "AtivoFinanceiro.xml", 1, 14, nullptr},
-    {"DecretoAlteracaoOrcamentaria", "AlteracaoOrcamentaria.xml", 1, 14, nullptr},
-    {"RecDespExtraOrcamentarias", "ReceitaDespesaExtraOrcamentaria.xml", 1, 12, nullptr},
-    {"Transferencias", "Transferencia.xml", 1, 12, nullptr},
-    {"Receita", "Receita.xml", 1, 12, nullptr},
-    {"Empenhos", "Empenho.xml", 1, 12, nullptr},
-    {"Liquidacao", "Liquidacao.xml", 1, 12, nullptr},
-    {"ComprovanteLiquidacao", "ComprovanteLiquidacao.xml", 1, 12, nullptr},
-    {"Pagamento", "Pagamento.xml", 1, 12, nullptr},
-    {"DepositoPagamento", "DepositoPagamento.xml", 1, 12, nullptr},
-    {"PagamentoFinanceiro", "PagamentoFinanceiro.xml", 1, 12, nullptr},
-    {"Departamento", "Departamento.xml", 13, 14, nullptr},
-    {"BemAtivoImobilizado2023", "BemAtivoImobilizado.xml", 13, 14, nullptr},
-    {"MetasAlcancadasPPA", "MetasAlcancadasPPA.xml", 13, 14, nullptr},
-    {"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA.xml", 14, 14, nullptr},
+const TLinhaPlano<G> kPlano[] = {
+    {{"ContaReceita", "ContaReceita", 0, 14}},
+    {{"Funcao", "Funcao", 0, 14, kColunasFuncao}, &G::Funcao},
+    {{"InfoRemessa", "InfoRemessa2025", 0, 14}, &G::InfoRemessa},
+    {{"Orgao", "Orgao", 0, 14, kColunasOrgao}, &G::Orgao},
+    {{"Programa", "Programa", 0, 14, kColunasPrograma}, &G::Programa},
+    {{"AcaoOrcamentaria", "Projativ", 0, 14, kColunasAcao}, &G::AcaoOrcamentaria},
+    {{"RecursoVinculado", "RecursoVinculado", 0, 14}},
+    {{"RubricaDespesa", "RubricaDespesa", 0, 14, kColunasRubrica}, &G::RubricaDespesa},
+    {{"SubFuncao", "SubFuncao", 0, 14, kColunasSubFuncao}, &G::SubFuncao},
+    {{"Unidade", "Unidade", 0, 14, kColunasUnidade}, &G::Unidade},
+    {{"LeisOrcamentarias", "LeisOrcamentarias", 0, 0}},
+    {{"LoaReceita", "LoaReceita", 0, 0}},
+    {{"LOADespesa", "LoaDespesa", 0, 0}},
+    {{"MetasFiscaisAnexoI", "MetasFiscaisAnexoI", 0, 0}},
+    {{"PPA", "PPA", 0, 0}},
+    {{"ObjetivoPPA", "ObjetivoPPA", 0, 0}},
+    {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0}},
+    {{"MovimentoContabil", "MovimentoContabil", 1, 13}},
+    {{"Convenio", "Convenio", 1, 13}},
+    {{"DividaConsolidada", "DividaConsolidada", 1, 13}},
+    {{"Precatorio", "Precatorio", 1, 13}},
+    {{"Credor", "Credor", 1, 14}},
+    {{"AlteracoesLeis", "AlteracoesLeis", 1, 14}},
+    {{"BalanceteDespesa", "BalanceteDespesa", 1, 14}},
+    {{"BalanceteVerificacao", "BalanceteVerificacao", 1, 14}},
+    {{"BalanceteReceita", "BalanceteReceita", 1, 14}},
+    {{"AtivoFinanceiro", "AtivoFinanceiro", 1, 14}},
+    {{"DecretoAlteracaoOrcamentaria", "AlteracaoDotacao", 1, 14}},
+    {{"RecDespExtraOrcamentarias", "RecDespExtraOrcamentarias", 1, 12}},
+    {{"Transferencias", "Transferencias", 1, 12}},
+    {{"Receita", "Receita", 1, 12}},
+    {{"Empenhos", "Empenhos", 1, 12}},
+    {{"Liquidacao", "Liquidacao", 1, 12}},
+    {{"ComprovanteLiquidacao", "ComprovanteLiquidacao", 1, 12}},
+    {{"Pagamento", "Pagamento", 1, 12}},
+    {{"DepositoPagamento", "DepositoPagamento", 1, 12}},
+    {{"PagamentoFinanceiro", "PagamentoFinanceiro", 1, 12}},
+    {{"Departamento", "Departamento", 13, 14}},
+    {{"BemAtivoImobilizado2023", "BemAtivoImobilizado2023", 13, 14}},
+    {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14}},
+    {{"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA", 14, 14}},
 };
 
 const QString kContaErrada = QStringLiteral("111110210000000000");
@@ -88,35 +108,74 @@ IDmGerador* TdmGerador2026::New()
 }
 
 TdmGerador2026::TdmGerador2026(TDM& dm_)
-    : TGeradorBase(dm_), qryEntidade(&dm_.Conexao, QStringLiteral("qryEntidade")),
-      qryErro_Vin(&dm_.Conexao, QStringLiteral("qryErro_Vin")),
-      qryREC_ERRO(&dm_.Conexao, QStringLiteral("qryREC_ERRO")), qryRec(&dm_.Conexao, QStringLiteral("qryRec")),
-      qryVer(&dm_.Conexao, QStringLiteral("qryVer")), qryLancContabil(&dm_.Conexao, QStringLiteral("qryLancContabil"))
+    : TGeradorClassificacao(dm_, TPeriodicidade::Mensal()), qryEntidade(&dm_.Conexao, QStringLiteral("qryEntidade")),
+      qryErro_Vin(&dm_.Conexao, QStringLiteral("qryErro_Vin")), qryREC_ERRO(&dm_.Conexao, QStringLiteral("qryREC_ERRO"))
 {
-    for (TFDQuery* q : {&qryEntidade, &qryErro_Vin, &qryREC_ERRO, &qryRec, &qryVer, &qryLancContabil})
+    for (TFDQuery* q : {&qryEntidade, &qryErro_Vin, &qryREC_ERRO})
         q->SetCachedUpdates(true);
-    CdsBalanceteVerificacaoContaContabil.AddField(QStringLiteral("BALCO_TCE"), TFieldType::ftString, 21);
-    cdstemp.AddField(QStringLiteral("codigo"), TFieldType::ftString);
 }
 
 TdmGerador2026::~TdmGerador2026() = default;
+
+std::span<const TLinhaPlano<TdmGerador2026>> TdmGerador2026::LinhasPlano()
+{
+    return kPlano;
+}
+
+std::vector<TEtapaPlano> TdmGerador2026::EtapasPlano()
+{
+    std::vector<TEtapaPlano> etapas;
+    for (const TLinhaPlano<G>& linha : kPlano)
+        etapas.push_back(linha.etapa);
+    return etapas;
+}
 
 std::vector<TEtapaGeracao> TdmGerador2026::Plano()
 {
     std::vector<TEtapaGeracao> plano;
     int indice = 0;
-    for (const LinhaPlano& linha : kPlano) {
+    for (const TLinhaPlano<G>& linha : kPlano) {
         TEtapaGeracao etapa;
-        etapa.metodo = QString::fromLatin1(linha.metodo);
-        etapa.arquivo = QString::fromLatin1(linha.arquivo);
-        etapa.codigoDe = linha.de;
-        etapa.codigoAte = linha.ate;
+        etapa.metodo = QString::fromLatin1(linha.etapa.metodo);
+        etapa.arquivo = arquivoDa(linha.etapa);
+        etapa.codigoDe = linha.etapa.de;
+        etapa.codigoAte = linha.etapa.ate;
         etapa.catalogo = indice++ < kCatalogos;
         if (linha.construtor)
             etapa.construtor = [this, c = linha.construtor] { (this->*c)(); };
         plano.push_back(std::move(etapa));
     }
     return plano;
+}
+
+const TEtapaPlano& TdmGerador2026::etapaDe(Construtor construtor)
+{
+    for (const TLinhaPlano<G>& linha : kPlano)
+        if (linha.construtor == construtor)
+            return linha.etapa;
+    throw EProgrammingError(QStringLiteral("A builder of the 2026 layout has no plan row"));
+}
+
+QString TdmGerador2026::arquivoDa(const TEtapaPlano& etapa)
+{
+    const TTabelaLayout* layout = LayoutDaTabela(TACP2026::Layouts(), etapa.tabela);
+    if (!layout || !layout->file)
+        throw EProgrammingError(QStringLiteral("Plan row %1 has no file in the layout").arg(QLatin1String(etapa.metodo)));
+    return QString::fromLatin1(layout->file);
+}
+
+TClientDataSet& TdmGerador2026::tabelaDa(const TEtapaPlano& etapa)
+{
+    TClientDataSet* tabela = Acp ? Acp->Tabela(QLatin1String(etapa.tabela)) : nullptr;
+    if (!tabela)
+        throw EProgrammingError(QStringLiteral("Plan row %1 has no record table").arg(QLatin1String(etapa.metodo)));
+    return *tabela;
+}
+
+void TdmGerador2026::geraArquivo(Construtor construtor, const TConsultaArquivo& consulta, const TMontaLinha& linha)
+{
+    const TEtapaPlano& etapa = etapaDe(construtor);
+    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), consulta, etapa.colunas, linha);
 }
 
 const TEraLayout& TdmGerador2026::Layout() const
@@ -127,9 +186,7 @@ const TEraLayout& TdmGerador2026::Layout() const
 void TdmGerador2026::IniciaArquivos()
 {
     uDm_Gerador2026::FiltraEntidade = FMes != QLatin1String("14");
-    TFDQuery q(&dm.Conexao, QStringLiteral("qryNempg"));
-    q.Open(QStringLiteral("SELECT MIRVA_NEMPG_ENVIO FROM CADCLI ") + FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")));
-    MIRVA_NEMPG_ENVIO = q.IsEmpty() ? QString() : q.Fields(0).AsString();
+    LeModoNumeracao();
     Acp = std::make_unique<TACP2026>();
 }
 

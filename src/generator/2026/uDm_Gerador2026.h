@@ -1,8 +1,10 @@
 #pragma once
-#include "GeradorBase.h"
+#include "GeradorClassificacao.h"
+#include "PlanoEra.h"
 #include "UDMAcp2026.h"
 
 #include <memory>
+#include <vector>
 
 // State shared by the run driver and the builders of the 2026 layout, kept
 // from one run to the next.
@@ -15,7 +17,7 @@ extern QString UnidadeReceita;
 } // namespace uDm_Gerador2026
 
 // The generator of the 2026 layout (exercises from 2026 on).
-class TdmGerador2026 final : public TGeradorBase {
+class TdmGerador2026 final : public TGeradorClassificacao {
 public:
     // The only way to make one; the caller releases it with LimpaMemoria.
     static IDmGerador* New();
@@ -25,21 +27,10 @@ public:
     // lifted for the length of the repair. All of it or nothing.
     void ACERTA_ERRO();
 
-    // Classification code routines.
-    QString NIVEL_RECEITA(const QString& CONTA) const;
-    QString NIVEL_REUBRICA_DESPESA(const QString& CONTA) const;
-    bool SINTETICA_COM_FILHOS(const QString& CONTA, const QString& NIVEL);
-    QString RETORNA_NOME_RECEITA(const QString& CONTA);
-    QString RETORNA_TIPO_RECEITA(const QString& CONTA);
-    void CarregaContasReceita();
-    QString RETORNA_MES_NEMPG(const QString& mes) const;
-    QString RETORNA_ANO_NEMPG(const QString& ano) const;
-    QString RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia) const;
-    Currency arredonda_negativo(Currency valor, int decimal) const;
-    void CriaListaContaContabil();
-    void AdicionaContaContabil(const QString& conta);
-    bool ExisteContaContabil(const TDataSet& query) const;
-    void FechaListaContaContabil();
+    // The plan of the era: every builder in call order, the record table of
+    // its file, the codes it runs for and its plain columns.
+    static std::span<const TLinhaPlano<TdmGerador2026>> LinhasPlano();
+    static std::vector<TEtapaPlano> EtapasPlano();
 
     // Catalogue builders.
     void InfoRemessa();
@@ -58,14 +49,6 @@ public:
     TFDQuery qryEntidade;
     TFDQuery qryErro_Vin;
     TFDQuery qryREC_ERRO;
-    TFDQuery qryRec;
-    TFDQuery qryVer;
-    TFDQuery qryLancContabil;
-    TClientDataSet CdsBalanceteVerificacaoContaContabil{QStringLiteral("CdsBalanceteVerificacaoContaContabil")};
-    TClientDataSet cdstemp{QStringLiteral("cdstemp")};
-    TClientDataSet CdsXML{QStringLiteral("CdsXML")};
-
-    QString MIRVA_NEMPG_ENVIO;
 
     explicit TdmGerador2026(TDM& dm);
     ~TdmGerador2026() override;
@@ -85,8 +68,13 @@ private:
     void avisaPagamentosSemEmpenho();
     bool verificaVinculos();
     bool verificaReceitasNivel11();
-    // The query of the revenue code lookups, opened at its first use.
-    void abreQryRec();
+    using Construtor = void (TdmGerador2026::*)();
+    // A builder's plan row, the file of a plan row (from the layout) and its record table.
+    static const TEtapaPlano& etapaDe(Construtor construtor);
+    static QString arquivoDa(const TEtapaPlano& etapa);
+    TClientDataSet& tabelaDa(const TEtapaPlano& etapa);
+    // An ordinary file of a builder, by its plan row.
+    void geraArquivo(Construtor construtor, const TConsultaArquivo& consulta, const TMontaLinha& linha = {});
 
     std::unique_ptr<TACP2026> Acp;
 };

@@ -6,20 +6,14 @@
 
 #include <QDate>
 
-namespace {
-// Fills one field of the record being appended.
-void poe(TDataSet& tabela, const char* elemento, const QString& valor)
-{
-    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
-}
-} // namespace
-
+// One record whatever the query returns: the frame is written out here.
 void TdmGerador2026::InfoRemessa()
 {
-    const QString arq = QStringLiteral("InfoRemessa.xml");
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::InfoRemessa);
+    const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
-    TClientDataSet& t = Acp->InfoRemessa2025;
+    TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
     SQL(QStringLiteral("SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B ") + FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) +
             QStringLiteral(" ORDER BY B.EMPRESA"),
@@ -32,14 +26,15 @@ void TdmGerador2026::InfoRemessa()
     const TValue cgc = temLinha ? qryGeral.FieldByName(QStringLiteral("CGC")).Value() : TValue();
     const bool orcamento = FMes == QLatin1String("00");
     const QString inicioAno = QStringLiteral("01/01/") + Ano;
+    TRegistroArquivo r(*this, t, qryGeral, {});
     t.Append();
-    poe(t, "idUnidadeGestora", Ret(u"I", cgc, 14));
-    poe(t, "remessa", Ret(u"I", FMes, 2));
-    poe(t, "exercicio", Ret(u"I", Ano, 4));
-    poe(t, "dataInicio", Ret(u"D", orcamento ? inicioAno : dtini, 10));
-    poe(t, "dataFim", Ret(u"D", orcamento ? inicioAno : dtfim, 10));
-    poe(t, "dataGeracao", Ret(u"D", QDate::currentDate(), 10));
-    poe(t, "sistema", QStringLiteral("05"));
+    r.Poe(r.Campo("idUnidadeGestora"), u"I", cgc, 14);
+    r.Poe(r.Campo("remessa"), u"I", FMes, 2);
+    r.Poe(r.Campo("exercicio"), u"I", Ano, 4);
+    r.Poe(r.Campo("dataInicio"), u"D", orcamento ? inicioAno : dtini, 10);
+    r.Poe(r.Campo("dataFim"), u"D", orcamento ? inicioAno : dtfim, 10);
+    r.Poe(r.Campo("dataGeracao"), u"D", QDate::currentDate(), 10);
+    r.Campo("sistema").SetAsString(QStringLiteral("05"));
     t.Post();
     if (cgc.isNull() || cgc.toString().trimmed().isEmpty())
         LOG(QStringLiteral("E"), QStringLiteral("O Campo CNPJ não foi encontrado!, Inválido!!!"),
@@ -50,32 +45,13 @@ void TdmGerador2026::InfoRemessa()
 
 void TdmGerador2026::Orgao()
 {
-    const QString arq = QStringLiteral("Orgao.xml");
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = Acp->Orgao;
-    PreparaTabela(t);
-    SQL(QStringLiteral("SELECT B.EMPRESA, B.CGC, B.EMPRESA AS ORGAO, B.NOME FROM TABEMPRESA B ") +
-            FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY B.EMPRESA"),
-        false);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idOrgao", Ret(u"I", qryGeral.FieldByName(QStringLiteral("ORGAO")).Value(), 2));
-        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::Orgao,
+                {QStringLiteral("SELECT B.EMPRESA, B.CGC, B.EMPRESA AS ORGAO, B.NOME FROM TABEMPRESA B ") +
+                 FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY B.EMPRESA")});
 }
 
 void TdmGerador2026::Unidade()
 {
-    const QString arq = QStringLiteral("UnidadeOrcamentaria.xml");
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = Acp->Unidade;
-    PreparaTabela(t);
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // Units of the budget lines (the budget itself for "00").
     auto daTabela = [&](const char* tabela, const char* extra) {
@@ -91,9 +67,10 @@ void TdmGerador2026::Unidade()
     std::map<QString, TValue> params;
     if (FMes == QLatin1String("00")) {
         texto = daTabela("DESORC", "") +
-                QStringLiteral(" UNION SELECT C.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, C.CODAUDESP "
+                // A plan action carries its own entity; the unit is reached by its key only.
+                QStringLiteral(" UNION SELECT A.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, C.CODAUDESP "
                                "FROM PLA_PPAACOES A JOIN TABUNIDADE C ON C.PK_TABUNIDADE = A.FK_TABUNIDADE "
-                               "JOIN TABEMPRESA B ON B.EMPRESA = C.EMPRESA AND B.DB = C.DB "
+                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
                                "WHERE A.SITUACAO = 'A' ") +
                 filtroA;
     } else if (FMes == QLatin1String("01")) {
@@ -114,37 +91,26 @@ void TdmGerador2026::Unidade()
     } else {
         texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ");
     }
-    SQL(texto + QStringLiteral(" ORDER BY 1, 2"), false, params);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        const QString orgao = qryGeral.FieldByName(QStringLiteral("CODORGAO")).AsString();
-        const QString unidade = qryGeral.FieldByName(QStringLiteral("CODUNDORCAMENTARIA")).AsString();
-        const TField& identificador = qryGeral.FieldByName(QStringLiteral("IDENTIFICADOR"));
-        const int numero = identificador.IsNull() ? 0 : identificador.AsInteger();
-        t.Append();
-        poe(t, "idUnidadeOrcamentaria", Ret(u"I", unidade, 4));
-        poe(t, "idOrgao", Ret(u"I", orgao, 2));
-        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
-        poe(t, "identificador", Ret(u"I", QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')), 2));
-        poe(t, "cnpj", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CNPJ")).Value(), 14));
-        t.Post();
-        if (identificador.IsNull() || identificador.AsString().trimmed().isEmpty())
-            LOG(QStringLiteral("E"),
-                QStringLiteral("Identificador da Unidade Orçamentária ") + orgao + unidade + QStringLiteral(" ") +
-                    QStringLiteral("deverá ser informado!!!"),
-                QStringLiteral("Entre no Módulo RER-UR, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."));
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::Unidade, {texto + QStringLiteral(" ORDER BY 1, 2"), false, params},
+                [this](TRegistroArquivo& r) {
+                    const TField& orgao = r.Coluna("CODORGAO");
+                    const TField& unidade = r.Coluna("CODUNDORCAMENTARIA");
+                    const TField& identificador = r.Coluna("IDENTIFICADOR");
+                    TField& campo = r.Campo("identificador");
+                    return [this, &r, &orgao, &unidade, &identificador, &campo] {
+                        const int numero = identificador.IsNull() ? 0 : identificador.AsInteger();
+                        r.Poe(campo, u"I", QStringLiteral("%1").arg(numero, 2, 10, QLatin1Char('0')), 2);
+                        if (identificador.IsNull() || identificador.AsString().trimmed().isEmpty())
+                            LOG(QStringLiteral("E"),
+                                QStringLiteral("Identificador da Unidade Orçamentária ") + orgao.AsString() +
+                                    unidade.AsString() + QStringLiteral(" ") + QStringLiteral("deverá ser informado!!!"),
+                                QStringLiteral("Entre no Módulo RER-UR, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto."));
+                    };
+                });
 }
 
 void TdmGerador2026::Funcao()
 {
-    const QString arq = QStringLiteral("Funcao.xml");
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = Acp->Funcao;
-    PreparaTabela(t);
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     QString texto;
     std::map<QString, TValue> params;
@@ -168,25 +134,11 @@ void TdmGerador2026::Funcao()
                 filtroA;
         params[QStringLiteral("EMPRESA")] = EntidadeParam();
     }
-    SQL(texto + QStringLiteral(" ORDER BY 3"), true, params);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idFuncao", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CODFUNCAO")).Value(), 2));
-        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::Funcao, {texto + QStringLiteral(" ORDER BY 3"), true, params});
 }
 
 void TdmGerador2026::SubFuncao()
 {
-    const QString arq = QStringLiteral("SubFuncao.xml");
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = Acp->SubFuncao;
-    PreparaTabela(t);
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     auto daTabela = [&](const char* tabela) {
         return QStringLiteral("SELECT C.SUBFUNCAO AS CODSUBFUNCAO, C.NOME FROM ") + QLatin1String(tabela) +
@@ -200,25 +152,11 @@ void TdmGerador2026::SubFuncao()
                                  "JOIN TABSUBFUNCAO C ON C.PK_TABSUBFUNCAO = A.FK_TABSUBFUNCAO WHERE A.SITUACAO = 'A' ") +
                   filtroA
             : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2");
-    SQL(texto + QStringLiteral(" ORDER BY 1"), false);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idSubFuncao", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CODSUBFUNCAO")).Value(), 3));
-        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::SubFuncao, {texto + QStringLiteral(" ORDER BY 1")});
 }
 
 void TdmGerador2026::Programa()
 {
-    const QString arq = QStringLiteral("Programa.xml");
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = Acp->Programa;
-    PreparaTabela(t);
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString colunas = QStringLiteral("SELECT C.PROGRAMA AS CODPROGRAMA, C.NOME, C.PUBLICO AS PUBLICOALVO FROM ");
     auto daTabela = [&](const char* tabela) {
@@ -236,31 +174,19 @@ void TdmGerador2026::Programa()
                               ? daTabela("DESORC") + QStringLiteral(" UNION ") + doPlano("PLA_PPAACOES") +
                                     QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR")
                               : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2, 3");
-    SQL(texto + QStringLiteral(" ORDER BY 1"), false);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        const QString codigo = qryGeral.FieldByName(QStringLiteral("CODPROGRAMA")).AsString();
-        const QString publico = Ret(u"S", qryGeral.FieldByName(QStringLiteral("PUBLICOALVO")).Value(), 255);
-        t.Append();
-        poe(t, "idPrograma", Ret(u"I", codigo, 4));
-        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
-        poe(t, "publicoAlvo", publico);
-        t.Post();
-        if (publico.isEmpty())
-            LOG(QStringLiteral("I"), QStringLiteral("Público Alvo do Programa ") + codigo + QStringLiteral(" vazio!!!"),
-                QStringLiteral("Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."));
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::Programa, {texto + QStringLiteral(" ORDER BY 1")}, [this](TRegistroArquivo& r) {
+        const TField& codigo = r.Coluna("CODPROGRAMA");
+        const TField& publico = r.Campo("publicoAlvo");
+        return [this, &codigo, &publico] {
+            if (publico.AsString().isEmpty())
+                LOG(QStringLiteral("I"), QStringLiteral("Público Alvo do Programa ") + codigo.AsString() + QStringLiteral(" vazio!!!"),
+                    QStringLiteral("Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."));
+        };
+    });
 }
 
 void TdmGerador2026::AcaoOrcamentaria()
 {
-    const QString arq = QStringLiteral("AcaoOrcamentaria.xml");
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = Acp->Projativ;
-    PreparaTabela(t);
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString colunas = QStringLiteral(
         "SELECT C.PROJATIV AS CODPROJATIVIDADE, CASE WHEN B.TIPO = 8 THEN '01' WHEN C.TIPO = 1 THEN '03' "
@@ -288,40 +214,20 @@ void TdmGerador2026::AcaoOrcamentaria()
                                "WHERE D.ANO_RESTO IS NOT NULL ") +
                 filtroA;
     }
-    SQL(texto + QStringLiteral(" ORDER BY 1, 2"), false);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idAcaoOrcamentaria", Ret(u"I", qryGeral.FieldByName(QStringLiteral("CODPROJATIVIDADE")).Value(), 4));
-        poe(t, "identificador", Ret(u"I", qryGeral.FieldByName(QStringLiteral("IDENTIFICADOR")).Value(), 2));
-        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 100));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::AcaoOrcamentaria, {texto + QStringLiteral(" ORDER BY 1, 2")});
 }
 
 void TdmGerador2026::RubricaDespesa()
 {
-    const QString arq = QStringLiteral("RubricaDespesa.xml");
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = Acp->RubricaDespesa;
-    PreparaTabela(t);
-    SQL(QStringLiteral("SELECT REPLACE(C.CATECSUB, '.', '') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
-                       "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ") +
-            FiltraDB(QStringLiteral("C"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY C.CATECSUB"),
-        false);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idRubricaDespesa", Ret(u"I", qryGeral.FieldByName(QStringLiteral("RUBRICA")).Value(), 16));
-        poe(t, "nome", Ret(u"S", qryGeral.FieldByName(QStringLiteral("NOME")).Value(), 255));
-        poe(t, "tipoNivel", Ret(u"S", qryGeral.FieldByName(QStringLiteral("TIPO_CAT")).Value(), 1));
-        poe(t, "numeroNivel",
-            Ret(u"I", NIVEL_REUBRICA_DESPESA(qryGeral.FieldByName(QStringLiteral("CATECSUB")).AsString()), 2));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::RubricaDespesa,
+                {QStringLiteral("SELECT REPLACE(C.CATECSUB, '.', '') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
+                                "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ") +
+                 FiltraDB(QStringLiteral("C"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY C.CATECSUB")},
+                [](TRegistroArquivo& r) {
+                    const TField& catecsub = r.Coluna("CATECSUB");
+                    TField& nivel = r.Campo("numeroNivel");
+                    return [&r, &catecsub, &nivel] {
+                        r.Poe(nivel, u"I", NIVEL_REUBRICA_DESPESA(catecsub.AsString()), 2);
+                    };
+                });
 }

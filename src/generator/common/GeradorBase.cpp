@@ -40,7 +40,8 @@ QString tamanhoKb(qint64 bytes)
 }
 } // namespace
 
-TGeradorBase::TGeradorBase(TDM& dm_) : qryGeral(&dm_.Conexao, QStringLiteral("qryGeral")), dm(dm_)
+TGeradorBase::TGeradorBase(TDM& dm_, const TPeriodicidade& periodicidade)
+    : qryGeral(&dm_.Conexao, QStringLiteral("qryGeral")), dm(dm_), m_periodicidade(periodicidade)
 {
     qryGeral.SetCachedUpdates(true);
     DeclaraCdsGerando(CdsGerando);
@@ -191,6 +192,27 @@ void TGeradorBase::Fecha_arq(const QString& /*Tipo*/, const QString& arquivo, in
     Erro = false;
 }
 
+void TGeradorBase::GeraArquivo(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
+                               std::span<const TColunaArquivo> colunas, const TMontaLinha& linha)
+{
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    PreparaTabela(tabela);
+    SQL(consulta.texto, consulta.filtro, consulta.params);
+    TRegistroArquivo registro(*this, tabela, qryGeral, colunas);
+    const TLinhaArquivo porLinha = linha ? linha(registro) : TLinhaArquivo();
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        tabela.Append();
+        registro.PreencheColunas();
+        if (porLinha)
+            porLinha();
+        tabela.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, tabela.RecordCount(), tabela);
+}
+
 void TGeradorBase::SQL(const QString& T, bool FILTER, const std::map<QString, TValue>& params)
 {
     qryGeral.SetFiltered(false);
@@ -254,58 +276,14 @@ void TGeradorBase::AtribuiValorRegistro(TField& campo, const TValue& valor, int 
 
 // ------------------------------------------------------------------- policies
 
-bool TGeradorBase::CodigoValido(const QString& codigo) const
-{
-    if (codigo.size() != 2 || !somenteDigitos(codigo))
-        return false;
-    return codigo.toInt() <= 14;
-}
-
-QString TGeradorBase::PastaDoCodigo(const QString& codigo) const
-{
-    const QChar separador = Platform::LocalSeparator();
-    if (codigo == QLatin1String("00"))
-        return QStringLiteral("ORC_INICIAL") + separador;
-    return QStringLiteral("MES") + codigo + Ano + separador;
-}
-
-QString TGeradorBase::TipoArquivoCatalogo(const QString& codigo) const
-{
-    const int n = codigo.toInt();
-    if (n == 13 || n == 14)
-        return codigo + QStringLiteral("ª Remessa");
-    return QStringLiteral("Relacional");
-}
-
-QString TGeradorBase::TipoArquivoDemais(const QString& codigo) const
-{
-    const int n = codigo.toInt();
-    if (n == 13 || n == 14)
-        return codigo + QStringLiteral("ª Remessa");
-    if (n == 0)
-        return QStringLiteral("Orçamento");
-    return QStringLiteral("Mês ") + codigo;
-}
-
 void TGeradorBase::definePeriodo(const QString& codigo)
 {
-    if (!CodigoValido(codigo) || codigo == QLatin1String("00"))
+    TPeriodicidade::TPeriodo periodo;
+    if (!m_periodicidade.Periodo(codigo, Ano, periodo))
         return;
-    const int n = codigo.toInt();
-    if (n >= 13) {
-        MesAtual = QStringLiteral("12");
-        dtini = QStringLiteral("01/01/") + Ano;
-        dtfim = QStringLiteral("31/12/") + Ano;
-    } else {
-        int ultimo = 31;
-        if (n == 4 || n == 6 || n == 9 || n == 11)
-            ultimo = 30;
-        else if (n == 2)
-            ultimo = VerificaAnoBissexto(Ano.toInt()) ? 29 : 28;
-        MesAtual = codigo;
-        dtini = QStringLiteral("01/") + codigo + QLatin1Char('/') + Ano;
-        dtfim = QString::number(ultimo) + QLatin1Char('/') + codigo + QLatin1Char('/') + Ano;
-    }
+    MesAtual = periodo.mesFinal;
+    dtini = periodo.dtini;
+    dtfim = periodo.dtfim;
     dtIniPontos = QString(dtini).replace(QLatin1Char('/'), QLatin1Char('.'));
     dtFimPontos = QString(dtfim).replace(QLatin1Char('/'), QLatin1Char('.'));
 }
@@ -328,25 +306,10 @@ void TGeradorBase::Para(const QString& mensagem, TMsgDlgType tipo)
     Parar = true;
 }
 
-int TGeradorBase::posicaoEntidade()
-{
-    if (Entidade.isEmpty())
-        return -1;
-    TFDQuery q(&dm.Conexao, QStringLiteral("qryPosicaoEntidade"));
-    q.Open(QStringLiteral("SELECT EMPRESA FROM TABEMPRESA") + FiltraDB(QString(), QStringLiteral("WHERE")) +
-           QStringLiteral(" ORDER BY NOME"));
-    for (int i = 0; !q.Eof(); q.Next(), ++i)
-        if (!q.Fields(0).IsNull() && q.Fields(0).AsString() == Entidade)
-            return i;
-    return -1;
-}
-
 void TGeradorBase::GravaParametros()
 {
-    _edtLocal = Caminho;
-    _CbEntItemIndex = posicaoEntidade();
     TIniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MIRVAPARAM.INI"));
-    ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), _edtLocal);
+    ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), Caminho);
     // The entity by its number, not its place in the window's list: a list that
     // changes between runs must never select another entity.
     ini.WriteString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), Entidade);
@@ -390,7 +353,7 @@ void TGeradorBase::Gerar()
     // A log left by an earlier run must not be printed as this run's.
     ApagaLogMirva();
 
-    if (!CodigoValido(FMes)) {
+    if (!m_periodicidade.CodigoValido(FMes)) {
         Para(QStringLiteral("error"), TMsgDlgType::mtInformation);
         return;
     }
@@ -410,11 +373,11 @@ void TGeradorBase::Gerar()
     if (!VerificacoesIniciais())
         return;
 
-    Pasta = PastaDoCodigo(FMes);
+    Pasta = m_periodicidade.Pasta(FMes, Ano, Platform::LocalSeparator());
     defineCaminhoCSV(Pasta);
     try {
         CriaPasta();
-        Tipo_Arq = TipoArquivoCatalogo(FMes);
+        Tipo_Arq = m_periodicidade.TipoArquivoCatalogo(FMes);
         IniciaArquivos();
         PreparaTabela(CdsGerando);
 
@@ -424,7 +387,7 @@ void TGeradorBase::Gerar()
                 break;
             if (catalogo && !etapa.catalogo) {
                 catalogo = false;
-                Tipo_Arq = TipoArquivoDemais(FMes);
+                Tipo_Arq = m_periodicidade.TipoArquivoDemais(FMes);
             }
             if (etapa.construtor)
                 etapa.construtor();

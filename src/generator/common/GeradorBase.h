@@ -4,6 +4,8 @@
 #include "Intercept.FireDAC.h"
 #include "Intercept.Tclientdataset.h"
 #include "MIRVA.Datamodule.Interfaces.h"
+#include "Periodicidade.h"
+#include "RegistroArquivo.h"
 #include "UiPort.h"
 
 #include <QString>
@@ -11,14 +13,15 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 class TDM;
 
-// One file of an era's plan: the builder that writes it and the remittance
-// codes for which it runs. A builder that this version does not have yet
-// leaves `construtor` empty; its file is then skipped like an unselected one.
+// One file of an era's plan as a run uses it: the builder that writes it and
+// the remittance codes for which it runs. A builder that this version does not
+// have yet leaves `construtor` empty; its file is then reported, if chosen.
 struct TEtapaGeracao {
     QString metodo;  // the builder's name
     QString arquivo; // the file it writes
@@ -69,6 +72,20 @@ public:
     void Gerar() override;
 
     // The builder frame.
+    // One ordinary file: opens it, prepares its record table, runs its query
+    // and appends one record per row (plain columns first, then the builder's
+    // own code for the row), then closes it. `linha`, when given, runs once
+    // when the query is open and answers the code for each row, so it finds
+    // its fields and columns once per file.
+    using TLinhaArquivo = std::function<void()>;
+    using TMontaLinha = std::function<TLinhaArquivo(TRegistroArquivo&)>;
+    struct TConsultaArquivo {
+        QString texto;
+        bool filtro = false;
+        std::map<QString, TValue> params = {};
+    };
+    void GeraArquivo(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
+                     std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
     // Opens file `arq` (its status row, progress, message pumping); false when
     // the file is not selected and the builder is to end at once.
     bool CRIAR_ARQ(const QString& Tipo, const QString& arq);
@@ -92,7 +109,7 @@ public:
     bool Cancelado() const;
 
     // Sets dtini, dtfim, MesAtual and the dotted forms for a code.
-    virtual void definePeriodo(const QString& codigo);
+    void definePeriodo(const QString& codigo);
     // The entity as a query parameter (null when none is chosen).
     TValue EntidadeParam() const;
     // Where this run wrote LOG_MIRVA.XML; empty when it wrote none.
@@ -117,8 +134,6 @@ public:
     QString Ano;
     QString Pasta;
     QString dtini, dtfim, dtIniPontos, dtFimPontos;
-    QString _edtLocal;
-    int _CbEntItemIndex = -1;
     QString ErroTipo;
     QString ErroTipoGeral;
     bool Erro = false;
@@ -133,7 +148,7 @@ public:
     QString lblTempo;
 
 protected:
-    explicit TGeradorBase(TDM& dm);
+    TGeradorBase(TDM& dm, const TPeriodicidade& periodicidade);
     virtual ~TGeradorBase();
 
     // Era hooks.
@@ -147,12 +162,7 @@ protected:
     virtual void IniciaArquivos() {}
     // After the last builder, also when the run stopped while writing.
     virtual void EncerraArquivos() {}
-    virtual bool CodigoValido(const QString& codigo) const;
-    // The period's sub-folder, with its trailing separator.
-    virtual QString PastaDoCodigo(const QString& codigo) const;
-    // Kind texts of the status rows: catalogue files and all later files.
-    virtual QString TipoArquivoCatalogo(const QString& codigo) const;
-    virtual QString TipoArquivoDemais(const QString& codigo) const;
+    const TPeriodicidade& Periodicidade() const { return m_periodicidade; }
 
     // A stop: shows the message (button OK) and sets Parar.
     void Para(const QString& mensagem, TMsgDlgType tipo);
@@ -168,7 +178,8 @@ protected:
 private:
     void pulaArquivo();
     void arquivoIndisponivel(const QString& arquivo);
-    int posicaoEntidade();
+
+    const TPeriodicidade& m_periodicidade;
 
     QString FArquivoLog;
 };

@@ -140,6 +140,8 @@ bool CabeNoCampo(const TField& campo, QStringView texto)
 bool AtribuiValor(TField& campo, const TValue& valor, int tamanho)
 {
     const QString texto = Ret(u"V", valor, tamanho);
-    campo.SetAsString(texto);
+    // An amount cut to its field would be another amount: it is kept whole and
+    // the caller reports that it does not fit.
+    campo.SetAsStringWhole(texto);
     return CabeNoCampo(campo, texto);
 }

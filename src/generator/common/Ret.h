@@ -33,6 +33,7 @@ QString Ret(QStringView tipo, const TValue& valor, int tamanho);
 // builders check it and log an impeditive problem.
 bool CabeNoCampo(const TField& campo, QStringView texto);
 
-// Stores Ret("V", valor, tamanho) in `campo` and answers whether it fitted;
-// false means the stored text lost digits and the file must not go as it is.
+// Stores Ret("V", valor, tamanho) in `campo`, whole even when it is wider than
+// the field, and answers whether it fitted; false means the file carries an
+// amount wider than its element and must not go as it is.
 bool AtribuiValor(TField& campo, const TValue& valor, int tamanho = 2);

@@ -1,4 +1,5 @@
 #include "GeradorFixture.h"
+#include "uDm_Gerador2026.h"
 
 #include "Exceptions.h"
 #include "IniFile.h"
@@ -46,7 +47,13 @@ const std::string kCorrecaoUnidade = "'Entre no Módulo RER-UR, clique no botão
 const std::string kCorrecaoPrograma = "'Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas.'";
 } // namespace
 
-class Gerador2026Run : public GeradorFixture, public ::testing::WithParamInterface<const char*> {};
+class Gerador2026Fixture : public GeradorFixture {
+protected:
+    Gerador2026Fixture() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+    TdmGerador2026& Gerador() { return GeradorComo<TdmGerador2026>(); }
+};
+
+class Gerador2026Run : public Gerador2026Fixture, public ::testing::WithParamInterface<const char*> {};
 
 // A whole run of each kind of remittance with every catalogue file chosen:
 // the files as the court reads them, the status grid, the error log file and
@@ -108,7 +115,7 @@ TEST_P(Gerador2026Run, WritesTheCatalogueFiles)
 
 INSTANTIATE_TEST_SUITE_P(Gerador, Gerador2026Run, ::testing::Values("00", "03", "13", "14"));
 
-class Gerador2026 : public GeradorFixture {};
+class Gerador2026 : public Gerador2026Fixture {};
 
 // The builders run in the fixed order of the code, whatever order the window
 // passes the names in; files of builders this version lacks are passed over,
@@ -451,4 +458,42 @@ TEST_F(Gerador2026, JanuaryAddsUnitsOfCarriedCommitments)
         EXPECT_EQ(xml.contains(unidadeExtinta), c.traz) << xml.toStdString();
         TearDown();
     }
+}
+
+// A plan action brings its own entity to the budget units of the initial
+// budget; the unit is reached by its key alone.
+TEST_F(Gerador2026, PlanActionUnitsGoUnderTheActionsEntity)
+{
+    Prepara(QStringLiteral("UPDATE PLA_PPAACOES SET EMPRESA = 2 WHERE PK_PLA_PPAACOES = 1;"));
+    Roda(QStringLiteral("00"), {QStringLiteral("UnidadeOrcamentaria.xml")});
+    const QByteArray xml = LeBytes(saida + QStringLiteral("/ORC_INICIAL/UnidadeOrcamentaria.xml"));
+    EXPECT_TRUE(xml.contains("<idUnidadeOrcamentaria>0201</idUnidadeOrcamentaria>\r\n<idOrgao>02</idOrgao>\r\n"
+                             "<nome>SECRETARIA DE ADMINISTRACAO</nome>\r\n<identificador>02</identificador>\r\n"
+                             "<cnpj>25053083000108</cnpj>"))
+        << xml.constData();
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"UnidadeOrcamentaria.xml | i:0 | Relacional | i:4"}));
+}
+
+// The revenue codes list never picks up another client's codes, neither as
+// rows nor through the codes a row is resolved to.
+TEST_F(Gerador2026, RevenueCodesListKeepsToThisClient)
+{
+    Prepara(QStringLiteral(
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) VALUES "
+        "(1, '1700.00.0.0.00.00.00.00', 'IMPORTADA', 'S', 'S', 'S', '1700.00.0.0.00.00.00.00');"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) VALUES "
+        "(1, '1711.01.0.0.00.00.00.00', 'LOCAL', 'A', 'S', 'N', '1700.00.0.0.00.00.00.00');"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) VALUES "
+        "(1, '1711.02.0.0.00.00.00.00', 'LOCAL', 'A', 'S', 'N', '1700.00.0.0.00.00.00.00');"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) VALUES "
+        "(1, '1711.02.0.0.00.00.00.00', 'LOCAL', 'A', 'S', 'N', '1999.99.0.0.00.00.00.00');"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) VALUES "
+        "(2, '1999.99.0.0.00.00.00.00', 'DO OUTRO', 'A', 'S', 'N', NULL);"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) VALUES "
+        "(2, '1711.01.0.0.00.00.00.00', 'DO OUTRO', 'A', 'S', 'N', '1999.99.0.0.00.00.00.00');"));
+    Gerador().CarregaContasReceita();
+    std::vector<std::string> linhas = DumpRows(Gerador().qryVer);
+    std::sort(linhas.begin(), linhas.end());
+    EXPECT_EQ(linhas, (std::vector<std::string>{"'1700.00.0.0.00.00.00.00' | 'S'", "'1711.01.0.0.00.00.00.00' | 'A'",
+                                                "'1711.02.0.0.00.00.00.00' | 'A'"}));
 }

@@ -139,6 +139,6 @@ TEST(Ret, AmountWiderThanItsFieldIsReported)
     EXPECT_TRUE(AtribuiValor(valor, "1234567,891"));
     EXPECT_EQ(valor.AsString(), "1234567.89");
     EXPECT_FALSE(AtribuiValor(valor, "12345678,9"));
-    EXPECT_EQ(valor.AsString(), "12345678.9"); // what the table kept: not the amount
+    EXPECT_EQ(valor.AsString(), "12345678.90"); // kept whole: a cut amount would be another amount
     EXPECT_TRUE(CabeNoCampo(ds.FieldByName("nivel"), u"123456789012"));
 }

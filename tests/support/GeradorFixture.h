@@ -1,22 +1,29 @@
 #pragma once
-// A generator of the 2026 layout on a real Firebird database: the fixture
-// rows of two clients, the suite's settings file in a scratch program folder,
+// A generator of one layout era on a real Firebird database: the era's fixture
+// rows (two clients), the suite's settings file in a scratch program folder,
 // and recorders for the message boxes, the window port and the progress bar.
+// An era's tests derive a fixture that names its factory, its exercise and
+// its fixture rows:
+//   class Gerador2026 : public GeradorFixture {
+//   public: Gerador2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+//   };
 #include "BaseDados.h"
 #include "DataSetDump.h"
 #include "GeracaoPorta.h"
+#include "Intercept.Tclientdataset.h"
+#include "MIRVA.Datamodule.Interfaces.h"
 #include "Platform.h"
 #include "QtPrinters.h"
 #include "RecordingUi.h"
 #include "TestArquivos.h"
 #include "TestDatabase.h"
-#include "uDm_Gerador2026.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,19 +74,25 @@ using GeradorPtr = std::unique_ptr<IDmGerador, LiberaGerador>;
 
 class GeradorFixture : public ::testing::Test {
 protected:
+    using Fabrica = std::function<IDmGerador*()>;
+    GeradorFixture(Fabrica fabrica, const char* ano, const char* arquivoDados)
+        : m_fabrica(std::move(fabrica)), m_ano(QString::fromLatin1(ano)), m_dados(QString::fromUtf8(arquivoDados))
+    {
+    }
+
     // `extra` runs after the fixture rows (a case's own changes).
     void Prepara(const QString& extra = {})
     {
         ASSERT_TRUE(tmp.isValid());
-        db = std::make_unique<TestDatabase>(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql")) + extra);
+        db = std::make_unique<TestDatabase>(LeTexto(m_dados) + extra);
         pastaExe = tmp.filePath(QStringLiteral("exe/"));
         base = tmp.filePath(QStringLiteral("base/"));
         saida = tmp.filePath(QStringLiteral("saida"));
         ASSERT_TRUE(QDir().mkpath(pastaExe));
-        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2026")));
+        ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ") + m_ano));
         ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("DAVADI")));
         EscreveArquivo(pastaExe + QStringLiteral("VELD.INI"),
-                       QStringLiteral("[VELD]\nAno=2026\nSO_Servidor=LINUX\nCaminho_Base_Dados=%1\n").arg(base).toUtf8());
+                       QStringLiteral("[VELD]\nAno=%1\nSO_Servidor=LINUX\nCaminho_Base_Dados=%2\n").arg(m_ano, base).toUtf8());
         EscreveArquivo(base + QStringLiteral("DAVADI/MIRVA_RECEITAS_2013.XML"), "<DATAPACKET/>");
         Platform::SetExecutableDirForTests(pastaExe);
 
@@ -89,7 +102,7 @@ protected:
         dm->DataModuleCreate();
         dm->CadCli->refreshConnection(1);
         DM = dm.get();
-        gerador.reset(TdmGerador2026::New());
+        gerador.reset(m_fabrica());
     }
 
     void TearDown() override
@@ -111,7 +124,7 @@ protected:
     void Roda(const QString& codigo, const QStringList& arquivos, const QString& entidade = QStringLiteral("1"))
     {
         gerador->SetReferencia(codigo);
-        gerador->SetAno(QStringLiteral("2026"));
+        gerador->SetAno(m_ano);
         gerador->SetEntidade(entidade);
         gerador->SetCaminho(saida);
         gerador->SetTelaProgress(&barra);
@@ -121,7 +134,12 @@ protected:
         gerador->Gerar();
     }
 
-    TdmGerador2026& Gerador() { return static_cast<TdmGerador2026&>(*gerador); }
+    // The generator as the era's own class.
+    template <class G>
+    G& GeradorComo()
+    {
+        return static_cast<G&>(*gerador);
+    }
 
     // The status rows as "ARQUIVO | STATUS | TIPO_ARQUIVO | REGISTROS".
     std::vector<std::string> Situacoes()
@@ -151,4 +169,9 @@ protected:
     PortaGravada porta;
     BarraGravada barra;
     QString pastaExe, base, saida;
+
+private:
+    Fabrica m_fabrica;
+    QString m_ano;
+    QString m_dados;
 };

@@ -1,13 +1,15 @@
-// The builder frame and the code routines, on a generator whose data module
-// has no open connection: nothing here reaches the database.
+// The builder frame, the periods and the code routines on a tiny era of the
+// tests' own; only the frame helper's cases reach a database.
 #include "BaseDados.h"
 #include "DataSetDump.h"
+#include "GeradorClassificacao.h"
 #include "LayoutRegistro.h"
 #include "LogMirva.h"
 #include "Platform.h"
 #include "QtPrinters.h"
 #include "RecordingUi.h"
-#include "uDm_Gerador2026.h"
+#include "TestArquivos.h"
+#include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,24 @@
 #include <gtest/gtest.h>
 
 namespace {
+// An era with no files of its own: the frame and the routines are all it has.
+class TGeradorTeste final : public TGeradorClassificacao {
+public:
+    explicit TGeradorTeste(TDM& dm, const TPeriodicidade& periodicidade = TPeriodicidade::Mensal())
+        : TGeradorClassificacao(dm, periodicidade)
+    {
+    }
+
+protected:
+    std::vector<TEtapaGeracao> Plano() override { return {}; }
+    const TEraLayout& Layout() const override
+    {
+        static const TEraLayout era = TEraLayout::Comum();
+        return era;
+    }
+    bool VerificacoesIniciais() override { return true; }
+};
+
 constexpr TCampoLayout kValores[] = {{.element = "id", .width = 4}, {.element = "valor", .width = 6}};
 
 class GeradorMoldura : public ::testing::Test {
@@ -52,7 +72,7 @@ protected:
     QTemporaryDir tmp;
     RecordingUi ui;
     TDM dm;
-    TdmGerador2026 g{dm};
+    TGeradorTeste g{dm};
     TClientDataSet tabela;
 };
 } // namespace
@@ -97,7 +117,10 @@ TEST_F(GeradorMoldura, AmountWiderThanItsFieldIsImpeditive)
               (std::vector<std::string>{"'Valores.xml' | 'Impeditivo' | 'O valor 1234567.00 não cabe no campo valor "
                                         "(máximo de 6 caracteres)!' | 'Verifique o valor lançado; o arquivo não pode "
                                         "ser enviado com o valor cortado.'"}));
-    EXPECT_EQ(DumpColumn(tabela, QStringLiteral("valor")), (std::vector<std::string>{"'123.45'", "'123456'"}));
+    // Written whole: the status already says the file cannot go.
+    EXPECT_EQ(DumpColumn(tabela, QStringLiteral("valor")), (std::vector<std::string>{"'123.45'", "'1234567.00'"}));
+    const QByteArray xml = LeBytes(g.PathXML + QStringLiteral("Valores.xml"));
+    EXPECT_TRUE(xml.contains("<valor>1234567.00</valor>")) << xml.constData();
 }
 
 TEST_F(GeradorMoldura, UnselectedFileOnlyAdvancesTheProgress)
@@ -116,50 +139,136 @@ TEST_F(GeradorMoldura, UnselectedFileOnlyAdvancesTheProgress)
     EXPECT_TRUE(QDir(g.PathXML).exists());
 }
 
-TEST_F(GeradorMoldura, PeriodOfEachCode)
-{
-    struct Caso {
-        const char* codigo;
-        const char* ano;
-        const char* inicio;
-        const char* fim;
-        const char* mes;
-    };
-    const Caso casos[] = {
-        {"02", "2028", "01/02/2028", "29/02/2028", "02"}, {"02", "2100", "01/02/2100", "28/02/2100", "02"},
-        {"02", "2000", "01/02/2000", "29/02/2000", "02"}, {"04", "2026", "01/04/2026", "30/04/2026", "04"},
-        {"12", "2026", "01/12/2026", "31/12/2026", "12"}, {"13", "2026", "01/01/2026", "31/12/2026", "12"},
-        {"14", "2026", "01/01/2026", "31/12/2026", "12"},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(std::string(c.codigo) + "/" + c.ano);
-        g.Ano = QString::fromLatin1(c.ano);
-        g.definePeriodo(QString::fromLatin1(c.codigo));
-        EXPECT_EQ(g.dtini, QString::fromLatin1(c.inicio));
-        EXPECT_EQ(g.dtfim, QString::fromLatin1(c.fim));
-        EXPECT_EQ(g.MesAtual, QString::fromLatin1(c.mes));
-        EXPECT_EQ(g.dtFimPontos, QString::fromLatin1(c.fim).replace(QLatin1Char('/'), QLatin1Char('.')));
+// The frame helper on a real query: plain columns by their rows, computed
+// ones by the builder's code (its columns found once), amounts through the
+// width check, a cancel between rows leaving no file.
+class GeradorArquivo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        dm.Conexao.BeforeConnect = nullptr;
+        db.Configure(dm.Conexao);
+        dm.Conexao.Open();
+        g.PathXML = tmp.path() + QLatin1Char('/');
+        g.CriaArquivosSelecionados();
+        g.SetArquivosSelecionados(QStringLiteral("LINHAS.XML"));
+        PreparaTabela(g.CdsGerando);
+        DeclaraTabela(tabela, {.table = "Linhas", .file = "Linhas.xml", .fields = kLinhas});
     }
+    void TearDown() override { BaseDados::CancelaGeracao = false; }
+
+    static constexpr TCampoLayout kLinhas[] = {
+        {.element = "id", .width = 4}, {.element = "valor", .width = 6}, {.element = "nome", .width = 3}};
+    static constexpr TColunaArquivo kColunas[] = {{"id", "ID", "I", 4}, {"valor", "VALOR", "V", 2}};
+    const QString consulta = QStringLiteral(
+        "SELECT 1 AS ID, CAST(12.5 AS NUMERIC(15,2)) AS VALOR, 'abcd' AS NOME FROM RDB$DATABASE "
+        "UNION ALL SELECT 2, CAST(1234567 AS NUMERIC(15,2)), 'xy' FROM RDB$DATABASE ORDER BY 1");
+
+    QTemporaryDir tmp;
+    TestDatabase db;
+    RecordingUi ui;
+    TDM dm;
+    TGeradorTeste g{dm};
+    TClientDataSet tabela;
+};
+
+TEST_F(GeradorArquivo, OneRecordPerRow)
+{
+    int montagens = 0;
+    g.GeraArquivo(QStringLiteral("Linhas.xml"), tabela, {consulta}, kColunas, [&](TRegistroArquivo& r) {
+        ++montagens;
+        const TField& nome = r.Coluna("NOME");
+        TField& campo = r.Campo("nome");
+        return [&r, &nome, &campo] { r.Poe(campo, u"S", nome.Value(), 3); };
+    });
+    EXPECT_EQ(montagens, 1);
+    EXPECT_EQ(DumpRows(tabela), (std::vector<std::string>{"'0001' | '12.50' | 'abc'", "'0002' | '1234567.00' | 'xy'"}));
+    ASSERT_TRUE(g.CdsGerando.Locate(QStringLiteral("ARQUIVO"), {QStringLiteral("Linhas.xml")}));
+    EXPECT_EQ(g.CdsGerando.FieldByName(QStringLiteral("STATUS")).AsInteger(), 0);
+    EXPECT_EQ(g.CdsGerando.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 2);
+    ASSERT_EQ(g.CdsLog.RecordCount(), 1);
+    EXPECT_TRUE(g.CdsLog.FieldByName(QStringLiteral("PROBLEMA")).AsString().contains(QStringLiteral("1234567.00")));
+    EXPECT_TRUE(LeBytes(g.PathXML + QStringLiteral("Linhas.xml")).contains("<valor>1234567.00</valor>"));
 }
 
-TEST_F(GeradorMoldura, PlanPerCode)
+TEST_F(GeradorArquivo, UnselectedFileRunsNoQueryAndCancelLeavesNoFile)
 {
-    auto metodos = [&](const char* codigo) {
-        QStringList m;
-        for (const TEtapaGeracao& e : g.EtapasDoCodigo(QString::fromLatin1(codigo)))
-            m << e.metodo;
-        return m;
+    g.GeraArquivo(QStringLiteral("Outro.xml"), tabela, {QStringLiteral("SELECT NADA FROM NENHUMA")}, kColunas);
+    EXPECT_FALSE(tabela.Active());
+
+    g.GeraArquivo(QStringLiteral("Linhas.xml"), tabela, {consulta}, kColunas, [](TRegistroArquivo&) {
+        return [] { BaseDados::CancelaGeracao = true; };
+    });
+    EXPECT_EQ(tabela.RecordCount(), 1);
+    EXPECT_FALSE(QFile::exists(g.PathXML + QStringLiteral("Linhas.xml")));
+}
+
+// Monthly and bimonthly eras differ only in their periodicity data.
+TEST(Periodicidade, PeriodFolderAndKindOfEachCode)
+{
+    const TPeriodicidade& mes = TPeriodicidade::Mensal();
+    const TPeriodicidade& bim = TPeriodicidade::Bimestral();
+    struct Caso {
+        const TPeriodicidade* p;
+        const char* codigo;
+        const char* ano;
+        const char* inicio; // empty: no period
+        const char* fim;
+        const char* mesFinal;
+        const char* pasta;
+        const char* catalogo;
+        const char* demais;
     };
-    EXPECT_EQ(metodos("00").size(), 17);
-    EXPECT_EQ(metodos("07").size(), 30);
-    EXPECT_EQ(metodos("13").size(), 24);
-    EXPECT_EQ(metodos("14").size(), 21);
-    EXPECT_EQ(metodos("14").mid(10),
-              (QStringList{QStringLiteral("Credor"), QStringLiteral("AlteracoesLeis"), QStringLiteral("BalanceteDespesa"),
-                           QStringLiteral("BalanceteVerificacao"), QStringLiteral("BalanceteReceita"),
-                           QStringLiteral("AtivoFinanceiro"), QStringLiteral("DecretoAlteracaoOrcamentaria"),
-                           QStringLiteral("Departamento"), QStringLiteral("BemAtivoImobilizado2023"),
-                           QStringLiteral("MetasAlcancadasPPA"), QStringLiteral("IndicadorAlcancadoPPA")}));
+    const Caso casos[] = {
+        {&mes, "00", "2026", "", "", "", "ORC_INICIAL/", "Relacional", "Orçamento"},
+        {&mes, "02", "2028", "01/02/2028", "29/02/2028", "02", "MES022028/", "Relacional", "Mês 02"},
+        {&mes, "02", "2100", "01/02/2100", "28/02/2100", "02", "MES022100/", "Relacional", "Mês 02"},
+        {&mes, "02", "2000", "01/02/2000", "29/02/2000", "02", "MES022000/", "Relacional", "Mês 02"},
+        {&mes, "04", "2026", "01/04/2026", "30/04/2026", "04", "MES042026/", "Relacional", "Mês 04"},
+        {&mes, "12", "2026", "01/12/2026", "31/12/2026", "12", "MES122026/", "Relacional", "Mês 12"},
+        {&mes, "13", "2026", "01/01/2026", "31/12/2026", "12", "MES132026/", "13ª Remessa", "13ª Remessa"},
+        {&mes, "14", "2026", "01/01/2026", "31/12/2026", "12", "MES142026/", "14ª Remessa", "14ª Remessa"},
+        {&bim, "00", "2023", "", "", "", "ORC_INICIAL/", "Relacional", "Orçamento"},
+        {&bim, "01", "2024", "01/01/2024", "29/02/2024", "02", "BIM012024/", "Relacional", "01º Bimestre"},
+        {&bim, "01", "2023", "01/01/2023", "28/02/2023", "02", "BIM012023/", "Relacional", "01º Bimestre"},
+        {&bim, "03", "2023", "01/05/2023", "30/06/2023", "06", "BIM032023/", "Relacional", "03º Bimestre"},
+        {&bim, "04", "2023", "01/07/2023", "31/08/2023", "08", "BIM042023/", "Relacional", "04º Bimestre"},
+        {&bim, "06", "2023", "01/11/2023", "31/12/2023", "12", "BIM062023/", "Relacional", "06º Bimestre"},
+        {&bim, "07", "2023", "01/01/2023", "31/12/2023", "12", "BIM072023/", "07ª Remessa", "07ª Remessa"},
+        {&bim, "08", "2023", "01/01/2023", "31/12/2023", "12", "BIM082023/", "08ª Remessa", "08ª Remessa"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.p->prefixoPasta) + c.codigo + "/" + c.ano);
+        const QString codigo = QString::fromLatin1(c.codigo);
+        const QString ano = QString::fromLatin1(c.ano);
+        TPeriodicidade::TPeriodo periodo;
+        EXPECT_EQ(c.p->Periodo(codigo, ano, periodo), *c.inicio != 0);
+        EXPECT_EQ(periodo.dtini, QString::fromLatin1(c.inicio));
+        EXPECT_EQ(periodo.dtfim, QString::fromLatin1(c.fim));
+        EXPECT_EQ(periodo.mesFinal, QString::fromLatin1(c.mesFinal));
+        EXPECT_EQ(c.p->Pasta(codigo, ano, QLatin1Char('/')), QString::fromLatin1(c.pasta));
+        EXPECT_EQ(c.p->TipoArquivoCatalogo(codigo), QString::fromUtf8(c.catalogo));
+        EXPECT_EQ(c.p->TipoArquivoDemais(codigo), QString::fromUtf8(c.demais));
+    }
+    for (const char* invalido : {"15", "1", "", "a1", "-1", "１２"})
+        EXPECT_FALSE(mes.CodigoValido(QString::fromUtf8(invalido))) << invalido;
+    EXPECT_TRUE(mes.CodigoValido(QStringLiteral("14")));
+    EXPECT_FALSE(bim.CodigoValido(QStringLiteral("09")));
+    EXPECT_TRUE(bim.CodigoValido(QStringLiteral("08")));
+}
+
+// The generator keeps the period of the code in its run fields.
+TEST_F(GeradorMoldura, RunFieldsFollowThePeriod)
+{
+    TGeradorTeste bimestral{dm, TPeriodicidade::Bimestral()};
+    bimestral.Ano = QStringLiteral("2023");
+    bimestral.definePeriodo(QStringLiteral("05"));
+    EXPECT_EQ(bimestral.MesAtual, QStringLiteral("10"));
+    EXPECT_EQ(bimestral.dtIniPontos, QStringLiteral("01.09.2023"));
+    EXPECT_EQ(bimestral.dtFimPontos, QStringLiteral("31.10.2023"));
+    bimestral.definePeriodo(QStringLiteral("09")); // outside the table: nothing changes
+    EXPECT_EQ(bimestral.dtfim, QStringLiteral("31/10/2023"));
 }
 
 // The log goes beside the program, or to the user's data folder when the
@@ -179,7 +288,7 @@ TEST(GeradorLogMirva, LocationFallsBackToTheUserDataFolder)
 class GeradorCodigos : public ::testing::Test {
 protected:
     TDM dm;
-    TdmGerador2026 g{dm};
+    TGeradorTeste g{dm};
 };
 
 TEST_F(GeradorCodigos, RevenueAndExpenseLevels)

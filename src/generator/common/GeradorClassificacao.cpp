@@ -1,6 +1,6 @@
-// Classification code routines that several builders share: code levels,
-// revenue code lookups, document-number parts and the trial-balance account list.
-#include "uDm_Gerador2026.h"
+#include "GeradorClassificacao.h"
+
+#include "BaseDados.h"
 
 #include "Funcoes.h"
 #include "FuncoesTCE.h"
@@ -37,7 +37,23 @@ QString textoArquivo(const QString& texto)
 }
 } // namespace
 
-QString TdmGerador2026::NIVEL_RECEITA(const QString& CONTA) const
+TGeradorClassificacao::TGeradorClassificacao(TDM& dm_, const TPeriodicidade& periodicidade)
+    : TGeradorBase(dm_, periodicidade), qryRec(&dm_.Conexao, QStringLiteral("qryRec")),
+      qryVer(&dm_.Conexao, QStringLiteral("qryVer"))
+{
+    qryRec.SetCachedUpdates(true);
+    qryVer.SetCachedUpdates(true);
+    CdsBalanceteVerificacaoContaContabil.AddField(QStringLiteral("BALCO_TCE"), TFieldType::ftString, 21);
+}
+
+void TGeradorClassificacao::LeModoNumeracao()
+{
+    TFDQuery q(&dm.Conexao, QStringLiteral("qryNempg"));
+    q.Open(QStringLiteral("SELECT MIRVA_NEMPG_ENVIO FROM CADCLI ") + FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")));
+    MIRVA_NEMPG_ENVIO = q.IsEmpty() ? QString() : q.Fields(0).AsString();
+}
+
+QString TGeradorClassificacao::NIVEL_RECEITA(const QString& CONTA)
 {
     // The level is the last group that is not all zeros.
     for (int k = int(std::size(kGruposReceita)); k >= 1; --k)
@@ -46,7 +62,7 @@ QString TdmGerador2026::NIVEL_RECEITA(const QString& CONTA) const
     return {};
 }
 
-QString TdmGerador2026::NIVEL_REUBRICA_DESPESA(const QString& CONTA) const
+QString TGeradorClassificacao::NIVEL_REUBRICA_DESPESA(const QString& CONTA)
 {
     if (!grupoZero(CONTA, kGruposDespesa[8]))
         return nivel(8);
@@ -58,7 +74,7 @@ QString TdmGerador2026::NIVEL_REUBRICA_DESPESA(const QString& CONTA) const
     return {};
 }
 
-bool TdmGerador2026::SINTETICA_COM_FILHOS(const QString& CONTA, const QString& NIVEL)
+bool TGeradorClassificacao::SINTETICA_COM_FILHOS(const QString& CONTA, const QString& NIVEL)
 {
     const int n = NIVEL.toInt();
     if (n < 1 || n > int(std::size(kPrefixoReceita)))
@@ -72,7 +88,7 @@ bool TdmGerador2026::SINTETICA_COM_FILHOS(const QString& CONTA, const QString& N
     return qryVer.RecordCount() > 0;
 }
 
-void TdmGerador2026::abreQryRec()
+void TGeradorClassificacao::abreQryRec()
 {
     if (qryRec.Active() && !qryRec.IsEmpty())
         return;
@@ -81,7 +97,7 @@ void TdmGerador2026::abreQryRec()
                 FiltraDB(QString(), QStringLiteral("WHERE")));
 }
 
-QString TdmGerador2026::RETORNA_NOME_RECEITA(const QString& CONTA)
+QString TGeradorClassificacao::RETORNA_NOME_RECEITA(const QString& CONTA)
 {
     abreQryRec();
     if (!qryRec.Locate(QStringLiteral("CODRE"), {CONTA.left(22)}))
@@ -89,7 +105,7 @@ QString TdmGerador2026::RETORNA_NOME_RECEITA(const QString& CONTA)
     return textoArquivo(qryRec.FieldByName(QStringLiteral("NOMRE")).AsString().left(255));
 }
 
-QString TdmGerador2026::RETORNA_TIPO_RECEITA(const QString& CONTA)
+QString TGeradorClassificacao::RETORNA_TIPO_RECEITA(const QString& CONTA)
 {
     abreQryRec();
     if (!qryRec.Locate(QStringLiteral("CODRE"), {CONTA.left(22)}))
@@ -97,27 +113,30 @@ QString TdmGerador2026::RETORNA_TIPO_RECEITA(const QString& CONTA)
     return qryRec.FieldByName(QStringLiteral("TIPO")).AsString();
 }
 
-void TdmGerador2026::CarregaContasReceita()
+void TGeradorClassificacao::CarregaContasReceita()
 {
     // The code a row stands for: imported codes go by their origin, local
     // analytic codes by their origin only when that origin is analytic too.
+    // Every lookup stays inside this client's partition: another client's
+    // codes must never reach this client's files.
     const QString resolvido = QStringLiteral(
         "SUBSTRING(CASE "
         "WHEN A.TIPO = 'S' AND A.IMPORTADO = 'S' THEN A.CODRE_ORIGEM "
         "WHEN A.TIPO = 'A' AND A.IMPORTADO = 'S' THEN A.CODRE_ORIGEM "
         "WHEN A.TIPO = 'A' AND A.IMPORTADO = 'N' AND Z.CODRE IS NOT NULL THEN A.CODRE "
         "WHEN A.TIPO = 'A' AND A.IMPORTADO = 'N' AND EXISTS (SELECT 1 FROM RECTAB X "
-        "WHERE X.CODRE = A.CODRE_ORIGEM AND X.TIPO = 'A') THEN A.CODRE_ORIGEM "
+        "WHERE X.CODRE = A.CODRE_ORIGEM AND X.TIPO = 'A'") +
+        FiltraDB(QStringLiteral("X"), QStringLiteral("AND")) + QStringLiteral(") THEN A.CODRE_ORIGEM "
         "ELSE A.CODRE END FROM 1 FOR 25)");
     const QString texto =
         QStringLiteral("SELECT DISTINCT C.CODRE, (SELECT FIRST 1 T.TIPO FROM RECTAB T WHERE T.VALIDO = 'S' "
-                       "AND T.CODRE = C.CODRE) AS TIPO FROM (SELECT ") +
-        resolvido +
-        QStringLiteral(" AS CODRE FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
-                       "WHERE A.VALIDO = 'S' AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S' AND ((A.IMPORTADO = 'S'") +
-        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-        QStringLiteral(") OR EXISTS (SELECT 1 FROM RECTAB Z2 WHERE Z2.IMPORTADO = 'N' AND Z2.VALIDO = 'S' "
-                       "AND Z2.CODRE = A.CODRE") +
+                       "AND T.CODRE = C.CODRE") +
+        FiltraDB(QStringLiteral("T"), QStringLiteral("AND")) + QStringLiteral(") AS TIPO FROM (SELECT ") + resolvido +
+        QStringLiteral(" AS CODRE FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
+        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+        QStringLiteral(" WHERE A.VALIDO = 'S' AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S'") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" AND (A.IMPORTADO = 'S' OR EXISTS (SELECT 1 FROM RECTAB Z2 "
+                       "WHERE Z2.IMPORTADO = 'N' AND Z2.VALIDO = 'S' AND Z2.CODRE = A.CODRE") +
         FiltraDB(QStringLiteral("Z2"), QStringLiteral("AND")) +
         QStringLiteral(" AND Z2.CODRE_ORIGEM IN (SELECT Y.CODRE FROM RECTAB Y WHERE Y.IMPORTADO = 'S' AND Y.TIPO = 'S'") +
         FiltraDB(QStringLiteral("Y"), QStringLiteral("AND")) + QStringLiteral(")))) C");
@@ -127,17 +146,17 @@ void TdmGerador2026::CarregaContasReceita()
     qryVer.Open(texto);
 }
 
-QString TdmGerador2026::RETORNA_MES_NEMPG(const QString& mes) const
+QString TGeradorClassificacao::RETORNA_MES_NEMPG(const QString& mes) const
 {
     return MIRVA_NEMPG_ENVIO == QLatin1String("M") ? mes : QString();
 }
 
-QString TdmGerador2026::RETORNA_ANO_NEMPG(const QString& ano) const
+QString TGeradorClassificacao::RETORNA_ANO_NEMPG(const QString& ano) const
 {
     return MIRVA_NEMPG_ENVIO == QLatin1String("N") ? QString() : ano;
 }
 
-QString TdmGerador2026::RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia) const
+QString TGeradorClassificacao::RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia)
 {
     static const std::pair<const char*, const char*> kOperacoes[] = {
         {"91", "102"}, {"92", "103"}, {"93", "104"}, {"94", "099"},
@@ -149,13 +168,13 @@ QString TdmGerador2026::RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia)
     return QStringLiteral("101");
 }
 
-Currency TdmGerador2026::arredonda_negativo(Currency valor, int decimal) const
+Currency TGeradorClassificacao::arredonda_negativo(Currency valor, int decimal) const
 {
     const Currency absoluto = valor < Currency() ? -valor : valor;
     return ArredondaValor(absoluto, decimal);
 }
 
-void TdmGerador2026::CriaListaContaContabil()
+void TGeradorClassificacao::CriaListaContaContabil()
 {
     TClientDataSet& lista = CdsBalanceteVerificacaoContaContabil;
     if (lista.Active())
@@ -165,18 +184,18 @@ void TdmGerador2026::CriaListaContaContabil()
     lista.SetIndexFieldNames(QStringLiteral("BALCO_TCE"));
 }
 
-void TdmGerador2026::AdicionaContaContabil(const QString& conta)
+void TGeradorClassificacao::AdicionaContaContabil(const QString& conta)
 {
     CdsBalanceteVerificacaoContaContabil.AppendRecord({conta});
 }
 
-bool TdmGerador2026::ExisteContaContabil(const TDataSet& query) const
+bool TGeradorClassificacao::ExisteContaContabil(const TDataSet& query) const
 {
     const QString conta = query.FieldByName(QStringLiteral("CodContaBalancete")).AsString();
     return CdsBalanceteVerificacaoContaContabil.Lookup(QStringLiteral("BALCO_TCE"), {conta});
 }
 
-void TdmGerador2026::FechaListaContaContabil()
+void TGeradorClassificacao::FechaListaContaContabil()
 {
     CdsBalanceteVerificacaoContaContabil.Close();
 }

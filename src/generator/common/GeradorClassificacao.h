@@ -1,0 +1,42 @@
+#pragma once
+#include "GeradorBase.h"
+
+// The classification code routines every layout era shares: code levels,
+// revenue code lookups, the revenue codes list, document-number parts, the
+// deduction operation kinds and the trial-balance account list.
+class TGeradorClassificacao : public TGeradorBase {
+public:
+    static QString NIVEL_RECEITA(const QString& CONTA);
+    static QString NIVEL_REUBRICA_DESPESA(const QString& CONTA);
+    static QString RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia);
+    // Sets qryVer's filter to the analytic codes under CONTA's prefix of that
+    // level (the filter stays on); true when there is one.
+    bool SINTETICA_COM_FILHOS(const QString& CONTA, const QString& NIVEL);
+    QString RETORNA_NOME_RECEITA(const QString& CONTA);
+    QString RETORNA_TIPO_RECEITA(const QString& CONTA);
+    // The revenue codes of this client, imported codes resolved, in qryVer.
+    void CarregaContasReceita();
+    QString RETORNA_MES_NEMPG(const QString& mes) const;
+    QString RETORNA_ANO_NEMPG(const QString& ano) const;
+    Currency arredonda_negativo(Currency valor, int decimal) const;
+    // The accounts the trial balance has written, read by the financial assets.
+    void CriaListaContaContabil();
+    void AdicionaContaContabil(const QString& conta);
+    bool ExisteContaContabil(const TDataSet& query) const;
+    void FechaListaContaContabil();
+
+    TFDQuery qryRec;
+    TFDQuery qryVer;
+    TClientDataSet CdsBalanceteVerificacaoContaContabil{QStringLiteral("CdsBalanceteVerificacaoContaContabil")};
+    // Document-number mode of the client, read by each run: "M", "N" or other.
+    QString MIRVA_NEMPG_ENVIO;
+
+protected:
+    TGeradorClassificacao(TDM& dm, const TPeriodicidade& periodicidade);
+    // Reads the client's document-number mode; every era's run does it first.
+    void LeModoNumeracao();
+
+private:
+    // The query of the revenue code lookups, opened at its first use.
+    void abreQryRec();
+};

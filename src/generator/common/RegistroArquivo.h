@@ -1,0 +1,50 @@
+#pragma once
+#include "DataSet.h"
+
+#include <QStringView>
+#include <span>
+#include <vector>
+
+class TGeradorBase;
+
+// A plain column of a file: the record element it fills, the query column it
+// reads and how Ret formats it. Written as rows: {"idOrgao", "ORGAO", "I", 2}.
+struct TColunaArquivo {
+    const char* elemento;
+    const char* coluna;
+    const char* tipo; // Ret kind; "V" goes through the width check
+    int tamanho;
+};
+
+// The record a file builder fills from the current row of its query. Fields
+// and columns are found once, when the file starts; each row then reads and
+// writes by position only.
+class TRegistroArquivo {
+public:
+    TRegistroArquivo(TGeradorBase& gerador, TDataSet& tabela, const TDataSet& consulta,
+                     std::span<const TColunaArquivo> colunas);
+
+    // A column of the query; raises EFieldNotFound when the query has none.
+    const TField& Coluna(const char* nome) const;
+    // The field of a record element (by its element name, the field's label).
+    TField& Campo(const char* elemento) const;
+
+    // Fills every plain column from the current row.
+    void PreencheColunas();
+    // One field formatted by Ret; an amount wider than its field is logged as
+    // an impeditive problem of the record and written whole.
+    void Poe(TField& campo, QStringView tipo, const TValue& valor, int tamanho);
+
+private:
+    struct Ligacao {
+        TField* campo;
+        const TField* coluna;
+        QString tipo;
+        int tamanho;
+    };
+
+    TGeradorBase& m_gerador;
+    TDataSet& m_tabela;
+    const TDataSet& m_consulta;
+    std::vector<Ligacao> m_ligacoes;
+};
