@@ -21,7 +21,7 @@ TEST(FireDAC, Win1252TextRoundTripsThroughATable)
     TestDatabase db;
     auto c = db.Connect();
     const QString text = QStringLiteral("Ação São João – Câmara");
-    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '01', :NOME)"),
+    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', :NOME)"),
                {{QStringLiteral("NOME"), text}});
     TFDQuery q(c.get());
     q.Open(QStringLiteral("SELECT NOME, OCTET_LENGTH(NOME) AS BYTES FROM TABUNIDADE"));
@@ -33,11 +33,11 @@ TEST(FireDAC, Win1252TextRoundTripsThroughATable)
 TEST(FireDAC, QueryDescribesFieldsAndTypedValues)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME, VALOR) VALUES (1, '0101', 'Gabinete', 1234.56);"));
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME, VALOR) VALUES (1, 2, '0101', 'Gabinete', 1234.56);"));
     auto c = db.Connect();
     TFDQuery q(c.get());
-    q.SetSQL(QStringLiteral("SELECT T.*, CAST('2026-03-31' AS DATE) AS DIA FROM TABUNIDADE T WHERE T.CODIGO = :COD"));
-    q.ParamByName(QStringLiteral("COD")).SetAsString(QStringLiteral("0101"));
+    q.SetSQL(QStringLiteral("SELECT T.*, CAST('2026-03-31' AS DATE) AS DIA FROM TABUNIDADE T WHERE T.EMPRESA = :EMP"));
+    q.ParamByName(QStringLiteral("EMP")).SetAsInteger(2);
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
     const TField& codigo = q.FieldByName(QStringLiteral("CODIGO"));
@@ -91,8 +91,8 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
 TEST(FireDAC, CachedUpdatesApplyInsertEditDeleteInOneTransaction)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '01', 'Um');"
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '02', 'Dois');"));
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'Um');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'Dois');"));
     auto c = db.Connect();
     TFDQuery q(c.get());
     q.SetCachedUpdates(true);
@@ -104,6 +104,7 @@ TEST(FireDAC, CachedUpdatesApplyInsertEditDeleteInOneTransaction)
     q.Delete();
     q.Append();
     q.FieldByName(QStringLiteral("DB")).SetAsInteger(1);
+    q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(1);
     q.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("03"));
     q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Três"));
     q.Post();
@@ -118,8 +119,8 @@ TEST(FireDAC, CachedUpdatesApplyInsertEditDeleteInOneTransaction)
 TEST(FireDAC, CachedUpdatesLeaveTheDatabaseUnchangedWhenOneRowFails)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '01', 'Um');"
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '02', 'Dois');"));
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'Um');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'Dois');"));
     auto c = db.Connect();
     TFDQuery q(c.get());
     q.SetCachedUpdates(true);
@@ -130,6 +131,7 @@ TEST(FireDAC, CachedUpdatesLeaveTheDatabaseUnchangedWhenOneRowFails)
     // A second row with the code of the first breaks the unique key.
     q.Append();
     q.FieldByName(QStringLiteral("DB")).SetAsInteger(1);
+    q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(1);
     q.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("02"));
     q.Post();
     try {
@@ -305,11 +307,11 @@ TEST(FireDAC, FailingCommandsLeaveTheConnectionUsable)
     EXPECT_EQ(c->ExecSQLScalar(openTransactions).toInt64(), idle);
 
     c->StartTransaction();
-    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, CODIGO) VALUES (1, '01')"));
-    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, CODIGO) VALUES (1, '01')")),
+    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')"));
+    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')")),
                  EDatabaseError);
     EXPECT_TRUE(c->InTransaction());
-    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, CODIGO) VALUES (1, '02')"));
+    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '02')"));
     c->Commit();
     EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM TABUNIDADE ORDER BY CODIGO)")).toString(),
               QStringLiteral("01,02"));

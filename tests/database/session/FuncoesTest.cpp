@@ -124,12 +124,12 @@ TEST(Funcoes, MontaFiltroLike)
 TEST(Funcoes, MontaFiltroLikeFindsWhatWasTyped)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '01', 'D''AVILA');"
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '02', 'TAXA 10% FIXA');"
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '03', 'TAXA 100 FIXA');"
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '04', 'JOAO_SILVA');"
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '05', 'JOAOXSILVA');"
-        "INSERT INTO TABUNIDADE (DB, CODIGO, NOME) VALUES (1, '06', 'joana silva');"));
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'D''AVILA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'TAXA 10% FIXA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '03', 'TAXA 100 FIXA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '04', 'JOAO_SILVA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '05', 'JOAOXSILVA');"
+        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '06', 'joana silva');"));
     auto c = db.Connect();
     auto codigos = [&](const QString& busca) {
         const TFiltroLike f = MontaFiltroLike(QStringLiteral("NOME"), busca);
