@@ -7,6 +7,7 @@
 #include "Icones.h"
 #include "Platform.h"
 #include "Settings.h"
+#include "UAguardeVista.h"
 #include "UiPort.h"
 #include "uZRTModulo.h"
 
@@ -20,6 +21,8 @@
 #include <QTimer>
 #include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <memory>
 
 TFrmPrincipalMIRVA* FrmPrincipalMIRVA = nullptr;
 
@@ -299,7 +302,7 @@ bool TFrmPrincipalMIRVA::FormShow()
 
     DmFD->QRATUALIZA.Close();
     const QString filtroVinculo = DM && DM->CadCli ? DM->CadCli->FiltraDB(QString(), QStringLiteral("AND")) : QString();
-    DmFD->QRATUALIZA.SetSQL(QStringLiteral("UPDATE TCEAL_VINCULO SET ANO = :ANO WHERE ANO IS DISTINCT FROM :ANO") + filtroVinculo);
+    DmFD->QRATUALIZA.SetSQL(QStringLiteral("UPDATE TCEAL_VINCULO SET ANO = :ANO WHERE ANO <> :ANO") + filtroVinculo);
     DmFD->QRATUALIZA.ParamByName(QStringLiteral("ANO")).SetAsInteger(exercicio.trimmed().toInt());
     DmFD->QRATUALIZA.ExecSQL();
     return true;
@@ -315,10 +318,24 @@ QWidget* TFrmPrincipalMIRVA::ActiveChild() const
 
 void TFrmPrincipalMIRVA::ABRE(QWidget* child)
 {
+    ABRE([child] { return child; });
+}
+
+void TFrmPrincipalMIRVA::ABRE(const std::function<QWidget*()>& cria)
+{
+    // A generator window reads the database while it opens: the wait window
+    // tells the user so, and goes on every way out.
+    const std::unique_ptr<TfrmAguardeVista> aguarde = std::make_unique<TfrmAguardeVista>(this);
+    aguarde->show();
+    aguarde->repaint();
+
     for (QMdiSubWindow* sub : MdiArea->subWindowList()) {
         sub->close();
         delete sub;
     }
+    QWidget* child = cria ? cria() : nullptr;
+    if (!child)
+        return;
     child->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = MdiArea->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -355,8 +372,8 @@ void TFrmPrincipalMIRVA::SpeedButton3Click()
     auto it = registros().find(QStringLiteral("SpeedButton3"));
     if (it == registros().end())
         return;
-    if (QWidget* w = it->second(nullptr))
-        ABRE(w);
+    const Factory cria = it->second;
+    ABRE([&cria] { return cria(nullptr); });
 }
 
 void TFrmPrincipalMIRVA::SpeedButton7Click()

@@ -36,7 +36,9 @@ public:
     // TCEAL_VINCULO; false when it cannot connect (the program ends).
     bool FormShow();
 
-    // Opens a child window (maximised); an open child is closed first.
+    // Opens the child window that `cria` makes (maximised); an open child is
+    // closed first. The wait window stands while the child is made and shown.
+    void ABRE(const std::function<QWidget*()>& cria);
     void ABRE(QWidget* child);
     QWidget* ActiveChild() const;
 

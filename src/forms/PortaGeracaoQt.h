@@ -14,7 +14,9 @@ public:
     explicit TPortaGeracaoQt(QWidget* janela = nullptr) : m_janela(janela) {}
     ~TPortaGeracaoQt() override;
 
-    void MostraAguarde(const QString& texto) override;
+    void MostraAguarde(const QString& texto, int tag = 0, int maximo = 0) override;
+    void PosicaoAguarde(int posicao) override;
+    void RepintaAguarde() override;
     void FechaAguarde() override;
     void MostraListaErros(const QStringList& linhas) override;
     void ImprimeRelatorio(TRelatorioGeracao relatorio, TDataSet& dados) override;

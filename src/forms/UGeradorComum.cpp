@@ -103,6 +103,9 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
     g->addWidget(CbRef, 1, 0);
     CbEnt = new QComboBox;
     CbEnt->setObjectName(QStringLiteral("CbEnt"));
+    // A long entity name must not widen the window past the child area.
+    CbEnt->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CbEnt->setMinimumContentsLength(30);
     g->addWidget(CbEnt, 1, 1, 1, 2);
     g->addWidget(new QLabel(QStringLiteral("Caminho onde os Arquivos serão Gerados")), 2, 0, 1, 3);
     EdtLocal = new QLineEdit;
@@ -130,22 +133,32 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
         DBGrid1->setColumnWidth(i, larguras[i]);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns are wider than the child area of a 1024-pixel screen: the
+    // grid scrolls instead of pushing the window wider.
+    DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    DBGrid1->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
+    DBGrid1->setMinimumSize(0, 120);
     g->addWidget(DBGrid1, 4, 0, 1, 3);
 
-    auto* legenda = new QHBoxLayout;
+    // Two captions a line, so the legend fits the child area.
+    auto* legenda = new QGridLayout;
     const char* textos[] = {"Arquivo Gerado com Sucesso", "Arquivo Criado com Erros Indicativos",
                             "Arquivo Criado com Erros Impeditivos", "Arquivo sem Registros"};
     const int figuras[] = {1, 0, 3, 2};
     for (int i = 0; i < 4; ++i) {
         auto* fig = new QLabel;
         fig->setPixmap(Icones::Status(figuras[i]));
-        legenda->addWidget(fig);
-        legenda->addWidget(new QLabel(QString::fromUtf8(textos[i])));
+        auto* texto = new QLabel(QString::fromUtf8(textos[i]));
+        texto->setWordWrap(true);
+        legenda->addWidget(fig, i / 2, (i % 2) * 2);
+        legenda->addWidget(texto, i / 2, (i % 2) * 2 + 1);
     }
-    legenda->addStretch();
+    legenda->setColumnStretch(1, 1);
+    legenda->setColumnStretch(3, 1);
     g->addLayout(legenda, 5, 0, 1, 3);
 
     auto* progresso = new QLabel(QStringLiteral("Progresso Geral de Criação dos Arquivos de Envio ao Tribunal de Contas"));
+    progresso->setWordWrap(true);
     progresso->setStyleSheet(QStringLiteral("color: rgb(0,127,127); font-family: Verdana;"));
     g->addWidget(progresso, 6, 0, 1, 3);
     p3 = new QProgressBar;
@@ -232,6 +245,7 @@ void TFrmGeradorBase::LiberaGerador()
     if (dmGerador) {
         IDmGerador* g = dmGerador;
         dmGerador = nullptr; // forgotten in the same step: never touched once freed
+        g->GetCdsGerando().AfterPost = nullptr;
         g->LimpaMemoria();
     }
 }
@@ -245,6 +259,10 @@ void TFrmGeradorBase::CriaGerador()
     m_era = era.chave;
     if (auto it = fabricas().find(era.chave); it != fabricas().end() && it->second)
         dmGerador = it->second();
+    // The grid follows the status table as a bound grid would: each file's
+    // row shows as the run writes it, not only when the run returns.
+    if (dmGerador)
+        dmGerador->GetCdsGerando().AfterPost = [this](TDataSet&) { AtualizaGrade(); };
     m_marcando = true;
     for (const QString& nome : era.arquivos) {
         auto* item = new QListWidgetItem(nome, CheckXML);
@@ -405,6 +423,7 @@ void TFrmGeradorBase::BtnGerarClick()
     const QString entidade = QString::number(CbEnt->currentText().left(5).toInt());
 
     m_gerando = true;
+    m_entradasBloqueadas = true;
     BaseDados::CancelaGeracao = false;
     HabilitaEntradas(false);
     dmGerador->SetReferencia(CbRef->currentText().left(2));
@@ -437,20 +456,29 @@ void TFrmGeradorBase::BtnGerarClick()
             lblTempo->setText(dmGerador->GetResultadoTempo());
     }
     AtualizaGrade();
+    m_entradasBloqueadas = false;
     HabilitaEntradas(true);
 }
 
 void TFrmGeradorBase::BtnCancelarClick()
 {
-    if (!m_gerando) {
-        if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
-            sub->close();
-        else
-            close();
+    if (m_gerando) {
+        // The run stops at the next file; the inputs come back when it has returned.
+        BaseDados::CancelaGeracao = true;
         return;
     }
-    // The run stops at the next file; the inputs come back when it has returned.
-    BaseDados::CancelaGeracao = true;
+    if (m_entradasBloqueadas) {
+        // A run that ended with an error left the inputs disabled: Cancel gives
+        // them back, so the user can correct and run again.
+        BaseDados::CancelaGeracao = true;
+        m_entradasBloqueadas = false;
+        HabilitaEntradas(true);
+        return;
+    }
+    if (auto* sub = parentWidget(); sub && sub->inherits("QMdiSubWindow"))
+        sub->close();
+    else
+        close();
 }
 
 void TFrmGeradorBase::AtualizaGrade()

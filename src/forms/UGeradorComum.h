@@ -110,6 +110,9 @@ private:
     QString m_era;
     bool m_mostrado = false;
     bool m_gerando = false;
+    // From the start of a run until it returns normally: a run that ends with
+    // an error leaves the inputs disabled until Cancel.
+    bool m_entradasBloqueadas = false;
     bool m_marcando = false;
     class TBarraProgresso;
     std::unique_ptr<TBarraProgresso> m_barra;

@@ -2,6 +2,7 @@
 #include "RecordingUi.h"
 #include "Settings.h"
 #include "TestInstalacao.h"
+#include "UAguardeVista.h"
 
 #include <QFile>
 #include <QMdiSubWindow>
@@ -17,17 +18,19 @@ const char* kCliente =
     "INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (1, '2026', 'MUNICÍPIO DE SÃO VALÉRIO');"
     "INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (2, '2026', 'OUTRO CLIENTE');"
     "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (1, 1, 2025, '0001');"
-    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (2, 2, 2025, '0001');";
+    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (2, 2, 2025, '0001');"
+    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (3, 1, NULL, '0002');";
 
+// The year of one link; -1 when it has none.
 int anoVinculo(const TestInstalacao& inst, int pk)
 {
     TFDConnection c;
     c.Params().SetDatabase(inst.dbPath);
     c.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());
     c.Open();
-    return int(c.ExecSQLScalar(QStringLiteral("SELECT ANO FROM TCEAL_VINCULO WHERE PK_TCEAL_VINCULO = :PK"),
-                               {{QStringLiteral("PK"), pk}})
-                   .toInt64());
+    const TValue ano = c.ExecSQLScalar(QStringLiteral("SELECT ANO FROM TCEAL_VINCULO WHERE PK_TCEAL_VINCULO = :PK"),
+                                       {{QStringLiteral("PK"), pk}});
+    return ano.isNull() ? -1 : int(ano.toInt64());
 }
 
 // The suite's main module, played by the stand-in over the real socket.
@@ -87,9 +90,11 @@ private slots:
         QVERIFY(ui.boxes.empty());
         p.dmFD.FDCnx.Close();
         p.dm.Conexao.Close();
-        // Only this client's rows take the exercise year.
+        // Only this client's rows that hold another year take the exercise
+        // year; a link without a year is left alone.
         QCOMPARE(anoVinculo(inst, 1), 2026);
         QCOMPARE(anoVinculo(inst, 2), 2025);
+        QCOMPARE(anoVinculo(inst, 3), -1);
     }
 
     void handOffAcceptedThroughTheMainModule()
@@ -179,6 +184,26 @@ private slots:
         QVERIFY(first.isNull());
         QCOMPARE(w.MdiArea->subWindowList().size(), 1);
         QVERIFY(w.ActiveChild() == second);
+
+        // The wait window stands while the child is made, and goes afterwards,
+        // also when making the child fails.
+        bool aguardeVisivel = false;
+        w.ABRE([&]() -> QWidget* {
+            aguardeVisivel = frmAguardeVista && frmAguardeVista->isVisible();
+            return new QWidget;
+        });
+        QVERIFY(aguardeVisivel);
+        QCOMPARE(frmAguardeVista, nullptr);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        bool falhou = false;
+        try {
+            w.ABRE([]() -> QWidget* { throw std::runtime_error("falha ao abrir"); });
+        } catch (const std::runtime_error&) {
+            falhou = true;
+        }
+        QVERIFY(falhou);
+        QCOMPARE(frmAguardeVista, nullptr);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 
     void errorLogWithAndWithoutASavedLog()

@@ -18,15 +18,34 @@ private slots:
     void aguardeDosConstrutores()
     {
         TPortaGeracaoQt porta;
-        porta.MostraAguarde(QStringLiteral("Aguarde\nPode Demorar!"));
+        // A carriage return breaks the caption into two lines.
+        porta.MostraAguarde(QStringLiteral("Aguarde\rPode Demorar!"));
         QVERIFY(frmAguardeVista && frmAguardeVista->isVisible());
         QCOMPARE(frmAguardeVista->lblCaption->text(), QStringLiteral("Aguarde\nPode Demorar!"));
+        QCOMPARE(frmAguardeVista->Tag(), 0);
         QVERIFY(!frmAguardeVista->Progress->isVisible());
-        porta.MostraAguarde(QStringLiteral("Aguarde..."));
+
+        // Tag 99 with a maximum: the bar from 0, advanced by the builder.
+        porta.MostraAguarde(QStringLiteral("Aguarde, Atualizando Sequência para o XML..."), TfrmAguardeVista::kTagProgresso, 1500);
+        QVERIFY(frmAguardeVista && frmAguardeVista->isVisible());
+        QCOMPARE(frmAguardeVista->Tag(), TfrmAguardeVista::kTagProgresso);
+        QVERIFY(frmAguardeVista->Progress->isVisible());
+        QCOMPARE(frmAguardeVista->Progress->maximum(), 1500);
+        QCOMPARE(frmAguardeVista->Progress->value(), 0);
+        QCOMPARE(frmAguardeVista->lblCaption->text(), QStringLiteral("Aguarde..."));
+        porta.PosicaoAguarde(10);
+        QCOMPARE(frmAguardeVista->Progress->value(), 10);
+        porta.RepintaAguarde();
+
+        // A single step shows no bar.
+        porta.MostraAguarde(QString(), TfrmAguardeVista::kTagProgresso, 1);
+        QVERIFY(!frmAguardeVista->Progress->isVisible());
+
         porta.FechaAguarde();
         QCOMPARE(frmAguardeVista, nullptr);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         porta.FechaAguarde(); // closing twice is harmless
+        porta.PosicaoAguarde(1); // and so is advancing a closed window
     }
 
     void listaERelatorioDoLog()

@@ -1,4 +1,6 @@
+#include "Exceptions.h"
 #include "IniFile.h"
+#include "Intercept.Tclientdataset.h"
 #include "Programa.h"
 #include "RecordingUi.h"
 #include "Settings.h"
@@ -7,6 +9,7 @@
 #include "TestModais.h"
 #include "uGerador.h"
 #include "uGerador2025.h"
+#include "uDm_Gerador2026.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QDir>
+#include <QMdiArea>
+
+#include <algorithm>
 #include <QtTest>
 
 namespace {
@@ -53,6 +59,26 @@ QString DadosGerador()
     return QString::fromUtf8(Fixture(QStringLiteral("gerador2026/dados.sql"))) +
            QStringLiteral("INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');");
 }
+
+// A generator whose run ends with an error, as a failing statement ends it.
+struct GeradorQueFalha final : IDmGerador {
+    TClientDataSet cds{QStringLiteral("CdsGerando")};
+    TClientDataSet& GetCdsGerando() override { return cds; }
+    void SetReferencia(const QString&) override {}
+    void SetEntidade(const QString&) override {}
+    void SetCaminho(const QString&) override {}
+    void SetAno(const QString&) override {}
+    void CriaArquivosSelecionados() override {}
+    void SetArquivosSelecionados(const QString&) override {}
+    void CriaListaXML() override {}
+    QStringList GetListaXML() override { return {}; }
+    void SetTelaProgress(IBarraProgresso*) override {}
+    void LimpaMemoria() override { delete this; }
+    QString GetPathXML() override { return {}; }
+    bool GetParar() override { return false; }
+    QString GetResultadoTempo() override { return {}; }
+    void Gerar() override { throw EDatabaseError(QStringLiteral("Column unknown")); }
+};
 
 // The program started in developer mode on an installation of the given year.
 struct Sessao {
@@ -196,7 +222,15 @@ private slots:
         Sessao s(QStringLiteral("2026"), DadosGerador());
         QVERIFY(s.ReceitasDoTribunal());
 
-        TFrmGerador2025 w;
+        // Notes what the grid shows each time the run lets the window repaint.
+        struct Janela : TFrmGerador2025 {
+            QList<int> linhasVistas;
+            void ProcessaMensagens() override
+            {
+                linhasVistas << DBGrid1->rowCount();
+                TFrmGerador2025::ProcessaMensagens();
+            }
+        } w;
         w.show();
         QTemporaryDir saida;
         w.CbRef->setCurrentIndex(0);
@@ -220,6 +254,11 @@ private slots:
         QVERIFY(w.BtnGerar->isEnabled());
         QVERIFY(w.CbRef->isEnabled());
         QCOMPARE(w.DBGrid1->rowCount(), catalogo.size());
+        // Each file's row showed while the run went on, one more file each time.
+        QVERIFY(!w.linhasVistas.isEmpty());
+        QCOMPARE(*std::max_element(w.linhasVistas.begin(), w.linhasVistas.end()), int(catalogo.size()));
+        QVERIFY(std::is_sorted(w.linhasVistas.begin(), w.linhasVistas.end()));
+        QVERIFY(w.linhasVistas.contains(1));
         QStringList arquivos;
         for (int r = 0; r < w.DBGrid1->rowCount(); ++r) {
             arquivos << w.DBGrid1->item(r, 1)->text();
@@ -279,6 +318,63 @@ private slots:
         QVERIFY(w.DBGrid1->rowCount() < 5);
         QVERIFY(w.BtnGerar->isEnabled());
         QVERIFY(w.CbRef->isEnabled());
+    }
+
+    void cancelAfterARunThatFailedGivesTheInputsBack()
+    {
+        Sessao s(QStringLiteral("2026"));
+        TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [] { return new GeradorQueFalha; });
+        TFrmGerador2025 w;
+        w.show();
+        QTemporaryDir saida;
+        w.CbRef->setCurrentIndex(1);
+        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, w.BtnGerarClick());
+        // The run ended with the error: the inputs stay disabled...
+        QVERIFY(!w.Gerando());
+        QVERIFY(!w.BtnGerar->isEnabled());
+        QVERIFY(!w.CbRef->isEnabled());
+        // ...until Cancel gives them back, without closing the window.
+        w.BtnCancelarClick();
+        QVERIFY(w.isVisible());
+        for (QWidget* entrada : std::initializer_list<QWidget*>{w.BtnGerar, w.CbRef, w.CbEnt, w.EdtLocal, w.sb})
+            QVERIFY2(entrada->isEnabled(), qPrintable(entrada->objectName()));
+        // Idle again: Cancel now closes.
+        w.BtnCancelarClick();
+        QVERIFY(!w.isVisible());
+        TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [] { return TdmGerador2026::New(); });
+    }
+
+    // At a 1024x768 screen the child area is 824 pixels wide (the band less
+    // the side bar): every generator window fits it whole.
+    void generatorWindowsFitTheChildAreaOfA1024PixelScreen()
+    {
+        for (const char* ano : {"2026", "2024"}) {
+            Sessao s(QString::fromLatin1(ano), cliente(QString::fromLatin1(ano)) +
+                                                   QStringLiteral("INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (1, 4, '%1');")
+                                                       .arg(QString(80, QLatin1Char('W'))));
+            TFrmPrincipalMIRVA& main = *s.programa->principal;
+            main.showNormal();
+            main.resize(1024, 768 - 40 - 31); // less the task bar and the title bar
+            main.SpeedButton3Click();
+            auto* janela = qobject_cast<TFrmGeradorBase*>(main.ActiveChild());
+            QVERIFY(janela);
+            QTRY_COMPARE(main.MdiArea->width(), 824);
+            // The maximised window stays inside the child area, and its
+            // content fits the window instead of being cut off.
+            QWidget* sub = janela->parentWidget();
+            const QRect area = main.MdiArea->viewport()->rect();
+            QTRY_VERIFY2(area.contains(sub->geometry()),
+                         qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(sub->width()).arg(sub->height()).arg(area.width()).arg(area.height())));
+            const QSize minimo = janela->minimumSizeHint();
+            QVERIFY2(minimo.width() <= janela->width() && minimo.height() <= janela->height(),
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(minimo.width()).arg(minimo.height()).arg(janela->width()).arg(janela->height())));
+            // The buttons are inside the window, the grid scrolls to its last column.
+            const QRect cancelar(janela->BtnCancelar->mapTo(janela, QPoint(0, 0)), janela->BtnCancelar->size());
+            QVERIFY(janela->rect().contains(cancelar));
+            QVERIFY(janela->DBGrid1->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
+            QVERIFY(janela->DBGrid1->width() < 888);
+        }
     }
 
     void olderLayoutsWindowChangesEraWithTheReference()

@@ -32,8 +32,14 @@ public:
     virtual void ProcessaMensagens();
     // Lines appended to the SQL tab of the generator window.
     virtual void AcrescentaSQL(const QStringList& /*linhas*/) {}
-    // The wait window of long builders; `texto` replaces its caption.
-    virtual void MostraAguarde(const QString& /*texto*/) {}
+    // The wait window of long builders, shown and painted at once. `texto`
+    // replaces its caption (a carriage return starts a second line); `tag` 99
+    // asks for its progress bar, of `maximo` steps, starting at 0.
+    virtual void MostraAguarde(const QString& /*texto*/, int /*tag*/ = 0, int /*maximo*/ = 0) {}
+    // Moves the wait window's bar to `posicao` and repaints the window.
+    virtual void PosicaoAguarde(int /*posicao*/) {}
+    // Repaints the wait window and the generator window behind it.
+    virtual void RepintaAguarde() {}
     virtual void FechaAguarde() {}
     // The modal list of inconsistencies the user should correct.
     virtual void MostraListaErros(const QStringList& /*linhas*/) {}
