@@ -309,11 +309,13 @@ void readRows(QXmlStreamReader& r, const std::vector<PacketField>& fields, std::
     for (size_t i = 0; i < fields.size(); ++i)
         byAttr.insert(fields[i].attrName, int(i));
     int pendingOriginal = -1; // index of an original row whose modification may follow
+    int rowNumber = 0;        // of the ROW elements, as a reader of the file counts them
     while (r.readNextStartElement()) {
         if (!is(r, QLatin1String("ROW"))) {
             r.skipCurrentElement();
             continue;
         }
+        ++rowNumber;
         const auto attrs = r.attributes();
         int state = 0;
         std::vector<TValue> values(fields.size());
@@ -332,7 +334,9 @@ void readRows(QXmlStreamReader& r, const std::vector<PacketField>& fields, std::
             const TFieldDef& def = fields[size_t(*it)].def;
             auto v = parseValue(def, a.value().toString());
             if (!v)
-                failAt(r, QStringLiteral("\"%1\" is not a valid value for field \"%2\"").arg(a.value(), def.Name));
+                failAt(r, QStringLiteral("\"%1\" is not a valid value for field \"%2\" in row %3")
+                              .arg(a.value(), def.Name)
+                              .arg(rowNumber));
             values[size_t(*it)] = std::move(*v);
         }
         r.skipCurrentElement(); // nested rows, if any

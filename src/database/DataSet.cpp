@@ -537,6 +537,14 @@ void TDataSet::Post()
     if (BeforePost)
         BeforePost(*this);
     DoAfterBeforePostEvent();
+    // A required field left empty stops the post here, worded as the platform
+    // words it, instead of reaching the server at save time. The record stays
+    // in edit so the user can fill it.
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField& f = Fields(i);
+        if (f.Required() && f.IsNull())
+            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f.DisplayLabel()));
+    }
     Row* target = nullptr;
     const bool wasInSync = !m_viewDirty && m_viewVersion == m_storage->version;
     if (m_state == TDataSetState::dsEdit) {

@@ -18,13 +18,13 @@ namespace {
 const QString CR = u"\r"_s;
 const QString kMascara = u"***********"_s;
 
-// Firebird codes of a link to the server that is gone.
+// Firebird codes of a link to the server that is gone. A read error and a
+// database gone off line keep the texts of the code table, which tell the
+// user whom to call, instead of the reconnect offer.
 constexpr int kCodigosConexaoPerdida[] = {
     335544648, // isc_conn_lost
     335544721, // isc_network_error: "Unable to complete network request"
-    335544726, // isc_net_read_err
     335544727, // isc_net_write_err
-    335544741, // isc_lost_db_connection
     335544856, // isc_att_shutdown: the attachment was cut on the server
 };
 

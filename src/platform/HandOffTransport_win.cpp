@@ -33,6 +33,7 @@ public:
     {
         const std::wstring nome = classe.toStdWString();
         m_principal = ::FindWindowW(nome.c_str(), nullptr);
+        m_processoPrincipal = ProcessoDa(m_principal);
         return m_principal != nullptr;
     }
 
@@ -84,12 +85,20 @@ private:
         return true;
     }
 
+    static DWORD ProcessoDa(HWND janela)
+    {
+        DWORD processo = 0;
+        if (janela)
+            ::GetWindowThreadProcessId(janela, &processo);
+        return processo;
+    }
+
     void Recebe(HWND remetente, const COPYDATASTRUCT* dados)
     {
-        // Only the window we wrote to may answer, only while we wait for it, and
-        // only with a reply of the agreed size.
-        if (!m_emEspera || remetente != m_principal || !dados || !dados->lpData
-            || static_cast<qsizetype>(dados->cbData) != m_tamanhoResposta)
+        // Only the program we wrote to may answer (from any of its windows),
+        // only while we wait for it, and only with a reply of the agreed size.
+        if (!m_emEspera || m_processoPrincipal == 0 || ProcessoDa(remetente) != m_processoPrincipal || !dados
+            || !dados->lpData || static_cast<qsizetype>(dados->cbData) != m_tamanhoResposta)
             return;
         m_resposta = QByteArray(static_cast<const char*>(dados->lpData), static_cast<qsizetype>(dados->cbData));
     }
@@ -108,6 +117,7 @@ private:
     std::chrono::milliseconds m_espera;
     HWND m_janela = nullptr;
     HWND m_principal = nullptr;
+    DWORD m_processoPrincipal = 0;
     bool m_emEspera = false;
     qsizetype m_tamanhoResposta = 0;
     std::optional<QByteArray> m_resposta;

@@ -2,6 +2,7 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <windows.h>
 
@@ -10,8 +11,10 @@
 namespace Platform {
 QString ExecutablePath()
 {
+    // Native separators: a start from a share must read "\\\\server\\..." for
+    // the session to see it, and the audit rows carry the path users know.
     if (QCoreApplication::instance())
-        return QCoreApplication::applicationFilePath();
+        return QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));

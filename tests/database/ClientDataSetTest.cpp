@@ -285,39 +285,55 @@ TEST(Params, FindsByNameAndKeepsTypes)
 
 // ------------------------------------------------------------ developer report
 
-TEST_F(ClientDataSet, DeveloperModeReportsUnfilledRequiredFieldsAndPostsAnyway)
+// The post refuses an empty required field in the platform's words; the
+// developer mode also lists every empty one before that.
+TEST_F(ClientDataSet, EmptyRequiredFieldsAreRefusedAndReportedInDeveloperMode)
 {
     RecordingUi ui;
-    auto makeTable = [](TClientDataSet& cds) {
-        cds.AddField("CODIGO", TFieldType::ftInteger).Required = true;
-        cds.AddField("NOME", TFieldType::ftString, 10).Required = true;
-        cds.AddField("OBS", TFieldType::ftString, 10);
-        cds.CreateDataSet();
-    };
     TClientDataSet cds("CdsTeste");
-    makeTable(cds);
+    cds.AddField("CODIGO", TFieldType::ftInteger, 0, "codigoItem").Required = true;
+    cds.AddField("NOME", TFieldType::ftString, 10).Required = true;
+    cds.AddField("OBS", TFieldType::ftString, 10);
+    cds.CreateDataSet();
+    auto mensagemDoPost = [&] {
+        try {
+            cds.Post();
+        } catch (const EDatabaseError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
 
-    cds.AppendRecord({TValue(), TValue(), TValue()});
+    cds.Append();
+    cds.FieldByName("CODIGO").SetAsInteger(1);
+    EXPECT_EQ(mensagemDoPost(), QStringLiteral("Field 'NOME' must have a value"));
+    EXPECT_EQ(cds.State(), TDataSetState::dsInsert);
     EXPECT_TRUE(ui.boxes.empty()); // developer mode off
+    cds.FieldByName("CODIGO").Clear();
+    cds.FieldByName("NOME").SetAsString("x");
+    // The field is named as the user sees it.
+    EXPECT_EQ(mensagemDoPost(), QStringLiteral("Field 'codigoItem' must have a value"));
+    cds.FieldByName("CODIGO").SetAsInteger(1);
+    EXPECT_EQ(mensagemDoPost(), QString());
+    EXPECT_EQ(cds.RecordCount(), 1);
 
     Settings::InitDeveloperFlags({"RERUR.exe", "1", QStringLiteral(MIRVA_DEV_SWITCH)});
-    cds.AppendRecord({1, TValue(), TValue()});
+    cds.Append();
+    cds.FieldByName("OBS").SetAsString("obs");
+    EXPECT_EQ(mensagemDoPost(), QStringLiteral("Field 'codigoItem' must have a value"));
     ASSERT_EQ(ui.boxes.size(), 1u);
     const QString expected = QStringLiteral("** ANÁLISE SÓ NO MODO %1").arg(QStringLiteral(MIRVA_DEV_SWITCH).toUpper())
                                  .leftJustified(35, QLatin1Char(' '))
-        + "**\r** CAMPOS REQUERIDOS SEM PREENCHER **\r**CdsTeste**\rNOME()\r";
+        + "**\r** CAMPOS REQUERIDOS SEM PREENCHER **\r**CdsTeste**\rCODIGO()\rNOME()\r";
     EXPECT_EQ(ui.boxes[0].Text, expected);
     EXPECT_EQ(ui.boxes[0].Type, TMsgDlgType::mtCustom);
-    EXPECT_EQ(cds.RecordCount(), 2);
+    cds.Cancel();
 
     // Fields filled by the BeforePost handler count as filled.
     cds.BeforePost = [](TDataSet& ds) { ds.FieldByName("NOME").SetAsString("x"); };
-    cds.AppendRecord({1, TValue(), TValue()});
+    cds.AppendRecord({2, TValue(), TValue()});
     EXPECT_EQ(ui.boxes.size(), 1u);
-    cds.BeforePost = nullptr;
-    cds.AppendRecord({TValue(), TValue(), "obs"});
-    ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_TRUE(ui.boxes[1].Text.endsWith("**CdsTeste**\rCODIGO()\rNOME()\r"));
+    EXPECT_EQ(cds.RecordCount(), 2);
 }
 
 // ------------------------------------------------------------ data packets
@@ -325,7 +341,7 @@ TEST_F(ClientDataSet, DeveloperModeReportsUnfilledRequiredFieldsAndPostsAnyway)
 // One field of every kind the packets carry, with labels and a required field.
 void makeAllTypes(TClientDataSet& cds)
 {
-    cds.AddField("TEXTO", TFieldType::ftString, 30, "nomeCampo").Required = true;
+    cds.AddField("TEXTO", TFieldType::ftString, 30, "nomeCampo");
     cds.AddField("PEQUENO", TFieldType::ftSmallint);
     cds.AddField("INTEIRO", TFieldType::ftInteger, 0, "idOrgao");
     cds.AddField("GRANDE", TFieldType::ftLargeint);
@@ -346,6 +362,9 @@ void makeAllTypes(TClientDataSet& cds)
     cds.AppendRecord({"só texto", TValue(), TValue(), TValue(), false, -1e-300, TValue(), TValue(), TValue(),
                       TValue(), TValue(), "", TValue()});
     cds.AppendRecord({});
+    // Required from here on (a post would refuse the empty row): the packet
+    // still carries the flag.
+    cds.FieldByName("TEXTO").SetRequired(true);
 }
 
 std::vector<std::string> structure(const TDataSet& ds)
@@ -466,6 +485,28 @@ TEST_F(ClientDataSet, LoadsAPacketWithChangeLogWrittenByAnotherProgram)
                   "i:3 | '\"Nova\" & <outra>' | null | null | null | DT:2025-12-14 10:30:00.000 | null",
                   "i:5 | null | d:0.125 | null | null | null | null",
               }));
+}
+
+TEST_F(ClientDataSet, DataPacketReadsDateTimesWithAndWithoutMilliseconds)
+{
+    const QByteArray head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"M\" fieldtype=\"dateTime\"/>"
+                            "<FIELD attrname=\"H\" fieldtype=\"time\"/></FIELDS></METADATA><ROWDATA>";
+    TClientDataSet cds("Cds");
+    cds.LoadFromBytes(head + "<ROW M=\"20261231T23:59:58\" H=\"23:59:58\"/><ROW M=\"20261231T23:59:58123\" H=\"07:00:01042\"/>"
+                             "<ROW M=\"20261231\"/></ROWDATA></DATAPACKET>");
+    EXPECT_EQ(DumpRows(cds), (S{"DT:2026-12-31 23:59:58.000 | T:23:59:58.000", "DT:2026-12-31 23:59:58.123 | T:07:00:01.042",
+                                "DT:2026-12-31 00:00:00.000 | null"}));
+
+    // A value that still cannot be read says where it is.
+    try {
+        cds.LoadFromBytes(head + "<ROW M=\"20261231T23:59:58\"/><ROW/><ROW H=\"10:00\" M=\"20261231T23:59:58\"/>"
+                                 "</ROWDATA></DATAPACKET>");
+        ADD_FAILURE() << "no exception";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("\"10:00\" is not a valid value for field \"H\" in row 3")))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(cds.RecordCount(), 3);
 }
 
 TEST_F(ClientDataSet, MalformedPacketRaisesAndLeavesTheTableAsItWas)

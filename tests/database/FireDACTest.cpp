@@ -79,6 +79,28 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
         EXPECT_EQ(pk.InUpdateKey(), !k.relaxed);
         EXPECT_EQ(pk.Unique(), !k.relaxed);
         EXPECT_TRUE(q.FieldByName(QStringLiteral("CODIGO")).Required());
+
+        // Posting checks the required fields: the key and the partition only
+        // where they keep the database's rules.
+        q.SetCachedUpdates(true);
+        q.Append();
+        try {
+            q.Post();
+            FAIL() << "a required field was empty";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.Message(), k.relaxed ? QStringLiteral("Field 'CODIGO' must have a value")
+                                             : QStringLiteral("Field 'PK_TABUNIDADE' must have a value"));
+        }
+        EXPECT_EQ(q.State(), TDataSetState::dsInsert);
+        q.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("01"));
+        if (k.relaxed) {
+            EXPECT_NO_THROW(q.Post());
+        } else {
+            EXPECT_THROW(q.Post(), EDatabaseError);
+            q.FieldByName(QStringLiteral("PK_TABUNIDADE")).SetAsInteger(-1);
+            q.FieldByName(QStringLiteral("DB")).SetAsInteger(1);
+            EXPECT_NO_THROW(q.Post());
+        }
     }
     // A lower-case alias beginning with pk_ is treated the same.
     DevFlags normal({QStringLiteral("mirva")});
@@ -380,8 +402,9 @@ TEST(FireDAC, ApplyUpdatesWritesAnEmptyNewRowAndRollsBackWhenItFails)
         q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("mudou"));
         q.Post();
         q.Append();
+        q.FieldByName(QStringLiteral("ID")).SetAsInteger(1);
         q.Post();
-        EXPECT_THROW(q.ApplyUpdates(), EDatabaseError); // ID may not be null
+        EXPECT_THROW(q.ApplyUpdates(), EDatabaseError); // the key exists
         EXPECT_EQ(q.ChangeCount(), 2);
     }
     EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT NOME FROM CHAVE")).toString(), QStringLiteral("um"));

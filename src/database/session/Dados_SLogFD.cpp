@@ -306,13 +306,14 @@ void TdmSLogFD::Log(const QString& usuario, const QString& cpf, const QString& n
     if (FIgnoraLog || !DM || !DM->GravaLOG)
         return;
 
+    // Preparing the statement and reaching the audit database are not
+    // guarded: an audit that cannot even start is told to the user, who
+    // would otherwise never learn that nothing is being audited.
+    logEstruturaDB();
     const QString tabela = nomeTabela.toUpper();
+    if (!ConLOG.InTransaction())
+        ConLOG.StartTransaction();
     try {
-        logEstruturaDB();
-        // The save this row describes is already done: failing to connect is
-        // one more audit failure and goes the same silent way.
-        if (!ConLOG.InTransaction())
-            ConLOG.StartTransaction();
         sqlLog.ParamByName(QStringLiteral("USUARIO")).SetValue(usuario);
         sqlLog.ParamByName(QStringLiteral("CPF")).SetValue(getUsuarioCPF(usuario, cpf));
         sqlLog.ParamByName(QStringLiteral("TABELA")).SetValue(tabela);

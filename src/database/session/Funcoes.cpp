@@ -23,7 +23,13 @@ struct TabelaTrocas {
     {
         for (int i = 0; i < 256; ++i)
             para[size_t(i)] = static_cast<unsigned char>(i);
-        troca("\x96", '-'); // en dash
+        // The files are declared ISO-8859-1, where 0x80-0x9F are control
+        // characters: none of the code page's typographic signs may reach
+        // them. Each becomes what its plain look-alike becomes (curly quotes
+        // and apostrophes a blank, the em dash a hyphen); the rest a blank.
+        for (int i = 0x80; i <= 0x9F; ++i)
+            para[size_t(i)] = ' ';
+        troca("\x96\x97", '-'); // en dash, em dash
         troca("*?!@#\xB4`\xA8^~\"><\xA7\xA2\xAC\xA3\xB3\xB2\xB9'\x0C,", ' ');
         troca("\x87\xE7", 'c'); // double dagger, c cedilla
         troca("&\xCA\xC9\xC8\xCB", 'E');

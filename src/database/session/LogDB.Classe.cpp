@@ -151,10 +151,11 @@ void TLogDB::SeparaServidorPortaBanco(TParamsConfig& c)
         return;
     const qsizetype colons = text.count(QLatin1Char(':'));
     // A Windows path brings its own drive colon: only a second colon marks a
-    // server in front of it.
+    // server in front of it. A bare path keeps the starting server and port.
     const bool temServidor = text.contains(QLatin1Char('\\')) ? colons >= 2 : colons == 1;
     if (!temServidor) {
         c.Database = text.trimmed();
+        c.Local = c.Server.isEmpty();
         return;
     }
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
@@ -165,8 +166,9 @@ void TLogDB::SeparaServidorPortaBanco(TParamsConfig& c)
         c.Server = servidor.left(slash).trimmed();
         c.Port = servidor.mid(slash + 1).trimmed();
     } else {
-        // "host:path" names the host on the default port.
-        c.Server = servidor.trimmed();
+        // Only "host/port" names a server here: "host:path" without a port
+        // leaves the server empty and the engine of this machine is asked.
+        c.Server.clear();
     }
     c.Local = c.Server.isEmpty();
 }

@@ -77,8 +77,9 @@ struct TParamsConfig {
     QString Database;
     QString User_Name;
     QString Password;
-    // The database text names no server: ask the engine on this machine.
-    bool Local = true;
+    // No server is named: ask the engine on this machine through the local
+    // protocol instead of "localhost" over TCP/IP.
+    bool Local = false;
 };
 
 class TLogDB final : public ILogDB, public std::enable_shared_from_this<TLogDB> {

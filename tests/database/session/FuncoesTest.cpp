@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "RecordingUi.h"
 #include "TestDatabase.h"
+#include "Win1252.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -35,6 +36,13 @@ const Troca kTabela[] = {
     {u'Ô', u'O'}, {u'Õ', u'O'}, {u'Ó', u'O'}, {u'Ò', u'O'}, {u'Ö', u'O'},
     {u'Û', u'U'}, {u'Ú', u'U'}, {u'Ù', u'U'}, {u'Ü', u'U'},
     {u'Ç', u'C'},
+    // The code page's typographic signs, which an ISO-8859-1 reader would take
+    // as control characters: curly quotes and apostrophes like the straight
+    // ones, the em dash like the en dash, the others a blank.
+    {u'\u2018', u' '}, {u'\u2019', u' '}, {u'\u201C', u' '}, {u'\u201D', u' '}, {u'\u201A', u' '},
+    {u'\u201E', u' '}, {u'\u2039', u' '}, {u'\u203A', u' '}, {u'\u2014', u'-'}, {u'\u2026', u' '},
+    {u'\u2022', u' '}, {u'\u20AC', u' '}, {u'\u2122', u' '}, {u'\u2020', u' '}, {u'\u0152', u' '},
+    {u'\u0081', u' '},
 };
 
 QString s(char16_t c) { return QString(QChar(c)); }
@@ -53,13 +61,28 @@ TEST(FuncoesRemoveAcentos, CharactersOutsideTheTableStay)
 {
     // Letters and signs of the code page the table does not list, the period and
     // control characters other than form feed pass as they are.
-    const QString keep = QStringLiteral("Îñ€ÿ.;:-_/()[]{}%$+=|\\09AZaz\t\r\n\u0081");
+    const QString keep = QStringLiteral("Îñÿ.;:-_/()[]{}%$+=|\\09AZaz\t\r\n\u00A0");
     QString all;
     for (int c = 0x20; c < 0x7F; ++c)
         all += QChar(char16_t(c));
     EXPECT_EQ(RemoveAcentos(keep), keep);
     EXPECT_EQ(RemoveAcentos(all), QStringLiteral("    $%E () + -./0123456789:; =   ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\] _ "
                                                  "abcdefghijklmnopqrstuvwxyz{|} "));
+}
+
+TEST(FuncoesRemoveAcentos, NoByteOfTheCodePagesTypographicRangeSurvives)
+{
+    QString range;
+    for (int b = 0x80; b <= 0x9F; ++b)
+        range += QChar(Win1252::ToUnicode(static_cast<unsigned char>(b)));
+    const QString limpo = RemoveAcentos(range);
+    ASSERT_EQ(limpo.size(), range.size());
+    for (qsizetype i = 0; i < limpo.size(); ++i) {
+        const int b = 0x80 + int(i);
+        const QChar want = b == 0x87 ? u'c' : (b == 0x96 || b == 0x97) ? u'-' : u' ';
+        EXPECT_EQ(limpo.at(i), want) << "byte 0x" << std::hex << b;
+    }
+    EXPECT_EQ(RemoveAcentos(QStringLiteral("“Obra” d’água — fase 2…")), QStringLiteral(" Obra  d agua - fase 2 "));
 }
 
 TEST(FuncoesRemoveAcentos, KeepsLengthAndBlanksWhatTheCodePageLacks)

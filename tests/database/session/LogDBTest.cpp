@@ -88,7 +88,7 @@ TEST_F(LogDBTest, IniciaLogAnnouncesTheSessionInOrderThroughTheServer)
               u"D'ÁVILA"_s);
 }
 
-TEST_F(LogDBTest, EmbeddedDatabaseAsksTheLocalEngineAndDefaultsTheConnectionKind)
+TEST_F(LogDBTest, BarePathAsksTheDefaultServerAndDefaultsTheConnectionKind)
 {
     auto c = db.Connect();
     TLogDB::GetInstance(c.get())->iniciaLog();
@@ -181,13 +181,14 @@ TEST(LogDBServer, DatabaseTextSplitsIntoServerPortAndDatabase)
     };
     const Case cases[] = {
         {u"srv/3051:C:\\VELD\\VELD2026.FDB"_s, u"srv"_s, u"3051"_s, u"C:\\VELD\\VELD2026.FDB"_s, false},
-        {u"C:\\VELD\\VELD2026.FDB"_s, u"localhost"_s, u"3050"_s, u"C:\\VELD\\VELD2026.FDB"_s, true},
-        // A host without a port: that host on the default port.
-        {u"srv:C:\\VELD\\VELD2026.FDB"_s, u"srv"_s, u"3050"_s, u"C:\\VELD\\VELD2026.FDB"_s, false},
+        // A bare path asks the default server on the default port.
+        {u"C:\\VELD\\VELD2026.FDB"_s, u"localhost"_s, u"3050"_s, u"C:\\VELD\\VELD2026.FDB"_s, false},
+        {u"/dados/veld.fdb"_s, u"localhost"_s, u"3050"_s, u"/dados/veld.fdb"_s, false},
+        {u"   "_s, u"localhost"_s, u"3050"_s, QString(), false},
+        // A host without a port names no server: the local engine is asked.
+        {u"srv:C:\\VELD\\VELD2026.FDB"_s, QString(), u"3050"_s, u"C:\\VELD\\VELD2026.FDB"_s, true},
+        {u"srv:/dados/veld.fdb"_s, QString(), u"3050"_s, u"/dados/veld.fdb"_s, true},
         {u" 127.0.0.1 / 3050 : /dados/veld.fdb "_s, u"127.0.0.1"_s, u"3050"_s, u"/dados/veld.fdb"_s, false},
-        {u"srv:/dados/veld.fdb"_s, u"srv"_s, u"3050"_s, u"/dados/veld.fdb"_s, false},
-        {u"/dados/veld.fdb"_s, u"localhost"_s, u"3050"_s, u"/dados/veld.fdb"_s, true},
-        {u"   "_s, u"localhost"_s, u"3050"_s, QString(), true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text.toStdString());

@@ -1,5 +1,6 @@
 #include "BaseDados.h"
 #include "Dados_SLogFD.h"
+#include "Exceptions.h"
 #include "Funcoes.h"
 #include "Platform.h"
 #include "QtPrinters.h"
@@ -363,10 +364,11 @@ TEST_F(SLogFDTest, AFailedAuditRowIsSwallowedAndTheNextOneIsWritten)
     q->ApplyUpdates();
     EXPECT_EQ(dm.Conexao.ExecSQLScalar(u"SELECT CONTA FROM CONTAS_AUDIT WHERE PK_CONTAS_AUDIT = 5"_s).toInt64(), 9);
 
-    // An audit connection that cannot open is one more silent failure.
+    // An audit connection that cannot open is not swallowed: the caller (and
+    // so the application's handler) hears of it.
     slog->ConLOG.Close();
     dm.Conexao.Params().SetDatabase(db->Folder() + u"nao-existe.fdb"_s);
-    EXPECT_NO_THROW(slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified));
+    EXPECT_THROW(slog->Log(u"MARIA"_s, u"CONTAS_AUDIT"_s, *q, TUpdateStatus::usUnmodified), EDatabaseError);
     EXPECT_FALSE(slog->ConLOG.Connected());
     EXPECT_EQ(Linhas().size(), 1u);
 }
