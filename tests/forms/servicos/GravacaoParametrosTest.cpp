@@ -164,6 +164,8 @@ TEST_P(GravacaoParametrosTest, RevertDropsEditsAndRereadsTheDatabase)
 {
     Muda(entidade1, u"01"_s, u"CODAUDESP"_s, 12);
     entidade2.Append();
+    entidade2.FieldByName(u"EMPRESA"_s).SetAsInteger(2);
+    entidade2.FieldByName(u"CODIGO"_s).SetAsString(u"03"_s);
     entidade2.FieldByName(u"NOME"_s).SetAsString(u"NOVA"_s);
     entidade2.Post();
     // Someone else changed a unit meanwhile: the reverted grid shows it.
