@@ -9,7 +9,6 @@
 #include "TestModais.h"
 #include "uGerador.h"
 #include "uGerador2025.h"
-#include "uDm_Gerador2026.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -342,7 +341,7 @@ private slots:
         // Idle again: Cancel now closes.
         w.BtnCancelarClick();
         QVERIFY(!w.isVisible());
-        TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [] { return TdmGerador2026::New(); });
+        // The next session's program registers the real generator again.
     }
 
     // At a 1024x768 screen the child area is 824 pixels wide (the band less
