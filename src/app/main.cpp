@@ -17,7 +17,9 @@ int main(int argc, char** argv)
     InstalaTratamentoExcecoes();
     InstalaAnuncioSessao();
     TMirvaApplication::ExceptionHandler = [](std::exception_ptr e) { HandleException(e); };
-    int code = 0;
+    // A start-up that ends the program (refused hand-off, no database, bad
+    // settings) is a failure to whoever started it.
+    int code = 1;
     {
         TPrograma programa;
         if (programa.Inicia())

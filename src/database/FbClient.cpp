@@ -89,6 +89,10 @@ Ref<IXpbBuilder> buildDpb(Status& st, const Attachment::Options& o)
     str(isc_dpb_lc_ctype, o.charset);
     dpb->insertInt(st.get(), isc_dpb_sql_dialect, o.dialect);
     st.Check();
+    if (o.connectTimeout > 0) {
+        dpb->insertInt(st.get(), isc_dpb_connect_timeout, o.connectTimeout);
+        st.Check();
+    }
 #ifndef _WIN32
     // A plain path means this machine's files: open them with the embedded engine
     // instead of silently going through a server on localhost.

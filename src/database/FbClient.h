@@ -75,6 +75,9 @@ public:
         QString role;
         QString charset = QStringLiteral("WIN1252");
         int dialect = 3;
+        // Seconds a server may take to answer the attachment; 0 waits as
+        // long as the network does (minutes for a dead host).
+        int connectTimeout = 15;
     };
     static std::unique_ptr<Attachment> Attach(const Options& o);
     static std::unique_ptr<Attachment> Create(const Options& o);

@@ -1,11 +1,11 @@
 #include "IniFile.h"
 
+#include "Platform.h"
 #include "Win1252.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -168,8 +168,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QByteArray bytes;
     for (const QString& line : std::as_const(lines))
         bytes += Win1252::Encode(line) + "\r\n";
-    QSaveFile file(m_fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!Platform::GravaArquivo(m_fileName, bytes))
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 

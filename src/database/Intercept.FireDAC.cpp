@@ -87,6 +87,9 @@ void TFDConnection::connectAttachment(bool create)
     const int dialect = m_params.Value(QStringLiteral("SQLDialect")).toInt(&ok);
     if (ok)
         o.dialect = dialect;
+    const int timeout = m_params.Value(QStringLiteral("LoginTimeout")).toInt(&ok);
+    if (ok && timeout >= 0)
+        o.connectTimeout = timeout;
     if (o.database.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: the connection has no database name").arg(m_name));
     m_att = create ? fb::Attachment::Create(o) : fb::Attachment::Attach(o);

@@ -2,12 +2,12 @@
 
 #include "DataPacket.h"
 #include "Exceptions.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "UiPort.h"
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace {
 
@@ -261,9 +261,9 @@ void TClientDataSet::SaveToFile(const QString& fileName)
 {
     const QByteArray packet = SaveToBytes();
     // Written beside and renamed over, so a failed save never leaves half a file.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(packet) != packet.size() || !file.commit())
-        throw EDatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    QString erro;
+    if (!Platform::GravaArquivo(fileName, packet, &erro))
+        throw EDatabaseError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, erro));
 }
 
 void TClientDataSet::LoadFromBytes(const QByteArray& packet)

@@ -289,7 +289,9 @@ bool ConexaoPerdida(const EDatabaseError& error)
 QString OcultaCredenciais(const QString& text)
 {
     QString t = text;
-    for (const QString& secret : {Settings::DatabaseUser(), Settings::DatabasePassword()})
+    // The password first: masking a user name it contains would leave the
+    // rest of the password in clear.
+    for (const QString& secret : {Settings::DatabasePassword(), Settings::DatabaseUser()})
         if (!secret.isEmpty())
             t.replace(secret, kMascara, Qt::CaseInsensitive);
     return t;

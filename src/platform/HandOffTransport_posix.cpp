@@ -3,6 +3,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -51,18 +52,32 @@ public:
         sockaddr_un endereco{};
         endereco.sun_family = AF_UNIX;
         std::memcpy(endereco.sun_path, caminho.constData(), static_cast<size_t>(caminho.size()));
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (m_fd < 0)
             return false;
-        int r;
-        do
-            r = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco);
-        while (r != 0 && errno == EINTR);
-        if (r != 0) {
-            Fecha();
-            return false;
+        // A listener that never accepts fills its backlog, and a blocking
+        // connect would then wait forever: the connect gets the reply's deadline.
+        const auto limite = Clock::now() + m_espera;
+        for (;;) {
+            if (::connect(m_fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) == 0)
+                return true;
+            if (errno == EINTR)
+                continue;
+            if (errno == EINPROGRESS) {
+                int erro = 0;
+                socklen_t tamanho = sizeof erro;
+                if (Aguarda(m_fd, POLLOUT, limite) && ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &erro, &tamanho) == 0 &&
+                    erro == 0)
+                    return true;
+                break;
+            }
+            // A full backlog answers EAGAIN at once: try again until the deadline.
+            if (errno != EAGAIN || MilissegundosAte(limite) == 0)
+                break;
+            ::poll(nullptr, 0, std::min(20, MilissegundosAte(limite)));
         }
-        return true;
+        Fecha();
+        return false;
     }
 
     std::optional<QByteArray> Envia(const QByteArray& pedido, qsizetype tamanhoResposta) override

@@ -27,6 +27,15 @@ QString ExecutableDir()
     return WithTrailingSeparator(QDir::toNativeSeparators(QFileInfo(ExecutablePath()).absolutePath()));
 }
 
+bool GravaArquivo(const QString& fileName, const QByteArray& bytes, QString* erro)
+{
+    TArquivoSeguro file(fileName);
+    const bool ok = file.Abre() && file.Grava(bytes) && file.Confirma();
+    if (!ok && erro)
+        *erro = file.Erro();
+    return ok;
+}
+
 void SetExecutableDirForTests(const QString& dir)
 {
     ExecutableDirOverride() = dir.isEmpty() ? QString() : WithTrailingSeparator(QDir::toNativeSeparators(dir));

@@ -1,6 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QChar>
 #include <QString>
+
+#include <memory>
 
 // Facilities that the operating system provides, one source file per system.
 namespace Platform {
@@ -21,4 +24,40 @@ QString HostName();
 QString OsUserName();
 // The separator of this system's file paths: '\' on Windows, '/' elsewhere.
 QChar LocalSeparator();
+
+// A file written whole or not at all. The bytes go to a new file beside the
+// target, created with ordinary permissions (rw for everyone less the umask),
+// and take the target's name only when every write, the flush to disk and the
+// close succeeded. A symbolic link at the target is itself replaced, never
+// written through. A failure (a full disk, a file-size limit, a read-only
+// folder) leaves the target as it was and no temporary file behind; a write
+// past a file-size limit fails instead of ending the program.
+class TArquivoSeguro {
+public:
+    explicit TArquivoSeguro(const QString& fileName);
+    // An unconfirmed file is discarded.
+    ~TArquivoSeguro();
+    TArquivoSeguro(const TArquivoSeguro&) = delete;
+    TArquivoSeguro& operator=(const TArquivoSeguro&) = delete;
+
+    bool Abre();
+    bool Grava(const char* data, qint64 size);
+    bool Grava(const QByteArray& bytes) { return Grava(bytes.constData(), bytes.size()); }
+    // Flushes, closes and renames over the target.
+    bool Confirma();
+    void Descarta();
+    // Why the last step failed, in the system's words.
+    const QString& Erro() const { return m_erro; }
+    const QString& FileName() const { return m_fileName; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QString m_fileName;
+    QString m_erro;
+};
+
+// The whole of `bytes` as the file `fileName` through TArquivoSeguro; false
+// (and the reason in `erro`) when it could not be written.
+bool GravaArquivo(const QString& fileName, const QByteArray& bytes, QString* erro = nullptr);
 } // namespace Platform

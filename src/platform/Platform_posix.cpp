@@ -2,12 +2,20 @@
 #include "Platform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace Platform {
@@ -45,6 +53,112 @@ QString OsUserName()
 QChar LocalSeparator()
 {
     return QLatin1Char('/');
+}
+
+namespace {
+QString SystemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+} // namespace
+
+struct TArquivoSeguro::Impl {
+    int fd = -1;
+    QByteArray temp;
+};
+
+TArquivoSeguro::TArquivoSeguro(const QString& fileName) : d(std::make_unique<Impl>()), m_fileName(fileName) {}
+
+TArquivoSeguro::~TArquivoSeguro()
+{
+    Descarta();
+}
+
+bool TArquivoSeguro::Abre()
+{
+    // Past a file-size limit the kernel would end the program; a failed write
+    // is what every caller here knows how to report.
+    static std::once_flag ignoraLimite;
+    std::call_once(ignoraLimite, [] { std::signal(SIGXFSZ, SIG_IGN); });
+    Descarta();
+    const QByteArray target = QFile::encodeName(m_fileName);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temp =
+            target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0) {
+            d->fd = fd;
+            d->temp = temp;
+            return true;
+        }
+        if (errno != EEXIST) {
+            m_erro = SystemError(errno);
+            return false;
+        }
+    }
+    m_erro = SystemError(EEXIST);
+    return false;
+}
+
+bool TArquivoSeguro::Grava(const char* data, qint64 size)
+{
+    if (d->fd < 0) {
+        m_erro = SystemError(EBADF);
+        return false;
+    }
+    while (size > 0) {
+        const ssize_t n = ::write(d->fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            m_erro = SystemError(n < 0 ? errno : ENOSPC);
+            Descarta();
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool TArquivoSeguro::Confirma()
+{
+    if (d->fd < 0) {
+        m_erro = SystemError(EBADF);
+        return false;
+    }
+    // Space can run out when the file system finally allocates the blocks:
+    // only a successful sync and close say the bytes are there.
+    if (::fsync(d->fd) != 0) {
+        m_erro = SystemError(errno);
+        Descarta();
+        return false;
+    }
+    const int fd = d->fd;
+    d->fd = -1;
+    if (::close(fd) != 0) {
+        m_erro = SystemError(errno);
+        Descarta();
+        return false;
+    }
+    // rename() replaces a symbolic link itself, never the file it points to.
+    if (::rename(d->temp.constData(), QFile::encodeName(m_fileName).constData()) != 0) {
+        m_erro = SystemError(errno);
+        Descarta();
+        return false;
+    }
+    d->temp.clear();
+    return true;
+}
+
+void TArquivoSeguro::Descarta()
+{
+    if (d->fd >= 0)
+        ::close(d->fd);
+    d->fd = -1;
+    if (!d->temp.isEmpty())
+        ::unlink(d->temp.constData());
+    d->temp.clear();
 }
 } // namespace Platform
 #endif

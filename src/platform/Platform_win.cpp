@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSaveFile>
 
 #include <windows.h>
 
@@ -60,6 +61,55 @@ QString OsUserName()
 QChar LocalSeparator()
 {
     return QLatin1Char('\\');
+}
+
+struct TArquivoSeguro::Impl {
+    std::unique_ptr<QSaveFile> file;
+};
+
+TArquivoSeguro::TArquivoSeguro(const QString& fileName) : d(std::make_unique<Impl>()), m_fileName(fileName) {}
+
+TArquivoSeguro::~TArquivoSeguro()
+{
+    Descarta();
+}
+
+bool TArquivoSeguro::Abre()
+{
+    d->file = std::make_unique<QSaveFile>(m_fileName);
+    if (d->file->open(QIODevice::WriteOnly))
+        return true;
+    m_erro = d->file->errorString();
+    d->file.reset();
+    return false;
+}
+
+bool TArquivoSeguro::Grava(const char* data, qint64 size)
+{
+    // Flushed at once: a buffered write that fails later would be lost.
+    if (d->file && d->file->write(data, size) == size && d->file->flush())
+        return true;
+    m_erro = d->file ? d->file->errorString() : QStringLiteral("file not open");
+    Descarta();
+    return false;
+}
+
+bool TArquivoSeguro::Confirma()
+{
+    if (d->file && d->file->flush() && d->file->commit()) {
+        d->file.reset();
+        return true;
+    }
+    m_erro = d->file ? d->file->errorString() : QStringLiteral("file not open");
+    Descarta();
+    return false;
+}
+
+void TArquivoSeguro::Descarta()
+{
+    if (d->file)
+        d->file->cancelWriting();
+    d->file.reset();
 }
 } // namespace Platform
 #endif

@@ -5,6 +5,13 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,6 +217,33 @@ TEST(FireDAC, ServerConnection)
     auto c = db.Connect(/*viaServer=*/true);
     EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION")).toString(),
               QStringLiteral("TCPv4"));
+}
+
+// A server that takes the connection and never answers: the attachment must
+// give up after its timeout instead of waiting for the network.
+TEST(FireDAC, SilentServerFailsAfterTheConnectTimeout)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+
+    TFDConnection c(QStringLiteral("Silencioso"));
+    c.Params().Add(QStringLiteral("User_Name=SYSDBA"));
+    c.Params().Add(QStringLiteral("Password=x"));
+    c.Params().Add(QStringLiteral("LoginTimeout=2"));
+    c.Params().SetDatabase(QStringLiteral("127.0.0.1/%1:/nada/VELD2026.FDB").arg(ntohs(addr.sin_port)));
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_THROW(c.Open(), EDatabaseError);
+    // Generous: without the timeout the attempt waits for many minutes.
+    EXPECT_LT(timer.elapsed(), 60000);
+    ::close(listener);
 }
 
 namespace {

@@ -361,3 +361,25 @@ TEST_F(AppExceptionTest, SaveErrorsLookUpTheYearsDatabase)
     EXPECT_TRUE(ui.boxes[0].Text.contains(u"Erro de chave estrangeira:"_s));
     EXPECT_EQ(ui.boxes[1].Text, u"Ocorreram Problemas..."_s + CR + u"FK_X: "_s + bloqueado);
 }
+
+// A password that contains the user name must not keep its tail in clear.
+TEST(OcultaCredenciais, PasswordHoldingTheUserNameIsMaskedWhole)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        QString text;
+        QString expected;
+    } cases[] = {
+        {"ana", "xanay9", u"senha xanay9 de ana"_s, u"senha *********** de ***********"_s},
+        {"ana", "ana", u"ana"_s, u"***********"_s},
+    };
+    const QByteArray oldUser = qgetenv("MIRVA_DB_USER"), oldPassword = qgetenv("MIRVA_DB_PASSWORD");
+    for (const Case& k : cases) {
+        qputenv("MIRVA_DB_USER", k.user);
+        qputenv("MIRVA_DB_PASSWORD", k.password);
+        EXPECT_EQ(OcultaCredenciais(k.text), k.expected) << k.user << "/" << k.password;
+    }
+    qputenv("MIRVA_DB_USER", oldUser);
+    qputenv("MIRVA_DB_PASSWORD", oldPassword);
+}

@@ -1,11 +1,15 @@
 #include "Platform.h"
 #include "QtPrinters.h"
+#include "TestArquivos.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 TEST(PlatformTest, LocalSeparatorIsTheSystemsOwn)
 {
@@ -42,4 +46,61 @@ TEST(PlatformTest, HostAndUserNamesAreKnown)
 {
     EXPECT_FALSE(Platform::HostName().isEmpty());
     EXPECT_FALSE(Platform::OsUserName().isEmpty());
+}
+
+namespace {
+QByteArray Conteudo(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+} // namespace
+
+// A write that cannot finish (here a file-size limit, as a full disk would)
+// leaves the earlier file whole, no temporary file, and the program alive.
+TEST(PlatformTest, FailedWriteLeavesThePreviousFileWhole)
+{
+    QTemporaryDir tmp;
+    const QString alvo = tmp.filePath(QStringLiteral("MIRVAPARAM.INI"));
+    ASSERT_TRUE(Platform::GravaArquivo(alvo, "[KIRVA]\r\nCAMINHO=/srv\r\n"));
+    QString erro;
+    {
+        LimiteTamanhoArquivo limite(8);
+        EXPECT_FALSE(Platform::GravaArquivo(alvo, QByteArray(4096, 'x'), &erro));
+    }
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(Conteudo(alvo), QByteArray("[KIRVA]\r\nCAMINHO=/srv\r\n"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("MIRVAPARAM.INI")});
+
+    // Nor can a missing folder be written into.
+    EXPECT_FALSE(Platform::GravaArquivo(tmp.filePath(QStringLiteral("nada/x.xml")), "x", &erro));
+}
+
+// A symbolic link in place of the file is replaced, its target left alone, and
+// the new file gets ordinary permissions whatever the target had.
+TEST(PlatformTest, WriteReplacesASymbolicLinkWithAnOrdinaryFile)
+{
+    QTemporaryDir tmp;
+    const QString alvoLink = tmp.filePath(QStringLiteral("segredo.sh"));
+    {
+        QFile f(alvoLink);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+    }
+    QFile::setPermissions(alvoLink, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    const QString arquivo = tmp.filePath(QStringLiteral("Orgao.xml"));
+    ASSERT_TRUE(QFile::link(alvoLink, arquivo));
+
+    const mode_t antiga = ::umask(022);
+    EXPECT_TRUE(Platform::GravaArquivo(arquivo, "<Sicap/>"));
+    ::umask(antiga);
+
+    EXPECT_EQ(Conteudo(alvoLink), QByteArray("#!/bin/sh\n"));
+    const QFileInfo info(arquivo);
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_EQ(Conteudo(arquivo), QByteArray("<Sicap/>"));
+    struct stat st{};
+    ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
 }

@@ -99,7 +99,13 @@ void TDM::ConexaoBeforeConnect()
     Conexao.Params().SetValue(QStringLiteral("Password"), Settings::DatabasePassword());
     Conexao.Params().SetValue(QStringLiteral("CharacterSet"), QStringLiteral("WIN1252"));
     Conexao.Params().SetValue(QStringLiteral("SQLDialect"), QStringLiteral("3"));
+    // A dead server must fail in seconds, not after the network gives up.
+    Conexao.Params().SetValue(QStringLiteral("LoginTimeout"),
+                              QString::number(ini.ReadInteger(QStringLiteral("VELD"), QStringLiteral("Conexao_Timeout"), 15)));
     Conexao.Params().SetDatabase(RetornaCaminho(QStringLiteral("B")) + QStringLiteral("VELD") + ano + QStringLiteral(".FDB"));
+    // The data folder is where every run writes its settings: a missing key
+    // stops here, before a run fails on it.
+    RetornaCaminho(QStringLiteral("D"));
 }
 
 QString TDM::Retorna_Entidade(const QString& Campo, int Entidade)

@@ -321,7 +321,28 @@ QString RetornaCaminho(const QString& code, const PathContext& context)
     const TIniFile ini(FindIniFile(RetornaCaminhoIni(QStringLiteral("VELD.INI"), false, context)));
     const FolderSettings settings(ini);
     const FolderResolver resolver(code.toUpper(), settings, context);
-    return settings.servidor.isEmpty() ? resolver.Local() : resolver.Remote();
+    const bool local = settings.servidor.isEmpty();
+    const QString path = local ? resolver.Local() : resolver.Remote();
+    // A folder without its setting would be relative to whatever the current
+    // folder is: files would land, or be looked for, in the wrong place.
+    const bool database = !local && path.startsWith(settings.servidor + QLatin1Char(':'));
+    if (!path.isEmpty() && !database && !CaminhoAbsoluto(path))
+        throw EInOutError(QStringLiteral("A pasta \"%1\" não é um caminho completo: defina a chave %2 da seção [VELD] "
+                                         "do arquivo %3.")
+                              .arg(path,
+                                   local || !settings.diretorioServidor.trimmed().isEmpty()
+                                       ? QStringLiteral("Caminho_Base_Dados")
+                                       : QStringLiteral("Diretorio_Servidor"),
+                                   ini.FileName()));
+    return path;
+}
+
+bool CaminhoAbsoluto(const QString& path)
+{
+    if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))
+        return true;
+    return path.size() >= 3 && path[0].isLetter() && path[1] == QLatin1Char(':') &&
+           (path[2] == QLatin1Char('\\') || path[2] == QLatin1Char('/'));
 }
 
 QString RaizInstalacao(const QString& path)

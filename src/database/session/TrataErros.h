@@ -54,6 +54,8 @@ QString PastaIniUsuario(const QString& appData, const QString& exeDir, QChar loc
 // two-letter code) is not an integer.
 QString RetornaCaminho(const QString& code);
 QString RetornaCaminho(const QString& code, const PathContext& context);
+// A path that does not depend on the current folder: "/x", "\\x" or "C:\x".
+bool CaminhoAbsoluto(const QString& path);
 
 // The path up to and including the first "VELD_8" (any case, written "VELD_8"),
 // or the whole path when it holds none.

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 
 namespace {
 const QString kIndicativo = QStringLiteral("Indicativo");
@@ -37,6 +38,25 @@ QString tamanhoKb(qint64 bytes)
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
     return local.toString(double(bytes) / 1024.0, 'f', 3) + QStringLiteral(" Kb");
+}
+// Takes the run's lock on its output folder. The lock file sits beside the
+// folder, not in it, so a run ended by force leaves nothing among the files
+// to send; a lock whose process is gone is taken over.
+bool travaPasta(QLockFile& trava, const QString& pasta, QString& mensagem)
+{
+    trava.setStaleLockTime(0);
+    if (trava.tryLock(0))
+        return true;
+    qint64 pid = 0;
+    QString host, app;
+    trava.getLockInfo(&pid, &host, &app);
+    mensagem = QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos (processo %2 em %3). "
+                              "Aguarde o fim dela ou escolha outro local.")
+                   .arg(QDir::toNativeSeparators(pasta), QString::number(pid), host);
+    if (trava.error() != QLockFile::LockFailedError)
+        mensagem = QStringLiteral("Não é possível reservar a pasta %1 para a geração: o arquivo %2 não pode ser criado.")
+                       .arg(QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(trava.fileName()));
+    return false;
 }
 } // namespace
 
@@ -375,6 +395,12 @@ void TGeradorBase::Gerar()
 
     Pasta = m_periodicidade.Pasta(FMes, Ano, Platform::LocalSeparator());
     defineCaminhoCSV(Pasta);
+    // Two runs into one folder would mix their files.
+    QLockFile trava(QDir::cleanPath(PathXML) + QStringLiteral(".lock"));
+    if (QString mensagem; !travaPasta(trava, PathXML, mensagem)) {
+        Para(mensagem, TMsgDlgType::mtWarning);
+        return;
+    }
     try {
         CriaPasta();
         Tipo_Arq = m_periodicidade.TipoArquivoCatalogo(FMes);

@@ -1,12 +1,12 @@
 #include "GeradorXML.h"
 
 #include "DataSet.h"
+#include "Platform.h"
 #include "UiPort.h"
 #include "Win1252.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -90,7 +90,7 @@ QByteArray encoded(const QString& s)
 // failure of the file (its error text in `error`).
 class Writer {
 public:
-    Writer(QSaveFile& file) : m_file(file) { m_buf.reserve(kFlushAt + 4096); }
+    Writer(Platform::TArquivoSeguro& file) : m_file(file) { m_buf.reserve(kFlushAt + 4096); }
 
     QByteArray& buffer() { return m_buf; }
     bool flushIfFull() { return m_buf.size() < kFlushAt || flush(); }
@@ -98,7 +98,7 @@ public:
     {
         if (m_buf.isEmpty())
             return true;
-        if (m_file.write(m_buf) != m_buf.size())
+        if (!m_file.Grava(m_buf))
             return false;
         m_written += m_buf.size();
         m_buf.clear();
@@ -107,7 +107,7 @@ public:
     qint64 written() const { return m_written; }
 
 private:
-    QSaveFile& m_file;
+    Platform::TArquivoSeguro& m_file;
     QByteArray m_buf;
     qint64 m_written = 0;
 };
@@ -156,9 +156,9 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
     }
     const QString elemento = era.renomeia.value(r.Elemento, r.Elemento);
 
-    QSaveFile file(r.Arquivo);
+    Platform::TArquivoSeguro file(r.Arquivo);
     auto fail = [&](const QString& error) {
-        file.cancelWriting();
+        file.Descarta();
         r.Ok = false;
         r.Erro = error;
         r.Bytes = 0;
@@ -208,8 +208,8 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
         const QByteArray recordOpen = '<' + encoded(elemento) + ">\r\n";
         const QByteArray recordClose = "</" + encoded(elemento) + ">\r\n";
 
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(file.errorString());
+        if (!file.Abre())
+            return fail(file.Erro());
         Writer w(file);
         QByteArray& out = w.buffer();
         out.append("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n");
@@ -217,7 +217,7 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
         const int count = tabela.RecordCount();
         for (int row = 0; row < count; ++row) {
             if (cancelado && cancelado()) {
-                file.cancelWriting();
+                file.Descarta();
                 r.Cancelado = true;
                 r.Registros = 0;
                 return r;
@@ -234,11 +234,11 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
             }
             out.append(recordClose);
             if (!w.flushIfFull())
-                return fail(file.errorString());
+                return fail(file.Erro());
         }
         out.append("</Sicap>\r\n");
-        if (!w.flush() || !file.commit())
-            return fail(file.errorString());
+        if (!w.flush() || !file.Confirma())
+            return fail(file.Erro());
         r.Ok = true;
         r.Bytes = w.written();
         r.Registros = count;

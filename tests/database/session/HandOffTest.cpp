@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -362,6 +365,36 @@ TEST_F(HandOffTest, DrupParameterLooksOnlyForTheDrupMainModule)
     d.Parametros = {QStringLiteral("DRUP")};
     EXPECT_TRUE(Executa(d));
     EXPECT_EQ(Caixas(), QStringList());
+}
+
+// A listener that never accepts: once its backlog is full a blocking connect
+// would never return.
+TEST_F(HandOffTest, ListenerThatNeverAcceptsTimesOutOnConnect)
+{
+    const QByteArray caminho = QFile::encodeName(CaminhoSocketHandOff(QStringLiteral("TFrmPrincipalVELD8")));
+    ASSERT_FALSE(caminho.isEmpty());
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    std::memcpy(endereco.sun_path, caminho.constData(), size_t(caminho.size()));
+    const int ouvinte = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(ouvinte, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco), 0);
+    ASSERT_EQ(::listen(ouvinte, 0), 0);
+    std::vector<int> fila;
+    for (int i = 0; i < 64; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        fila.push_back(fd);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&endereco), sizeof endereco) != 0)
+            break;
+    }
+
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_FALSE(Executa(Dependencias(std::chrono::milliseconds(300))));
+    EXPECT_LT(relogio.elapsed(), 10000);
+    EXPECT_EQ(Caixas(), (QStringList{A, B}));
+    for (int fd : fila)
+        ::close(fd);
+    ::close(ouvinte);
 }
 
 TEST_F(HandOffTest, SilentMainModuleTimesOut)

@@ -355,8 +355,42 @@ TEST_F(TrataErrosTest, YearArithmeticNeedsIntegers)
 TEST_F(TrataErrosTest, MissingSettingsFileReadsAsDefaults)
 {
     EXPECT_EQ(RetornaCaminhoIni(QStringLiteral("VELD.INI"), false, Linux()), exeDir);
-    EXPECT_EQ(RetornaCaminho(QStringLiteral("B"), Windows()), QStringLiteral("ARQ\\"));
     EXPECT_EQ(RetornaCaminho(QStringLiteral("TD"), Windows()), QStringLiteral("\\DAVADI\\"));
+}
+
+// A folder setting left out must stop with the key's name, not hand back a
+// path relative to whatever the current folder is.
+TEST_F(TrataErrosTest, FolderWithoutItsSettingNamesTheMissingKey)
+{
+    struct Case {
+        QString ini;
+        const char* code;
+        const char* key; // empty: the answer is complete
+    };
+    const Case cases[] = {
+        {QString(), "B", "Caminho_Base_Dados"},
+        {QStringLiteral("Ano=2026\n"), "D", "Caminho_Base_Dados"},
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\n"), "D", "Diretorio_Servidor"},
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\n"), "DA", "Diretorio_Servidor"},
+        // The database location is the server's business, not a folder here.
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\n"), "B", ""},
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\nDiretorio_Servidor=/mnt/veld/\n"),
+         "D", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.ini.toStdString());
+        WriteIni(c.ini);
+        try {
+            const QString path = RetornaCaminho(QString::fromLatin1(c.code), Linux());
+            EXPECT_STREQ(c.key, "") << "answered " << path.toStdString();
+        } catch (const EInOutError& e) {
+            EXPECT_TRUE(*c.key && e.Message().contains(QString::fromLatin1(c.key))) << e.Message().toStdString();
+        }
+    }
+    for (const char* path : {"/x", "\\\\srv\\x", "C:\\x", "c:/x"})
+        EXPECT_TRUE(CaminhoAbsoluto(QString::fromLatin1(path))) << path;
+    for (const char* path : {"", "x/", "ARQ2026\\", "C:x"})
+        EXPECT_FALSE(CaminhoAbsoluto(QString::fromLatin1(path))) << path;
 }
 
 TEST_F(TrataErrosTest, SettingsFolderOutsideTerminalModeIsTheExecutables)

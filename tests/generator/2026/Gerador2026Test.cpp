@@ -6,6 +6,9 @@
 #include "Intercept.Tclientdataset.h"
 
 #include <QDate>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 
 namespace {
 const QStringList kCatalogo = {
@@ -156,6 +159,36 @@ TEST_F(Gerador2026, AChosenFileWithoutItsBuilderIsReportedNotSkipped)
     // A file that is not chosen stays out of the status table.
     Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
     EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Orgao.xml | i:1 | Relacional | i:2"}));
+}
+
+// A run holds its output folder: a second run into it is refused before it
+// writes anything, and the lock of a process that is gone does not block.
+TEST_F(Gerador2026, SecondRunIntoTheSameFolderIsRefused)
+{
+    Prepara();
+    const QString pasta = saida + QStringLiteral("/MES032026");
+    QLockFile outra(pasta + QStringLiteral(".lock"));
+    ASSERT_TRUE(outra.tryLock(0));
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    ASSERT_EQ(Boxes(ui).size(), 1);
+    EXPECT_TRUE(Boxes(ui)[0].startsWith(QStringLiteral("A pasta ") + pasta + QStringLiteral(" está sendo usada")))
+        << Boxes(ui)[0].toStdString();
+    EXPECT_EQ(ArquivosEscritos(pasta), QStringList());
+    outra.unlock();
+
+    // A lock file left by a process that no longer runs.
+    QProcess morto;
+    morto.start(QStringLiteral("true"));
+    ASSERT_TRUE(morto.waitForStarted(5000));
+    const qint64 pid = morto.processId();
+    ASSERT_TRUE(morto.waitForFinished(5000));
+    EscreveArquivo(pasta + QStringLiteral(".lock"),
+                   QByteArray::number(pid) + "\nmirva\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    ui.boxes.clear();
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
+    EXPECT_EQ(ArquivosEscritos(pasta), QStringList{QStringLiteral("Orgao.xml")});
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral(".lock")));
 }
 
 // Two runs on one generator: the second run's selection and log are its own.

@@ -123,6 +123,24 @@ TEST_F(GeradorMoldura, AmountWiderThanItsFieldIsImpeditive)
     EXPECT_TRUE(xml.contains("<valor>1234567.00</valor>")) << xml.constData();
 }
 
+// A file that cannot be written (a full disk; here a file-size limit) is not
+// marked as generated: no file, status 0, an impeditive row and a box.
+TEST_F(GeradorMoldura, FileThatCannotBeWrittenIsImpeditiveAndLeavesNoFile)
+{
+    int status = -1;
+    {
+        LimiteTamanhoArquivo limite(16);
+        status = Arquivo(QStringLiteral("Valores.xml"), {{"0001", Currency::fromInt(5)}}, {});
+    }
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(QDir(g.PathXML).entryList(QDir::Files), QStringList());
+    ASSERT_EQ(g.CdsLog.RecordCount(), 1);
+    EXPECT_EQ(g.CdsLog.FieldByName(QStringLiteral("TIPOERRO")).AsString(), QStringLiteral("Impeditivo"));
+    EXPECT_TRUE(g.CdsLog.FieldByName(QStringLiteral("PROBLEMA")).AsString().startsWith(
+        QStringLiteral("O arquivo Valores.xml não foi gravado")));
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
 TEST_F(GeradorMoldura, UnselectedFileOnlyAdvancesTheProgress)
 {
     struct Barra : IBarraProgresso {
