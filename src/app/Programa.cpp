@@ -2,10 +2,12 @@
 
 #include "MirvaApplication.h"
 
+#include "Funcoes.h"
 #include "Intercept.Tclientdataset.h"
 #include "LogMirva.h"
 #include "RelatoriosGeracao.h"
 #include "RelatorioRender.h"
+#include "SinaisTermino.h"
 #include "TabelasGeracao.h"
 #include "uDm_Gerador2026.h"
 #include "uGerador.h"
@@ -36,7 +38,12 @@ void TPrograma::RegistraJanelas()
     TFrmPrincipalMIRVA::MostraLogErros = [](const QString& path, QWidget* parent) {
         TClientDataSet cdsLog(QStringLiteral("CdsLog"));
         DeclaraCdsLog(cdsLog);
-        cdsLog.LoadFromFile(path);
+        try {
+            CarregaLogMirva(cdsLog, path);
+        } catch (const ELogMirva& e) {
+            MostraMensagem(e.Mensagem(), TMsgDlgType::mtWarning, mbOK);
+            return;
+        }
         MostraRelatorio(RelLog(cdsLog), parent);
     };
 }
@@ -71,6 +78,9 @@ bool TPrograma::Inicia()
     } catch (...) {
         TMirvaApplication::HandleException(std::current_exception());
     }
+    // The database client takes SIGTERM and SIGINT when it connects; the
+    // program's own handling takes them back.
+    TSinaisTermino::Reinstala();
     principal = std::make_unique<TFrmPrincipalMIRVA>();
     FrmPrincipalMIRVA = principal.get();
     try {

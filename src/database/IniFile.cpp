@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "Win1252.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -90,11 +91,41 @@ const Entry* FindEntry(const Section& section, const QString& key)
 }
 } // namespace
 
-TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+// The file as last read, and the stamp it had then.
+struct TIniFile::Cache {
+    bool read = false;
+    bool exists = false;
+    qint64 size = -1;
+    QDateTime modified;
+    QStringList lines;
+    QList<Section> sections;
+};
+
+TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)), m_cache(std::make_shared<Cache>()) {}
+
+// A settings file can be large and a caller reads many keys: it is parsed once
+// and read again only when its size or time stamp says another program changed it.
+const TIniFile::Cache& TIniFile::Current() const
+{
+    const QFileInfo info(m_fileName);
+    const bool exists = info.exists();
+    const qint64 size = exists ? info.size() : -1;
+    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    Cache& c = *m_cache;
+    if (!c.read || c.exists != exists || c.size != size || c.modified != modified) {
+        c.lines = ReadLines(m_fileName);
+        c.sections = Parse(c.lines);
+        c.exists = exists;
+        c.size = size;
+        c.modified = modified;
+        c.read = true;
+    }
+    return c;
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const QList<Section> sections = Parse(ReadLines(m_fileName));
+    const QList<Section>& sections = Current().sections;
     const Section* s = FindSection(sections, section);
     const Entry* e = s ? FindEntry(*s, key) : nullptr;
     return e ? e->value : defaultValue;
@@ -116,19 +147,19 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int defaul
 
 bool TIniFile::SectionExists(const QString& section) const
 {
-    return FindSection(Parse(ReadLines(m_fileName)), section) != nullptr;
+    return FindSection(Current().sections, section) != nullptr;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
-    const QList<Section> sections = Parse(ReadLines(m_fileName));
+    const QList<Section>& sections = Current().sections;
     const Section* s = FindSection(sections, section);
     return s && FindEntry(*s, key);
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const
 {
-    const QList<Section> sections = Parse(ReadLines(m_fileName));
+    const QList<Section>& sections = Current().sections;
     const Section* s = FindSection(sections, section);
     QStringList keys;
     if (!s)
@@ -142,7 +173,7 @@ QStringList TIniFile::ReadSection(const QString& section) const
 QStringList TIniFile::ReadSections() const
 {
     QStringList names;
-    for (const Section& s : Parse(ReadLines(m_fileName)))
+    for (const Section& s : Current().sections)
         if (!names.contains(s.name, Qt::CaseInsensitive))
             names.append(s.name);
     return names;
@@ -168,6 +199,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QByteArray bytes;
     for (const QString& line : std::as_const(lines))
         bytes += Win1252::Encode(line) + "\r\n";
+    // Whatever happened, the next read looks at the file again.
+    m_cache->read = false;
     if (!Platform::GravaArquivo(m_fileName, bytes))
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }

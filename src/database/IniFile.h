@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -22,8 +23,9 @@ private:
 //   the first key of a name win;
 // - values are text, trimmed, and lose one pair of enclosing quotes;
 // - lines starting with ';' are comments; text after '=' is the value as a whole;
-// - every call reads the file anew (another program may have changed it), a
-//   missing file reads as all defaults;
+// - the file is parsed once and read again whenever its size or time stamp
+//   changed (another program may have changed it); a missing file reads as
+//   all defaults;
 // - a write changes only its own line: comments, order and other sections stay;
 //   a new key goes after the last entry of its section, a new section at the end;
 // - the files are ANSI (Windows-1252); line ends CRLF or LF are read, CRLF written.
@@ -47,7 +49,11 @@ public:
     void WriteInteger(const QString& section, const QString& key, int value);
 
 private:
+    struct Cache;
+    const Cache& Current() const;
+
     QString m_fileName;
+    std::shared_ptr<Cache> m_cache;
 };
 
 // The suite opens its settings file under these spellings of one name.

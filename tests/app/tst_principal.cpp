@@ -10,6 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
+#include <csignal>
+
 namespace {
 const char* kCliente =
     "INSERT INTO VERSAO (NROSCRIPT) VALUES (16000);"
@@ -128,6 +132,48 @@ private slots:
         }
         QCOMPARE(anoVinculo(inst, 1), 2025);
         QCOMPARE(anoVinculo(inst, 2), 2025);
+    }
+
+    // SIGTERM ends the program as a process, whether it waits in its main
+    // window or in a start-up box, instead of leaving it up with its
+    // connections shut; and a start-up that fails is not a success.
+    void terminationSignalEndsTheProgram()
+    {
+        TestInstalacao inst;
+        inst.Exec(QString::fromUtf8(kCliente));
+        const QString programa = inst.exeDir + QStringLiteral("mirva");
+        QVERIFY(QFile::copy(QStringLiteral(MIRVA_PROGRAMA), programa));
+        QVERIFY(QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        for (const bool comModulo : {true, false}) {
+            std::optional<Standin> main;
+            QTemporaryDir vazio;
+            if (comModulo)
+                main.emplace(QStringList{QStringLiteral("--db"), QStringLiteral("2"), QStringLiteral("--usuario"),
+                                         QStringLiteral("JOANA")});
+            else
+                qputenv("XDG_RUNTIME_DIR", vazio.path().toLocal8Bit());
+            QProcess p;
+            p.setProgram(programa);
+            p.setProcessChannelMode(QProcess::ForwardedChannels);
+            p.start();
+            QVERIFY(p.waitForStarted(10000));
+            if (comModulo) {
+                QByteArray saida;
+                while (!saida.contains("PEDIDO") && main->proc.waitForReadyRead(30000))
+                    saida += main->proc.readAllStandardOutput();
+                QVERIFY2(saida.contains("PEDIDO"), saida.constData());
+            }
+            // Time to open the window, or the refusal box.
+            QTest::qWait(3000);
+            QCOMPARE(p.state(), QProcess::Running);
+            ::kill(pid_t(p.processId()), SIGTERM);
+            // Generous: it is a bound on hanging, not a speed goal.
+            QVERIFY2(p.waitForFinished(60000), comModulo ? "with the main module" : "without it");
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 128 + SIGTERM);
+            if (!comModulo)
+                qunsetenv("XDG_RUNTIME_DIR");
+        }
     }
 
     void noMainModuleEndsTheProgram()

@@ -1,8 +1,10 @@
 #include "IniFile.h"
 #include "QtPrinters.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -182,4 +184,28 @@ TEST_F(IniFileTest, FindIniFileFindsAnySpellingOfTheName)
     QDir(empty.path()).mkdir(QStringLiteral("veld.ini")); // a folder of that name is no settings file
     EXPECT_EQ(LocateFile(empty.path(), DefaultIniFileNames()), std::nullopt);
     EXPECT_EQ(FindIniFile(empty.path()), empty.filePath(QStringLiteral("VELD.INI")));
+}
+
+// One open reads the file once: a rewrite that keeps its size and time stamp
+// goes unseen by that open, while a new open, or any real change, sees it.
+TEST_F(IniFileTest, ParsedOncePerOpenAndReadAgainWhenTheFileChanges)
+{
+    WriteBytes("[VELD]\r\nAno=2026\r\n");
+    const QDateTime stamp = QFileInfo(Path()).lastModified();
+    const TIniFile ini(Path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2026"));
+
+    WriteBytes("[VELD]\r\nAno=2027\r\n");
+    {
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2026"));
+    EXPECT_EQ(TIniFile(Path()).ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2027"));
+
+    WriteBytes("[VELD]\r\nAno=2028\r\nServidor=s\r\n");
+    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2028"));
+    QFile::remove(Path());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), QStringLiteral("x")), QStringLiteral("x"));
 }

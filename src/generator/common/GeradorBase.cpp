@@ -382,7 +382,14 @@ void TGeradorBase::Gerar()
     if (FMes != QLatin1String("00"))
         definePeriodo(FMes);
 
-    GravaParametros();
+    try {
+        GravaParametros();
+    } catch (const EIniFileException& e) {
+        // The run does not depend on remembering the window's choices; the
+        // earlier settings file stays as it was.
+        MostraMensagem(QStringLiteral("Não foi possível gravar as opções da geração: ") + e.Message(),
+                       TMsgDlgType::mtWarning, mbOK);
+    }
 
     if (CdsLog.Active())
         CdsLog.EmptyDataSet();
@@ -430,9 +437,15 @@ void TGeradorBase::Gerar()
 
     if (!Cancelado()) {
         const QString arquivoLog = CaminhoLogMirva();
-        SalvaLogMirva(CdsLog, arquivoLog);
-        if (CdsLog.Active())
-            FArquivoLog = arquivoLog;
+        try {
+            SalvaLogMirva(CdsLog, arquivoLog);
+            if (CdsLog.Active())
+                FArquivoLog = arquivoLog;
+        } catch (const EDatabaseError& e) {
+            MostraMensagem(QStringLiteral("Não foi possível gravar o log de erros ") + arquivoLog + QStringLiteral(": ") +
+                               e.Message(),
+                           TMsgDlgType::mtWarning, mbOK);
+        }
         if (!ErroGeral) {
             MostraMensagem(QStringLiteral("Arquivos gerados com sucesso!"), TMsgDlgType::mtInformation, mbOK);
         } else {

@@ -3,6 +3,7 @@
 #include "LayoutRegistro.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -40,4 +41,31 @@ void SalvaLogMirva(TClientDataSet& cdsLog, const QString& arquivo)
         QFile::remove(arquivo);
     if (cdsLog.Active())
         cdsLog.SaveToFile(arquivo);
+}
+
+void CarregaLogMirva(TClientDataSet& cdsLog, const QString& arquivo)
+{
+    const QString inicio = QStringLiteral("O arquivo de log %1 ").arg(arquivo);
+    const qint64 tamanho = QFileInfo(arquivo).size();
+    if (tamanho > kLimiteLogMirva)
+        throw ELogMirva(inicio + QStringLiteral("tem %1 MB e é grande demais para ser exibido (o limite é %2 MB). "
+                                                "Gere os arquivos novamente para obter um log novo.")
+                                     .arg(tamanho / (1024 * 1024))
+                                     .arg(kLimiteLogMirva / (1024 * 1024)));
+    try {
+        cdsLog.LoadFromFile(arquivo);
+    } catch (const std::exception& e) {
+        throw ELogMirva(inicio + QStringLiteral("não pôde ser lido: ") + QString::fromUtf8(e.what()));
+    }
+    if (cdsLog.FieldDefs().empty())
+        throw ELogMirva(inicio + QStringLiteral("não tem campos: não é um log de erros."));
+    for (const TCampoLayout& campo : kLog) {
+        const QString nome = QString::fromLatin1(campo.element);
+        const TField* f = cdsLog.FindField(nome);
+        if (!f)
+            throw ELogMirva(inicio + QStringLiteral("não tem o campo %1: não é um log de erros.").arg(nome));
+        if (f->DataType() != TFieldType::ftString && f->DataType() != TFieldType::ftMemo)
+            throw ELogMirva(inicio + QStringLiteral("tem o campo %1 com um tipo que não é texto: não é um log de erros.")
+                                         .arg(nome));
+    }
 }

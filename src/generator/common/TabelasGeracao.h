@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 // The two tables every generator keeps beside its record tables.
 
 // Status of the run, one row per selected file: ARQUIVO, STATUS (1 written,
@@ -22,3 +24,24 @@ inline constexpr const char* kArquivoLog = "LOG_MIRVA.XML";
 // problem leaves no file). Raises EDatabaseError when the file cannot be
 // written.
 void SalvaLogMirva(TClientDataSet& cdsLog, const QString& arquivo);
+
+// An error-log file that cannot be shown; the message names the file and what
+// is wrong with it.
+class ELogMirva : public std::runtime_error {
+public:
+    explicit ELogMirva(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString& Mensagem() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A log larger than this is refused instead of loaded: the whole log is held
+// in memory and previewed at once, and a log of hundreds of thousands of rows
+// would stall the program for minutes.
+inline constexpr qint64 kLimiteLogMirva = 20 * 1024 * 1024;
+
+// Loads an error-log file into `cdsLog` for showing. Raises ELogMirva when the
+// file is larger than kLimiteLogMirva, cannot be read, or lacks the log's text
+// fields.
+void CarregaLogMirva(TClientDataSet& cdsLog, const QString& arquivo);

@@ -191,6 +191,24 @@ TEST_F(Gerador2026, SecondRunIntoTheSameFolderIsRefused)
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral(".lock")));
 }
 
+// A settings file or error log that cannot be saved (here a folder stands in
+// their way) is reported in a box, and the run still ends as a run.
+TEST_F(Gerador2026, FailedSettingsAndLogSavesAreReported)
+{
+    Prepara();
+    ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2026/MIRVAPARAM.INI/x")));
+    ASSERT_TRUE(QDir().mkpath(pastaExe + QStringLiteral("LOG_MIRVA.XML/x")));
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Empenho.xml")});
+    const QStringList caixas = Boxes(ui);
+    ASSERT_EQ(caixas.size(), 3) << caixas.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(caixas[0].startsWith(QStringLiteral("Não foi possível gravar as opções da geração: "))) << caixas[0].toStdString();
+    EXPECT_TRUE(caixas[1].startsWith(QStringLiteral("Não foi possível gravar o log de erros ") + pastaExe +
+                                     QStringLiteral("LOG_MIRVA.XML: ")))
+        << caixas[1].toStdString();
+    EXPECT_EQ(caixas[2], QStringLiteral("Arquivos gerados com erros Impeditivos!"));
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Orgao.xml")});
+}
+
 // Two runs on one generator: the second run's selection and log are its own.
 TEST_F(Gerador2026, SecondRunStartsFromItsOwnSelection)
 {

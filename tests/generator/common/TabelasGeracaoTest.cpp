@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(XmlLogMirva, SavedLogReadsBackAndAClosedLogLeavesNoFile)
 {
     QTemporaryDir dir;
@@ -43,4 +45,65 @@ TEST(XmlCdsGerando, DeclaresTheStatusFields)
     EXPECT_EQ(g.FieldByName("STATUS").DataType(), TFieldType::ftInteger);
     EXPECT_EQ(g.FieldByName("DATA").DataType(), TFieldType::ftDate);
     EXPECT_EQ(g.FieldByName("TAMANHO").Size(), 100);
+}
+
+// A log that cannot be shown is named, with what is wrong with it, instead of
+// a range error, a structure error, or minutes of loading.
+TEST(XmlLogMirva, LoadingABadLogNamesTheFileAndTheFault)
+{
+    QTemporaryDir dir;
+    const QString bom = dir.filePath(QStringLiteral("bom.xml"));
+    TClientDataSet log;
+    DeclaraCdsLog(log);
+    PreparaTabela(log);
+    log.AppendRecord({TValue("Orgao.xml"), TValue("Impeditivo"), TValue("p"), TValue("c")});
+    SalvaLogMirva(log, bom);
+
+    // ARQUIVO as a number.
+    constexpr TCampoLayout kTipoErrado[] = {{.element = "ARQUIVO", .type = TFieldType::ftInteger},
+                                            {.element = "TIPOERRO", .width = 30},
+                                            {.element = "PROBLEMA", .width = 255},
+                                            {.element = "CORRECAO", .width = 255}};
+    const QString tipoErrado = dir.filePath(QStringLiteral("tipo.xml"));
+    TClientDataSet outro;
+    DeclaraTabela(outro, {.table = "Outro", .file = nullptr, .fields = kTipoErrado});
+    PreparaTabela(outro);
+    outro.AppendRecord({TValue(qint64(7)), TValue("Indicativo"), TValue("p"), TValue("c")});
+    SalvaLogMirva(outro, tipoErrado);
+
+    const QString semCampos = dir.filePath(QStringLiteral("vazio.xml"));
+    const QString ilegivel = dir.filePath(QStringLiteral("lixo.xml"));
+    const QString enorme = dir.filePath(QStringLiteral("enorme.xml"));
+    for (const auto& [caminho, bytes] : {std::pair{semCampos, QByteArray("<DATAPACKET/>")},
+                                         std::pair{ilegivel, QByteArray("\x01\x02 nada")}, std::pair{enorme, QByteArray()}}) {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ASSERT_TRUE(QFile::resize(enorme, kLimiteLogMirva + 1)); // sparse: no disk needed
+
+    TClientDataSet lido;
+    DeclaraCdsLog(lido);
+    CarregaLogMirva(lido, bom);
+    EXPECT_EQ(lido.RecordCount(), 1);
+
+    const std::pair<QString, QString> casos[] = {
+        {tipoErrado, QStringLiteral("tem o campo ARQUIVO com um tipo que não é texto")},
+        {semCampos, QStringLiteral("não tem campos")},
+        {ilegivel, QStringLiteral("não pôde ser lido")},
+        {enorme, QStringLiteral("tem 20 MB e é grande demais para ser exibido (o limite é 20 MB)")},
+    };
+    for (const auto& [caminho, falta] : casos) {
+        SCOPED_TRACE(caminho.toStdString());
+        TClientDataSet cds;
+        DeclaraCdsLog(cds);
+        try {
+            CarregaLogMirva(cds, caminho);
+            ADD_FAILURE() << "loaded";
+        } catch (const ELogMirva& e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("O arquivo de log ") + caminho + QLatin1Char(' ')))
+                << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains(falta)) << e.Mensagem().toStdString();
+        }
+    }
 }
