@@ -62,6 +62,8 @@ struct Instalacao {
         ini.WriteString(u"VELD"_s, u"Servidor"_s, server);
         ini.WriteString(u"VELD"_s, u"SO_Servidor"_s, u"LINUX"_s);
         ini.WriteString(u"VELD"_s, u"Caminho_Base_Dados"_s, base);
+        if (!server.isEmpty())
+            ini.WriteString(u"VELD"_s, u"Diretorio_Servidor"_s, base);
         Platform::SetExecutableDirForTests(exeDir);
         if (!extraSql.isEmpty()) {
             TFDConnection c;

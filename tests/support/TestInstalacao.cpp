@@ -21,6 +21,9 @@ TestInstalacao::TestInstalacao(const QString& server, const QString& ano)
     ini.WriteString(QStringLiteral("VELD"), QStringLiteral("Servidor"), server);
     ini.WriteString(QStringLiteral("VELD"), QStringLiteral("SO_Servidor"), QStringLiteral("LINUX"));
     ini.WriteString(QStringLiteral("VELD"), QStringLiteral("Caminho_Base_Dados"), base);
+    // The same folder as this machine sees it, which a server installation names.
+    if (!server.isEmpty())
+        ini.WriteString(QStringLiteral("VELD"), QStringLiteral("Diretorio_Servidor"), base);
     Platform::SetExecutableDirForTests(exeDir);
 }
 

@@ -325,7 +325,8 @@ QString RetornaCaminho(const QString& code, const PathContext& context)
     const QString path = local ? resolver.Local() : resolver.Remote();
     // A folder without its setting would be relative to whatever the current
     // folder is: files would land, or be looked for, in the wrong place.
-    const bool database = !local && path.startsWith(settings.servidor + QLatin1Char(':'));
+    // "host/port:path" is a database on a server, not a folder of ours.
+    const bool database = !local && path.indexOf(QLatin1Char(':')) > 1;
     if (!path.isEmpty() && !database && !CaminhoAbsoluto(path))
         throw EInOutError(QStringLiteral("A pasta \"%1\" não é um caminho completo: defina a chave %2 da seção [VELD] "
                                          "do arquivo %3.")

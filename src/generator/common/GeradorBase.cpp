@@ -52,10 +52,10 @@ bool travaPasta(QLockFile& trava, const QString& pasta, QString& mensagem)
     trava.getLockInfo(&pid, &host, &app);
     mensagem = QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos (processo %2 em %3). "
                               "Aguarde o fim dela ou escolha outro local.")
-                   .arg(QDir::toNativeSeparators(pasta), QString::number(pid), host);
+                   .arg(QDir::toNativeSeparators(QDir::cleanPath(pasta)), QString::number(pid), host);
     if (trava.error() != QLockFile::LockFailedError)
         mensagem = QStringLiteral("Não é possível reservar a pasta %1 para a geração: o arquivo %2 não pode ser criado.")
-                       .arg(QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(trava.fileName()));
+                       .arg(QDir::toNativeSeparators(QDir::cleanPath(pasta)), QDir::toNativeSeparators(trava.fileName()));
     return false;
 }
 } // namespace
@@ -402,14 +402,13 @@ void TGeradorBase::Gerar()
 
     Pasta = m_periodicidade.Pasta(FMes, Ano, Platform::LocalSeparator());
     defineCaminhoCSV(Pasta);
-    // Two runs into one folder would mix their files.
+    // Two runs into one folder would mix their files: the folder is held for
+    // the length of the run.
     QLockFile trava(QDir::cleanPath(PathXML) + QStringLiteral(".lock"));
-    if (QString mensagem; !travaPasta(trava, PathXML, mensagem)) {
-        Para(mensagem, TMsgDlgType::mtWarning);
-        return;
-    }
     try {
         CriaPasta();
+        if (QString mensagem; !travaPasta(trava, PathXML, mensagem))
+            throw EParadaGeracao(mensagem, TMsgDlgType::mtWarning);
         Tipo_Arq = m_periodicidade.TipoArquivoCatalogo(FMes);
         IniciaArquivos();
         PreparaTabela(CdsGerando);

@@ -408,7 +408,7 @@ TEST_F(TrataErrosTest, TerminalModeCopiesTheSettingsOnceIntoTheUsersFolder)
 {
     const QString userDir = tmp.path() + QStringLiteral("/appdata/Tavernel/VELD_8/");
     env[QStringLiteral("APPDATA")] = tmp.path() + QStringLiteral("/appdata");
-    WriteIni(QStringLiteral("TERMINAL_SERVICES= S \nAno=2025\n"));
+    WriteIni(QStringLiteral("TERMINAL_SERVICES= S \nAno=2025\nCaminho_Base_Dados=C:\\VELD\\\n"));
 
     EXPECT_EQ(RetornaCaminhoIni(QStringLiteral("VELD.INI"), false, Linux()), userDir);
     EXPECT_EQ(ReadFile(userDir + QStringLiteral("VELD.INI")), ReadFile(exeDir + QStringLiteral("VELD.INI")));
@@ -418,7 +418,7 @@ TEST_F(TrataErrosTest, TerminalModeCopiesTheSettingsOnceIntoTheUsersFolder)
     EXPECT_EQ(RetornaCaminhoIni(QStringLiteral("VELD.INI"), false, Linux()), userDir);
     EXPECT_EQ(TIniFile(userDir + QStringLiteral("VELD.INI")).ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}),
               QStringLiteral("2025"));
-    EXPECT_EQ(RetornaCaminho(QStringLiteral("D"), Linux()), QStringLiteral("ARQ2025\\"));
+    EXPECT_EQ(RetornaCaminho(QStringLiteral("D"), Linux()), QStringLiteral("C:\\VELD\\ARQ2025\\"));
 
     // Forcing the copy refreshes it.
     EXPECT_EQ(RetornaCaminhoIni(QStringLiteral("VELD.INI"), true, Linux()), userDir);
@@ -522,7 +522,7 @@ TEST_F(TrataErrosTest, HooksForLaterParts)
     AtivaTratamentoExcecoes(); // nothing registered: nothing happens
     int installs = 0;
     SetTratamentoExcecoesInstaller([&installs] { ++installs; });
-    WriteIni(QStringLiteral("Ano=2026\n"));
+    WriteIni(QStringLiteral("Ano=2026\nCaminho_Base_Dados=/veld/\n"));
     RetornaCaminhoIni(QStringLiteral("VELD.INI"), false, Linux());
     RetornaCaminho(QStringLiteral("B"), Linux());
     EXPECT_EQ(installs, 2);

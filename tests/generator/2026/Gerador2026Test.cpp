@@ -167,6 +167,7 @@ TEST_F(Gerador2026, SecondRunIntoTheSameFolderIsRefused)
 {
     Prepara();
     const QString pasta = saida + QStringLiteral("/MES032026");
+    ASSERT_TRUE(QDir().mkpath(saida));
     QLockFile outra(pasta + QStringLiteral(".lock"));
     ASSERT_TRUE(outra.tryLock(0));
     Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});

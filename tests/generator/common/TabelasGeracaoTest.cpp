@@ -74,7 +74,9 @@ TEST(XmlLogMirva, LoadingABadLogNamesTheFileAndTheFault)
     const QString semCampos = dir.filePath(QStringLiteral("vazio.xml"));
     const QString ilegivel = dir.filePath(QStringLiteral("lixo.xml"));
     const QString enorme = dir.filePath(QStringLiteral("enorme.xml"));
-    for (const auto& [caminho, bytes] : {std::pair{semCampos, QByteArray("<DATAPACKET/>")},
+    for (const auto& [caminho, bytes] : {std::pair{semCampos, QByteArray("<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\">"
+                                                                    "<METADATA><FIELDS></FIELDS><PARAMS/></METADATA>"
+                                                                    "<ROWDATA></ROWDATA></DATAPACKET>")},
                                          std::pair{ilegivel, QByteArray("\x01\x02 nada")}, std::pair{enorme, QByteArray()}}) {
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
