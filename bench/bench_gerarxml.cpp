@@ -1,15 +1,22 @@
 // Writes a commitment file of a large municipality through the SICAP writer
-// and reports its speed and the process's peak memory. Built, not run by CI:
-//   ninja -C <build> bench_gerarxml && <build>/bench/bench_gerarxml [records]
+// and reports its speed (the final sync included) and the peak memory. The
+// write runs twice more with the vector-state clearing switched off and on,
+// after a string hash as the writer's own lookup makes one, to show what the
+// clearing is worth. Built, not run by CI:
+//   ninja -C <build> bench_gerarxml && <build>/bench/bench_gerarxml [records] [repeats]
 #include "Era2026.h"
 #include "UDMAcp2026.h"
+#include "VectorState.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,12 +27,34 @@ long picoMemoriaKb()
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss; // kilobytes on Linux
 }
+
+// Best of `vezes` writes, in records per second.
+double escreve(TClientDataSet& tabela, const QString& pasta, int vezes, bool limpa)
+{
+    VectorState::SetClearing(limpa);
+    double melhor = 1e99;
+    for (int i = 0; i < vezes; ++i) {
+        volatile size_t h = qHash(QStringLiteral("Empenho"));
+        (void)h;
+        QElapsedTimer relogio;
+        relogio.start();
+        const TResultadoXML r = GerarXML(tabela, pasta, QStringLiteral("Empenho.xml"), Era2026());
+        melhor = std::min(melhor, relogio.nsecsElapsed() / 1e9);
+        if (!r.Ok) {
+            std::fprintf(stderr, "write failed: %s\n", qPrintable(r.Erro));
+            std::exit(1);
+        }
+    }
+    VectorState::SetClearing(true);
+    return tabela.RecordCount() / melhor;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int registros = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int vezes = argc > 2 ? std::atoi(argv[2]) : 3;
     QTemporaryDir pasta;
 
     TACP2026 acp;
@@ -56,15 +85,19 @@ int main(int argc, char** argv)
         empenhos.AppendRecord(linha);
     }
     const double preencher = relogio.nsecsElapsed() / 1e9;
+    const long aposPreencher = picoMemoriaKb();
 
-    relogio.restart();
-    const TResultadoXML r = GerarXML(empenhos, pasta.path(), QStringLiteral("Empenho.xml"), Era2026());
-    const double escrever = relogio.nsecsElapsed() / 1e9;
+    const double semLimpar = escreve(empenhos, pasta.path(), vezes, false);
+    const double limpando = escreve(empenhos, pasta.path(), vezes, true);
+    const qint64 bytes = QFileInfo(pasta.filePath(QStringLiteral("Empenho.xml"))).size();
 
-    std::printf("records:          %d\n", registros);
-    std::printf("fill:             %.3f s (%.0f records/s)\n", preencher, registros / preencher);
-    std::printf("write:            %.3f s (%.0f records/s), %lld bytes, %s\n", escrever, registros / escrever,
-                static_cast<long long>(r.Bytes), r.Ok ? "ok" : qPrintable(r.Erro));
-    std::printf("peak memory:      %ld KiB (%ld KiB before filling)\n", picoMemoriaKb(), antes);
-    return r.Ok ? 0 : 1;
+    std::printf("records:            %d\n", registros);
+    std::printf("fill:               %.3f s (%.0f records/s)\n", preencher, registros / preencher);
+    std::printf("table memory:       %.0f bytes/record\n", (aposPreencher - antes) * 1024.0 / std::max(1, registros));
+    std::printf("file:               %lld bytes\n", static_cast<long long>(bytes));
+    std::printf("write, best of %d:   %.0f records/s without clearing the vector state, %.0f with\n", vezes,
+                semLimpar, limpando);
+    std::printf("records_per_s=%.0f records_per_s_noclear=%.0f peak_mb=%.0f\n", limpando, semLimpar,
+                picoMemoriaKb() / 1024.0);
+    return 0;
 }

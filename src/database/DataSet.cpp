@@ -4,15 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-const TValue& nullValue()
-{
-    static const TValue v;
-    return v;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------- TField
 
 TField::TField(TDataSet* owner, int index, const TFieldDef& def)
@@ -31,7 +22,7 @@ QString TField::Origin() const
     return m_originTable + QLatin1Char('.') + m_originColumn;
 }
 
-bool TField::IsNull() const { return m_owner->fieldValue(m_index).isNull(); }
+bool TField::IsNull() const { return m_owner->fieldIsNull(m_index); }
 TValue TField::Value() const { return m_owner->fieldValue(m_index); }
 void TField::SetValue(const TValue& v) { m_owner->setFieldValue(m_index, Coerce(v)); }
 
@@ -119,8 +110,8 @@ TValue TField::OldValue() const
     if (!row)
         return {};
     if (!row->original.empty())
-        return row->original.at(size_t(m_index));
-    return row->values.at(size_t(m_index));
+        return row->original.Value(m_index);
+    return row->values.Value(m_index);
 }
 
 // ---------------------------------------------------------------- TRecordView
@@ -130,7 +121,16 @@ const TValue& TRecordView::operator[](const QString& field) const
     const int i = m_ds.FieldIndex(field);
     if (i < 0)
         throw EFieldNotFound(m_ds.Name(), field);
-    return m_values.at(size_t(i));
+    return values().at(size_t(i));
+}
+
+const std::vector<TValue>& TRecordView::values() const
+{
+    if (m_values)
+        return *m_values;
+    if (m_decoded.empty() && m_ds.FieldCount() > 0)
+        m_decoded = m_row->Values(size_t(m_ds.FieldCount()));
+    return m_decoded;
 }
 
 // ---------------------------------------------------------------- TDataSet
@@ -255,9 +255,23 @@ void TDataSet::EmptyDataSet()
 void TDataSet::AppendLoadedRow(std::vector<TValue>&& values)
 {
     auto row = std::make_unique<Row>();
-    row->values = std::move(values);
-    row->values.resize(m_fieldDefs.size());
+    values.resize(m_fieldDefs.size());
+    row->values = TPackedRow::Pack(values);
     m_storage->rows.push_back(std::move(row));
+    ++m_storage->version;
+    m_viewDirty = true;
+}
+
+void TDataSet::AppendLoadedRows(std::vector<TPackedRow>&& rows)
+{
+    auto& store = m_storage->rows;
+    store.reserve(store.size() + rows.size());
+    for (auto& packed : rows) {
+        auto row = std::make_unique<Row>();
+        row->values = std::move(packed);
+        store.push_back(std::move(row));
+    }
+    rows.clear();
     ++m_storage->version;
     m_viewDirty = true;
 }
@@ -265,12 +279,13 @@ void TDataSet::AppendLoadedRow(std::vector<TValue>&& values)
 void TDataSet::AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original)
 {
     auto row = std::make_unique<Row>();
-    row->values = std::move(values);
-    row->values.resize(m_fieldDefs.size());
+    values.resize(m_fieldDefs.size());
+    row->values = TPackedRow::Pack(values);
     row->status = status;
-    row->original = std::move(original);
-    if (!row->original.empty())
-        row->original.resize(m_fieldDefs.size());
+    if (!original.empty()) {
+        original.resize(m_fieldDefs.size());
+        row->original = TPackedRow::Pack(original);
+    }
     m_storage->rows.push_back(std::move(row));
     ++m_storage->version;
     m_viewDirty = true;
@@ -306,15 +321,30 @@ void TDataSet::rebuildView() const
             m_view.push_back(r.get());
     const std::vector<int> idx = fieldIndexes(m_indexFieldNames);
     if (!idx.empty()) {
+        // The keys are decoded once per row, not once per comparison.
+        const size_t k = idx.size();
+        std::vector<TValue> keys;
+        keys.reserve(m_view.size() * k);
+        for (const Row* r : m_view)
+            for (int i : idx)
+                keys.push_back(r->values.Value(i));
+        std::vector<size_t> order(m_view.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
         const bool desc = m_indexDescending;
-        std::stable_sort(m_view.begin(), m_view.end(), [&](const Row* a, const Row* b) {
-            for (int i : idx) {
-                const int c = TValue::compare(a->values[size_t(i)], b->values[size_t(i)]);
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t j = 0; j < k; ++j) {
+                const int c = TValue::compare(keys[a * k + j], keys[b * k + j]);
                 if (c != 0)
                     return desc ? c > 0 : c < 0;
             }
             return false;
         });
+        std::vector<Row*> sorted;
+        sorted.reserve(m_view.size());
+        for (size_t i : order)
+            sorted.push_back(m_view[i]);
+        m_view = std::move(sorted);
     }
     m_viewVersion = m_storage->version;
     m_viewDirty = false;
@@ -456,20 +486,20 @@ void TDataSet::SetRecNo(int recNo)
     m_eof = m_bof = false;
 }
 
-const std::vector<TValue>* TDataSet::currentValues() const
+TValue TDataSet::fieldValue(int index) const
 {
     if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
-        return &m_buffer;
+        return size_t(index) < m_buffer.size() ? m_buffer[size_t(index)] : TValue();
     const Row* r = currentRow();
-    return r ? &r->values : nullptr;
+    return r ? r->values.Value(index) : TValue();
 }
 
-const TValue& TDataSet::fieldValue(int index) const
+bool TDataSet::fieldIsNull(int index) const
 {
-    const auto* values = currentValues();
-    if (!values || size_t(index) >= values->size())
-        return nullValue();
-    return (*values)[size_t(index)];
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+        return size_t(index) >= m_buffer.size() || m_buffer[size_t(index)].isNull();
+    const Row* r = currentRow();
+    return !r || r->values.IsNull(index);
 }
 
 void TDataSet::setFieldValue(int index, const TValue& v)
@@ -509,7 +539,7 @@ void TDataSet::Edit()
         Append();
         return;
     }
-    m_buffer = r->values;
+    m_buffer = r->values.Values(m_fields.size());
     m_bufferRow = r;
     m_state = TDataSetState::dsEdit;
 }
@@ -550,15 +580,15 @@ void TDataSet::Post()
     if (m_state == TDataSetState::dsEdit) {
         target = m_bufferRow;
         if (m_cachedUpdates && target->status == TUpdateStatus::usUnmodified) {
-            target->original = target->values;
+            target->original = target->values.clone();
             target->status = TUpdateStatus::usModified;
         }
-        target->values = std::move(m_buffer);
+        target->values = TPackedRow::Pack(m_buffer);
         ++m_storage->version;
         m_viewDirty = true;
     } else {
         auto row = std::make_unique<Row>();
-        row->values = std::move(m_buffer);
+        row->values = TPackedRow::Pack(m_buffer);
         row->status = m_cachedUpdates ? TUpdateStatus::usInserted : TUpdateStatus::usUnmodified;
         target = row.get();
         auto& rows = m_storage->rows;
@@ -618,7 +648,7 @@ void TDataSet::Delete()
     auto& rows = m_storage->rows;
     if (m_cachedUpdates && r->status != TUpdateStatus::usInserted) {
         if (r->status == TUpdateStatus::usUnmodified)
-            r->original = r->values;
+            r->original = r->values.clone();
         r->status = TUpdateStatus::usDeleted;
     } else {
         rows.erase(std::find_if(rows.begin(), rows.end(), [&](const auto& x) { return x.get() == r; }));
@@ -680,11 +710,15 @@ int TDataSet::findInView(const std::vector<int>& idx, const std::vector<TValue>&
         throw EProgrammingError(QStringLiteral("Locate: %1 fields but %2 values").arg(idx.size()).arg(values.size()));
     ensureView();
     const bool ci = options & loCaseInsensitive;
+    std::vector<TValue> wanted;
+    wanted.reserve(idx.size());
+    for (size_t k = 0; k < idx.size(); ++k)
+        wanted.push_back(m_fields[size_t(idx[k])]->Coerce(values[k]));
     for (size_t r = 0; r < m_view.size(); ++r) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {
-            const TValue& have = m_view[r]->values[size_t(idx[k])];
-            const TValue want = m_fields[size_t(idx[k])]->Coerce(values[k]);
+            const TValue have = m_view[r]->values.Value(idx[k]);
+            const TValue& want = wanted[k];
             if ((options & loPartialKey) && have.is<QString>() && want.is<QString>())
                 match = have.get<QString>()->startsWith(*want.get<QString>(), ci ? Qt::CaseInsensitive : Qt::CaseSensitive);
             else
@@ -750,7 +784,7 @@ void TDataSet::CommitUpdates()
                rows.end());
     for (auto& r : rows) {
         r->status = TUpdateStatus::usUnmodified;
-        r->original.clear();
+        r->original = TPackedRow();
     }
     ++m_storage->version;
     m_viewDirty = true;
@@ -768,7 +802,7 @@ void TDataSet::CancelUpdates()
     for (auto& r : rows) {
         if (!r->original.empty())
             r->values = std::move(r->original);
-        r->original.clear();
+        r->original = TPackedRow();
         r->status = TUpdateStatus::usUnmodified;
     }
     ++m_storage->version;
@@ -786,14 +820,30 @@ TUpdateStatus TDataSet::UpdateStatus() const
 const std::vector<TValue>& TDataSet::RowValues(int viewIndex) const
 {
     ensureView();
+    m_rowValues = m_view.at(size_t(viewIndex))->values.Values(m_fields.size());
+    return m_rowValues;
+}
+
+const TPackedRow& TDataSet::RowCells(int viewIndex) const
+{
+    ensureView();
     return m_view.at(size_t(viewIndex))->values;
 }
 
 std::vector<TDataSet::ChangedRow> TDataSet::ChangedRows() const
 {
+    struct Decoded {
+        std::vector<TValue> values, original;
+    };
     std::vector<ChangedRow> out;
-    for (const auto& r : m_storage->rows)
-        if (r->status != TUpdateStatus::usUnmodified)
-            out.push_back({r->status, &r->values, r->original.empty() ? nullptr : &r->original});
+    for (const auto& r : m_storage->rows) {
+        if (r->status == TUpdateStatus::usUnmodified)
+            continue;
+        auto d = std::make_shared<Decoded>();
+        d->values = r->values.Values(m_fields.size());
+        if (!r->original.empty())
+            d->original = r->original.Values(m_fields.size());
+        out.push_back({r->status, &d->values, r->original.empty() ? nullptr : &d->original, d});
+    }
     return out;
 }

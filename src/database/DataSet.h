@@ -1,4 +1,5 @@
 #pragma once
+#include "PackedRow.h"
 #include "Value.h"
 
 #include <QString>
@@ -124,16 +125,21 @@ private:
     bool m_unique = false;
 };
 
-// A read-only look at one row, for filters.
+// A read-only look at one row, for filters. A stored row is decoded on the
+// first look, once.
 class TRecordView {
 public:
-    TRecordView(const TDataSet& ds, const std::vector<TValue>& values) : m_ds(ds), m_values(values) {}
+    TRecordView(const TDataSet& ds, const std::vector<TValue>& values) : m_ds(ds), m_values(&values) {}
+    TRecordView(const TDataSet& ds, const TPackedRow& row) : m_ds(ds), m_row(&row) {}
     const TValue& operator[](const QString& field) const;
-    const TValue& operator[](int index) const { return m_values.at(size_t(index)); }
+    const TValue& operator[](int index) const { return values().at(size_t(index)); }
 
 private:
+    const std::vector<TValue>& values() const;
     const TDataSet& m_ds;
-    const std::vector<TValue>& m_values;
+    const std::vector<TValue>* m_values = nullptr;
+    const TPackedRow* m_row = nullptr;
+    mutable std::vector<TValue> m_decoded;
 };
 
 using TFilterPredicate = std::function<bool(const TRecordView&)>;
@@ -225,14 +231,19 @@ public:
     std::function<void(TDataSet&)> BeforeOpen, AfterOpen, BeforePost, AfterPost, OnNewRecord, BeforeDelete,
         AfterScroll;
 
-    // Raw row access for writers that walk every row fast (the current view's order).
+    // The values of one row of the current view, decoded; the reference holds
+    // until the next call.
     const std::vector<TValue>& RowValues(int viewIndex) const;
+    // The stored row itself, for writers that walk every row fast (the current
+    // view's order): no value is decoded.
+    const TPackedRow& RowCells(int viewIndex) const;
 
     // A row in the change log, for the code that applies cached updates.
     struct ChangedRow {
         TUpdateStatus status;
         const std::vector<TValue>* values;
         const std::vector<TValue>* original; // null for inserted rows
+        std::shared_ptr<const void> decoded;  // owns what the two pointers show
     };
     std::vector<ChangedRow> ChangedRows() const;
 
@@ -253,6 +264,7 @@ protected:
     void CreateFields();
     void AppendLoadedRow(std::vector<TValue>&& values); // used while fetching: no events, no checks
     void AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original);
+    void AppendLoadedRows(std::vector<TPackedRow>&& rows); // rows packed by the fetch
     void ClearRows();
     // Gives this dataset a new, empty row store; clones keep the old one. Used
     // when a load replaces the structure, so no clone sees rows of another shape.
@@ -261,8 +273,8 @@ protected:
 private:
     friend class TField;
     struct Row {
-        std::vector<TValue> values;
-        std::vector<TValue> original; // filled on the first change of a cached row
+        TPackedRow values;
+        TPackedRow original; // filled on the first change of a cached row
         TUpdateStatus status = TUpdateStatus::usUnmodified;
     };
     struct Storage {
@@ -274,10 +286,9 @@ private:
     void rebuildView() const;
     void settle();
     void fitCursor() const;
-    std::vector<TValue>* currentBuffer();
-    const std::vector<TValue>* currentValues() const;
     void setFieldValue(int index, const TValue& v);
-    const TValue& fieldValue(int index) const;
+    TValue fieldValue(int index) const;
+    bool fieldIsNull(int index) const;
     Row* currentRow() const;
     std::vector<int> fieldIndexes(const QString& names) const;
     int findInView(const std::vector<int>& idx, const std::vector<TValue>& values, unsigned options) const;
@@ -297,6 +308,7 @@ private:
     mutable bool m_bof = true;
     TDataSetState m_state = TDataSetState::dsInactive;
     std::vector<TValue> m_buffer; // edit/insert buffer
+    mutable std::vector<TValue> m_rowValues; // what RowValues answers
     bool m_insertAtCursor = false;
     Row* m_bufferRow = nullptr; // the row being edited
     TFilterPredicate m_filter;

@@ -430,24 +430,7 @@ TValue Statement::ReadColumn(const ColumnInfo& c, const unsigned char* buffer)
         return QDateTime(fromIscDate(ts.timestamp_date), fromIscTime(ts.timestamp_time));
     }
     case SQL_BLOB: {
-        Status st;
-        ISC_QUAD id = readAs<ISC_QUAD>(p);
-        Ref<IBlob> blob(Call(st, [&] { return m_att.get()->openBlob(st.get(), m_tra.get(), &id, 0, nullptr); }));
-        QByteArray data;
-        char chunk[32768];
-        for (;;) {
-            unsigned got = 0;
-            const int r = blob->getSegment(st.get(), sizeof(chunk), chunk, &got);
-            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
-                data.append(chunk, got);
-            else if (r == IStatus::RESULT_NO_DATA)
-                break;
-            else
-                st.Check();
-        }
-        blob->close(st.get());
-        st.Check();
-        (void)blob.release();
+        const QByteArray data = ReadBlob(p);
         if (c.subType == 1)
             return DecodeText(data.constData(), size_t(data.size()));
         return data;
@@ -455,6 +438,118 @@ TValue Statement::ReadColumn(const ColumnInfo& c, const unsigned char* buffer)
     default:
         return {};
     }
+}
+
+QByteArray Statement::ReadBlob(const unsigned char* idField)
+{
+    Status st;
+    ISC_QUAD id = readAs<ISC_QUAD>(idField);
+    Ref<IBlob> blob(Call(st, [&] { return m_att.get()->openBlob(st.get(), m_tra.get(), &id, 0, nullptr); }));
+    QByteArray data;
+    char chunk[32768];
+    for (;;) {
+        unsigned got = 0;
+        const int r = blob->getSegment(st.get(), sizeof(chunk), chunk, &got);
+        if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+            data.append(chunk, got);
+        else if (r == IStatus::RESULT_NO_DATA)
+            break;
+        else
+            st.Check();
+    }
+    blob->close(st.get());
+    st.Check();
+    (void)blob.release();
+    return data;
+}
+
+// The same values ReadColumn makes, written into the row without a TValue or
+// a QString in between.
+void Statement::PackColumn(const ColumnInfo& c, const unsigned char* buffer, TRowPacker& out)
+{
+    if (readAs<short>(buffer + c.nullOffset) != 0)
+        return out.AddNull();
+    const unsigned char* p = buffer + c.offset;
+    auto scaled = [&](qint64 v) {
+        if (c.scale == 0)
+            out.AddInt(v);
+        else
+            out.AddMoney(Currency::fromScaled(v, -c.scale));
+    };
+    switch (c.type) {
+    case SQL_TEXT: {
+        size_t n = c.length;
+        while (n > 0 && p[n - 1] == ' ')
+            --n;
+        return out.AddWin1252(reinterpret_cast<const char*>(p), n);
+    }
+    case SQL_VARYING:
+        return out.AddWin1252(reinterpret_cast<const char*>(p + 2), size_t(readAs<unsigned short>(p)));
+    case SQL_SHORT:
+        return scaled(readAs<short>(p));
+    case SQL_LONG:
+        return scaled(readAs<ISC_LONG>(p));
+    case SQL_INT64:
+        return scaled(readAs<ISC_INT64>(p));
+    case SQL_FLOAT:
+        return out.AddFloat(double(readAs<float>(p)));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+        return out.AddFloat(readAs<double>(p));
+    case SQL_BOOLEAN:
+        return out.AddBool(*p != 0);
+    case SQL_TYPE_DATE:
+        return out.AddDate(kBaseDate.toJulianDay() + readAs<ISC_DATE>(p));
+    case SQL_TYPE_TIME:
+        return out.AddTime(readAs<ISC_TIME>(p) / 10);
+    case SQL_BLOB: {
+        const QByteArray data = ReadBlob(p);
+        if (c.subType == 1)
+            return out.AddWin1252(data.constData(), size_t(data.size()));
+        return out.AddBytes(data.constData(), size_t(data.size()));
+    }
+    default:
+        // Timestamps and anything rarer go through the value.
+        return out.Add(ReadColumn(c, buffer));
+    }
+}
+
+qint64 Statement::Fetch(const std::vector<TValue>& params, const std::function<void(TPackedRow&&)>& onRow)
+{
+    if (!IsSelect()) {
+        // A procedure's single output row, when it has one.
+        std::vector<std::vector<TValue>> rows;
+        const qint64 affected = Execute(params, &rows);
+        for (const auto& row : rows)
+            onRow(TPackedRow::Pack(row));
+        return affected;
+    }
+    if (params.size() != m_inputCount)
+        throw EProgrammingError(QStringLiteral("The statement takes %1 parameters, %2 given").arg(m_inputCount).arg(params.size()));
+    Status st;
+    Ref<IMessageMetadata> inMeta;
+    std::vector<unsigned char> inBuf;
+    if (m_inputCount)
+        BindInput(params, inMeta, inBuf);
+    std::vector<unsigned char> out(Call(st, [&] { return m_outMeta->getMessageLength(st.get()); }));
+    Ref<IResultSet> rs(Call(st, [&] {
+        return m_stmt->openCursor(st.get(), m_tra.get(), m_inputCount ? inMeta.get() : nullptr,
+                                  m_inputCount ? inBuf.data() : nullptr, m_outMeta.get(), 0);
+    }));
+    TRowPacker packer;
+    qint64 count = 0;
+    while (rs->fetchNext(st.get(), out.data()) == IStatus::RESULT_OK) {
+        ++count;
+        packer.Reset();
+        for (const auto& c : m_columns)
+            PackColumn(c, out.data(), packer);
+        onRow(packer.Finish());
+    }
+    st.Check(); // a fetch error is raised, never taken for the end of the data
+    rs->close(st.get());
+    st.Check();
+    (void)rs.release();
+    return count;
 }
 
 qint64 Statement::Execute(const std::vector<TValue>& params, std::vector<std::vector<TValue>>* rows)

@@ -2,11 +2,13 @@
 // Thin, owning wrappers over the Firebird OO API. Only the database layer
 // includes this header; everything above it speaks TFDConnection/TFDQuery.
 #include "Exceptions.h"
+#include "PackedRow.h"
 #include "Value.h"
 
 #include <QByteArray>
 #include <QString>
 #include <firebird/Interface.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -136,10 +138,15 @@ public:
     // Runs with the given parameter values; a select is fetched whole into `rows`.
     // Answers the rows affected by a DML statement.
     qint64 Execute(const std::vector<TValue>& params, std::vector<std::vector<TValue>>* rows);
+    // Runs a select and hands every row to `onRow` packed straight from the
+    // fetch buffer (texts stay in the connection's code page); answers the rows.
+    qint64 Fetch(const std::vector<TValue>& params, const std::function<void(TPackedRow&&)>& onRow);
 
 private:
     void BindInput(const std::vector<TValue>& params, Ref<Firebird::IMessageMetadata>& meta, std::vector<unsigned char>& buffer);
     TValue ReadColumn(const ColumnInfo& c, const unsigned char* buffer);
+    void PackColumn(const ColumnInfo& c, const unsigned char* buffer, TRowPacker& out);
+    QByteArray ReadBlob(const unsigned char* idField);
     Attachment& m_att;
     Transaction& m_tra;
     Ref<Firebird::IStatement> m_stmt;

@@ -238,7 +238,8 @@ TFieldDef defFromColumn(const fb::ColumnInfo& c)
 }
 } // namespace
 
-TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<TValue>& values, bool describe)
+TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<TValue>& values, bool describe,
+                                         std::vector<TPackedRow>* packed)
 {
     Result r = inTransaction([&](fb::Transaction& tra) {
         Result res;
@@ -254,7 +255,12 @@ TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<T
                 res.fields.push_back(std::move(d));
             }
         }
-        res.rowsAffected = stmt.Execute(values, &res.rows);
+        if (packed) {
+            packed->clear();
+            res.rowsAffected = stmt.Fetch(values, [packed](TPackedRow&& row) { packed->push_back(std::move(row)); });
+        } else {
+            res.rowsAffected = stmt.Execute(values, &res.rows);
+        }
         return res;
     });
     if (describe) {
@@ -375,13 +381,13 @@ void TFDQuery::DoBeforeOpen()
 
 void TFDQuery::InternalOpen()
 {
-    auto r = m_connection->Run(m_preparedSql, positionalValues(m_paramOrder), true);
+    std::vector<TPackedRow> rows;
+    auto r = m_connection->Run(m_preparedSql, positionalValues(m_paramOrder), true, &rows);
     FieldDefs() = std::move(r.fields);
     AdjustFieldDefs(FieldDefs());
     DetachRows();
     CreateFields();
-    for (auto& row : r.rows)
-        AppendLoadedRow(std::move(row));
+    AppendLoadedRows(std::move(rows));
     m_rowsAffected = r.rowsAffected;
 }
 

@@ -92,7 +92,9 @@ public:
         std::vector<std::vector<TValue>> rows;
         qint64 rowsAffected = 0;
     };
-    Result Run(const QString& sql, const std::vector<TValue>& values, bool describe);
+    // With `packed`, a select's rows go there, packed, instead of into the result.
+    Result Run(const QString& sql, const std::vector<TValue>& values, bool describe,
+               std::vector<TPackedRow>* packed = nullptr);
 
     // Key facts of a table, read once per connection.
     const TTableKeys& TableKeys(const QString& table);

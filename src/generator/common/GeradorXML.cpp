@@ -3,114 +3,207 @@
 #include "DataSet.h"
 #include "Platform.h"
 #include "UiPort.h"
+#include "VectorState.h"
 #include "Win1252.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <array>
+#include <charconv>
+#include <cstring>
 #include <exception>
+#include <memory>
 
 namespace {
 
-constexpr qsizetype kFlushAt = 1 << 20;
+constexpr size_t kFlushAt = size_t(1) << 20;
 
 struct FieldOut {
-    int index = 0;
     QByteArray open;  // "<label>"
     QByteArray close; // "</label>\r\n"
     bool omitWhenEmpty = false;
 };
 
-bool needsEscape(QStringView s)
-{
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == '&' || u == '<' || u == '>' || (u < 0x20 && u != '\t'))
-            return true;
+// The writer's buffer: plain bytes, appends are copies behind a pointer, the
+// file gets it a megabyte at a time. A failed write of the file is kept and
+// answered by failed(); nothing more reaches the file after it.
+class ByteSink {
+public:
+    explicit ByteSink(Platform::TArquivoSeguro& file) : m_file(file), m_cap(kFlushAt + 65536), m_buf(new char[m_cap]) {}
+
+    // Room for `n` more bytes; the caller fills them and calls advance().
+    char* room(size_t n)
+    {
+        if (m_len + n > m_cap) {
+            flush();
+            if (n > m_cap) {
+                m_cap = n;
+                m_buf.reset(new char[m_cap]);
+            }
+        }
+        return m_buf.get() + m_len;
     }
-    return false;
-}
+    void advance(size_t n) { m_len += n; }
+    void put(const char* s, size_t n)
+    {
+        std::memcpy(room(n), s, n);
+        m_len += n;
+    }
+    void put(const QByteArray& b) { put(b.constData(), size_t(b.size())); }
+    void put(char c) { *room(1) = c, ++m_len; }
+
+    bool flushIfFull() { return m_len < kFlushAt ? !m_failed : flush(); }
+    bool flush()
+    {
+        if (!m_failed && m_len > 0) {
+            if (!m_file.Grava(m_buf.get(), qint64(m_len)))
+                m_failed = true;
+            else
+                m_written += qint64(m_len);
+        }
+        m_len = 0;
+        return !m_failed;
+    }
+    qint64 written() const { return m_written; }
+
+private:
+    Platform::TArquivoSeguro& m_file;
+    size_t m_cap;
+    std::unique_ptr<char[]> m_buf;
+    size_t m_len = 0;
+    qint64 m_written = 0;
+    bool m_failed = false;
+};
+
+// Bytes of the code page that cannot go into element text as they are: the
+// markup characters and the control characters other than tab.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 0x20; ++c)
+        t[size_t(c)] = c != '\t';
+    t['&'] = t['<'] = t['>'] = true;
+    return t;
+}();
 
 // Builders clean their texts, so this is nearly always a plain copy; a value
 // that bypassed the cleaner must still leave the file well-formed.
-void appendText(QStringView s, QByteArray& out)
+void putText(const char* s, size_t n, ByteSink& out)
 {
-    if (!needsEscape(s)) {
-        Win1252::EncodeAppend(s, out);
-        return;
-    }
-    for (QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u == '&')
-            out.append("&amp;");
-        else if (u == '<')
-            out.append("&lt;");
-        else if (u == '>')
-            out.append("&gt;");
-        else if (u < 0x20 && u != '\t')
-            out.append(' ');
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    size_t i = 0;
+    while (i < n && !kSpecial[u[i]])
+        ++i;
+    if (i == n)
+        return out.put(s, n);
+    out.put(s, i);
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (!kSpecial[u[i]])
+            out.put(c);
+        else if (c == '&')
+            out.put("&amp;", 5);
+        else if (c == '<')
+            out.put("&lt;", 4);
+        else if (c == '>')
+            out.put("&gt;", 4);
         else
-            Win1252::EncodeAppend(QStringView(&c, 1), out);
+            out.put(' ');
     }
 }
 
-// The element text of one value; `empty` tells whether it had none.
-void appendValue(const TValue& v, QByteArray& out)
+// Markup and control characters are ASCII and no other character encodes to
+// their bytes, so escaping after the encoding is the same as before it.
+void putText(QStringView s, ByteSink& out)
 {
-    if (v.isNull())
+    const QByteArray bytes = Win1252::Encode(s);
+    putText(bytes.constData(), size_t(bytes.size()), out);
+}
+
+void putInt(qint64 v, ByteSink& out)
+{
+    char* p = out.room(24);
+    out.advance(size_t(std::to_chars(p, p + 24, v).ptr - p));
+}
+
+// The amount's shortest text: no trailing zeros, no point for whole numbers.
+void putMoney(qint64 raw, ByteSink& out)
+{
+    const bool negative = raw < 0;
+    const quint64 mag = negative ? quint64(-(raw + 1)) + 1 : quint64(raw);
+    char* const start = out.room(32);
+    char* p = start;
+    if (negative && mag != 0)
+        *p++ = '-';
+    p = std::to_chars(p, p + 24, mag / quint64(Currency::Scale)).ptr;
+    quint64 frac = mag % quint64(Currency::Scale);
+    if (frac != 0) {
+        *p++ = '.';
+        char digits[Currency::Decimals];
+        for (int i = Currency::Decimals - 1; i >= 0; --i, frac /= 10)
+            digits[i] = char('0' + frac % 10);
+        int len = Currency::Decimals;
+        while (digits[len - 1] == '0')
+            --len;
+        std::memcpy(p, digits, size_t(len));
+        p += len;
+    }
+    out.advance(size_t(p - start));
+}
+
+// yyyy-MM-dd, as QDate::toString writes it.
+void putDate(std::int64_t julianDay, ByteSink& out)
+{
+    const QDate d = QDate::fromJulianDay(julianDay);
+    if (!d.isValid())
         return;
-    if (const QString* s = v.get<QString>()) {
-        appendText(*s, out);
-    } else if (const qint64* i = v.get<qint64>()) {
-        out.append(QByteArray::number(*i));
-    } else if (const QDate* d = v.get<QDate>()) {
-        out.append(d->toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
-    } else if (const QDateTime* dt = v.get<QDateTime>()) {
-        out.append(dt->date().toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
-    } else {
-        appendText(v.toString(), out);
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 0 || y > 9999)
+        return out.put(d.toString(QStringLiteral("yyyy-MM-dd")).toLatin1());
+    char* p = out.room(10);
+    p[0] = char('0' + y / 1000);
+    p[1] = char('0' + y / 100 % 10);
+    p[2] = char('0' + y / 10 % 10);
+    p[3] = char('0' + y % 10);
+    p[4] = '-';
+    p[5] = char('0' + m / 10);
+    p[6] = char('0' + m % 10);
+    p[7] = '-';
+    p[8] = char('0' + day / 10);
+    p[9] = char('0' + day % 10);
+    out.advance(10);
+}
+
+// The element text of one cell.
+void putCell(const TCell& c, ByteSink& out)
+{
+    switch (c.kind) {
+    case TCellKind::Null:
+        return;
+    case TCellKind::Text:
+        return putText(c.data, c.size, out);
+    case TCellKind::Int:
+        return putInt(c.number, out);
+    case TCellKind::Money:
+        return putMoney(c.number, out);
+    case TCellKind::Date:
+    case TCellKind::DateTime: // the day only
+        return putDate(c.number, out);
+    default:
+        return putText(c.toValue().toString(), out);
     }
 }
 
-bool isEmptyValue(const TValue& v)
+bool isEmptyCell(const TCell& c)
 {
-    if (v.isNull())
-        return true;
-    if (const QString* s = v.get<QString>())
-        return s->isEmpty();
-    return false;
+    return c.isNull() || ((c.kind == TCellKind::Text || c.kind == TCellKind::Text16) && c.size == 0);
 }
 
 QByteArray encoded(const QString& s)
 {
     return Win1252::Encode(s);
 }
-
-// The writer proper; throws on a failure of the table, answers false on a
-// failure of the file (its error text in `error`).
-class Writer {
-public:
-    Writer(Platform::TArquivoSeguro& file) : m_file(file) { m_buf.reserve(kFlushAt + 4096); }
-
-    QByteArray& buffer() { return m_buf; }
-    bool flushIfFull() { return m_buf.size() < kFlushAt || flush(); }
-    bool flush()
-    {
-        if (m_buf.isEmpty())
-            return true;
-        if (!m_file.Grava(m_buf))
-            return false;
-        m_written += m_buf.size();
-        m_buf.clear();
-        return true;
-    }
-    qint64 written() const { return m_written; }
-
-private:
-    Platform::TArquivoSeguro& m_file;
-    QByteArray m_buf;
-    qint64 m_written = 0;
-};
 
 } // namespace
 
@@ -155,6 +248,9 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
         return r;
     }
     const QString elemento = era.renomeia.value(r.Elemento, r.Elemento);
+    // The string hash above leaves the vector unit in a state that slows the
+    // writing loop below several times over.
+    VectorState::ClearUpper();
 
     Platform::TArquivoSeguro file(r.Arquivo);
     auto fail = [&](const QString& error) {
@@ -197,7 +293,6 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
         for (int i = 0; i < tabela.FieldCount(); ++i) {
             const QString& label = tabela.Fields(i).DisplayLabel();
             FieldOut f;
-            f.index = i;
             f.open = '<' + encoded(label) + '>';
             f.close = "</" + encoded(label) + ">\r\n";
             for (const auto& o : era.omissoes)
@@ -210,11 +305,11 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
 
         if (!file.Abre())
             return fail(file.Erro());
-        Writer w(file);
-        QByteArray& out = w.buffer();
-        out.append("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n");
+        ByteSink out(file);
+        out.put(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
 
         const int count = tabela.RecordCount();
+        TCell cell;
         for (int row = 0; row < count; ++row) {
             if (cancelado && cancelado()) {
                 file.Descarta();
@@ -222,25 +317,26 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
                 r.Registros = 0;
                 return r;
             }
-            const std::vector<TValue>& values = tabela.RowValues(row);
-            out.append(recordOpen);
+            TCellReader cells(tabela.RowCells(row));
+            out.put(recordOpen);
             for (const FieldOut& f : fields) {
-                const TValue& v = values[size_t(f.index)];
-                if (f.omitWhenEmpty && isEmptyValue(v))
+                if (!cells.Next(cell))
+                    cell = TCell{}; // a row shorter than the table holds nulls
+                if (f.omitWhenEmpty && isEmptyCell(cell))
                     continue;
-                out.append(f.open);
-                appendValue(v, out);
-                out.append(f.close);
+                out.put(f.open);
+                putCell(cell, out);
+                out.put(f.close);
             }
-            out.append(recordClose);
-            if (!w.flushIfFull())
+            out.put(recordClose);
+            if (!out.flushIfFull())
                 return fail(file.Erro());
         }
-        out.append("</Sicap>\r\n");
-        if (!w.flush() || !file.Confirma())
+        out.put(QByteArrayLiteral("</Sicap>\r\n"));
+        if (!out.flush() || !file.Confirma())
             return fail(file.Erro());
         r.Ok = true;
-        r.Bytes = w.written();
+        r.Bytes = out.written();
         r.Registros = count;
         return r;
     } catch (const std::exception& e) {
