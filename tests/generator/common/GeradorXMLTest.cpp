@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TFieldDef def(const char* name, TFieldType type, int size = 0, const char* label = nullptr)
@@ -198,4 +200,43 @@ TEST_F(XmlWriterTest, ACancelledWriteLeavesNoNewFile)
 
     EXPECT_FALSE(AvisaFalhaXML(r));
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+// Each kind of value a table can hold becomes the element text it always had:
+// amounts in their shortest form, dates and date-times as the day, texts in
+// the code page with markup escaped and control characters blanked.
+TEST_F(XmlWriterTest, EveryKindOfValueIsWrittenAsItsText)
+{
+    struct Case {
+        TFieldType type;
+        TValue value;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {TFieldType::ftCurrency, Currency::fromRaw(123450), "12.345"},
+        {TFieldType::ftCurrency, Currency::fromInt(100), "100"},
+        {TFieldType::ftCurrency, Currency::fromRaw(-1), "-0.0001"},
+        {TFieldType::ftCurrency, Currency::fromRaw(0), "0"},
+        {TFieldType::ftCurrency, Currency::fromRaw(std::numeric_limits<qint64>::min()), "-922337203685477.5808"},
+        {TFieldType::ftLargeint, std::numeric_limits<qint64>::min(), "-9223372036854775808"},
+        {TFieldType::ftInteger, 42, "42"},
+        {TFieldType::ftDate, QDate(2026, 1, 5), "2026-01-05"},
+        {TFieldType::ftDate, QDate(987, 12, 31), "0987-12-31"},
+        {TFieldType::ftDateTime, QDateTime(QDate(2026, 2, 28), QTime(23, 59)), "2026-02-28"},
+        {TFieldType::ftFloat, 0.1, "0.1"},
+        {TFieldType::ftBoolean, true, "True"},
+        {TFieldType::ftString, QStringLiteral("a&b<c>\x01" "d\te"), "a&amp;b&lt;c&gt; d\te"},
+        {TFieldType::ftString, QString::fromUtf8("中 & ação"), "? &amp; a\xE7\xE3o"},
+        {TFieldType::ftString, QString(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TDataSet t(QStringLiteral("Valor"));
+        t.FieldDefs() = {def("v", c.type, 50)};
+        t.CreateDataSet();
+        t.AppendRecord({c.value});
+        ASSERT_TRUE(GerarXML(t, dir.path(), QStringLiteral("Valor.xml"), TEraLayout::Comum()).Ok);
+        EXPECT_EQ(LeBytes(path("Valor.xml")), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n<Valor>\r\n<v>" +
+                                                  c.text + "</v>\r\n</Valor>\r\n</Sicap>\r\n");
+    }
 }
