@@ -149,7 +149,10 @@ TPackedRow TPackedRow::clone() const
 
 TPackedRow TPackedRow::Pack(const std::vector<TValue>& values)
 {
-    TRowPacker p;
+    // One packer per thread: its buffer keeps its size, so packing a row costs
+    // one allocation, the row's own block.
+    thread_local TRowPacker p;
+    p.Reset();
     for (const TValue& v : values)
         p.Add(v);
     return p.Finish();
