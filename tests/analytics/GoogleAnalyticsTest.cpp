@@ -1,0 +1,261 @@
+#include "GA.Core.GoogleAnalytics.h"
+#include "IniFile.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QRegularExpression>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// One request as the server saw it.
+struct TPedido {
+    QString metodo;
+    QString caminho;
+    std::vector<std::pair<QString, QString>> parametros; // decoded, in wire order
+    QString Valor(const QString& nome) const
+    {
+        for (const auto& [n, v] : parametros)
+            if (n == nome)
+                return v;
+        return QStringLiteral("<ausente>");
+    }
+    QStringList Nomes() const
+    {
+        QStringList nomes;
+        for (const auto& par : parametros)
+            nomes << par.first;
+        return nomes;
+    }
+};
+
+// A web server on 127.0.0.1 that records each request line. It answers 204,
+// or, when failing, drops the connection without an answer.
+class TServidorLocal {
+public:
+    explicit TServidorLocal(bool falha = false) : m_falha(falha)
+    {
+        EXPECT_TRUE(m_servidor.listen(QHostAddress::LocalHost));
+        QObject::connect(&m_servidor, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = m_servidor.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, [this, s] { Le(s); });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+
+    QString Endereco() const { return QStringLiteral("http://127.0.0.1:%1/g/collect").arg(m_servidor.serverPort()); }
+    const std::vector<TPedido>& Pedidos() const { return m_pedidos; }
+
+    // Serves until `n` requests came in (false when the time is up).
+    bool Aguarda(size_t n, int ms = 10000)
+    {
+        const QDeadlineTimer prazo(ms);
+        while (m_pedidos.size() < n && !prazo.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return m_pedidos.size() >= n;
+    }
+
+private:
+    void Le(QTcpSocket* s)
+    {
+        m_buffers[s] += s->readAll();
+        const QByteArray& dados = m_buffers[s];
+        if (!dados.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> linha = dados.left(dados.indexOf("\r\n")).split(' ');
+        TPedido p;
+        p.metodo = QString::fromLatin1(linha.value(0));
+        const QByteArray alvo = linha.value(1);
+        const qsizetype q = alvo.indexOf('?');
+        p.caminho = QString::fromLatin1(q < 0 ? alvo : alvo.left(q));
+        if (q >= 0)
+            for (const QByteArray& par : alvo.mid(q + 1).split('&')) {
+                const qsizetype igual = par.indexOf('=');
+                p.parametros.emplace_back(QUrl::fromPercentEncoding(par.left(igual)),
+                                          QUrl::fromPercentEncoding(par.mid(igual + 1)));
+            }
+        m_pedidos.push_back(p);
+        m_buffers.erase(s);
+        if (m_falha) {
+            s->abort();
+            return;
+        }
+        s->write("HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        s->disconnectFromHost();
+    }
+
+    QTcpServer m_servidor;
+    bool m_falha;
+    std::vector<TPedido> m_pedidos;
+    std::map<QTcpSocket*, QByteArray> m_buffers;
+};
+
+// Serves until the client's hits have ended, then releases it.
+void Libera(std::unique_ptr<TGoogleAnalytics>& cliente)
+{
+    const QDeadlineTimer prazo(30000);
+    while (cliente->EnviosPendentes() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    cliente.reset();
+}
+
+class GoogleAnalyticsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TGoogleAnalytics> Cliente(const QString& usuario, const QString& endereco, bool online = true)
+    {
+        TIniFile ini(m_ini);
+        ini.WriteString(QStringLiteral("analytics"), QStringLiteral("endpoint"), endereco);
+        TGAAmbiente amb{.arquivoIni = m_ini,
+                        .cidadeCliente = QStringLiteral("Palmas"),
+                        .estadoCliente = QStringLiteral("TO"),
+                        .plataforma = QStringLiteral("windows"),
+                        .versaoPlataforma = QStringLiteral("19045"),
+                        .tela = QStringLiteral("1920x1080"),
+                        .profundidadeCor = QStringLiteral("32-bits"),
+                        .online = [online] { return online; }};
+        auto c = TGoogleAnalytics::New(QStringLiteral("G-TESTE12345"), usuario, std::move(amb));
+        c->AppInfo().AppName(QStringLiteral("Contas")).AppVersion(QStringLiteral("1.0.0.0"));
+        return c;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_ini = m_dir.filePath(QStringLiteral("Veld.ini"));
+};
+
+TEST_F(GoogleAnalyticsTest, FirstHitSendsEveryParameterInWireOrder)
+{
+    TServidorLocal servidor;
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco());
+    cliente->PageView(QStringLiteral("TFrmErros"), QStringLiteral("TFrmErros"));
+    ASSERT_TRUE(servidor.Aguarda(1));
+    const TPedido& p = servidor.Pedidos().front();
+    EXPECT_EQ(p.metodo, QStringLiteral("GET"));
+    EXPECT_EQ(p.caminho, QStringLiteral("/g/collect"));
+    EXPECT_EQ(p.Nomes().join(QLatin1Char(',')),
+              QStringLiteral("v,tid,cid,uid,ul,sr,uap,uapv,an,ds,geoid,de,sd,gtm,uaw,_s,sid,sct,seg,_ee,_ss,en,dl,dt"));
+    EXPECT_EQ(p.Valor(QStringLiteral("seg")), QStringLiteral("1"));
+    EXPECT_EQ(p.Valor(QStringLiteral("_ss")), QStringLiteral("1"));
+    EXPECT_EQ(p.Valor(QStringLiteral("tid")), QStringLiteral("G-TESTE12345"));
+    EXPECT_EQ(p.Valor(QStringLiteral("uid")), QStringLiteral("joao"));
+    EXPECT_EQ(p.Valor(QStringLiteral("an")), QStringLiteral("Contas 1.0.0.0"));
+    EXPECT_EQ(p.Valor(QStringLiteral("geoid")), QStringLiteral("Palmas,TO,Brasil"));
+    EXPECT_EQ(p.Valor(QStringLiteral("en")), QStringLiteral("page_view"));
+    EXPECT_EQ(p.Valor(QStringLiteral("dl")), QStringLiteral("TFrmErros"));
+    // Client id: ten digits, the first 1..7, the others never 9, then the session seconds.
+    const QString cid = p.Valor(QStringLiteral("cid"));
+    EXPECT_EQ(cid, cliente->ClientID());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[1-7][0-8]{9}\\.\\d+$")).match(cid).hasMatch()) << cid.toStdString();
+    EXPECT_EQ(cid.section(QLatin1Char('.'), 1), p.Valor(QStringLiteral("sid")));
+    Libera(cliente);
+}
+
+TEST_F(GoogleAnalyticsTest, NoRequestForMasterEmptyUserOrOfflineYetTheCounterAdvances)
+{
+    for (const QString& usuario : {QStringLiteral("MASTER"), QStringLiteral(" MASTER "), QString()}) {
+        TServidorLocal servidor;
+        auto cliente = Cliente(usuario, servidor.Endereco());
+        cliente->PageView(QStringLiteral("TfrmAppException"), QStringLiteral("TfrmAppException"));
+        cliente->AguardaEnvios(); // nothing goes out, so nothing waits for the server
+        EXPECT_EQ(cliente->HitCount(), 1u);
+        cliente->UserID(QStringLiteral("joao"));
+        cliente->PageView(QStringLiteral("TfrmAppException"), QStringLiteral("TfrmAppException"));
+        ASSERT_TRUE(servidor.Aguarda(1));
+        // The skipped hit still took number 1 and never reached the server.
+        EXPECT_EQ(servidor.Pedidos().front().Valor(QStringLiteral("seg")), QStringLiteral("2")) << usuario.toStdString();
+        Libera(cliente);
+        EXPECT_EQ(servidor.Pedidos().size(), 1u) << usuario.toStdString();
+    }
+    TServidorLocal servidor;
+    auto offline = Cliente(QStringLiteral("joao"), servidor.Endereco(), false);
+    offline->PageView(QStringLiteral("X"), QStringLiteral("X"));
+    offline->AguardaEnvios();
+    EXPECT_EQ(offline->HitCount(), 1u);
+    EXPECT_FALSE(servidor.Aguarda(1, 300));
+}
+
+TEST_F(GoogleAnalyticsTest, ValuesWithDelimitersArriveWhole)
+{
+    TServidorLocal servidor;
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco());
+    const QString titulo = QStringLiteral("Passivo & Função = 100% #1 + a?b");
+    cliente->PageView(QStringLiteral("Página inicial"), titulo);
+    ASSERT_TRUE(servidor.Aguarda(1));
+    const TPedido& p = servidor.Pedidos().front();
+    EXPECT_EQ(p.Valor(QStringLiteral("dt")), titulo);
+    EXPECT_EQ(p.Valor(QStringLiteral("dl")), QStringLiteral("Página inicial"));
+    EXPECT_EQ(p.parametros.size(), 24u);
+    Libera(cliente);
+}
+
+TEST_F(GoogleAnalyticsTest, FailingServerIsNeverNoticed)
+{
+    TServidorLocal servidor(true);
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco());
+    // PageView returns before the server has even seen the request.
+    EXPECT_NO_THROW(cliente->PageView(QStringLiteral("A"), QStringLiteral("A")));
+    EXPECT_TRUE(servidor.Pedidos().empty());
+    ASSERT_TRUE(servidor.Aguarda(1));
+    EXPECT_NO_THROW(cliente->PageView(QStringLiteral("B"), QStringLiteral("B")));
+    // The network layer may try a dropped request once more; the next hit still goes out.
+    auto segundo = [&] {
+        for (const TPedido& p : servidor.Pedidos())
+            if (p.Valor(QStringLiteral("seg")) == QLatin1String("2"))
+                return true;
+        return false;
+    };
+    while (!segundo() && servidor.Aguarda(servidor.Pedidos().size() + 1)) {
+    }
+    EXPECT_TRUE(segundo());
+    Libera(cliente);
+
+    // Nobody listening at all: the hit ends quietly and the client is released.
+    auto semServidor = Cliente(QStringLiteral("joao"), QStringLiteral("http://127.0.0.1:1/g/collect"));
+    EXPECT_NO_THROW(semServidor->PageView(QStringLiteral("C"), QStringLiteral("C")));
+    semServidor.reset();
+}
+
+TEST_F(GoogleAnalyticsTest, SettingsSectionGainsItsKeysAndKeepsExistingOnes)
+{
+    {
+        TIniFile ini(m_ini);
+        ini.WriteString(QStringLiteral("analytics"), QStringLiteral("cidade"), QStringLiteral("Gurupi"));
+    }
+    TServidorLocal servidor;
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco());
+    TIniFile ini(m_ini);
+    const QString s = QStringLiteral("analytics");
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("cidade"), {}), QStringLiteral("Gurupi"));
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("estado"), {}), QStringLiteral("TO"));
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("pais"), {}), QStringLiteral("Brasil"));
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("first_open"), {}), QStringLiteral("N"));
+    // The property id is a setting whose default is the built-in one.
+    EXPECT_EQ(cliente->PropertyID(), QStringLiteral("G-TESTE12345"));
+    ini.WriteString(s, QStringLiteral("property_id"), QStringLiteral("G-OUTRO00001"));
+    EXPECT_EQ(Cliente(QStringLiteral("joao"), servidor.Endereco())->PropertyID(), QStringLiteral("G-OUTRO00001"));
+    cliente->PageView(QStringLiteral("A"), QStringLiteral("A"));
+    ASSERT_TRUE(servidor.Aguarda(1));
+    EXPECT_EQ(servidor.Pedidos().front().Valor(QStringLiteral("geoid")), QStringLiteral("Gurupi,TO,Brasil"));
+    Libera(cliente);
+}
+
+TEST_F(GoogleAnalyticsTest, EmptyPropertyIdIsRefused)
+{
+    TIniFile(m_ini).WriteString(QStringLiteral("analytics"), QStringLiteral("property_id"), QStringLiteral(" "));
+    auto cliente = Cliente(QStringLiteral("joao"), QStringLiteral("http://127.0.0.1:1/g/collect"));
+    try {
+        cliente->PageView(QStringLiteral("A"), QStringLiteral("A"));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Google Property ID \"TID\" não informado!"));
+    }
+    EXPECT_EQ(cliente->HitCount(), 0u);
+}
+
+} // namespace
