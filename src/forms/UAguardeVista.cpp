@@ -70,7 +70,7 @@ protected:
 
 } // namespace
 
-TfrmAguardeVista::TfrmAguardeVista(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWindowHint)
+TfrmAguardeVista::TfrmAguardeVista(QWidget* owner) : TForm(owner, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("TfrmAguardeVista"));
     frmAguardeVista = this;
@@ -118,12 +118,6 @@ TfrmAguardeVista::~TfrmAguardeVista()
     FormHide();
     if (frmAguardeVista == this)
         frmAguardeVista = nullptr;
-}
-
-void TfrmAguardeVista::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    FormShow();
 }
 
 void TfrmAguardeVista::hideEvent(QHideEvent* event)

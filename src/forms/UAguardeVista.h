@@ -1,5 +1,5 @@
 #pragma once
-#include <QWidget>
+#include "Intercept.TForm.h"
 
 class QLabel;
 class QProgressBar;
@@ -8,7 +8,7 @@ class QProgressBar;
 // window thread, optionally with a progress bar. The caller creates it, sets
 // its texts (and, for a bar, the tag 99 with the bar's maximum), shows it,
 // repaints it while working and frees it.
-class TfrmAguardeVista : public QWidget {
+class TfrmAguardeVista : public TForm {
     Q_OBJECT
 public:
     // A tag that asks for the progress bar.
@@ -27,12 +27,11 @@ public:
     QProgressBar* Progress;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormShow();
     void FormHide();
 
     int m_tag = 0;
