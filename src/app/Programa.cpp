@@ -12,6 +12,9 @@
 #include "uDm_Gerador2026.h"
 #include "uGerador.h"
 #include "uGerador2025.h"
+#include "GoogleAnalytics.h"
+#include "UPassivoFinanceiro.h"
+#include "URelFuncao.h"
 
 TPrograma::TPrograma()
 {
@@ -33,6 +36,13 @@ void TPrograma::RegistraJanelas()
         if (exercicio < 2025)
             return new TFrmGerador(parent);
         return new TFrmGerador2025(parent);
+    });
+    // The side bar's two printed reports.
+    TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SbPassivo"), [](QWidget* parent) -> QWidget* {
+        return new TFrmPassivo(parent);
+    });
+    TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("sbRelFuncao"), [](QWidget* parent) -> QWidget* {
+        return new TFrmRelFuncao(parent);
     });
     TFrmPrincipalMIRVA::CaminhoLogMirva = [] { return ::CaminhoLogMirva(); };
     TFrmPrincipalMIRVA::MostraLogErros = [](const QString& path, QWidget* parent) {
@@ -58,6 +68,8 @@ TPrograma::~TPrograma()
     TFrmGeradorBase::LimpaGeradores();
     TFrmPrincipalMIRVA::CaminhoLogMirva = nullptr;
     TFrmPrincipalMIRVA::MostraLogErros = nullptr;
+    // Hits still on their way end before the program does.
+    LiberaGoogleAnalytics();
     BaseDados::LimpaIdentidade();
     dmSLogFD = nullptr;
     DmFD = nullptr;

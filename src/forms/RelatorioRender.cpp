@@ -216,7 +216,9 @@ private:
 void AplicaPagina(const TRelatorio& relatorio, QPagedPaintDevice& dispositivo)
 {
     const double m = relatorio.margem;
-    dispositivo.setPageLayout(QPageLayout(QPageSize(TamanhoPapel(relatorio.papel)), QPageLayout::Portrait, QMarginsF(m, m, m, m),
+    dispositivo.setPageLayout(QPageLayout(QPageSize(TamanhoPapel(relatorio.papel)),
+                                          relatorio.paisagem ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                          QMarginsF(m, m, m, m),
                                           QPageLayout::Millimeter));
 }
 

@@ -47,6 +47,7 @@ struct TRelatorio {
     QString titulo{};
     QString subtitulo{};
     TPapel papel = TPapel::A4;
+    bool paisagem = false;
     double margem = 10; // mm, every side
     bool monoespacado = false;
     double pontos = 9;

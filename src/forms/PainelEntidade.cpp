@@ -1,0 +1,182 @@
+#include "PainelEntidade.h"
+
+#include "BaseDados.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+class TNavegacao : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto* w = static_cast<QWidget*>(alvo);
+        switch (static_cast<QKeyEvent*>(evento)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Down: w->nextInFocusChain()->setFocus(Qt::TabFocusReason); return true;
+        case Qt::Key_Up: w->previousInFocusChain()->setFocus(Qt::BacktabFocusReason); return true;
+        default: return false;
+        }
+    }
+};
+
+// A name looked up by code on the main connection; empty when there is none.
+QString Nome(const QString& sql, const TValue& codigo)
+{
+    if (!DM)
+        return {};
+    DM->QrAtualiza.Close();
+    DM->QrAtualiza.SetSQL(sql);
+    DM->QrAtualiza.ParamByName(QStringLiteral("CODIGO")).SetValue(codigo);
+    DM->QrAtualiza.Open();
+    return DM->QrAtualiza.Eof() ? QString() : DM->QrAtualiza.Fields(0).AsString();
+}
+
+QWidget* Linha(QWidget* pai, const QString& nome, const QString& rotulo, QLineEdit*& edit, QToolButton*& botao,
+               QLabel*& descricao, const QString& dica)
+{
+    auto* painel = new QWidget(pai);
+    painel->setObjectName(nome);
+    auto* l = new QHBoxLayout(painel);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new QLabel(rotulo, painel));
+    edit = new QLineEdit(painel);
+    edit->setMaximumWidth(80);
+    // Digits only: codes, never text that could reach a statement.
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    l->addWidget(edit);
+    botao = new QToolButton(painel);
+    botao->setText(QStringLiteral("..."));
+    botao->setToolTip(dica);
+    l->addWidget(botao);
+    descricao = new QLabel(painel);
+    l->addWidget(descricao, 1);
+    return painel;
+}
+
+} // namespace
+
+void TPainelEntidade::NavegaComSetas(QWidget* campo)
+{
+    static TNavegacao* navegacao = new TNavegacao(QCoreApplication::instance());
+    campo->installEventFilter(navegacao);
+}
+
+TPainelEntidade::TPainelEntidade(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* grupo = new QGroupBox(this);
+    grupo->setObjectName(QStringLiteral("RgEntidade"));
+    auto* botoes = new QHBoxLayout(grupo);
+    RgEntidade = new QButtonGroup(this);
+    const QStringList textos = {QStringLiteral("Consolidado"), QStringLiteral("Entidade   "), QStringLiteral("Grupo      ")};
+    for (int i = 0; i < textos.size(); ++i) {
+        auto* r = new QRadioButton(textos[i], grupo);
+        RgEntidade->addButton(r, i);
+        botoes->addWidget(r);
+    }
+    layout->addWidget(grupo);
+    PnEntidade = Linha(this, QStringLiteral("PnEntidade"), QStringLiteral("Entidade"), EdEntidade, BtEntidade,
+                       LbEntidade, QStringLiteral("Consulta tabela de Entidades"));
+    PnGrupo = Linha(this, QStringLiteral("PnGrupo"), QStringLiteral("Grupo de Entidade"), EdGrupo, BtGrupo, LbGrupo,
+                    QStringLiteral("Consulta tabela de Grupos de Entidade"));
+    EdEntidade->setObjectName(QStringLiteral("EdEntidade"));
+    EdGrupo->setObjectName(QStringLiteral("EdGrupo"));
+    layout->addWidget(PnEntidade);
+    layout->addWidget(PnGrupo);
+    PnEntidade->setVisible(false);
+    PnGrupo->setVisible(false);
+    NavegaComSetas(EdEntidade);
+    NavegaComSetas(EdGrupo);
+
+    connect(RgEntidade, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+        if (marcado)
+            EscolhaMudou();
+    });
+    connect(EdEntidade, &QLineEdit::editingFinished, this, &TPainelEntidade::SaiEntidade);
+    connect(EdGrupo, &QLineEdit::editingFinished, this, &TPainelEntidade::SaiGrupo);
+    connect(BtEntidade, &QToolButton::clicked, this, [this] { Pesquisa(PesquisaEmpresa, EdEntidade, LbEntidade); });
+    connect(BtGrupo, &QToolButton::clicked, this, [this] { Pesquisa(LocalizaEmpGrupo, EdGrupo, LbGrupo); });
+    BtEntidade->setEnabled(bool(PesquisaEmpresa));
+    BtGrupo->setEnabled(bool(LocalizaEmpGrupo));
+}
+
+void TPainelEntidade::FormShow()
+{
+    SetEscolha(TEscolhaEntidade::Entidade);
+    if (!DM)
+        return;
+    const QString filtro = DM->CadCli ? DM->CadCli->FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) : QString();
+    DM->CdsAux.Close();
+    DM->CdsAux.Open(QStringLiteral("SELECT A.EMPRESA FROM CADCLI A") + filtro);
+    if (!DM->CdsAux.Eof())
+        EdEntidade->setText(DM->CdsAux.FieldByName(QStringLiteral("EMPRESA")).AsString());
+}
+
+TEscolhaEntidade TPainelEntidade::Escolha() const
+{
+    return static_cast<TEscolhaEntidade>(std::max(0, RgEntidade->checkedId()));
+}
+
+void TPainelEntidade::SetEscolha(TEscolhaEntidade escolha) { RgEntidade->button(int(escolha))->setChecked(true); }
+
+void TPainelEntidade::EscolhaMudou()
+{
+    PnEntidade->setVisible(Escolha() == TEscolhaEntidade::Entidade);
+    PnGrupo->setVisible(Escolha() == TEscolhaEntidade::Grupo);
+}
+
+void TPainelEntidade::SaiGrupo()
+{
+    const QString codigo = EdGrupo->text().trimmed();
+    if (codigo.isEmpty()) {
+        LbGrupo->clear();
+        return;
+    }
+    const QString nome = Nome(QStringLiteral("select descricao from TABEMPGRUPO where GRUPO = :CODIGO"), TValue(codigo));
+    LbGrupo->setText(nome);
+    if (nome.isEmpty() && LocalizaEmpGrupo)
+        Pesquisa(LocalizaEmpGrupo, EdGrupo, LbGrupo);
+}
+
+void TPainelEntidade::SaiEntidade()
+{
+    const QString codigo = EdEntidade->text().trimmed();
+    if (codigo.isEmpty()) {
+        LbEntidade->clear();
+        return;
+    }
+    const QString nome = Nome(QStringLiteral("select nome from TABEMPRESA where empresa = :CODIGO"), TValue(codigo.toLongLong()));
+    LbEntidade->setText(nome);
+    if (nome.isEmpty() && PesquisaEmpresa)
+        Pesquisa(PesquisaEmpresa, EdEntidade, LbEntidade);
+}
+
+void TPainelEntidade::Pesquisa(const Seletor& seletor, QLineEdit* edit, QLabel* nome)
+{
+    QString codigo, descricao;
+    if (!seletor || !seletor(this, codigo, descricao))
+        return;
+    edit->setText(codigo);
+    nome->setText(descricao);
+    if (edit->isEnabled())
+        edit->setFocus();
+}

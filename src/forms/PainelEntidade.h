@@ -1,0 +1,51 @@
+#pragma once
+#include "CondicaoEntidade.h"
+
+#include <QWidget>
+#include <functional>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// The entity choice the printed reports share: consolidated, one entity or
+// a group of entities, each with its code edit, look-up button and name.
+class TPainelEntidade : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPainelEntidade(QWidget* parent = nullptr);
+
+    // Chooses "Entidade" and puts the client record's entity in its edit.
+    void FormShow();
+    TEscolhaEntidade Escolha() const;
+    void SetEscolha(TEscolhaEntidade escolha);
+
+    // A picker answers the chosen code and name; false when cancelled.
+    // Plugged in by the layer that has the look-up windows.
+    using Seletor = std::function<bool(QWidget* parent, QString& codigo, QString& nome)>;
+    static inline Seletor PesquisaEmpresa;
+    static inline Seletor LocalizaEmpGrupo;
+
+    QButtonGroup* RgEntidade;
+    QWidget* PnEntidade;
+    QLineEdit* EdEntidade;
+    QToolButton* BtEntidade;
+    QLabel* LbEntidade;
+    QWidget* PnGrupo;
+    QLineEdit* EdGrupo;
+    QToolButton* BtGrupo;
+    QLabel* LbGrupo;
+
+    // Enter and Down arrow go to the next control, Up arrow to the previous one.
+    static void NavegaComSetas(QWidget* campo);
+
+private:
+    void EscolhaMudou();
+    void SaiEntidade();
+    void SaiGrupo();
+    void Pesquisa(const Seletor& seletor, QLineEdit* edit, QLabel* nome);
+};
+
+// The title bar of a report window, with its (inactive) print-log button.
+QWidget* TituloRelatorio(QWidget* pai, const QString& texto);

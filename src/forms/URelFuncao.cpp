@@ -1,0 +1,110 @@
+#include "URelFuncao.h"
+
+#include "BaseDados.h"
+#include "PainelEntidade.h"
+#include "RelFuncao.h"
+#include "RelatoriosImpressos.h"
+#include "UAguardeVista.h"
+#include "UPassivoFinanceiro.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit* Data(QWidget* pai, const QString& nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    e->setMaximumWidth(100);
+    TPainelEntidade::NavegaComSetas(e);
+    return e;
+}
+} // namespace
+
+TFrmRelFuncao::TFrmRelFuncao(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmRelFuncao"));
+    setWindowTitle(QString());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TituloRelatorio(this, QStringLiteral("  QUADRO I - DESPESA POR FUNÇÃO")));
+    auto* periodo = new QGroupBox(QStringLiteral("Período"), this);
+    auto* lp = new QHBoxLayout(periodo);
+    lp->addWidget(new QLabel(QStringLiteral("De:"), periodo));
+    EdDataIni = Data(periodo, QStringLiteral("EdDataIni"));
+    lp->addWidget(EdDataIni);
+    lp->addWidget(new QLabel(QStringLiteral("Até:"), periodo));
+    EdDataFim = Data(periodo, QStringLiteral("EdDataFim"));
+    lp->addWidget(EdDataFim);
+    lp->addStretch();
+    layout->addWidget(periodo);
+    auto* tipo = new QGroupBox(QStringLiteral("Tipo de Relatório"), this);
+    auto* lt = new QHBoxLayout(tipo);
+    RbEmpenhado = new QRadioButton(QStringLiteral("Empenhado"), tipo);
+    RbEmpenhado->setObjectName(QStringLiteral("RbEmpenhado"));
+    RbEmpenhado->setChecked(true);
+    RbLiquidado = new QRadioButton(QStringLiteral("Liquidado"), tipo);
+    RbLiquidado->setObjectName(QStringLiteral("RbLiquidado"));
+    lt->addWidget(RbEmpenhado);
+    lt->addWidget(RbLiquidado);
+    layout->addWidget(tipo);
+    Painel = new TPainelEntidade(this);
+    layout->addWidget(Painel);
+    layout->addStretch();
+    auto* botoes = new QHBoxLayout;
+    BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
+    BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
+    BtnLayout->setVisible(false);
+    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnCancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    botoes->addWidget(BtnLayout);
+    botoes->addStretch();
+    botoes->addWidget(BtnImprimir);
+    botoes->addWidget(BtnCancelar);
+    layout->addLayout(botoes);
+    connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRelFuncao::BtnImprimirClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    resize(520, 360);
+}
+
+void TFrmRelFuncao::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Painel->FormShow();
+    const QString ano = DM && DM->CadCli ? DM->CadCli->Exercicio().trimmed() : QString::number(QDate::currentDate().year());
+    EdDataIni->setText(QStringLiteral("01/01/") + ano);
+    EdDataFim->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+}
+
+void TFrmRelFuncao::BtnImprimirClick()
+{
+    if (!DM || !DM->CadCli)
+        return;
+    std::optional<TRelFuncaoDados> dados;
+    {
+        auto aguarde = std::make_unique<TfrmAguardeVista>(this);
+        frmAguardeVista = aguarde.get();
+        aguarde->show();
+        aguarde->repaint();
+        TdmRelFuncao dm(DM->Conexao, DM->CadCli.get());
+        dm.FEntidade = Painel->EdEntidade->text().trimmed();
+        dm.FGrupoEnt = Painel->EdGrupo->text().trimmed();
+        dm.FREntidade = Painel->Escolha();
+        dm.SetTipoRel(RbEmpenhado->isChecked() ? QStringLiteral("E") : QStringLiteral("L"));
+        dm.SetDataInicial(EdDataIni->text());
+        dm.SetDataFinal(EdDataFim->text());
+        dados = dm.Calcula();
+    }
+    if (!dados)
+        return;
+    const int entidade = Painel->Escolha() == TEscolhaEntidade::Entidade ? Painel->EdEntidade->text().toInt() : 0;
+    MostraRelatorioImpresso()(RelDespesaPorFuncao(*dados, CabecalhoEntidade(entidade), DM->CadCli->Exercicio()), this);
+}

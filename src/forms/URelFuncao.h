@@ -1,0 +1,29 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TPainelEntidade;
+
+// The parameters of the expenditure-by-function statement: the period, committed
+// or liquidated, and the entity choice.
+class TFrmRelFuncao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmRelFuncao(QWidget* parent = nullptr);
+
+    QLineEdit* EdDataIni;
+    QLineEdit* EdDataFim;
+    QRadioButton* RbEmpenhado;
+    QRadioButton* RbLiquidado;
+    TPainelEntidade* Painel;
+    QPushButton* BtnImprimir;
+    QPushButton* BtnCancelar;
+    QPushButton* BtnLayout;
+
+    void BtnImprimirClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+#include "RelFuncao.h"
+#include "RelPassivoFinanceiro.h"
+#include "RelatorioBandas.h"
+
+// The entity printed at the head of a report.
+struct TCabecalhoEntidade {
+    QString nome, endereco, cnpj;
+};
+// Name, address and CNPJ of the entity (the consolidated choice prints entity 0's).
+TCabecalhoEntidade CabecalhoEntidade(int entidade);
+
+// "DEMONSTRATIVO DO PASSIVO FINANCEIRO", A4 landscape.
+TRelatorio RelPassivoFinanceiro(const TPassivoFinanceiro& dados, const TCabecalhoEntidade& entidade);
+// "QUADRO I - DESPESA POR FUNÇÃO", A4 portrait.
+TRelatorio RelDespesaPorFuncao(const TRelFuncaoDados& dados, const TCabecalhoEntidade& entidade, const QString& exercicio);
