@@ -34,6 +34,9 @@ data_dir=$demo/dados/
 db_file=${data_dir}ARQ$YEAR/VELD$YEAR.FDB
 schema=$REPO/tests/fixtures/schema.sql
 demo_data=$REPO/tests/fixtures/demo-data.sql
+# What the printed reports read, loaded after the rows above.
+reports_schema=$REPO/tests/fixtures/relatorios/esquema.sql
+reports_data=$REPO/tests/fixtures/relatorios/demo.sql
 
 # Text as a quoted SQL string literal.
 sql_literal() {
@@ -74,6 +77,12 @@ if [[ ! -e "$db_file" ]]; then
       cat "$demo_data"
       echo
     fi
+    for f in "$reports_schema" "$reports_data"; do
+      if [[ -f "$f" ]]; then
+        cat "$f"
+        echo
+      fi
+    done
     echo "COMMIT;"
   } | isql-fb -q -bail -ch UTF8; then
     rm -f "$db_file"
