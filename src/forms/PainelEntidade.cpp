@@ -4,12 +4,14 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -179,4 +181,28 @@ void TPainelEntidade::Pesquisa(const Seletor& seletor, QLineEdit* edit, QLabel* 
     nome->setText(descricao);
     if (edit->isEnabled())
         edit->setFocus();
+}
+
+int TPainelEntidade::EntidadeDoCabecalho() const
+{
+    return Escolha() == TEscolhaEntidade::Entidade ? EdEntidade->text().toInt() : 0;
+}
+
+TBotoesRelatorio BotoesRelatorio(QDialog* janela)
+{
+    TBotoesRelatorio b;
+    b.BtnLayout = new QPushButton(QStringLiteral("&Layout "), janela);
+    b.BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
+    b.BtnLayout->setVisible(false);
+    b.BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), janela);
+    b.BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    b.BtnCancelar = new QPushButton(QStringLiteral("Cancela&r"), janela);
+    b.BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    b.linha = new QHBoxLayout;
+    b.linha->addWidget(b.BtnLayout);
+    b.linha->addStretch();
+    b.linha->addWidget(b.BtnImprimir);
+    b.linha->addWidget(b.BtnCancelar);
+    QObject::connect(b.BtnCancelar, &QPushButton::clicked, janela, &QDialog::reject);
+    return b;
 }

@@ -5,7 +5,10 @@
 #include <functional>
 
 class QButtonGroup;
+class QDialog;
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QToolButton;
 
@@ -37,6 +40,9 @@ public:
     QToolButton* BtGrupo;
     QLabel* LbGrupo;
 
+    // The entity whose name heads the printed report (0 for a consolidation or a group).
+    int EntidadeDoCabecalho() const;
+
     // Enter and Down arrow go to the next control, Up arrow to the previous one.
     static void NavegaComSetas(QWidget* campo);
 
@@ -49,3 +55,13 @@ private:
 
 // The title bar of a report window, with its (inactive) print-log button.
 QWidget* TituloRelatorio(QWidget* pai, const QString& texto);
+
+// The buttons of a report window: the hidden "&Layout ", "&Imprimir" and
+// "Cancela&r" (which closes the window), as one row.
+struct TBotoesRelatorio {
+    QPushButton* BtnLayout = nullptr;
+    QPushButton* BtnImprimir = nullptr;
+    QPushButton* BtnCancelar = nullptr;
+    QHBoxLayout* linha = nullptr;
+};
+TBotoesRelatorio BotoesRelatorio(QDialog* janela);

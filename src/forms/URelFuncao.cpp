@@ -57,21 +57,12 @@ TFrmRelFuncao::TFrmRelFuncao(QWidget* parent) : QDialog(parent)
     Painel = new TPainelEntidade(this);
     layout->addWidget(Painel);
     layout->addStretch();
-    auto* botoes = new QHBoxLayout;
-    BtnLayout = new QPushButton(QStringLiteral("&Layout "), this);
-    BtnLayout->setObjectName(QStringLiteral("BtnLayout"));
-    BtnLayout->setVisible(false);
-    BtnImprimir = new QPushButton(QStringLiteral("&Imprimir"), this);
-    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
-    BtnCancelar = new QPushButton(QStringLiteral("Cancela&r"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    botoes->addWidget(BtnLayout);
-    botoes->addStretch();
-    botoes->addWidget(BtnImprimir);
-    botoes->addWidget(BtnCancelar);
-    layout->addLayout(botoes);
+    const TBotoesRelatorio botoes = BotoesRelatorio(this);
+    BtnLayout = botoes.BtnLayout;
+    BtnImprimir = botoes.BtnImprimir;
+    BtnCancelar = botoes.BtnCancelar;
+    layout->addLayout(botoes.linha);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmRelFuncao::BtnImprimirClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     resize(520, 360);
 }
 
@@ -105,6 +96,6 @@ void TFrmRelFuncao::BtnImprimirClick()
     }
     if (!dados)
         return;
-    const int entidade = Painel->Escolha() == TEscolhaEntidade::Entidade ? Painel->EdEntidade->text().toInt() : 0;
+    const int entidade = Painel->EntidadeDoCabecalho();
     MostraRelatorioImpresso()(RelDespesaPorFuncao(*dados, CabecalhoEntidade(entidade), DM->CadCli->Exercicio()), this);
 }
