@@ -4,7 +4,7 @@
 //   raw    the Firebird OO API's fetch loop, nothing decoded
 //   open   our query's open (rows fetched into the dataset)
 //   build  open plus a builder-style mapping into the commitment record table
-//          (Ret formatting, field positions resolved once)
+//          (Ret formatting, field positions resolved once, each row decoded once)
 //   whole  build plus the written file (final sync included)
 // Every phase runs in a child process of its own, so its peak resident memory
 // is its own. Times are the best of the repeats; figures are ratios to raw.
@@ -167,21 +167,26 @@ void build(TFDQuery& q, TClientDataSet& empenhos)
     };
     struct Bound {
         QString kind;
-        TField* from;
+        int from;
         TField* to;
         int width;
     };
     std::vector<Bound> bound;
     for (const Map& m : kMap)
-        bound.push_back({QString::fromLatin1(m.kind), &q.FieldByName(QString::fromLatin1(m.column)),
+        bound.push_back({QString::fromLatin1(m.kind), q.FieldByName(QString::fromLatin1(m.column)).Index(),
                          &empenhos.FieldByName(QString::fromLatin1(m.element)), m.width});
     TField& sinal = empenhos.FieldByName(QStringLiteral("sinal"));
     TField& tipo = empenhos.FieldByName(QStringLiteral("tipo"));
     const QString mais = QStringLiteral("+"), um = QStringLiteral("1");
     for (q.First(); !q.Eof(); q.Next()) {
+        // As the builders' record helper does: the query's row decoded once.
+        const std::vector<TValue> row = q.RowValues(q.RecNo() - 1);
         empenhos.Append();
         for (const Bound& b : bound)
-            b.to->SetValue(Ret(b.kind, b.from->Value(), b.width));
+            if (b.kind == QLatin1String("V"))
+                AtribuiValor(*b.to, row[size_t(b.from)], b.width);
+            else
+                b.to->SetValue(Ret(b.kind, row[size_t(b.from)], b.width));
         sinal.SetValue(mais);
         tipo.SetValue(um);
         empenhos.Post();

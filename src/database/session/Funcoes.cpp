@@ -162,6 +162,18 @@ QString RemoveAcentos(const QString& texto)
 {
     // Through the code page first: a character it lacks becomes "?", which the
     // table then blanks. One character stays one character.
+    // Plain ASCII the table keeps as it is comes back shared, with no copy:
+    // builders run every text of a file through here.
+    bool mantem = true;
+    for (QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || kTrocas.para[u] != u) {
+            mantem = false;
+            break;
+        }
+    }
+    if (mantem)
+        return texto;
     QByteArray bytes = Win1252::Encode(texto);
     for (char& b : bytes)
         b = char(kTrocas.para[static_cast<unsigned char>(b)]);

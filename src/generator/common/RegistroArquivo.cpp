@@ -28,6 +28,14 @@ TField& TRegistroArquivo::Campo(const char* elemento) const
 
 void TRegistroArquivo::PreencheColunas()
 {
+    // The query's row decoded once, not cell by cell from the start of the
+    // stored row for every column.
+    if (m_consulta.State() == TDataSetState::dsBrowse && m_consulta.RecNo() > 0) {
+        const std::vector<TValue> linha = m_consulta.RowValues(m_consulta.RecNo() - 1);
+        for (const Ligacao& l : m_ligacoes)
+            Poe(*l.campo, l.tipo, linha[size_t(l.coluna->Index())], l.tamanho);
+        return;
+    }
     for (const Ligacao& l : m_ligacoes)
         Poe(*l.campo, l.tipo, l.coluna->Value(), l.tamanho);
 }

@@ -4,6 +4,8 @@
 #include "Exceptions.h"
 #include "FuncoesTCE.h"
 
+#include <algorithm>
+
 namespace {
 
 QString textOf(const TValue& valor)
@@ -16,14 +18,29 @@ QString left(const QString& s, int n)
     return n <= 0 ? QString() : s.left(n);
 }
 
+// yyyy-mm-dd; four-digit years written by hand, the rest by Qt's formatter.
+QString isoDate(QDate d)
+{
+    int y = 0, m = 0, dd = 0;
+    d.getDate(&y, &m, &dd);
+    if (y < 1000 || y > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd"));
+    const char16_t text[10] = {char16_t(u'0' + y / 1000),      char16_t(u'0' + y / 100 % 10),
+                               char16_t(u'0' + y / 10 % 10),   char16_t(u'0' + y % 10),
+                               u'-',                           char16_t(u'0' + m / 10),
+                               char16_t(u'0' + m % 10),        u'-',
+                               char16_t(u'0' + dd / 10),       char16_t(u'0' + dd % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 QString retDate(const TValue& valor)
 {
     if (valor.isNull())
         return {};
     if (const QDate* d = valor.get<QDate>())
-        return d->toString(QStringLiteral("yyyy-MM-dd"));
+        return isoDate(*d);
     if (const QDateTime* dt = valor.get<QDateTime>())
-        return dt->date().toString(QStringLiteral("yyyy-MM-dd"));
+        return isoDate(dt->date());
     const QString* s = valor.get<QString>();
     if (!s)
         throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(valor.toString()));
@@ -75,9 +92,12 @@ QString retAmount(const TValue& valor, int tamanho)
 QString LimpaTexto(const QString& texto)
 {
     QString limpo = FuncoesTCE::RemoveAcentos(texto);
-    for (QChar& c : limpo)
-        if (c.unicode() < 0x20 && c.unicode() != '\t')
-            c = QLatin1Char(' ');
+    auto controle = [](QChar c) { return c.unicode() < 0x20 && c.unicode() != '\t'; };
+    // Written only when needed: a text with nothing to blank stays shared.
+    if (std::any_of(limpo.cbegin(), limpo.cend(), controle))
+        for (QChar& c : limpo)
+            if (controle(c))
+                c = QLatin1Char(' ');
     return limpo;
 }
 
@@ -90,6 +110,14 @@ QString retText(const TValue& valor, int tamanho)
 
 QString retInteger(const TValue& valor, int tamanho)
 {
+    // A stored integer's digits are its magnitude, with no leading zeros.
+    if (const qint64* n = valor.get<qint64>()) {
+        const quint64 magnitude = *n < 0 ? 0 - quint64(*n) : quint64(*n);
+        QString digits = QString::number(magnitude);
+        if (digits.size() < tamanho)
+            digits = digits.rightJustified(tamanho, QLatin1Char('0'));
+        return digits;
+    }
     const QString text = textOf(valor);
     QString digits;
     digits.reserve(text.size());

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct Case {
@@ -76,6 +78,12 @@ TEST(Ret, Integers)
         // Eleven digits and more keep their leading zeros.
         {"I", "00000000042", 3, "000"},
         {"I", qint64(7), 2, "07"},
+        // Stored integers: the digits of the magnitude, as their text would give.
+        {"I", qint64(-42), 4, "0042"},
+        {"I", qint64(0), 1, "0"},
+        {"I", qint64(12345678901234), 14, "12345678901234"},
+        {"I", qint64(987654), 4, "9876"},
+        {"I", std::numeric_limits<qint64>::min(), 19, "9223372036854775808"},
         {"i", "-15", 3, "015"},
     });
 }
@@ -111,6 +119,9 @@ TEST(Ret, Dates)
         {"D", "", 10, ""},
         {"D", TValue(), 10, ""},
         {"D", QDate(2028, 2, 29), 10, "2028-02-29"},
+        {"D", QDate(1000, 1, 1), 10, "1000-01-01"},
+        {"D", QDate(9999, 12, 31), 10, "9999-12-31"},
+        {"D", QDate(999, 10, 9), 10, "0999-10-09"},
         {"D", QDateTime(QDate(2026, 5, 6), QTime(23, 59)), 10, "2026-05-06"},
         {"d", "31/12/2026", 4, "2026"},
     });
