@@ -1,5 +1,6 @@
 #include "Programa.h"
 #include "RecordingUi.h"
+#include "IniFile.h"
 #include "Settings.h"
 #include "TestInstalacao.h"
 #include "UAguardeVista.h"
@@ -13,6 +14,14 @@
 #include <optional>
 
 #include <csignal>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 const char* kCliente =
@@ -63,6 +72,47 @@ struct Standin {
         else
             qputenv("XDG_RUNTIME_DIR", antigo);
     }
+};
+// A database server that takes connections and never answers them; counts
+// the connections it was offered.
+struct ServidorMudo {
+    int fd = -1;
+    int porta = 0;
+    std::atomic<int> conexoes{0};
+    std::atomic<bool> fim{false};
+    std::vector<int> aceitos;
+    std::thread t;
+    ServidorMudo()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 16);
+        socklen_t n = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+        porta = ntohs(a.sin_port);
+        t = std::thread([this] {
+            for (;;) {
+                const int c = ::accept(fd, nullptr, nullptr);
+                if (c < 0 || fim)
+                    break;
+                ++conexoes;
+                aceitos.push_back(c);
+            }
+        });
+    }
+    ~ServidorMudo()
+    {
+        fim = true;
+        ::shutdown(fd, SHUT_RDWR);
+        t.join();
+        for (int c : aceitos)
+            ::close(c);
+        ::close(fd);
+    }
+    QString servidor() const { return QStringLiteral("127.0.0.1/") + QString::number(porta); }
 };
 } // namespace
 
@@ -174,6 +224,54 @@ private slots:
             if (!comModulo)
                 qunsetenv("XDG_RUNTIME_DIR");
         }
+    }
+
+    // A server that takes the connection and never answers: each start-up
+    // step tries it once, and the connection message comes within seconds.
+    void silentServerIsTriedOncePerStep()
+    {
+        Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+        ServidorMudo mudo;
+        TestInstalacao inst(mudo.servidor());
+        TIniFile(inst.exeDir + QStringLiteral("VELD.INI")).WriteString(QStringLiteral("VELD"), QStringLiteral("Conexao_Timeout"), QStringLiteral("1"));
+        RecordingUi ui;
+        {
+            TPrograma p;
+            QVERIFY(!p.Inicia());
+        }
+        QVERIFY(!ui.boxes.empty());
+        QCOMPARE(ui.boxes.back().Text, QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"));
+        // The main connection, its second try before the session connection,
+        // and the session connection: nothing else waits on the dead server.
+        QCOMPARE(mudo.conexoes.load(), 3);
+    }
+
+    // The same as a process: the first failed connection is reported in a
+    // box within a bound (the program waits there, trying nothing more), and
+    // a start-up that failed ends with a non-zero code.
+    void silentServerProcessReachesTheMessage()
+    {
+        ServidorMudo mudo;
+        TestInstalacao inst(mudo.servidor());
+        TIniFile(inst.exeDir + QStringLiteral("VELD.INI")).WriteString(QStringLiteral("VELD"), QStringLiteral("Conexao_Timeout"), QStringLiteral("1"));
+        const QString programa = inst.exeDir + QStringLiteral("mirva");
+        QVERIFY(QFile::copy(QStringLiteral(MIRVA_PROGRAMA), programa));
+        QVERIFY(QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QProcess p;
+        p.setProgram(programa);
+        p.setArguments({QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start();
+        QVERIFY(p.waitForStarted(10000));
+        // Generous: it is a bound on hanging, not a speed goal.
+        QTRY_COMPARE_WITH_TIMEOUT(mudo.conexoes.load(), 1, 60000);
+        QTest::qWait(5000);
+        QCOMPARE(mudo.conexoes.load(), 1);
+        QCOMPARE(p.state(), QProcess::Running);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() != 0);
     }
 
     void noMainModuleEndsTheProgram()

@@ -39,9 +39,14 @@ void TDmFD::FDCnxBeforeConnect(TFDConnection& Sender)
     p.Add(QStringLiteral("ServerCharSet=WIN1252"));
     p.Add(QStringLiteral("SQLDialect=3"));
     p.Add(QStringLiteral("UseUnicode=False"));
-    // Always the database the main connection opened, whatever the settings say now.
-    if (DM)
+    // Always the database the main connection opened, whatever the settings say
+    // now, and with its connect timeout: a dead server fails as fast here.
+    if (DM) {
         p.SetValue(QStringLiteral("DataBase"), DM->Conexao.Params().Database());
+        const QString timeout = DM->Conexao.Params().Value(QStringLiteral("LoginTimeout"));
+        if (!timeout.isEmpty())
+            p.SetValue(QStringLiteral("LoginTimeout"), timeout);
+    }
 }
 
 void TDmFD::FDCnxAfterConnect(TFDConnection& Sender)

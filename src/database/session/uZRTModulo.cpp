@@ -185,7 +185,9 @@ TDependenciasHandOff TDependenciasHandOff::DoPrograma()
     d.BaseParticionada = [] { return DM && DM->CadCli && DM->CadCli->EstruturaDB(); };
     d.ListaTabDB = [] {
         std::vector<int> particoes;
-        if (!DM)
+        // A main connection that did not open has no partitions to list;
+        // opening it here would wait on a dead server once more.
+        if (!DM || !DM->Conexao.Connected())
             return particoes;
         TFDQuery q(&DM->Conexao, QStringLiteral("qrTabDB"));
         q.Open(QStringLiteral("SELECT DB FROM TABDB ORDER BY DB"));
