@@ -53,28 +53,28 @@ constexpr C kColunasRubrica[] = {
 constexpr int kCatalogos = 10;
 
 const TLinhaPlano<G> kPlano[] = {
-    {{"ContaReceita", "ContaReceita", 0, 14}},
+    {{"ContaReceita", "ContaReceita", 0, 14}, &G::ContaReceita},
     {{"Funcao", "Funcao", 0, 14, kColunasFuncao}, &G::Funcao},
     {{"InfoRemessa", "InfoRemessa2025", 0, 14}, &G::InfoRemessa},
     {{"Orgao", "Orgao", 0, 14, kColunasOrgao}, &G::Orgao},
     {{"Programa", "Programa", 0, 14, kColunasPrograma}, &G::Programa},
     {{"AcaoOrcamentaria", "Projativ", 0, 14, kColunasAcao}, &G::AcaoOrcamentaria},
-    {{"RecursoVinculado", "RecursoVinculado", 0, 14}},
+    {{"RecursoVinculado", "RecursoVinculado", 0, 14}, &G::RecursoVinculado},
     {{"RubricaDespesa", "RubricaDespesa", 0, 14, kColunasRubrica}, &G::RubricaDespesa},
     {{"SubFuncao", "SubFuncao", 0, 14, kColunasSubFuncao}, &G::SubFuncao},
     {{"Unidade", "Unidade", 0, 14, kColunasUnidade}, &G::Unidade},
-    {{"LeisOrcamentarias", "LeisOrcamentarias", 0, 0}},
-    {{"LoaReceita", "LoaReceita", 0, 0}},
-    {{"LOADespesa", "LoaDespesa", 0, 0}},
-    {{"MetasFiscaisAnexoI", "MetasFiscaisAnexoI", 0, 0}},
-    {{"PPA", "PPA", 0, 0}},
-    {{"ObjetivoPPA", "ObjetivoPPA", 0, 0}},
-    {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0}},
+    {{"LeisOrcamentarias", "LeisOrcamentarias", 0, 0}, &G::LeisOrcamentarias},
+    {{"LoaReceita", "LoaReceita", 0, 0}, &G::LoaReceita},
+    {{"LOADespesa", "LoaDespesa", 0, 0}, &G::LOADespesa},
+    {{"MetasFiscaisAnexoI", "MetasFiscaisAnexoI", 0, 0}, &G::MetasFiscaisAnexoI},
+    {{"PPA", "PPA", 0, 0}, &G::PPA},
+    {{"ObjetivoPPA", "ObjetivoPPA", 0, 0}, &G::ObjetivoPPA},
+    {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0}, &G::IndicadorPrevistoPPA},
     {{"MovimentoContabil", "MovimentoContabil", 1, 13}},
-    {{"Convenio", "Convenio", 1, 13}},
-    {{"DividaConsolidada", "DividaConsolidada", 1, 13}},
-    {{"Precatorio", "Precatorio", 1, 13}},
-    {{"Credor", "Credor", 1, 14}},
+    {{"Convenio", "Convenio", 1, 13}, &G::Convenio},
+    {{"DividaConsolidada", "DividaConsolidada", 1, 13}, &G::DividaConsolidada},
+    {{"Precatorio", "Precatorio", 1, 13}, &G::Precatorio},
+    {{"Credor", "Credor", 1, 14}, &G::Credor},
     {{"AlteracoesLeis", "AlteracoesLeis", 1, 14}},
     {{"BalanceteDespesa", "BalanceteDespesa", 1, 14}},
     {{"BalanceteVerificacao", "BalanceteVerificacao", 1, 14}},
@@ -90,10 +90,10 @@ const TLinhaPlano<G> kPlano[] = {
     {{"Pagamento", "Pagamento", 1, 12}},
     {{"DepositoPagamento", "DepositoPagamento", 1, 12}},
     {{"PagamentoFinanceiro", "PagamentoFinanceiro", 1, 12}},
-    {{"Departamento", "Departamento", 13, 14}},
-    {{"BemAtivoImobilizado2023", "BemAtivoImobilizado2023", 13, 14}},
-    {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14}},
-    {{"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA", 14, 14}},
+    {{"Departamento", "Departamento", 13, 14}, &G::Departamento},
+    {{"BemAtivoImobilizado2023", "BemAtivoImobilizado2023", 13, 14}, &G::BemAtivoImobilizado2023},
+    {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14}, &G::MetasAlcancadasPPA},
+    {{"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA", 14, 14}, &G::IndicadorAlcancadoPPA},
 };
 
 const QString kContaErrada = QStringLiteral("111110210000000000");
@@ -113,6 +113,7 @@ TdmGerador2026::TdmGerador2026(TDM& dm_)
 {
     for (TFDQuery* q : {&qryEntidade, &qryErro_Vin, &qryREC_ERRO})
         q->SetCachedUpdates(true);
+    cdstemp.AddField(QStringLiteral("codigo"), TFieldType::ftString);
 }
 
 TdmGerador2026::~TdmGerador2026() = default;

@@ -42,6 +42,46 @@ public:
     void AcaoOrcamentaria();
     void RubricaDespesa();
 
+    // Register files.
+    void ContaReceita();
+    void RecursoVinculado();
+    void Credor();
+    void Departamento();
+    // The query of one level (1 to 11) of the revenue account plan.
+    QString MontaSQLContaReceita(int nivel) const;
+    // The query of the resource links of a remittance code; the entity goes in
+    // as the parameter EMPRESA.
+    QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
+
+    // Budget law files.
+    void LeisOrcamentarias();
+    void LoaReceita();
+    void LOADespesa();
+    // The query of one level (1 to 11) of the budgeted revenue; `deducao` is
+    // the deduction term added to the budgeted value from level 8 on.
+    QString MontaSQLLoaReceita(int nivel, const QString& deducao) const;
+
+    // Agreements, consolidated debt and court-ordered debts.
+    void Convenio();
+    void DividaConsolidada();
+    void Precatorio();
+    void BemAtivoImobilizado2023();
+
+    // Fiscal goals file.
+    void MetasFiscaisAnexoI();
+
+    // Multi-year plan files.
+    void PPA();
+    void ObjetivoPPA();
+    void IndicadorPrevistoPPA();
+    void IndicadorAlcancadoPPA();
+    void MetasAlcancadasPPA();
+    // The query of the planned indicators, or with `alcancados` of the
+    // indicators achieved in the plan's years.
+    QString MontaSQLIndicadoresPPA(bool alcancados) const;
+    // The exercise of the open client record.
+    int ExercicioCliente() const;
+
     // The record tables of the current run (null between runs).
     TACP2026* AcpAtual() const { return Acp.get(); }
 
@@ -49,6 +89,8 @@ public:
     TFDQuery qryEntidade;
     TFDQuery qryErro_Vin;
     TFDQuery qryREC_ERRO;
+    TClientDataSet cdstemp{QStringLiteral("cdstemp")};
+    TClientDataSet CdsXML{QStringLiteral("CdsXML")};
 
     explicit TdmGerador2026(TDM& dm);
     ~TdmGerador2026() override;
@@ -68,6 +110,12 @@ private:
     void avisaPagamentosSemEmpenho();
     bool verificaVinculos();
     bool verificaReceitasNivel11();
+    // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
+    // origin, left-joined), as SQL.
+    QString CodigoReceitaResolvido(const QString& a, const QString& z) const;
+    // SQL condition: row `a` is imported, or `codigo` is a code of the suite's
+    // own whose origin is an imported synthetic code.
+    QString ReceitaImportada(const QString& a, const QString& codigo) const;
     using Construtor = void (TdmGerador2026::*)();
     // A builder's plan row, the file of a plan row (from the layout) and its record table.
     static const TEtapaPlano& etapaDe(Construtor construtor);

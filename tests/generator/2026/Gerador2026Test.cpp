@@ -325,7 +325,7 @@ TEST_F(Gerador2026, ResourceLinkReportListsTheCommitment)
                            // the same mismatch for the other client and another entity: not this run's business
                            "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, "
                            "DATAE, TPEM) VALUES (2, 3, 3, 12, 1, 1, '01', '0002', 99, '2026-03-05', 'OR');"
-                           "INSERT INTO VINCODIGO VALUES (2, '01', '0002', '1600000');"));
+                           "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (2, '01', '0002', '1600000');"));
     Roda(QStringLiteral("03"), kCatalogo);
     ASSERT_EQ(porta.relatorios.size(), 1u);
     EXPECT_EQ(porta.relatorios[0].second,
@@ -389,7 +389,7 @@ TEST_F(Gerador2026, RepairKeepsTheJournalLockOfThisClientOnly)
               (std::vector<std::string>{"'11111021000000000'", "'11111021000000000'"}));
     EXPECT_EQ(coluna(QStringLiteral("SELECT N1 FROM CONPLA_TCE WHERE BALCO = '11111021000000000'")),
               (std::vector<std::string>{"'11111021000000000'", "'11111021000000000'"}));
-    EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO_TCE FROM DESCON")), std::vector<std::string>{"'11111021000000000'"});
+    EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO_TCE FROM DESCON WHERE BALCO IS NOT NULL")), std::vector<std::string>{"'11111021000000000'"});
     EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO FROM CONDIA_TCE")), std::vector<std::string>{"'11111021000000000'"});
     EXPECT_EQ(coluna(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY PK_TABEMPRESA")),
               (std::vector<std::string>{"D:2026-02-28", "null", "D:2026-01-31"}));

@@ -1,0 +1,392 @@
+// The register files: the revenue account plan, the resource links, the
+// creditors of the period and the departments that hold fixed assets.
+#include "uDm_Gerador2026.h"
+
+#include "BaseDados.h"
+#include "EChkCNPJ.h"
+#include "EChkCPF.h"
+#include "Funcoes.h"
+
+#include <QDate>
+#include <QSet>
+
+namespace {
+// The prefix that identifies a revenue code of each level, and what fills the
+// rest of the 23 characters.
+constexpr int kPrefixo[] = {1, 2, 3, 5, 8, 10, 12, 15, 18, 21, 23};
+const char* const kMascara[] = {"000.00.0.0.00.00.00.00", "00.00.0.0.00.00.00.00", "0.00.0.0.00.00.00.00",
+                                "00.0.0.00.00.00.00",     "0.0.00.00.00.00",       "0.00.00.00.00",
+                                "00.00.00.00",            "00.00.00",              "00.00",
+                                "00",                     ""};
+
+void poe(TDataSet& tabela, const char* elemento, const QString& valor)
+{
+    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
+}
+
+QString texto(const TDataSet& q, const char* coluna)
+{
+    return q.FieldByName(QString::fromLatin1(coluna)).AsString();
+}
+
+TValue valor(const TDataSet& q, const char* coluna)
+{
+    return q.FieldByName(QString::fromLatin1(coluna)).Value();
+}
+
+const QString kCorrecaoFornecedor = QStringLiteral(
+    "Entre no Módulo Contas, clique no menu Cadastros Auxiliares > 3 - \"Fornecedores\" e efetue o acerto.");
+} // namespace
+
+// ------------------------------------------------------- revenue account plan
+
+QString TdmGerador2026::CodigoReceitaResolvido(const QString& a, const QString& z) const
+{
+    // Imported codes stand for their origin; a code of the suite's own stands
+    // for itself under a synthetic origin and for its origin under an analytic one.
+    return QStringLiteral("CASE WHEN %1.IMPORTADO = 'S' AND %1.TIPO IN ('S', 'A') THEN %1.CODRE_ORIGEM "
+                          "WHEN %1.TIPO = 'A' AND %1.IMPORTADO = 'N' AND %2.CODRE IS NOT NULL THEN %1.CODRE "
+                          "WHEN %1.TIPO = 'A' AND %1.IMPORTADO = 'N' AND EXISTS (SELECT 1 FROM RECTAB RC "
+                          "WHERE RC.CODRE = %1.CODRE_ORIGEM AND RC.TIPO = 'A'")
+               .arg(a, z) +
+           FiltraDB(QStringLiteral("RC"), QStringLiteral("AND")) +
+           QStringLiteral(") THEN %1.CODRE_ORIGEM ELSE %1.CODRE END").arg(a);
+}
+
+QString TdmGerador2026::ReceitaImportada(const QString& a, const QString& codigo) const
+{
+    // Imported, or a code of the suite's own whose origin is an imported synthetic code.
+    return QStringLiteral("(%1.IMPORTADO = 'S' OR EXISTS (SELECT 1 FROM RECTAB Z2 WHERE Z2.IMPORTADO = 'N' "
+                          "AND Z2.VALIDO = 'S' AND Z2.CODRE = %2")
+               .arg(a, codigo) +
+           FiltraDB(QStringLiteral("Z2"), QStringLiteral("AND")) +
+           QStringLiteral(" AND Z2.CODRE_ORIGEM IN (SELECT Y.CODRE FROM RECTAB Y WHERE Y.IMPORTADO = 'S' "
+                          "AND Y.TIPO = 'S'") +
+           FiltraDB(QStringLiteral("Y"), QStringLiteral("AND")) + QStringLiteral(")))");
+}
+
+QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
+{
+    const int l = kPrefixo[nivel - 1];
+    const QString resolvido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
+    // The name and kind of the code a row stands for; a row whose code cannot
+    // be resolved keeps its own name, so the problem logged for it says which.
+    auto colunas = [&](const QString& codigo) {
+        return QStringLiteral("SELECT DISTINCT ") + codigo +
+               QStringLiteral(" AS CODRE, COALESCE((SELECT FIRST 1 R.NOMRE FROM RECTAB R WHERE R.VALIDO = 'S' "
+                              "AND R.CODRE = ") +
+               resolvido + FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) +
+               QStringLiteral("), A.NOMRE) AS NOMRE, (SELECT FIRST 1 R.TIPO FROM RECTAB R WHERE R.VALIDO = 'S' "
+                              "AND R.CODRE = ") +
+               resolvido + FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(") AS TIPO ");
+    };
+    const QString naoEnviado = QStringLiteral(" AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S' ");
+    QString texto =
+        colunas(QStringLiteral("SUBSTRING(") + resolvido + QStringLiteral(" FROM 1 FOR %1) || '%2'").arg(l).arg(QLatin1String(kMascara[nivel - 1]))) +
+        QStringLiteral("FROM RECDIS FI JOIN TABEMPRESA B ON B.EMPRESA = FI.EMPRESA AND B.DB = FI.DB "
+                       "JOIN RECTAB A ON SUBSTRING(A.CODRE FROM 1 FOR %1) = SUBSTRING(FI.CODRE FROM 1 FOR %1) "
+                       "AND A.DB = FI.DB "
+                       "LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' AND Z.DB = A.DB "
+                       "WHERE FI.EXTRA = 'N' AND A.CODRE NOT LIKE '9999%' AND A.CODRE NOT LIKE '95%' "
+                       "AND A.NIVEL = %2 AND A.VALIDO = 'S' AND ")
+            .arg(l)
+            .arg(nivel) +
+        ReceitaImportada(QStringLiteral("A"), QStringLiteral("FI.CODRE")) + naoEnviado +
+        FiltraDB(QStringLiteral("FI"), QStringLiteral("AND"));
+    if (nivel == 8) {
+        // The codes that carry budgeted deductions.
+        texto += QStringLiteral(" UNION ") +
+                 colunas(QStringLiteral("SUBSTRING(") + resolvido + QStringLiteral(" FROM 1 FOR 25)")) +
+                 QStringLiteral("FROM RECTAB A JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB "
+                                "JOIN RECORC FI ON FI.FICHA = RD.FICHA AND FI.DB = RD.DB "
+                                "LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' AND Z.DB = A.DB "
+                                "WHERE A.VALIDO = 'S' AND SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) = '9' AND ") +
+                 ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) + naoEnviado +
+                 FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    }
+    return texto + QStringLiteral(" ORDER BY 1, 2");
+}
+
+void TdmGerador2026::ContaReceita()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::ContaReceita);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    // A code that carries deductions is found again among the deduction codes;
+    // the court takes each account once.
+    QSet<QString> escritas;
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+        SQL(MontaSQLContaReceita(nivel), false);
+        for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+            if (Cancelado())
+                return;
+            const QString codre = texto(qryGeral, "CODRE");
+            const bool vazio = codre.trimmed().isEmpty();
+            if (!vazio && escritas.contains(codre))
+                continue;
+            escritas.insert(codre);
+            t.Append();
+            poe(t, "idContaReceitaOrcamentaria", Ret(u"I", codre.left(21) + QStringLiteral("00") + codre.mid(21, 2), 16));
+            poe(t, "nome", Ret(u"S", valor(qryGeral, "NOMRE"), 255));
+            poe(t, "tipoNivel", Ret(u"S", valor(qryGeral, "TIPO"), 1));
+            // A missing code has no level (not the deepest one).
+            poe(t, "numeroNivel", vazio ? QString() : NIVEL_RECEITA(codre));
+            t.Post();
+            if (vazio)
+                LOG(QStringLiteral("E"),
+                    QStringLiteral("Código da Receitas ") + texto(qryGeral, "NOMRE") + QStringLiteral(" ") +
+                        QStringLiteral("não pode ser vazio!!!"),
+                    QStringLiteral("Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o relacionamento."));
+        }
+    }
+    if (Cancelado())
+        return;
+
+    // Revenue collected in earlier years has a court account of its own, which
+    // the suite's plan may lack; entities of kind 2 do not collect revenue.
+    const std::map<QString, TValue> entidade{{QStringLiteral("EMPRESA"), EntidadeParam()}};
+    TFDQuery consulta(&dm.Conexao, QStringLiteral("qryContaReceita"));
+    consulta.SetSQL(QStringLiteral("SELECT A.EMPRESA FROM TABEMPRESA A WHERE A.EMPRESA = :EMPRESA") +
+                    FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" AND A.TIPO NOT IN (2)"));
+    consulta.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
+    consulta.Open();
+    const bool arrecada = !consulta.IsEmpty();
+    consulta.Close();
+    consulta.Open(QStringLiteral("SELECT FIRST 1 Z.CODRE FROM RECTAB Z WHERE Z.CODRE LIKE '9900%' ") +
+                  FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")));
+    const bool temConta = !consulta.IsEmpty();
+    consulta.Close();
+    if (arrecada && !temConta) {
+        t.Append();
+        poe(t, "idContaReceitaOrcamentaria", QStringLiteral("9900000000000000"));
+        poe(t, "nome", Ret(u"S", QStringLiteral("Recursos Arrecadados em Exercícios Anteriores"), 255));
+        poe(t, "tipoNivel", QStringLiteral("S"));
+        poe(t, "numeroNivel", QStringLiteral("02"));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+// -------------------------------------------------------------- resource links
+
+QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const
+{
+    const QString sintetica =
+        QStringLiteral("SELECT '00000000000000' AS CODRECVINCULADO, 'Fonte Sintética do TCE/TO' AS NOME, "
+                       "'RECURÇOS AO MUNICPIO' AS FINALIDADE, '1' AS TIPO FROM CADCLI C") +
+        FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"));
+    // One source: its five parts, and the table (with its joins) they come from.
+    auto fonte = [&](const QString& induso, const QString& grupo, const QString& codigoFonte, const QString& vinGrupo,
+                     const QString& vinCodigo, const QString& de, const QString& onde) {
+        const QString vinculo = vinGrupo + QStringLiteral(" || ") + vinCodigo;
+        return QStringLiteral("SELECT ") + induso + QStringLiteral(" || ") + grupo + QStringLiteral(" || COALESCE(") +
+               codigoFonte + QStringLiteral(", '0000') || ") + vinculo +
+               QStringLiteral(" AS CODRECVINCULADO, CASE WHEN ") + vinculo +
+               QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.VINCODIGONOME END AS NOME, CASE WHEN ") + vinculo +
+               QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.DETALHAMENTO END AS FINALIDADE, "
+                              "CASE WHEN V.TIPO_TCE = '03' THEN '3' WHEN V.TIPO_TCE = '02' THEN '2' ELSE '1' END AS TIPO "
+                              "FROM ") +
+               de + QStringLiteral(" LEFT JOIN FONGRUPO G ON G.FONGRUPO = ") + grupo +
+               QStringLiteral(" AND G.DB = X.DB LEFT JOIN VINCODIGO V ON V.VINGRUPO = ") + vinGrupo +
+               QStringLiteral(" AND V.VINCODIGO = ") + vinCodigo + QStringLiteral(" AND V.DB = X.DB WHERE ") + onde +
+               FiltraDB(QStringLiteral("X"), QStringLiteral("AND"));
+    };
+    const QString daEntidade = QStringLiteral(" AND X.EMPRESA = :EMPRESA");
+    auto linhas = [&](const char* tabela, bool entidade) {
+        return fonte(QStringLiteral("X.FONINDUSO"), QStringLiteral("X.FONGRUPO"), QStringLiteral("X.FONCODIGO"),
+                     QStringLiteral("X.VINGRUPO"), QStringLiteral("X.VINCODIGO"), QLatin1String(tabela) + QStringLiteral(" X"),
+                     QStringLiteral("X.EXTRA = 'N'") + (entidade ? daEntidade : QString()));
+    };
+    auto contas = [&](bool entidade) {
+        return fonte(QStringLiteral("COALESCE(DD.FONINDUSO, '1')"), QStringLiteral("COALESCE(DD.FONGRUPO, '500')"),
+                     QStringLiteral("DD.FONCODIGO"), QStringLiteral("DD.VINGRUPO"), QStringLiteral("DD.VINCODIGO"),
+                     QStringLiteral("DESCON_DETALHE DD JOIN DESCON X ON X.CONTA = DD.CONTA AND X.DB = DD.DB"),
+                     QStringLiteral("X.DATA_ENCERRA IS NULL") + (entidade ? daEntidade : QString()));
+    };
+    auto empenhos = [&](bool entidade) {
+        // A commitment's own source parts come before its budget line's.
+        return fonte(QStringLiteral("COALESCE(EP.FRI, X.FONINDUSO)"), QStringLiteral("COALESCE(EP.FRG, X.FONGRUPO)"),
+                     QStringLiteral("COALESCE(EP.FRC, X.FONCODIGO)"), QStringLiteral("EP.VINGRUPO"),
+                     QStringLiteral("EP.VINCODIGO"),
+                     QStringLiteral("DESPES EP JOIN DESDIS X ON X.FICHA = EP.FICHA AND X.DB = EP.DB"),
+                     QStringLiteral("1 = 1") + (entidade ? daEntidade : QString()));
+    };
+    const QString u = QStringLiteral(" UNION ");
+    QString texto;
+    const int n = codigo.toInt();
+    if (n == 0)
+        texto = sintetica + u + linhas("RECDIS", true) + u + linhas("DESDIS", true);
+    else if (n <= 12)
+        texto = sintetica + u + contas(true) + u + empenhos(true);
+    else
+        texto = sintetica + u + linhas("RECDIS", filtraEntidade) + u + linhas("DESDIS", true) + u + sintetica + u +
+                contas(filtraEntidade) + u + empenhos(filtraEntidade);
+    return texto + QStringLiteral(" ORDER BY 1, 2");
+}
+
+void TdmGerador2026::RecursoVinculado()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::RecursoVinculado);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLRecursoVinculado(FMes, uDm_Gerador2026::FiltraEntidade), false,
+        {{QStringLiteral("EMPRESA"), EntidadeParam()}});
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        const QString codigo = texto(qryGeral, "CODRECVINCULADO");
+        // A source whose parts are missing is no resource at all.
+        if (codigo.trimmed().isEmpty())
+            continue;
+        t.Append();
+        poe(t, "idRecursoVinculado", Ret(u"S", RetornaSomenteNumeros(codigo), 14));
+        poe(t, "nome", Ret(u"S", valor(qryGeral, "NOME"), 100));
+        poe(t, "finalidade", Ret(u"S", valor(qryGeral, "FINALIDADE"), 255));
+        poe(t, "tipo", Ret(u"I", valor(qryGeral, "TIPO"), 1));
+        if (texto(qryGeral, "TIPO").trimmed().isEmpty())
+            LOG(QStringLiteral("E"),
+                QStringLiteral("Tipo do Vinculo do RER-UR (") + codigo + QStringLiteral(") não pode ser vazio!!!"),
+                QStringLiteral("Verifique no cadastro de Código de Aplicação, o campo Esfera."));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+// ------------------------------------------------------------------ creditors
+
+void TdmGerador2026::Credor()
+{
+    cdstemp.Close();
+    cdstemp.CreateDataSet();
+    cdstemp.EmptyDataSet();
+    cdstemp.SetIndexFieldNames(QStringLiteral("codigo"));
+
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Credor);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+
+    const QString colunas = QStringLiteral(
+        "SELECT A.CODIF, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, A.DTCAD AS DATA, A.ENDER AS ENDERECO, "
+        "A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, A.FAX, '2' AS TIPO, C.EMPRESA "
+        "FROM DESFOR A JOIN DESPES B ON B.CODIF = A.CODIF AND B.DB = A.DB "
+        "JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = A.DB "
+        "JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB WHERE ");
+    const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    const int exercicio = Ano.toInt();
+    std::map<QString, TValue> params{{QStringLiteral("ANTERIOR"), qint64(exercicio - 1)}};
+    QString sql;
+    bool filtro = true;
+    if (FMes.toInt() <= 12) {
+        sql = colunas + QStringLiteral("C.EXTRA = 'N' AND EXTRACT(MONTH FROM B.DATAE) = :MES") + filtroA +
+              QStringLiteral(" UNION ") + colunas +
+              QStringLiteral("C.EXTRA = 'S' AND EXTRACT(YEAR FROM B.DATAE) <= :ANTERIOR") + filtroA;
+        params[QStringLiteral("MES")] = qint64(MesAtual.toInt());
+    } else {
+        sql = colunas + QStringLiteral("C.EXTRA = 'N' AND CAST(B.DATAE AS DATE) BETWEEN :INICIO AND :FIM") + filtroA +
+              QStringLiteral(" UNION ") + colunas +
+              QStringLiteral("C.EXTRA = 'S' AND EXTRACT(YEAR FROM B.DATAE) = :ANTERIOR") + filtroA;
+        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
+        params[QStringLiteral("FIM")] = TValue(dtfim).toDate();
+        filtro = uDm_Gerador2026::FiltraEntidade;
+    }
+    // The first row of a creditor is the one written: by number, then entity.
+    SQL(sql + QStringLiteral(" ORDER BY 1, 13"), filtro, params);
+
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        const QString codtip = texto(qryGeral, "CODTIP");
+        const bool pessoa = codtip == QLatin1String("02");
+        const QString codif = texto(qryGeral, "CODIF");
+        const QString nome = texto(qryGeral, "NOME");
+        const QString bruto = texto(qryGeral, "CODCREDOR");
+        const QString identificador = Ret(u"I", bruto, pessoa ? 11 : 14);
+
+        QString problema;
+        if (bruto.trimmed().isEmpty())
+            problema = QStringLiteral("CPF/CNPJ do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
+                       QStringLiteral(") ") + QStringLiteral("não pode ser vazio!!!");
+        else if (codtip == QLatin1String("01") && !TEvCheckCNPJ::IsValid(identificador))
+            problema = QStringLiteral("CNPJ do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
+                       QStringLiteral(") ") + QStringLiteral("Inválido!!!");
+        else if (pessoa && !TEvCheckCPF::IsValid(identificador))
+            problema = QStringLiteral("CPF do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
+                       QStringLiteral(") ") + QStringLiteral("Inválido!!!");
+
+        // A creditor is written once per identifier; creditors without a
+        // usable one are told apart by their number, so each gets its own row.
+        const QString chave = problema.isEmpty() ? identificador : QStringLiteral("#") + codif;
+        if (cdstemp.Lookup(QStringLiteral("codigo"), {chave}))
+            continue;
+        cdstemp.AppendRecord({chave});
+
+        t.Append();
+        poe(t, "idCredor", identificador);
+        if (!problema.isEmpty())
+            LOG(QStringLiteral("E"), problema, kCorrecaoFornecedor);
+        poe(t, "data", Ret(u"D", valor(qryGeral, "DATA"), 10));
+        poe(t, "nome", Ret(u"S", nome, 100));
+        poe(t, "inscricaoEstadual", Ret(u"S", QString(), 15));
+        poe(t, "inscricaoMunicipal", Ret(u"S", QString(), 15));
+        poe(t, "endereco", Ret(u"S", valor(qryGeral, "ENDERECO"), 100));
+        poe(t, "cidade", Ret(u"S", valor(qryGeral, "CIDADE"), 50));
+        poe(t, "uf", Ret(u"S", valor(qryGeral, "UF"), 2));
+        if (!texto(qryGeral, "CEP").isEmpty())
+            poe(t, "cep", Ret(u"I", valor(qryGeral, "CEP"), 8));
+        if (!texto(qryGeral, "FONE").isEmpty())
+            poe(t, "fone", Ret(u"I", valor(qryGeral, "FONE"), 10));
+        if (!texto(qryGeral, "FAX").isEmpty())
+            poe(t, "fax", Ret(u"I", valor(qryGeral, "FAX"), 10));
+        poe(t, "tipo", Ret(u"I", valor(qryGeral, "TIPO"), 1));
+        poe(t, "numeroRegistro", Ret(u"S", codif, 20));
+        t.Post();
+    }
+    cdstemp.Close();
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+// ---------------------------------------------------------------- departments
+
+void TdmGerador2026::Departamento()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Departamento);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    // Departments holding assets at the start of the year, or that booked a
+    // movement during the period.
+    const QString sql =
+        QStringLiteral("SELECT DISTINCT D.EMPRESA_DES AS EMPRESA, S.NOSET_SET AS SETORNOME, "
+                       "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR "
+                       "FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV AND P.DB = M.DB "
+                       "JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV AND S.DB = M.DB "
+                       "JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET AND D.DB = M.DB "
+                       "JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB "
+                       "WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND ((M.DT_CONTABIL <= :INICIO AND P.DATAE_PAT <= :INICIO "
+                       "AND (P.DTPAG_PAT IS NULL OR P.DTPAG_PAT > :INICIO)) "
+                       "OR (M.DT_CONTABIL BETWEEN :INICIO AND :FIM))") +
+        FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 3, 2");
+    const int exercicio = dm.CadCli ? dm.CadCli->Exercicio().toInt() : Ano.toInt();
+    SQL(sql, uDm_Gerador2026::FiltraEntidade,
+        {{QStringLiteral("INICIO"), QDate(exercicio, 1, 1)}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        t.Append();
+        poe(t, "idDepartamento", Ret(u"S", valor(qryGeral, "CHAVE_SETOR"), 6));
+        poe(t, "nome", Ret(u"S", valor(qryGeral, "SETORNOME"), 255));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}

@@ -1,0 +1,196 @@
+// The agreements signed in the period, the consolidated debt and the
+// court-ordered debts.
+#include "uDm_Gerador2026.h"
+
+#include "Ret.h"
+
+namespace {
+void poe(TDataSet& tabela, const char* elemento, const QString& valor)
+{
+    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
+}
+
+const TField& coluna(const TDataSet& q, const char* nome)
+{
+    return q.FieldByName(QString::fromLatin1(nome));
+}
+
+const QString kZero = QStringLiteral("CAST(0 AS NUMERIC(18,2))");
+} // namespace
+
+void TdmGerador2026::Convenio()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Convenio);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    const QString sql =
+        QStringLiteral("SELECT CD.FONINDUSO || CD.FONGRUPO || COALESCE(CD.FONCODIGO, '0000') || CD.VINGRUPO || CD.VINCODIGO "
+                       "AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
+                       "A.DTVENC AS FIMVIGENCIA, CD.VALOR, CD.VALORCONTRAPARTIDA, "
+                       "REPLACE(REPLACE(REPLACE(B.INSMF, '.', ''), '-', ''), '/', '') AS CNPJ, "
+                       "CASE WHEN A.TIPO IN (1, 2, 3, 8) THEN '1' ELSE '2' END AS FORMAPARTICIPACAO "
+                       "FROM CADCONV_DETALHE CD INNER JOIN CADCONV A ON A.CONVENIO = CD.CONVENIO AND A.DB = CD.DB "
+                       "INNER JOIN DESFOR B ON B.CODIF = A.CODIF AND B.DB = A.DB "
+                       "WHERE A.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM A.DATA) = :MES "
+                       "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NUMCONV, 1");
+    SQL(sql, false,
+        {{QStringLiteral("EMPRESA"), EntidadeParam()},
+         {QStringLiteral("MES"), qint64(MesAtual.toInt())},
+         {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}});
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        // A resource row without value is no part of the agreement.
+        if (!(coluna(qryGeral, "VALOR").AsCurrency() > Currency()))
+            continue;
+        t.Append();
+        poe(t, "idRecurdoVinculado", Ret(u"S", coluna(qryGeral, "IDRECURSOVINCULADO").Value(), 14));
+        poe(t, "formaParticipacao", Ret(u"I", coluna(qryGeral, "FORMAPARTICIPACAO").Value(), 1));
+        poe(t, "cnpj", Ret(u"S", coluna(qryGeral, "CNPJ").Value(), 14));
+        poe(t, "numero", Ret(u"I", coluna(qryGeral, "NUMERO").Value(), 11));
+        poe(t, "data", Ret(u"D", coluna(qryGeral, "DATA").Value(), 10));
+        poe(t, "inicioVigencia", Ret(u"D", coluna(qryGeral, "INICIOVIGENCIA").Value(), 10));
+        poe(t, "finalVigencia", Ret(u"D", coluna(qryGeral, "FIMVIGENCIA").Value(), 10));
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("valor")), coluna(qryGeral, "VALOR").Value());
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorContrapartida")),
+                             coluna(qryGeral, "VALORCONTRAPARTIDA").Value());
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::DividaConsolidada()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::DividaConsolidada);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    // The court's kind of debt.
+    const QString tipo = QStringLiteral(
+        "CASE WHEN B.ORIGEM = 1 AND B.TIPO IN ('5', '20', '25', '27') THEN '01' "
+        "WHEN B.ORIGEM = 1 AND B.TIPO = '6' THEN '04' WHEN B.ORIGEM = 1 AND B.TIPO = '7' THEN '06' "
+        "WHEN B.ORIGEM = 1 AND B.TIPO = '8' THEN '05' WHEN B.ORIGEM = 1 AND B.TIPO = '19' THEN '07' "
+        "WHEN B.ORIGEM = 1 AND B.TIPO = '23' THEN '09' WHEN B.ORIGEM = 1 THEN '10' ELSE '02' END");
+    // The balance at the period's start, then the movements up to its end.
+    auto parte = [&](const char* data, const QString& valores) {
+        return QStringLiteral("SELECT ") + tipo +
+               QStringLiteral(" AS TIPO, B.BALCO_PER AS CONTACONTABIL, B.EMPRESA, "
+                              "COALESCE(NULLIF(TRIM(B.NATO_OUTROS), ''), B.CONTRATO) AS CONTRATO, "
+                              "COALESCE(B.DTATO_OUTROS, C.DTASSI) AS DTCONTRATO, D.INSMF AS CNPJ, ") +
+               valores + QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") + QLatin1String(data) +
+               QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV AND B.DB = A.DB "
+                              "LEFT JOIN CONTRATOS C ON C.CODIGO = B.CONTRATO AND C.DB = B.DB "
+                              "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF AND D.DB = B.DB WHERE B.ORIGEM IN (1, 2) ") +
+               FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
+    };
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE TABELA AS (") +
+        parte("INICIO", QStringLiteral("CAST(SUM(A.SALDO_ATUAL) AS NUMERIC(18,2)) AS SALDOINICIAL, %1 AS AMORTIZADO, "
+                                       "%1 AS CANCELADO, %1 AS RECONHECIDO, %1 AS SALDO_ATUAL, %1 AS INCORPORACAODIVIDA")
+                            .arg(kZero)) +
+        QStringLiteral(" UNION ALL ") +
+        parte("FIM", QStringLiteral("%1 AS SALDOINICIAL, CAST(SUM(A.VLR_PRINC_PAGO) AS NUMERIC(18,2)) AS AMORTIZADO, "
+                                    "CAST(SUM(A.VLR_PRINC_CANC) AS NUMERIC(18,2)) AS CANCELADO, "
+                                    "CAST(SUM(A.VLR_PRINC) AS NUMERIC(18,2)) AS RECONHECIDO, "
+                                    "CAST(SUM(A.SALDO_ATUAL) AS NUMERIC(18,2)) AS SALDO_ATUAL, %1 AS INCORPORACAODIVIDA")
+                         .arg(kZero)) +
+        QStringLiteral(")SELECT TIPO, CONTACONTABIL, EMPRESA, CONTRATO, DTCONTRATO, CNPJ, SUM(SALDOINICIAL) AS SALDOINICIAL, "
+                       "SUM(AMORTIZADO) AS AMORTIZADO, SUM(CANCELADO) AS CANCELADO, SUM(RECONHECIDO) AS RECONHECIDO, "
+                       "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(INCORPORACAODIVIDA) AS INCORPORACAODIVIDA FROM TABELA "
+                       "GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 4, 6");
+    SQL(sql, true,
+        {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        auto valor = [&](const QString& campo, const char* nome) {
+            AtribuiValorRegistro(t.FieldByName(campo), coluna(qryGeral, nome).Value());
+        };
+        t.Append();
+        poe(t, "tipo", Ret(u"S", coluna(qryGeral, "TIPO").Value(), 2));
+        poe(t, "documento", Ret(u"I", coluna(qryGeral, "CONTRATO").Value(), 20));
+        poe(t, "idcredor", Ret(u"I", coluna(qryGeral, "CNPJ").Value(), 14));
+        poe(t, "data", Ret(u"D", coluna(qryGeral, "DTCONTRATO").Value(), 10));
+        valor(QStringLiteral("saldoInicial"), "SALDOINICIAL");
+        valor(QStringLiteral("incorporacaoDivida"), "INCORPORACAODIVIDA");
+        // The field's name ends in a blank; the element has none.
+        valor(QStringLiteral("valorAmortizadoBimestral "), "AMORTIZADO");
+        valor(QStringLiteral("valorAmortizado"), "AMORTIZADO");
+        valor(QStringLiteral("valorCancelamento"), "CANCELADO");
+        valor(QStringLiteral("valorReconhecido"), "RECONHECIDO");
+        valor(QStringLiteral("saldoAtual"), "SALDO_ATUAL");
+        poe(t, "contaContabil", Ret(u"S", coluna(qryGeral, "CONTACONTABIL").Value(), 17));
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::Precatorio()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Precatorio);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    auto natureza = [](const char* b) {
+        return QStringLiteral("CASE %1.NATUREZA WHEN '3' THEN '01' WHEN '4' THEN '02' WHEN '5' THEN '03' END")
+            .arg(QLatin1String(b));
+    };
+    const QString colunas = QStringLiteral(" AS NATUREZA, B.EMPRESA, B.ORIGEM_PROCESSO, ");
+    auto saldo = [&](const char* data, const QString& valores) {
+        return QStringLiteral("SELECT ") + natureza("B") + colunas + valores + QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") +
+               QLatin1String(data) +
+               QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV AND B.DB = A.DB WHERE B.ORIGEM IN (3, 4) ") +
+               FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3");
+    };
+    auto soma = [](const char* coluna) {
+        return QStringLiteral("CAST(SUM(A.%1) AS NUMERIC(18,2))").arg(QLatin1String(coluna));
+    };
+    const QString sql =
+        QStringLiteral("WITH RECURSIVE TABELA AS (") +
+        saldo("INICIO", soma("SALDO_ATUAL") + QStringLiteral(" AS SALDO_INICIAL, %1 AS SALDO_ATUAL, %1 AS RECONHECIMENTO, "
+                                                            "%1 AS PAGO, %1 AS DESINCORPORADO, %1 AS DOTACAO")
+                                                 .arg(kZero)) +
+        QStringLiteral(" UNION ALL ") +
+        saldo("FIM", kZero + QStringLiteral(" AS SALDO_INICIAL, ") + soma("SALDO_ATUAL") + QStringLiteral(" AS SALDO_ATUAL, ") +
+                         QStringLiteral("CAST(SUM(A.VLR_PRINC_APAGAR) + SUM(A.VLR_PRINC_PAGO) AS NUMERIC(18,2)) AS "
+                                        "RECONHECIMENTO, ") +
+                         soma("VLR_PRINC_PAGO") + QStringLiteral(" AS PAGO, ") + soma("VLR_PRINC_CANC") +
+                         QStringLiteral(" AS DESINCORPORADO, ") + kZero + QStringLiteral(" AS DOTACAO")) +
+        QStringLiteral(" UNION ALL SELECT ") + natureza("X") +
+        QStringLiteral(" AS NATUREZA, X.EMPRESA, X.ORIGEM_PROCESSO, %1, %1, %1, %1, %1, CAST(SUM(Z.VALOR) AS NUMERIC(18,2)) "
+                       "FROM DIVIDA_DOTACAO Z INNER JOIN DIVIDA X ON X.PKDIV = Z.PKDIV AND X.DB = Z.DB "
+                       "AND X.ORIGEM IN (3, 4)")
+            .arg(kZero) +
+        FiltraDB(QStringLiteral("Z"), QStringLiteral("WHERE")) +
+        QStringLiteral(" GROUP BY 1, 2, 3)SELECT NATUREZA, EMPRESA, ORIGEM_PROCESSO, SUM(SALDO_INICIAL) AS SALDO_INICIAL, "
+                       "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(RECONHECIMENTO) AS RECONHECIMENTO, SUM(PAGO) AS PAGO, "
+                       "SUM(DESINCORPORADO) AS DESINCORPORADO, SUM(DOTACAO) AS DOTACAO FROM TABELA "
+                       "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+    SQL(sql, true,
+        {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        auto valor = [&](const char* campo, const char* nome) {
+            AtribuiValorRegistro(t.FieldByName(QLatin1String(campo)), coluna(qryGeral, nome).Value());
+        };
+        t.Append();
+        poe(t, "tipo", Ret(u"S", coluna(qryGeral, "NATUREZA").Value(), 2));
+        poe(t, "origem", Ret(u"S", coluna(qryGeral, "ORIGEM_PROCESSO").Value(), 2));
+        valor("saldoInicial", "SALDO_INICIAL");
+        valor("valorReconhecido", "RECONHECIMENTO");
+        valor("valorDesincorporado", "DESINCORPORADO");
+        valor("valorPago", "PAGO");
+        valor("inclusoOrcamento", "DOTACAO");
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}

@@ -1,0 +1,319 @@
+// The files of the initial budget: the budget laws, the budgeted revenue and
+// the initial appropriations.
+#include "uDm_Gerador2026.h"
+
+#include "Ret.h"
+
+#include <cmath>
+
+namespace {
+constexpr int kPrefixo[] = {1, 2, 3, 5, 8, 10, 12, 15, 18, 21, 23};
+const char* const kMascara[] = {"000.00.0.0.00.00.00.00", "00.00.0.0.00.00.00.00", "0.00.0.0.00.00.00.00",
+                                "00.0.0.00.00.00.00",     "0.0.00.00.00.00",       "0.00.00.00.00",
+                                "00.00.00.00",            "00.00.00",              "00.00",
+                                "00",                     ""};
+const QString kSemRecurso = QStringLiteral("15000000000000");
+
+void poe(TDataSet& tabela, const char* elemento, const QString& valor)
+{
+    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
+}
+
+const TField& coluna(const TDataSet& q, const char* nome)
+{
+    return q.FieldByName(QString::fromLatin1(nome));
+}
+
+// The code of a level: the first characters of `codigo` that identify it,
+// then the zeros of the levels below.
+QString codigoNivel(const QString& codigo, int nivel)
+{
+    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
+        .arg(codigo)
+        .arg(kPrefixo[nivel - 1])
+        .arg(QLatin1String(kMascara[nivel - 1]));
+}
+
+// The court's account identifier: the code's first seven groups, then "00".
+QString idConta(const QString& codigo)
+{
+    return Ret(u"I", codigo.left(21) + QStringLiteral("00") + codigo.mid(21, 2), 16);
+}
+} // namespace
+
+// ---------------------------------------------------------------- budget laws
+
+void TdmGerador2026::LeisOrcamentarias()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LeisOrcamentarias);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    // A second plan cycle or a second budget row must not end the run: each
+    // law is the newest one of the client.
+    auto lei = [&](const QString& coluna, const char* modulo) {
+        return QStringLiteral("(SELECT FIRST 1 Z.") + coluna + QStringLiteral(" FROM PPA_CADASTRO Z WHERE Z.MODULO = '") +
+               QLatin1String(modulo) + QStringLiteral("'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+               QStringLiteral(" ORDER BY Z.CODLEI DESC)");
+    };
+    auto orcamento = [&](const QString& coluna) {
+        return QStringLiteral("(SELECT FIRST 1 Z.") + coluna + QStringLiteral(" FROM PARAMORC Z") +
+               FiltraDB(QStringLiteral("Z"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY Z.DTLEI DESC)");
+    };
+    const QString sql =
+        QStringLiteral("SELECT ") + lei(QStringLiteral("LEI"), "PPA") + QStringLiteral(" AS NUMLEIPPA, ") +
+        lei(QStringLiteral("DTLEI"), "PPA") + QStringLiteral(" AS DATALEIPPA, ") + lei(QStringLiteral("DTPUBL"), "PPA") +
+        QStringLiteral(" AS DATAPUBLEIPPA, ") + lei(QStringLiteral("LEI"), "LDO") + QStringLiteral(" AS NUMLDO, ") +
+        lei(QStringLiteral("DTLEI"), "LDO") + QStringLiteral(" AS DATALDO, ") + lei(QStringLiteral("DTPUBL"), "LDO") +
+        QStringLiteral(" AS DATAPUBLDO, ") + orcamento(QStringLiteral("LEI")) + QStringLiteral(" AS NUMLOA, ") +
+        orcamento(QStringLiteral("DTLEI")) + QStringLiteral(" AS DATALOA, ") + orcamento(QStringLiteral("DTPUBLICACAO")) +
+        QStringLiteral(" AS DATAPUBLOA, ") + orcamento(QStringLiteral("PERCE")) +
+        QStringLiteral(" AS PERCCREDITOADICIONAL, 0 AS PERCOPCREDITOANTECIPACAO, 0 AS PERCOPCREDITOINTERNO, "
+                       "0 AS PERCOPCREDITOEXTERNO, ") +
+        lei(QStringLiteral("LEI"), "ALT") + QStringLiteral(" AS NUMLEIALTERACAOPPA, ") + lei(QStringLiteral("DTPUBL"), "ALT") +
+        QStringLiteral(" AS DATAPUBLEIALTERACAOPPA FROM CADCLI A") + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
+    SQL(sql, false);
+
+    const QString ppa = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Lei do PPA\"> Preencha os Campo Necessários!");
+    const QString ldo = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas LDO\" acesse \"Lei LDO\"> Preencha os Campo Necessários!");
+    const QString loa = QStringLiteral("Entre no Módulo Orçamento, em \"Parâmetros\" acesse \"Orçamentário\"> Preencha os Campo Necessários!");
+    struct Checagem {
+        const char* coluna;
+        QString problema;
+        QString correcao;
+    };
+    const Checagem checagens[] = {
+        {"DATALEIPPA", QStringLiteral("O Campo Data Lei PPA não foi preenchido corretamente!, Inválido!!!"), ppa},
+        {"DATALDO", QStringLiteral("O Campo Data LDO não foi preenchido corretamente!, Inválido!!!"), ldo},
+        {"DATAPUBLDO", QStringLiteral("O Campo Data de Publicação LDO não foi preenchido corretamente!, Inválido!!!"), ldo},
+        {"DATALOA", QStringLiteral("O Campo Data LOA não foi preenchido corretamente!, Inválido!!!"), loa},
+        {"DATAPUBLOA", QStringLiteral("O Campo Data de Publicação LOA não foi preenchido corretamente!, Inválido!!!"), loa},
+        {"DATAPUBLEIALTERACAOPPA",
+         QStringLiteral("O Campo Data de Publicação da Alteração do PPA não foi preenchido corretamente!, Inválido!!!"),
+         QStringLiteral("Entre no Módulo PPA/LDO, em \"Alterações\" acesse \"Cad. Lei\"> Preencha os Campo Necessários!")},
+        {"DATAPUBLEIPPA", QStringLiteral("O Campo Data de Publicação da Lei PPA não foi preenchido corretamente!, Inválido!!!"), ppa},
+    };
+
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        auto ret = [&](const char16_t* tipo, const char* nome, int tamanho) {
+            return Ret(tipo, coluna(qryGeral, nome).Value(), tamanho);
+        };
+        // The percentage is a number of the budget; its whole part is what the court reads.
+        const TField& perce = coluna(qryGeral, "PERCCREDITOADICIONAL");
+        const TValue percentual = perce.IsNull() ? TValue() : TValue(qint64(std::llround(perce.AsFloat())));
+        t.Append();
+        poe(t, "numeroLeiPpa", ret(u"S", "NUMLEIPPA", 20));
+        poe(t, "dataLeiPpa", ret(u"D", "DATALEIPPA", 10));
+        poe(t, "numeroLdo", ret(u"S", "NUMLDO", 20));
+        poe(t, "dataLdo", ret(u"D", "DATALDO", 10));
+        poe(t, "dataPublicacaoLdo", ret(u"D", "DATAPUBLDO", 10));
+        poe(t, "numeroLoa", ret(u"S", "NUMLOA", 20));
+        poe(t, "dataLoa", ret(u"D", "DATALOA", 10));
+        poe(t, "dataPublicacaoLoa", ret(u"D", "DATAPUBLOA", 10));
+        poe(t, "percentualCreditoAdicional", Ret(u"I", percentual, 4));
+        poe(t, "percentualCreditoAntecipacao", ret(u"I", "PERCOPCREDITOANTECIPACAO", 4));
+        poe(t, "percentualCreditoInterno", ret(u"I", "PERCOPCREDITOINTERNO", 4));
+        poe(t, "percentualCreditoExterno", ret(u"I", "PERCOPCREDITOEXTERNO", 4));
+        poe(t, "numeroLeiAlteracaoPpa", ret(u"S", "NUMLEIALTERACAOPPA", 20));
+        poe(t, "dataPublicacaoLeiAlteracaoPpa", ret(u"D", "DATAPUBLEIALTERACAOPPA", 10));
+        poe(t, "dataPublicacaoLeiPpa", ret(u"D", "DATAPUBLEIPPA", 10));
+        t.Post();
+        for (const Checagem& c : checagens)
+            if (coluna(qryGeral, c.coluna).AsString().trimmed().isEmpty())
+                LOG(QStringLiteral("E"), c.problema, c.correcao);
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+// ----------------------------------------------------------- budgeted revenue
+
+QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) const
+{
+    const int l = kPrefixo[nivel - 1];
+    const QString efetivo = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
+    const QString comuns =
+        QStringLiteral("(SELECT FIRST 1 TE.EMPRESA FROM TABEMPRESA TE WHERE TE.EMPRESA = :EMPRESA") +
+        FiltraDB(QStringLiteral("TE"), QStringLiteral("AND")) +
+        QStringLiteral(") AS EMPRESA, A.NIVEL, A.TIPO, CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
+                       "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
+    // The resource code of a revenue budget line.
+    const QString recurso = QStringLiteral("F.FONINDUSO || F.FONGRUPO || COALESCE(F.FONCODIGO, '0000') || F.VINGRUPO || F.VINCODIGO");
+    const QString condicoes = QStringLiteral("A.VALIDO = 'S'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
+                              QStringLiteral(" AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
+                              QStringLiteral(" AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')");
+    const QString origem = QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
+                                          "AND Z.DB = A.DB ");
+    const QString semDeducoes = QStringLiteral(" NOT LIKE '9999%' AND %1 NOT LIKE '95%'");
+
+    const QString receita =
+        QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, '' AS CODRE_REF, ") + comuns +
+        QStringLiteral("COALESCE((SELECT FIRST 1 ") + recurso +
+        QStringLiteral(" FROM RECDIS F JOIN RECTAB RT ON RT.CODRE = F.CODRE AND RT.DB = F.DB WHERE RT.CODRE_ORIGEM = ") +
+        codigoNivel(QStringLiteral("CASE WHEN Z.CODRE_ORIGEM IS NOT NULL THEN A.CODRE_ORIGEM ELSE A.CODRE END"), nivel) +
+        QStringLiteral(" AND RT.CODRE") + semDeducoes.arg(QStringLiteral("RT.CODRE")) +
+        QStringLiteral(" AND F.EMPRESA = :EMPRESA") + FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) +
+        QStringLiteral(" ORDER BY F.FICHA), '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, ") +
+        codigoNivel(efetivo, nivel) +
+        QStringLiteral(" AS CODCONTARECEITA, COALESCE((SELECT SUM(RO.TOTOR) FROM RECORC RO WHERE RO.CODRE") +
+        semDeducoes.arg(QStringLiteral("RO.CODRE")) + QStringLiteral(" AND RO.EMPRESA = :EMPRESA") +
+        FiltraDB(QStringLiteral("RO"), QStringLiteral("AND")) +
+        QStringLiteral(" AND ((Z.TIPO = 'S' AND SUBSTRING(RO.CODRE FROM 1 FOR %1) = SUBSTRING(A.CODRE FROM 1 FOR %1)) "
+                       "OR (Z.TIPO IS NULL AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RO.CODRE "
+                       "AND RT.DB = RO.DB AND SUBSTRING(RT.CODRE_ORIGEM FROM 1 FOR %1) = SUBSTRING(")
+            .arg(l) +
+        efetivo + QStringLiteral(" FROM 1 FOR %1))))), 0)").arg(l) + deducao +
+        QStringLiteral(" AS VALORRECEITAORCADA") + origem + QStringLiteral("WHERE ") + condicoes +
+        QStringLiteral(" AND A.NIVEL = %1 AND A.CODRE").arg(nivel) + semDeducoes.arg(QStringLiteral("A.CODRE"));
+
+    // Budgeted deductions, listed under their own code at the level of the
+    // deduction accounts; each reference kind is its own row with its own sum.
+    const QString deducoes =
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, ") +
+        comuns + QStringLiteral("COALESCE((SELECT FIRST 1 ") + recurso +
+        QStringLiteral(" FROM RECDIS F WHERE F.CODRE = A.CODRE") + FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) +
+        QStringLiteral(" ORDER BY F.FICHA), '") + kSemRecurso +
+        QStringLiteral("') AS CODRECVINCULADO, A.CODRE AS CODCONTARECEITA, "
+                       "(SELECT COALESCE(SUM(RDD.VALOR), 0) FROM RECORC_DEDUCOES RDD WHERE RDD.CODRE = A.CODRE "
+                       "AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
+        FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
+        QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC RO WHERE RO.CODRE = RDD.CODRE AND RO.DB = RDD.DB "
+                       "AND RO.EMPRESA = :EMPRESA)) AS VALORRECEITAORCADA") +
+        origem + QStringLiteral("INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB WHERE ") + condicoes +
+        QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
+    return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 9, 1, 2");
+}
+
+void TdmGerador2026::LoaReceita()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LoaReceita);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    CarregaContasReceita();
+    const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                           {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
+                                           {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita}};
+    QString deducao;
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+        if (nivel >= 8) {
+            // The deductions budgeted under the code are taken off its revenue;
+            // each level compares its own prefix, so a code does not lose the
+            // deductions of its neighbours.
+            deducao = QStringLiteral(" + (COALESCE((SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD "
+                                     "WHERE SUBSTRING(RDD.CODRE FROM 1 FOR %1) = SUBSTRING(A.CODRE FROM 1 FOR %1)")
+                          .arg(kPrefixo[nivel - 1]) +
+                      FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
+                      QStringLiteral(" AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RDD.CODRE AND RT.DB = RDD.DB) "
+                                     "AND EXISTS (SELECT 1 FROM RECORC RO WHERE RO.CODRE = RDD.CODRE AND RO.DB = RDD.DB "
+                                     "AND RO.EMPRESA = :EMPRESA)), 0))");
+        }
+        SQL(MontaSQLLoaReceita(nivel, deducao), true, params);
+        for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+            if (Cancelado())
+                return;
+            const QString tipo = coluna(qryGeral, "TIPO").AsString();
+            const QString conta = coluna(qryGeral, "CODCONTARECEITA").AsString();
+            // A synthetic code is budgeted only through analytic codes below it.
+            if (tipo == QLatin1String("S") && !SINTETICA_COM_FILHOS(conta, coluna(qryGeral, "NIVEL").AsString()))
+                continue;
+            const Currency orcado = coluna(qryGeral, "VALORRECEITAORCADA").AsCurrency();
+            if (orcado == Currency())
+                continue;
+            const bool deducaoLinha = coluna(qryGeral, "TIPO_CRITERIO").AsString() == QLatin1String("D");
+            const QString nivelConta = NIVEL_RECEITA(conta);
+            t.Append();
+            poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
+            poe(t, "ididUnidadeOrcamentaria", Ret(u"I", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
+            poe(t, "idRecursoVinculado", tipo == QLatin1String("A")
+                                             ? Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), 14)
+                                             : QStringLiteral("00000000000000"));
+            poe(t, "idContaReceitaOrcamentaria", idConta(conta));
+            poe(t, "tipoOperacaoReceita", deducaoLinha
+                                              ? RETORNA_TIPO_OPERACAO_RECEITA(coluna(qryGeral, "CODRE_REF").AsString())
+                                              : QStringLiteral("101"));
+            AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcada")), arredonda_negativo(orcado, 2));
+            poe(t, "descricao", RETORNA_NOME_RECEITA(conta));
+            poe(t, "tipoNivelConta", RETORNA_TIPO_RECEITA(conta));
+            if (!nivelConta.isEmpty())
+                t.FieldByName(QStringLiteral("numeroNivelConta")).SetAsInteger(nivelConta.toInt());
+            // One sixth of the year's revenue for each bimester.
+            const Currency meta = arredonda_negativo(Currency::fromRaw(orcado.raw() / 6), 2);
+            for (const char* bimestre : {"metaArrecadacao1Bimestre", "metaArrecadacao2Bimestre", "metaArrecadacao3Bimestre",
+                                         "metaArrecadacao4Bimestre", "metaArrecadacao5Bimestre", "metaArrecadacao6Bimestre"})
+                AtribuiValorRegistro(t.FieldByName(QString::fromLatin1(bimestre)), meta);
+            t.Post();
+        }
+    }
+    if (Cancelado())
+        return;
+    // The court reads the accounts in code order, whatever level found them.
+    t.SetIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+// ---------------------------------------------------- initial appropriations
+
+void TdmGerador2026::LOADespesa()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LOADespesa);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    // The months are twelfths of the appropriation; December takes what the
+    // rounding leaves, so the twelve add up to it.
+    const QString doze = QStringLiteral("CAST(SUM(A.DOTAC) / 12 AS NUMERIC(14,2))");
+    QString meses;
+    for (const char* mes : {"JANEIRO", "FEVEREIRO", "MARCO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO", "SETEMBRO",
+                            "OUTUBRO", "NOVEMBRO"})
+        meses += doze + QStringLiteral(" AS ") + QLatin1String(mes) + QStringLiteral(", ");
+    const QString sql =
+        QStringLiteral("SELECT A.EMPRESA, A.EMPRESA AS CODORGAO, (A.ORGAO || A.UNIDADE) AS CODUNDORCAMENTARIA, "
+                       "A.FUNCAO AS CODFUNCAO, A.SUBFUNCAO AS CODSUBFUNCAO, A.PROGRAMA AS CODPROGRAMA, "
+                       "A.PROJATIV AS CODPROJATIVIDADE, COALESCE(A.FONINDUSO || A.FONGRUPO || COALESCE(A.FONCODIGO, '0000') "
+                       "|| A.VINGRUPO || A.VINCODIGO, '") +
+        kSemRecurso +
+        QStringLiteral("') AS CODRECVINCULADO, (REPLACE(A.CATEC,'.','')||'00000000') AS CODRUBRICA, "
+                       "CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) AS DOTACAOINICIAL, ") +
+        meses + QStringLiteral("(") + doze + QStringLiteral(") + (CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) - (") + doze +
+        QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
+        QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 3, 4, 5, 6, 7, 8, 9");
+    SQL(sql, true);
+    struct Campo {
+        const char* elemento;
+        const char* coluna;
+        int tamanho;
+    };
+    static const Campo kCodigos[] = {
+        {"idOrgao", "CODORGAO", 2},         {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", 4},
+        {"idFuncao", "CODFUNCAO", 2},       {"idSubFuncao", "CODSUBFUNCAO", 3},
+        {"idPrograma", "CODPROGRAMA", 4},   {"idAcaoOrcamentaria", "CODPROJATIVIDADE", 4},
+        {"idRecursoVinculado", "CODRECVINCULADO", 14}, {"idRubricaDespesa", "CODRUBRICA", 16},
+    };
+    static const Campo kValores[] = {
+        {"dotacaoInicial", "DOTACAOINICIAL", 2}, {"janeiro", "JANEIRO", 2},   {"fevereiro", "FEVEREIRO", 2},
+        {"marco", "MARCO", 2},                   {"abril", "ABRIL", 2},       {"maio", "MAIO", 2},
+        {"junho", "JUNHO", 2},                   {"julho", "JULHO", 2},       {"agosto", "AGOSTO", 2},
+        {"setembro", "SETEMBRO", 2},             {"outubro", "OUTUBRO", 2},   {"novembro", "NOVEMBRO", 2},
+        {"dezembro", "DEZEMBRO", 2},
+    };
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Cancelado())
+            return;
+        t.Append();
+        for (const Campo& c : kCodigos)
+            poe(t, c.elemento, Ret(u"I", coluna(qryGeral, c.coluna).Value(), c.tamanho));
+        for (const Campo& c : kValores)
+            AtribuiValorRegistro(t.FieldByName(QString::fromLatin1(c.elemento)), coluna(qryGeral, c.coluna).Value(), c.tamanho);
+        t.Post();
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}

@@ -1,0 +1,360 @@
+// The register, budget-law, multi-year plan, fiscal goals, agreement, debt
+// and fixed assets files, on the fixture of two clients.
+#include "GeradorFixture.h"
+#include "uDm_Gerador2026.h"
+
+#include "DataPacket.h"
+#include "Intercept.Tclientdataset.h"
+
+#include <optional>
+
+namespace {
+const QString kContaReceita = QStringLiteral("ContaReceitaOrcamentaria.xml");
+const QString kRecurso = QStringLiteral("RecursoVinculado.xml");
+const QString kCredor = QStringLiteral("Credor.xml");
+const QString kDepartamento = QStringLiteral("Departamento.xml");
+const QString kLei = QStringLiteral("LeiOrcamentaria.xml");
+const QString kLoaReceita = QStringLiteral("LoaReceita.xml");
+const QString kLoaDespesa = QStringLiteral("LoaDespesa.xml");
+const QString kPpa = QStringLiteral("Ppa.xml");
+const QString kObjetivo = QStringLiteral("ObjetivoPPA.xml");
+const QString kIndicadorPrevisto = QStringLiteral("IndicadorPrevistoPPA.xml");
+const QString kMetasAlcancadas = QStringLiteral("MetasAlcancadasPPA.xml");
+const QString kIndicadorAlcancado = QStringLiteral("IndicadorAlcancadoPPA.xml");
+const QString kConvenio = QStringLiteral("Convenio.xml");
+const QString kDivida = QStringLiteral("DividaConsolidada.xml");
+const QString kPrecatorio = QStringLiteral("Precatorio.xml");
+const QString kBens = QStringLiteral("BemAtivoImobilizado.xml");
+
+QByteArray Esperado(const QString& codigo, const QString& arquivo)
+{
+    const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/");
+    QStringList pastas{codigo};
+    if (codigo != QLatin1String("00"))
+        pastas << QStringLiteral("mes");
+    pastas << QStringLiteral("comum");
+    for (const QString& pasta : pastas)
+        if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
+            return LeBytes(raiz + pasta + QLatin1Char('/') + arquivo);
+    ADD_FAILURE() << "no expected file for " << arquivo.toStdString();
+    return {};
+}
+
+std::vector<std::string> LogDoArquivo(const QString& caminho)
+{
+    TClientDataSet log;
+    log.LoadFromFile(caminho);
+    return DumpRows(log);
+}
+
+// The records of a written file (each the text between its element's tags)
+// that hold every one of `partes`.
+QStringList Registros(const QString& xml, const QString& elemento, const QStringList& partes)
+{
+    QStringList achados;
+    const QStringList registros = xml.split(QLatin1Char('<') + elemento + QLatin1Char('>'));
+    for (qsizetype i = 1; i < registros.size(); ++i) {
+        bool todas = true;
+        for (const QString& parte : partes)
+            todas = todas && registros[i].contains(parte);
+        if (todas)
+            achados << registros[i];
+    }
+    return achados;
+}
+
+const std::string kReceitaVazia =
+    "'ContaReceitaOrcamentaria.xml' | 'Impeditivo' | 'Código da Receitas OUTRAS RECEITAS SEM ORIGEM não pode ser "
+    "vazio!!!' | 'Acesse o Menu Parametros, Opção Receitas de Dedução e efetue o relacionamento.'";
+const std::string kCorrecaoFornecedor =
+    " | 'Entre no Módulo Contas, clique no menu Cadastros Auxiliares > 3 - \"Fornecedores\" e efetue o acerto.'";
+const std::vector<std::string> kFornecedores = {
+    "'Credor.xml' | 'Impeditivo' | 'CNPJ do Fornecedor PAPELARIA BETA (Cod:3) Inválido!!!'" + kCorrecaoFornecedor,
+    "'Credor.xml' | 'Impeditivo' | 'CPF/CNPJ do Fornecedor FORNECEDOR SEM CNPJ (Cod:4) não pode ser vazio!!!'" +
+        kCorrecaoFornecedor,
+    "'Credor.xml' | 'Impeditivo' | 'CPF/CNPJ do Fornecedor OUTRO SEM CNPJ (Cod:5) não pode ser vazio!!!'" +
+        kCorrecaoFornecedor,
+    "'Credor.xml' | 'Impeditivo' | 'CPF do Fornecedor MARIA SOUZA (Cod:6) Inválido!!!'" + kCorrecaoFornecedor,
+};
+const std::string kCorrecaoLdo =
+    " | 'Entre no Módulo PPA/LDO, em \"Programas LDO\" acesse \"Lei LDO\"> Preencha os Campo Necessários!'";
+const std::string kCorrecaoPpa =
+    " | 'Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Lei do PPA\"> Preencha os Campo Necessários!'";
+const std::string kPublicacaoLdo =
+    "'LeiOrcamentaria.xml' | 'Impeditivo' | 'O Campo Data de Publicação LDO não foi preenchido corretamente!, "
+    "Inválido!!!'" + kCorrecaoLdo;
+
+struct Remessa {
+    const char* codigo;
+    QStringList arquivos;
+    std::vector<std::string> situacoes; // newest file on top
+    std::vector<std::string> log;
+};
+
+std::vector<std::string> Junta(std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+} // namespace
+
+// A generator of the 2026 layout on the fixture of two clients, or on the demo database.
+class Fixture2026 : public GeradorFixture {
+protected:
+    explicit Fixture2026(const char* dados = MIRVA_FIXTURES_DIR "/gerador2026/dados.sql")
+        : GeradorFixture(&TdmGerador2026::New, "2026", dados)
+    {
+    }
+};
+
+class Cadastros2026Run : public Fixture2026, public ::testing::WithParamInterface<Remessa> {};
+
+// A whole run of each kind of remittance with the register and budget-law
+// files of its code: the files byte for byte, the status rows and the error
+// log. Rows of the second client never appear.
+TEST_P(Cadastros2026Run, WritesTheFilesOfTheCode)
+{
+    const Remessa& r = GetParam();
+    Prepara();
+    const QString codigo = QString::fromLatin1(r.codigo);
+    Roda(codigo, r.arquivos);
+    ASSERT_FALSE(gerador->GetParar());
+
+    QStringList esperados = r.arquivos;
+    esperados.sort();
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+    for (const QString& arquivo : r.arquivos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
+                  QString::fromLatin1(Esperado(codigo, arquivo)));
+    }
+    EXPECT_EQ(Situacoes(), r.situacoes);
+    EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), r.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gerador, Cadastros2026Run,
+    ::testing::Values(
+        Remessa{"00",
+                {kContaReceita, kRecurso, kLei, kLoaReceita, kLoaDespesa, kPpa, kObjetivo, kIndicadorPrevisto},
+                {"IndicadorPrevistoPPA.xml | i:1 | Orçamento | i:1", "ObjetivoPPA.xml | i:4 | Orçamento | i:3",
+                 "Ppa.xml | i:0 | Orçamento | i:2", "LoaDespesa.xml | i:1 | Orçamento | i:2", "LoaReceita.xml | i:1 | Orçamento | i:7",
+                 "LeiOrcamentaria.xml | i:0 | Orçamento | i:1", "RecursoVinculado.xml | i:1 | Relacional | i:7",
+                 "ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:8"},
+                {kReceitaVazia, kPublicacaoLdo,
+                 "'Ppa.xml' | 'Impeditivo' | 'Programa: 0004 ProjetoAtiv: 3001 - Se o Campo \"Meta\" para o Ano 2 for "
+                 "Igual a Zero ou Vázio, Não poderá haver Valor no Campo \"Valor\" para o ano 2!, Inválido!!!' | 'Entre no "
+                 "Módulo PPA/LDO, em \"Programas PPA\" acesse \"Programas\"> Preencha os Campo Necessários!'",
+                 "'ObjetivoPPA.xml' | 'Indicativo' | 'Objetivo do Programa 0002 vazio!!!' | 'Entre no Módulo PPA/LDO, "
+                 "clique no Menu Tabelas Auxiliares > 05 - Programas.'"}},
+        Remessa{"03",
+                {kContaReceita, kRecurso, kCredor, kConvenio, kDivida, kPrecatorio},
+                {"Credor.xml | i:0 | Mês 03 | i:6", "Precatorio.xml | i:1 | Mês 03 | i:2",
+                 "DividaConsolidada.xml | i:1 | Mês 03 | i:2", "Convenio.xml | i:1 | Mês 03 | i:3",
+                 "RecursoVinculado.xml | i:1 | Relacional | i:5",
+                 "ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:8"},
+                Junta({kReceitaVazia}, kFornecedores)},
+        Remessa{"13",
+                {kContaReceita, kRecurso, kCredor, kDepartamento, kMetasAlcancadas, kConvenio, kBens},
+                {"MetasAlcancadasPPA.xml | i:1 | 13ª Remessa | i:3", "BemAtivoImobilizado.xml | i:1 | 13ª Remessa | i:2", "Departamento.xml | i:1 | 13ª Remessa | i:1",
+                 "Credor.xml | i:0 | 13ª Remessa | i:7", "Convenio.xml | i:1 | 13ª Remessa | i:1",
+                 "RecursoVinculado.xml | i:1 | 13ª Remessa | i:8", "ContaReceitaOrcamentaria.xml | i:0 | 13ª Remessa | i:8"},
+                Junta({kReceitaVazia}, kFornecedores)},
+        Remessa{"14",
+                {kContaReceita, kRecurso, kCredor, kDepartamento, kMetasAlcancadas, kIndicadorAlcancado, kBens},
+                {"IndicadorAlcancadoPPA.xml | i:1 | 14ª Remessa | i:1", "MetasAlcancadasPPA.xml | i:1 | 14ª Remessa | i:3",
+                 "BemAtivoImobilizado.xml | i:0 | 14ª Remessa | i:3",
+                 "Departamento.xml | i:1 | 14ª Remessa | i:2", "Credor.xml | i:0 | 14ª Remessa | i:8",
+                 "RecursoVinculado.xml | i:1 | 14ª Remessa | i:11",
+                 "ContaReceitaOrcamentaria.xml | i:0 | 14ª Remessa | i:8"},
+                Junta(Junta({kReceitaVazia}, kFornecedores),
+                      {"'BemAtivoImobilizado.xml' | 'Impeditivo' | 'CAMPO ORGÃO/UNIDADE DA UNIDADE DO PATRIMONIO NÃO "
+                       "INFORMADO (UNIDADE: 2)' | 'CORRIJA NO MÓDULO PATRIMONIO, TABELAS, UNIDADES'"})}),
+    [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
+
+class Cadastros2026 : public Fixture2026 {};
+
+class Demo2026 : public Fixture2026 {
+protected:
+    Demo2026() : Fixture2026(MIRVA_FIXTURES_DIR "/demo-data.sql") {}
+};
+
+// The account of revenue from earlier years is added only for an entity that
+// collects revenue and only when the client's plan lacks it.
+TEST_F(Cadastros2026, AccountOfEarlierYearsRevenue)
+{
+    struct Caso {
+        const char* nome;
+        QString sql;
+        bool acrescenta;
+    };
+    const Caso casos[] = {
+        {"plan without it", QString(), true},
+        {"entity of kind 2", QStringLiteral("UPDATE TABEMPRESA SET TIPO = 2 WHERE DB = 1 AND EMPRESA = 1;"), false},
+        {"plan with it", QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO) "
+                                        "VALUES (1, '9900.00.0.0.00.00.00.00', 'ANTERIORES', 2, 'S', 'N');"),
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Prepara(c.sql);
+        Roda(QStringLiteral("03"), {kContaReceita});
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kContaReceita));
+        EXPECT_EQ(xml.contains(QStringLiteral("<idContaReceitaOrcamentaria>9900000000000000<")), c.acrescenta);
+        TearDown();
+    }
+}
+
+// Without a plan law the record is still written, with its law fields empty
+// and a problem for each missing date.
+TEST_F(Cadastros2026, BudgetLawsWithoutAPlanLaw)
+{
+    Prepara(QStringLiteral("DELETE FROM PPA_CADASTRO WHERE DB = 1 AND MODULO = 'PPA';"
+                           "UPDATE PARAMORC SET DTPUBLICACAO = NULL WHERE DB = 1;"));
+    Roda(QStringLiteral("00"), {kLei});
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLei));
+    for (const char* vazio : {"<numeroLeiPpa></numeroLeiPpa>", "<dataLeiPpa></dataLeiPpa>",
+                              "<dataPublicacaoLoa></dataPublicacaoLoa>", "<dataPublicacaoLeiPpa></dataPublicacaoLeiPpa>"})
+        EXPECT_TRUE(xml.contains(QLatin1String(vazio))) << vazio;
+    const std::string loa =
+        " | 'Entre no Módulo Orçamento, em \"Parâmetros\" acesse \"Orçamentário\"> Preencha os Campo Necessários!'";
+    EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
+              (std::vector<std::string>{
+                  "'LeiOrcamentaria.xml' | 'Impeditivo' | 'O Campo Data Lei PPA não foi preenchido corretamente!, "
+                  "Inválido!!!'" + kCorrecaoPpa,
+                  kPublicacaoLdo,
+                  "'LeiOrcamentaria.xml' | 'Impeditivo' | 'O Campo Data de Publicação LOA não foi preenchido "
+                  "corretamente!, Inválido!!!'" + loa,
+                  "'LeiOrcamentaria.xml' | 'Impeditivo' | 'O Campo Data de Publicação da Lei PPA não foi preenchido "
+                  "corretamente!, Inválido!!!'" + kCorrecaoPpa,
+              }));
+}
+
+// From level 8 on the deductions are taken off the code's own budget only:
+// a sibling that shares the first fifteen characters keeps its deductions.
+TEST_F(Cadastros2026, BudgetedRevenueDeductsEachCodesOwnDeductions)
+{
+    Prepara(QStringLiteral(
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) "
+        "VALUES (1, '1112.50.0.2.01.01.00.00', 'IPTU DA SEDE', 9, 'A', 'S', 'N', '1112.50.0.0.00.00.00.00');"
+        "INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) "
+        "VALUES (1, '1112.50.0.2.01.02.00.00', 'IPTU DOS DISTRITOS', 9, 'A', 'S', 'N', '1112.50.0.0.00.00.00.00');"
+        "INSERT INTO RECORC (DB, FICHA, EMPRESA, CODRE, TOTOR) VALUES (1, 9, 1, '1112.50.0.2.01.01.00.00', 300.00);"
+        "INSERT INTO RECORC (DB, FICHA, EMPRESA, CODRE, TOTOR) VALUES (1, 10, 1, '1112.50.0.2.01.02.00.00', 400.00);"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 10, '1112.50.0.2.01.02.00.00', '9511.00.0.0.00.00.00.00', -40.00);"));
+    Roda(QStringLiteral("00"), {kLoaReceita});
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLoaReceita));
+    // The budgeted value of the record of that account and operation.
+    auto valor = [&](const char* conta, const char* operacao) {
+        const QStringList r = Registros(
+            xml, QStringLiteral("LoaReceita"),
+            {QStringLiteral("<idContaReceitaOrcamentaria>%1<").arg(QLatin1String(conta)),
+             QStringLiteral("<tipoOperacaoReceita>%1<").arg(QLatin1String(operacao))});
+        if (r.size() != 1)
+            return QStringLiteral("%1 records").arg(r.size());
+        return r[0].section(QStringLiteral("<valorReceitaOrcada>"), 1).section(QLatin1Char('<'), 0, 0);
+    };
+    EXPECT_EQ(valor("1112500201010000", "101"), QStringLiteral("300.00"));
+    EXPECT_EQ(valor("1112500201020000", "101"), QStringLiteral("440.00"));
+    EXPECT_EQ(valor("1112500201020000", "105"), QStringLiteral("40.00"));
+}
+
+// The demo database carries what these files need: a run on it writes each
+// of them with records.
+TEST_F(Demo2026, WritesTheFiles)
+{
+    Prepara();
+    const std::pair<const char*, QStringList> remessas[] = {
+        {"00",
+         {kContaReceita, kRecurso, kLei, kLoaReceita, kLoaDespesa, QStringLiteral("MetaFiscalAnexoI.xml"), kPpa,
+          kObjetivo, kIndicadorPrevisto}},
+        {"03", {kConvenio, kDivida, kPrecatorio}},
+        {"14", {kCredor, kDepartamento, kMetasAlcancadas, kIndicadorAlcancado, kBens}},
+    };
+    for (const auto& [codigo, arquivos] : remessas) {
+        SCOPED_TRACE(codigo);
+        Roda(QString::fromLatin1(codigo), arquivos);
+        ASSERT_FALSE(gerador->GetParar());
+        TClientDataSet& situacao = gerador->GetCdsGerando();
+        ASSERT_EQ(situacao.RecordCount(), arquivos.size());
+        for (situacao.First(); !situacao.Eof(); situacao.Next())
+            EXPECT_GT(situacao.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 0)
+                << situacao.FieldByName(QStringLiteral("ARQUIVO")).AsString().toStdString();
+    }
+}
+
+// The achieved indicator goes into the plan year that is the exercise, and
+// nowhere when the newest cycle does not hold the exercise.
+TEST_F(Cadastros2026, AchievedIndicatorGoesIntoTheExercisesPlanYear)
+{
+    Prepara(QStringLiteral("DELETE FROM PLA_CICLOPPA WHERE DB = 1 AND ANO1 = 2024;"));
+    Roda(QStringLiteral("14"), {kIndicadorAlcancado});
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kIndicadorAlcancado));
+    EXPECT_EQ(xml.count(QStringLiteral(">0.00</IndicadorAlcancado")), 4) << xml.toStdString();
+}
+
+// The fiscal goals come from the goals file of the data folder; a missing,
+// unreadable or wrong file still gives the court its record, and the log says why.
+TEST_F(Cadastros2026, FiscalGoalsFromTheGoalsFile)
+{
+    auto pacote = [](const std::vector<std::pair<const char*, const char*>>& metas) {
+        TClientDataSet cds;
+        cds.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
+        cds.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
+        cds.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
+        cds.CreateDataSet();
+        for (const auto& [cod, valor] : metas)
+            cds.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
+        return WriteDataPacket(cds);
+    };
+    struct Caso {
+        const char* nome;
+        std::optional<QByteArray> arquivo;
+        int zeros; // elements written "0.00"
+        const char* status;
+        std::vector<std::string> log; // empty: the unreadable-file row, whose reason is the reader's
+    };
+    const QString correcao = QStringLiteral(" | 'Gere novamente o arquivo LDOMETAS.XML das metas fiscais da LDO no Módulo "
+                                            "PPA/LDO e gere os arquivos outra vez.'");
+    Prepara();
+    const QString caminho = base + QStringLiteral("ARQ2026/LDOMETAS.XML");
+    const std::string c = correcao.toStdString();
+    const std::string p = caminho.toStdString();
+    const Caso casos[] = {
+        {"missing file", std::nullopt, 8, "4",
+         {"'MetaFiscalAnexoI.xml' | 'Indicativo' | 'Arquivo " + p +
+          " não encontrado: as metas fiscais foram geradas com valores zerados.'" + c}},
+        {"value that is no number", pacote({{"3", "1.234,00"}, {"4", "10"}}), 7, "0",
+         {"'MetaFiscalAnexoI.xml' | 'Impeditivo' | 'A meta fiscal 3 do arquivo LDOMETAS.XML não é um número: 1.234,00'" + c}},
+        {"not a data packet", QByteArray("<DATAPACKET><METADATA>"), 8, "0", {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        QFile::remove(caminho);
+        if (k.arquivo)
+            EscreveArquivo(caminho, *k.arquivo);
+        Roda(QStringLiteral("00"), {QStringLiteral("MetaFiscalAnexoI.xml")});
+        EXPECT_EQ(Situacoes(),
+                  std::vector<std::string>{"MetaFiscalAnexoI.xml | i:" + std::string(k.status) + " | Orçamento | i:1"});
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("MetaFiscalAnexoI.xml")));
+        EXPECT_EQ(xml.count(QStringLiteral(">0.00</")), k.zeros);
+        const std::vector<std::string> log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+        if (k.log.empty()) {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_EQ(log[0].rfind("'MetaFiscalAnexoI.xml' | 'Impeditivo' | 'Arquivo " + p + " não pôde ser lido: ", 0), 0u)
+                << log[0];
+        } else {
+            EXPECT_EQ(log, k.log);
+        }
+    }
+
+    // The goals of numbers 1 to 8, the first row of a number counting, in the
+    // machine's decimal format or as plain numbers.
+    EscreveArquivo(caminho, pacote({{"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}}));
+    Roda(QStringLiteral("00"), {QStringLiteral("MetaFiscalAnexoI.xml")});
+    EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("MetaFiscalAnexoI.xml"))),
+              QString::fromLatin1(Esperado(QStringLiteral("00"), QStringLiteral("MetaFiscalAnexoI.xml"))));
+    EXPECT_EQ(Situacoes(), std::vector<std::string>{"MetaFiscalAnexoI.xml | i:1 | Orçamento | i:1"});
+    EXPECT_TRUE(porta.sql.contains(QStringLiteral("ARQUIVO: ") + caminho));
+}
