@@ -389,7 +389,8 @@ TEST_F(Gerador2026, RepairKeepsTheJournalLockOfThisClientOnly)
               (std::vector<std::string>{"'11111021000000000'", "'11111021000000000'"}));
     EXPECT_EQ(coluna(QStringLiteral("SELECT N1 FROM CONPLA_TCE WHERE BALCO = '11111021000000000'")),
               (std::vector<std::string>{"'11111021000000000'", "'11111021000000000'"}));
-    EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO_TCE FROM DESCON WHERE BALCO IS NOT NULL")), std::vector<std::string>{"'11111021000000000'"});
+    EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO_TCE FROM DESCON WHERE BALCO IS NOT NULL")),
+              std::vector<std::string>{"'11111021000000000'"});
     EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO FROM CONDIA_TCE")), std::vector<std::string>{"'11111021000000000'"});
     EXPECT_EQ(coluna(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY PK_TABEMPRESA")),
               (std::vector<std::string>{"D:2026-02-28", "null", "D:2026-01-31"}));
@@ -544,7 +545,11 @@ TEST_F(Gerador2026, RevenueCodesListKeepsToThisClient)
         "INSERT INTO RECTAB (DB, CODRE, NOMRE, TIPO, VALIDO, IMPORTADO, CODRE_ORIGEM) VALUES "
         "(2, '1711.01.0.0.00.00.00.00', 'DO OUTRO', 'A', 'S', 'N', '1999.99.0.0.00.00.00.00');"));
     Gerador().CarregaContasReceita();
-    std::vector<std::string> linhas = DumpRows(Gerador().qryVer);
+    // The codes of this case (the fixture's own revenue plan aside).
+    std::vector<std::string> linhas;
+    for (const std::string& linha : DumpRows(Gerador().qryVer))
+        if (linha.rfind("'17", 0) == 0 || linha.rfind("'19", 0) == 0)
+            linhas.push_back(linha);
     std::sort(linhas.begin(), linhas.end());
     EXPECT_EQ(linhas, (std::vector<std::string>{"'1700.00.0.0.00.00.00.00' | 'S'", "'1711.01.0.0.00.00.00.00' | 'A'",
                                                 "'1711.02.0.0.00.00.00.00' | 'A'"}));
