@@ -47,6 +47,71 @@ constexpr C kColunasRubrica[] = {
     {"tipoNivel", "TIPO_CAT", "S", 1},
 };
 
+// Register, budget, plan and debt files.
+constexpr C kColunasDepartamento[] = {{"idDepartamento", "CHAVE_SETOR", "S", 6}, {"nome", "SETORNOME", "S", 255}};
+constexpr C kColunasLoaDespesa[] = {
+    {"idOrgao", "CODORGAO", "I", 2},          {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
+    {"idFuncao", "CODFUNCAO", "I", 2},        {"idSubFuncao", "CODSUBFUNCAO", "I", 3},
+    {"idPrograma", "CODPROGRAMA", "I", 4},    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "I", 4},
+    {"idRecursoVinculado", "CODRECVINCULADO", "I", 14}, {"idRubricaDespesa", "CODRUBRICA", "I", 16},
+    {"dotacaoInicial", "DOTACAOINICIAL", "V", 2}, {"janeiro", "JANEIRO", "V", 2},
+    {"fevereiro", "FEVEREIRO", "V", 2},       {"marco", "MARCO", "V", 2},
+    {"abril", "ABRIL", "V", 2},               {"maio", "MAIO", "V", 2},
+    {"junho", "JUNHO", "V", 2},               {"julho", "JULHO", "V", 2},
+    {"agosto", "AGOSTO", "V", 2},             {"setembro", "SETEMBRO", "V", 2},
+    {"outubro", "OUTUBRO", "V", 2},           {"novembro", "NOVEMBRO", "V", 2},
+    {"dezembro", "DEZEMBRO", "V", 2},
+};
+constexpr C kColunasObjetivoPPA[] = {
+    {"idObjetivoPpa", "IDOBJETIVO", "I", 3},
+    {"idPrograma", "CODPROGRAMA", "I", 4},
+    {"descricaoObjetivo", "OBJETIVO", "S", 150},
+};
+constexpr C kColunasIndicadorPrevistoPPA[] = {
+    {"idIndicadorPrevistoPpa", "IDINDICADOR", "I", 3}, {"idObjetivoPpa", "IDOBJETIVO", "I", 3},
+    {"idPrograma", "CODPROGRAMA", "I", 4},             {"nomeIndicador", "NOMEINDICADOR", "S", 100},
+    {"medidaIndicador", "MEDIDAINDICADOR", "S", 15},   {"metaIndicador1ano", "INDICE1", "V", 2},
+    {"metaIndicador2ano", "INDICE2", "V", 2},          {"metaIndicador3ano", "INDICE3", "V", 2},
+    {"metaIndicador4ano", "INDICE4", "V", 2},
+};
+constexpr C kColunasMetasAlcancadasPPA[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNIDADEORCAMENTARIA", "S", 4},
+    {"idPrograma", "CODPROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
+    {"metaFisicaAlcançadaAno", "VALOR_ALCANCADO", "V", 2},
+};
+constexpr C kColunasConvenio[] = {
+    {"idRecurdoVinculado", "IDRECURSOVINCULADO", "S", 14}, {"formaParticipacao", "FORMAPARTICIPACAO", "I", 1},
+    {"cnpj", "CNPJ", "S", 14},                            {"numero", "NUMERO", "I", 11},
+    {"data", "DATA", "D", 10},                            {"inicioVigencia", "INICIOVIGENCIA", "D", 10},
+    {"finalVigencia", "FIMVIGENCIA", "D", 10},            {"valor", "VALOR", "V", 2},
+    {"valorContrapartida", "VALORCONTRAPARTIDA", "V", 2},
+};
+constexpr C kColunasDividaConsolidada[] = {
+    {"tipo", "TIPO", "S", 2},
+    {"documento", "CONTRATO", "I", 20},
+    {"idCredor", "CNPJ", "I", 14},
+    {"data", "DTCONTRATO", "D", 10},
+    {"saldoInicial", "SALDOINICIAL", "V", 2},
+    {"incorporacaoDivida", "INCORPORACAODIVIDA", "V", 2},
+    {"valorAmortizadoBimestral", "AMORTIZADO", "V", 2},
+    {"valorAmortizado", "AMORTIZADO", "V", 2},
+    {"valorCancelamento", "CANCELADO", "V", 2},
+    {"valorReconhecido", "RECONHECIDO", "V", 2},
+    {"saldoAtual", "SALDO_ATUAL", "V", 2},
+    {"contaContabil", "CONTACONTABIL", "S", 17},
+};
+constexpr C kColunasPrecatorio[] = {
+    {"tipo", "NATUREZA", "S", 2},
+    {"origem", "ORIGEM_PROCESSO", "S", 2},
+    {"saldoInicial", "SALDO_INICIAL", "V", 2},
+    {"valorReconhecido", "RECONHECIMENTO", "V", 2},
+    {"valorDesincorporado", "DESINCORPORADO", "V", 2},
+    {"valorPago", "PAGO", "V", 2},
+    {"inclusoOrcamento", "DOTACAO", "V", 2},
+};
+
 // The builders in call order: the record table of the file, the codes it
 // runs for, the plain columns. A row without a builder belongs to a file
 // this version does not write yet. The first ten are the catalogue files.
@@ -65,15 +130,15 @@ const TLinhaPlano<G> kPlano[] = {
     {{"Unidade", "Unidade", 0, 14, kColunasUnidade}, &G::Unidade},
     {{"LeisOrcamentarias", "LeisOrcamentarias", 0, 0}, &G::LeisOrcamentarias},
     {{"LoaReceita", "LoaReceita", 0, 0}, &G::LoaReceita},
-    {{"LOADespesa", "LoaDespesa", 0, 0}, &G::LOADespesa},
+    {{"LOADespesa", "LoaDespesa", 0, 0, kColunasLoaDespesa}, &G::LOADespesa},
     {{"MetasFiscaisAnexoI", "MetasFiscaisAnexoI", 0, 0}, &G::MetasFiscaisAnexoI},
     {{"PPA", "PPA", 0, 0}, &G::PPA},
-    {{"ObjetivoPPA", "ObjetivoPPA", 0, 0}, &G::ObjetivoPPA},
-    {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0}, &G::IndicadorPrevistoPPA},
+    {{"ObjetivoPPA", "ObjetivoPPA", 0, 0, kColunasObjetivoPPA}, &G::ObjetivoPPA},
+    {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0, kColunasIndicadorPrevistoPPA}, &G::IndicadorPrevistoPPA},
     {{"MovimentoContabil", "MovimentoContabil", 1, 13}},
-    {{"Convenio", "Convenio", 1, 13}, &G::Convenio},
-    {{"DividaConsolidada", "DividaConsolidada", 1, 13}, &G::DividaConsolidada},
-    {{"Precatorio", "Precatorio", 1, 13}, &G::Precatorio},
+    {{"Convenio", "Convenio", 1, 13, kColunasConvenio}, &G::Convenio},
+    {{"DividaConsolidada", "DividaConsolidada", 1, 13, kColunasDividaConsolidada}, &G::DividaConsolidada},
+    {{"Precatorio", "Precatorio", 1, 13, kColunasPrecatorio}, &G::Precatorio},
     {{"Credor", "Credor", 1, 14}, &G::Credor},
     {{"AlteracoesLeis", "AlteracoesLeis", 1, 14}},
     {{"BalanceteDespesa", "BalanceteDespesa", 1, 14}},
@@ -90,9 +155,9 @@ const TLinhaPlano<G> kPlano[] = {
     {{"Pagamento", "Pagamento", 1, 12}},
     {{"DepositoPagamento", "DepositoPagamento", 1, 12}},
     {{"PagamentoFinanceiro", "PagamentoFinanceiro", 1, 12}},
-    {{"Departamento", "Departamento", 13, 14}, &G::Departamento},
+    {{"Departamento", "Departamento", 13, 14, kColunasDepartamento}, &G::Departamento},
     {{"BemAtivoImobilizado2023", "BemAtivoImobilizado2023", 13, 14}, &G::BemAtivoImobilizado2023},
-    {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14}, &G::MetasAlcancadasPPA},
+    {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14, kColunasMetasAlcancadasPPA}, &G::MetasAlcancadasPPA},
     {{"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA", 14, 14}, &G::IndicadorAlcancadoPPA},
 };
 

@@ -358,12 +358,6 @@ void TdmGerador2026::Credor()
 
 void TdmGerador2026::Departamento()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Departamento);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     // Departments holding assets at the start of the year, or that booked a
     // movement during the period.
     const QString sql =
@@ -377,16 +371,8 @@ void TdmGerador2026::Departamento()
                        "AND (P.DTPAG_PAT IS NULL OR P.DTPAG_PAT > :INICIO)) "
                        "OR (M.DT_CONTABIL BETWEEN :INICIO AND :FIM))") +
         FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 3, 2");
-    const int exercicio = dm.CadCli ? dm.CadCli->Exercicio().toInt() : Ano.toInt();
-    SQL(sql, uDm_Gerador2026::FiltraEntidade,
-        {{QStringLiteral("INICIO"), QDate(exercicio, 1, 1)}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idDepartamento", Ret(u"S", valor(qryGeral, "CHAVE_SETOR"), 6));
-        poe(t, "nome", Ret(u"S", valor(qryGeral, "SETORNOME"), 255));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::Departamento,
+                {sql, uDm_Gerador2026::FiltraEntidade,
+                 {{QStringLiteral("INICIO"), QDate(ExercicioCliente(), 1, 1)},
+                  {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});
 }

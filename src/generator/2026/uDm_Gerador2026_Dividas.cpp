@@ -2,30 +2,13 @@
 // court-ordered debts.
 #include "uDm_Gerador2026.h"
 
-#include "Ret.h"
-
 namespace {
-void poe(TDataSet& tabela, const char* elemento, const QString& valor)
-{
-    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
-}
-
-const TField& coluna(const TDataSet& q, const char* nome)
-{
-    return q.FieldByName(QString::fromLatin1(nome));
-}
-
 const QString kZero = QStringLiteral("CAST(0 AS NUMERIC(18,2))");
 } // namespace
 
 void TdmGerador2026::Convenio()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Convenio);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
+    // A resource row without value is no part of the agreement.
     const QString sql =
         QStringLiteral("SELECT CD.FONINDUSO || CD.FONGRUPO || COALESCE(CD.FONCODIGO, '0000') || CD.VINGRUPO || CD.VINCODIGO "
                        "AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
@@ -35,42 +18,16 @@ void TdmGerador2026::Convenio()
                        "FROM CADCONV_DETALHE CD INNER JOIN CADCONV A ON A.CONVENIO = CD.CONVENIO AND A.DB = CD.DB "
                        "INNER JOIN DESFOR B ON B.CODIF = A.CODIF AND B.DB = A.DB "
                        "WHERE A.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM A.DATA) = :MES "
-                       "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO") +
+                       "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO AND CD.VALOR > 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NUMCONV, 1");
-    SQL(sql, false,
-        {{QStringLiteral("EMPRESA"), EntidadeParam()},
-         {QStringLiteral("MES"), qint64(MesAtual.toInt())},
-         {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}});
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        // A resource row without value is no part of the agreement.
-        if (!(coluna(qryGeral, "VALOR").AsCurrency() > Currency()))
-            continue;
-        t.Append();
-        poe(t, "idRecurdoVinculado", Ret(u"S", coluna(qryGeral, "IDRECURSOVINCULADO").Value(), 14));
-        poe(t, "formaParticipacao", Ret(u"I", coluna(qryGeral, "FORMAPARTICIPACAO").Value(), 1));
-        poe(t, "cnpj", Ret(u"S", coluna(qryGeral, "CNPJ").Value(), 14));
-        poe(t, "numero", Ret(u"I", coluna(qryGeral, "NUMERO").Value(), 11));
-        poe(t, "data", Ret(u"D", coluna(qryGeral, "DATA").Value(), 10));
-        poe(t, "inicioVigencia", Ret(u"D", coluna(qryGeral, "INICIOVIGENCIA").Value(), 10));
-        poe(t, "finalVigencia", Ret(u"D", coluna(qryGeral, "FIMVIGENCIA").Value(), 10));
-        AtribuiValorRegistro(t.FieldByName(QStringLiteral("valor")), coluna(qryGeral, "VALOR").Value());
-        AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorContrapartida")),
-                             coluna(qryGeral, "VALORCONTRAPARTIDA").Value());
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::Convenio, {sql, false,
+                                            {{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                             {QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                             {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}}});
 }
 
 void TdmGerador2026::DividaConsolidada()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::DividaConsolidada);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     // The court's kind of debt.
     const QString tipo = QStringLiteral(
         "CASE WHEN B.ORIGEM = 1 AND B.TIPO IN ('5', '20', '25', '27') THEN '01' "
@@ -104,41 +61,12 @@ void TdmGerador2026::DividaConsolidada()
                        "SUM(AMORTIZADO) AS AMORTIZADO, SUM(CANCELADO) AS CANCELADO, SUM(RECONHECIDO) AS RECONHECIDO, "
                        "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(INCORPORACAODIVIDA) AS INCORPORACAODIVIDA FROM TABELA "
                        "GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 4, 6");
-    SQL(sql, true,
-        {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        auto valor = [&](const QString& campo, const char* nome) {
-            AtribuiValorRegistro(t.FieldByName(campo), coluna(qryGeral, nome).Value());
-        };
-        t.Append();
-        poe(t, "tipo", Ret(u"S", coluna(qryGeral, "TIPO").Value(), 2));
-        poe(t, "documento", Ret(u"I", coluna(qryGeral, "CONTRATO").Value(), 20));
-        poe(t, "idcredor", Ret(u"I", coluna(qryGeral, "CNPJ").Value(), 14));
-        poe(t, "data", Ret(u"D", coluna(qryGeral, "DTCONTRATO").Value(), 10));
-        valor(QStringLiteral("saldoInicial"), "SALDOINICIAL");
-        valor(QStringLiteral("incorporacaoDivida"), "INCORPORACAODIVIDA");
-        // The field's name ends in a blank; the element has none.
-        valor(QStringLiteral("valorAmortizadoBimestral "), "AMORTIZADO");
-        valor(QStringLiteral("valorAmortizado"), "AMORTIZADO");
-        valor(QStringLiteral("valorCancelamento"), "CANCELADO");
-        valor(QStringLiteral("valorReconhecido"), "RECONHECIDO");
-        valor(QStringLiteral("saldoAtual"), "SALDO_ATUAL");
-        poe(t, "contaContabil", Ret(u"S", coluna(qryGeral, "CONTACONTABIL").Value(), 17));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::DividaConsolidada,
+                {sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});
 }
 
 void TdmGerador2026::Precatorio()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Precatorio);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     auto natureza = [](const char* b) {
         return QStringLiteral("CASE %1.NATUREZA WHEN '3' THEN '01' WHEN '4' THEN '02' WHEN '5' THEN '03' END")
             .arg(QLatin1String(b));
@@ -174,23 +102,6 @@ void TdmGerador2026::Precatorio()
                        "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(RECONHECIMENTO) AS RECONHECIMENTO, SUM(PAGO) AS PAGO, "
                        "SUM(DESINCORPORADO) AS DESINCORPORADO, SUM(DOTACAO) AS DOTACAO FROM TABELA "
                        "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
-    SQL(sql, true,
-        {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        auto valor = [&](const char* campo, const char* nome) {
-            AtribuiValorRegistro(t.FieldByName(QLatin1String(campo)), coluna(qryGeral, nome).Value());
-        };
-        t.Append();
-        poe(t, "tipo", Ret(u"S", coluna(qryGeral, "NATUREZA").Value(), 2));
-        poe(t, "origem", Ret(u"S", coluna(qryGeral, "ORIGEM_PROCESSO").Value(), 2));
-        valor("saldoInicial", "SALDO_INICIAL");
-        valor("valorReconhecido", "RECONHECIMENTO");
-        valor("valorDesincorporado", "DESINCORPORADO");
-        valor("valorPago", "PAGO");
-        valor("inclusoOrcamento", "DOTACAO");
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::Precatorio,
+                {sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});
 }

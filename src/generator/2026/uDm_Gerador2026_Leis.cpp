@@ -261,12 +261,6 @@ void TdmGerador2026::LoaReceita()
 
 void TdmGerador2026::LOADespesa()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LOADespesa);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     // The months are twelfths of the appropriation; December takes what the
     // rounding leaves, so the twelve add up to it.
     const QString doze = QStringLiteral("CAST(SUM(A.DOTAC) / 12 AS NUMERIC(14,2))");
@@ -286,34 +280,5 @@ void TdmGerador2026::LOADespesa()
         QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 3, 4, 5, 6, 7, 8, 9");
-    SQL(sql, true);
-    struct Campo {
-        const char* elemento;
-        const char* coluna;
-        int tamanho;
-    };
-    static const Campo kCodigos[] = {
-        {"idOrgao", "CODORGAO", 2},         {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", 4},
-        {"idFuncao", "CODFUNCAO", 2},       {"idSubFuncao", "CODSUBFUNCAO", 3},
-        {"idPrograma", "CODPROGRAMA", 4},   {"idAcaoOrcamentaria", "CODPROJATIVIDADE", 4},
-        {"idRecursoVinculado", "CODRECVINCULADO", 14}, {"idRubricaDespesa", "CODRUBRICA", 16},
-    };
-    static const Campo kValores[] = {
-        {"dotacaoInicial", "DOTACAOINICIAL", 2}, {"janeiro", "JANEIRO", 2},   {"fevereiro", "FEVEREIRO", 2},
-        {"marco", "MARCO", 2},                   {"abril", "ABRIL", 2},       {"maio", "MAIO", 2},
-        {"junho", "JUNHO", 2},                   {"julho", "JULHO", 2},       {"agosto", "AGOSTO", 2},
-        {"setembro", "SETEMBRO", 2},             {"outubro", "OUTUBRO", 2},   {"novembro", "NOVEMBRO", 2},
-        {"dezembro", "DEZEMBRO", 2},
-    };
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        for (const Campo& c : kCodigos)
-            poe(t, c.elemento, Ret(u"I", coluna(qryGeral, c.coluna).Value(), c.tamanho));
-        for (const Campo& c : kValores)
-            AtribuiValorRegistro(t.FieldByName(QString::fromLatin1(c.elemento)), coluna(qryGeral, c.coluna).Value(), c.tamanho);
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::LOADespesa, {sql, true});
 }

@@ -109,12 +109,6 @@ void TdmGerador2026::PPA()
 
 void TdmGerador2026::ObjetivoPPA()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::ObjetivoPPA);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     const QString colunas = QStringLiteral("SELECT DISTINCT ") + kIdObjetivo +
                             QStringLiteral(" AS IDOBJETIVO, C.PROGRAMA AS CODPROGRAMA, C.OBJETIVO ");
     auto doPlano = [&](const char* tabela) {
@@ -129,23 +123,15 @@ void TdmGerador2026::ObjetivoPPA()
                         FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) + QStringLiteral(" UNION ") +
                         doPlano("PLA_PPAACOES") + QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR") +
                         QStringLiteral(" ORDER BY 2, 1");
-    SQL(sql, false);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        const QString descricao = Ret(u"S", coluna(qryGeral, "OBJETIVO").Value(), 150);
-        t.Append();
-        poe(t, "idObjetivoPpa", Ret(u"I", coluna(qryGeral, "IDOBJETIVO").Value(), 3));
-        poe(t, "idPrograma", Ret(u"I", coluna(qryGeral, "CODPROGRAMA").Value(), 4));
-        poe(t, "descricaoObjetivo", descricao);
-        if (descricao.isEmpty())
-            LOG(QStringLiteral("I"),
-                QStringLiteral("Objetivo do Programa ") + coluna(qryGeral, "CODPROGRAMA").AsString() +
-                    QStringLiteral(" vazio!!!"),
-                QStringLiteral("Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."));
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::ObjetivoPPA, {sql}, [this](TRegistroArquivo& r) {
+        const TField& programa = r.Coluna("CODPROGRAMA");
+        const TField& descricao = r.Campo("descricaoObjetivo");
+        return [this, &programa, &descricao] {
+            if (descricao.AsString().isEmpty())
+                LOG(QStringLiteral("I"), QStringLiteral("Objetivo do Programa ") + programa.AsString() + QStringLiteral(" vazio!!!"),
+                    QStringLiteral("Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."));
+        };
+    });
 }
 
 QString TdmGerador2026::MontaSQLIndicadoresPPA(bool alcancados) const
@@ -180,28 +166,7 @@ QString TdmGerador2026::MontaSQLIndicadoresPPA(bool alcancados) const
 
 void TdmGerador2026::IndicadorPrevistoPPA()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::IndicadorPrevistoPPA);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-    SQL(MontaSQLIndicadoresPPA(false), false);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idIndicadorPrevistoPpa", Ret(u"I", coluna(qryGeral, "IDINDICADOR").Value(), 3));
-        poe(t, "idObjetivoPpa", Ret(u"I", coluna(qryGeral, "IDOBJETIVO").Value(), 3));
-        poe(t, "idPrograma", Ret(u"I", coluna(qryGeral, "CODPROGRAMA").Value(), 4));
-        poe(t, "nomeIndicador", Ret(u"S", coluna(qryGeral, "NOMEINDICADOR").Value(), 100));
-        poe(t, "medidaIndicador", Ret(u"S", coluna(qryGeral, "MEDIDAINDICADOR").Value(), 15));
-        for (int k = 1; k <= 4; ++k)
-            AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaIndicador%1ano").arg(k)),
-                                 qryGeral.FieldByName(QStringLiteral("INDICE%1").arg(k)).Value());
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::IndicadorPrevistoPPA, {MontaSQLIndicadoresPPA(false)});
 }
 
 void TdmGerador2026::IndicadorAlcancadoPPA()
@@ -242,12 +207,6 @@ void TdmGerador2026::IndicadorAlcancadoPPA()
 
 void TdmGerador2026::MetasAlcancadasPPA()
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::MetasAlcancadasPPA);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     const QString sql =
         QStringLiteral("SELECT A.EMPRESA AS CODORGAO, U.ORGAO || U.UNIDADE AS CODUNIDADEORCAMENTARIA, "
                        "A.PROGRAMA AS CODPROGRAMA, A.PROJATIV AS CODPROJATIVIDADE, ") +
@@ -258,18 +217,6 @@ void TdmGerador2026::MetasAlcancadasPPA()
                        "LEFT JOIN PLA_PPA_ACOES_EXEC D ON D.FK_PLA_PPAACOES = A.PK_PLA_PPAACOES "
                        "WHERE C.TIPOLEI IN ('PPA') ") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4");
-    SQL(sql, false, {{QStringLiteral("DATA"), QStringLiteral("31.12.%1").arg(ExercicioCliente())}});
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
-        poe(t, "idUnidadeOrcamentaria", Ret(u"S", coluna(qryGeral, "CODUNIDADEORCAMENTARIA").Value(), 4));
-        poe(t, "idPrograma", Ret(u"S", coluna(qryGeral, "CODPROGRAMA").Value(), 4));
-        poe(t, "idAcaoOrcamentaria", Ret(u"S", coluna(qryGeral, "CODPROJATIVIDADE").Value(), 4));
-        AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaFisicaAlcançadaAno")),
-                             coluna(qryGeral, "VALOR_ALCANCADO").Value());
-        t.Post();
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(&TdmGerador2026::MetasAlcancadasPPA,
+                {sql, false, {{QStringLiteral("DATA"), QStringLiteral("31.12.%1").arg(ExercicioCliente())}}});
 }
