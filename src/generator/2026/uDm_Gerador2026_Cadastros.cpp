@@ -2,6 +2,8 @@
 // creditors of the period and the departments that hold fixed assets.
 #include "uDm_Gerador2026.h"
 
+#include "Construtores2026.h"
+
 #include "BaseDados.h"
 #include "EChkCNPJ.h"
 #include "EChkCPF.h"
@@ -10,19 +12,9 @@
 #include <QDate>
 #include <QSet>
 
-namespace {
-// The prefix that identifies a revenue code of each level, and what fills the
-// rest of the 23 characters.
-constexpr int kPrefixo[] = {1, 2, 3, 5, 8, 10, 12, 15, 18, 21, 23};
-const char* const kMascara[] = {"000.00.0.0.00.00.00.00", "00.00.0.0.00.00.00.00", "0.00.0.0.00.00.00.00",
-                                "00.0.0.00.00.00.00",     "0.0.00.00.00.00",       "0.00.00.00.00",
-                                "00.00.00.00",            "00.00.00",              "00.00",
-                                "00",                     ""};
+using namespace Construtores2026;
 
-void poe(TDataSet& tabela, const char* elemento, const QString& valor)
-{
-    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
-}
+namespace {
 
 QString texto(const TDataSet& q, const char* coluna)
 {

@@ -2,22 +2,16 @@
 // the initial appropriations.
 #include "uDm_Gerador2026.h"
 
+#include "Construtores2026.h"
+
 #include "Ret.h"
 
 #include <cmath>
 
-namespace {
-constexpr int kPrefixo[] = {1, 2, 3, 5, 8, 10, 12, 15, 18, 21, 23};
-const char* const kMascara[] = {"000.00.0.0.00.00.00.00", "00.00.0.0.00.00.00.00", "0.00.0.0.00.00.00.00",
-                                "00.0.0.00.00.00.00",     "0.0.00.00.00.00",       "0.00.00.00.00",
-                                "00.00.00.00",            "00.00.00",              "00.00",
-                                "00",                     ""};
-const QString kSemRecurso = QStringLiteral("15000000000000");
+using namespace Construtores2026;
 
-void poe(TDataSet& tabela, const char* elemento, const QString& valor)
-{
-    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
-}
+namespace {
+const QString kSemRecurso = QStringLiteral("15000000000000");
 
 const TField& coluna(const TDataSet& q, const char* nome)
 {

@@ -3,15 +3,14 @@
 // goals and indicators achieved.
 #include "uDm_Gerador2026.h"
 
+#include "Construtores2026.h"
+
 #include "BaseDados.h"
 #include "Ret.h"
 
-namespace {
-void poe(TDataSet& tabela, const char* elemento, const QString& valor)
-{
-    tabela.FieldByName(QString::fromUtf8(elemento)).SetAsString(valor);
-}
+using namespace Construtores2026;
 
+namespace {
 const TField& coluna(const TDataSet& q, const char* nome)
 {
     return q.FieldByName(QString::fromLatin1(nome));

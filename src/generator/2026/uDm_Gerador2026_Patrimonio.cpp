@@ -2,16 +2,15 @@
 // and kind of asset.
 #include "uDm_Gerador2026.h"
 
+#include "Construtores2026.h"
+
 #include "Ret.h"
 
 #include <QDate>
 
-namespace {
-void poe(TDataSet& tabela, const char* elemento, const QString& valor)
-{
-    tabela.FieldByName(QString::fromLatin1(elemento)).SetAsString(valor);
-}
+using namespace Construtores2026;
 
+namespace {
 const TField& coluna(const TDataSet& q, const char* nome)
 {
     return q.FieldByName(QString::fromLatin1(nome));

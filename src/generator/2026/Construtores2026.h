@@ -1,0 +1,21 @@
+#pragma once
+// Small pieces that the 2026 builder files share.
+#include "DataSet.h"
+
+#include <QString>
+
+namespace Construtores2026 {
+// The prefix that identifies a revenue code of each level (1 to 11), and what
+// fills the rest of its 23 characters.
+inline constexpr int kPrefixo[] = {1, 2, 3, 5, 8, 10, 12, 15, 18, 21, 23};
+inline const char* const kMascara[] = {"000.00.0.0.00.00.00.00", "00.00.0.0.00.00.00.00", "0.00.0.0.00.00.00.00",
+                                       "00.0.0.00.00.00.00",     "0.0.00.00.00.00",       "0.00.00.00.00",
+                                       "00.00.00.00",            "00.00.00",              "00.00",
+                                       "00",                     ""};
+
+// Fills one field of the record being appended (element names are UTF-8).
+inline void poe(TDataSet& tabela, const char* elemento, const QString& valor)
+{
+    tabela.FieldByName(QString::fromUtf8(elemento)).SetAsString(valor);
+}
+} // namespace Construtores2026
