@@ -26,23 +26,23 @@
 namespace {
 const char* kCliente =
     "INSERT INTO VERSAO (NROSCRIPT) VALUES (16000);"
-    "INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"
-    "INSERT INTO TABDB (DB, NOME) VALUES (2, 'DOIS');"
+    "INSERT INTO TABDB (DB) VALUES (1);"
+    "INSERT INTO TABDB (DB) VALUES (2);"
     "INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (1, '2026', 'MUNICÍPIO DE SÃO VALÉRIO');"
     "INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (2, '2026', 'OUTRO CLIENTE');"
-    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (1, 1, 2025, '0001');"
-    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (2, 2, 2025, '0001');"
-    "INSERT INTO TCEAL_VINCULO (PK_TCEAL_VINCULO, DB, ANO, VINCODIGO) VALUES (3, 1, NULL, '0002');";
+    "INSERT INTO TCEAL_VINCULO (VINCULO_TCE, DB, ANO) VALUES ('1', 1, 2025);"
+    "INSERT INTO TCEAL_VINCULO (VINCULO_TCE, DB, ANO) VALUES ('2', 2, 2025);"
+    "INSERT INTO TCEAL_VINCULO (VINCULO_TCE, DB, ANO) VALUES ('3', 1, NULL);";
 
 // The year of one link; -1 when it has none.
-int anoVinculo(const TestInstalacao& inst, int pk)
+int anoVinculo(const TestInstalacao& inst, int vinculo)
 {
     TFDConnection c;
     c.Params().SetDatabase(inst.dbPath);
     c.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());
     c.Open();
-    const TValue ano = c.ExecSQLScalar(QStringLiteral("SELECT ANO FROM TCEAL_VINCULO WHERE PK_TCEAL_VINCULO = :PK"),
-                                       {{QStringLiteral("PK"), pk}});
+    const TValue ano = c.ExecSQLScalar(QStringLiteral("SELECT ANO FROM TCEAL_VINCULO WHERE VINCULO_TCE = :V"),
+                                       {{QStringLiteral("V"), QString::number(vinculo)}});
     return ano.isNull() ? -1 : int(ano.toInt64());
 }
 

@@ -28,10 +28,10 @@ TEST(FireDAC, Win1252TextRoundTripsThroughATable)
     TestDatabase db;
     auto c = db.Connect();
     const QString text = QStringLiteral("Ação São João – Câmara");
-    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', :NOME)"),
+    c->ExecSQL(QStringLiteral("INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', :NOME)"),
                {{QStringLiteral("NOME"), text}});
     TFDQuery q(c.get());
-    q.Open(QStringLiteral("SELECT NOME, OCTET_LENGTH(NOME) AS BYTES FROM TABUNIDADE"));
+    q.Open(QStringLiteral("SELECT NOME, OCTET_LENGTH(NOME) AS BYTES FROM TESTE_CADASTRO"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("NOME")).AsString(), text);
     // One byte per character: the text went over the wire as Windows-1252.
     EXPECT_EQ(q.FieldByName(QStringLiteral("BYTES")).AsInteger(), text.size());
@@ -40,17 +40,17 @@ TEST(FireDAC, Win1252TextRoundTripsThroughATable)
 TEST(FireDAC, QueryDescribesFieldsAndTypedValues)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME, VALOR) VALUES (1, 2, '0101', 'Gabinete', 1234.56);"));
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME, VALOR) VALUES (1, 2, '0101', 'Gabinete', 1234.56);"));
     auto c = db.Connect();
     TFDQuery q(c.get());
-    q.SetSQL(QStringLiteral("SELECT T.*, CAST('2026-03-31' AS DATE) AS DIA FROM TABUNIDADE T WHERE T.EMPRESA = :EMP"));
+    q.SetSQL(QStringLiteral("SELECT T.*, CAST('2026-03-31' AS DATE) AS DIA FROM TESTE_CADASTRO T WHERE T.EMPRESA = :EMP"));
     q.ParamByName(QStringLiteral("EMP")).SetAsInteger(2);
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
     const TField& codigo = q.FieldByName(QStringLiteral("CODIGO"));
     EXPECT_EQ(codigo.DataType(), TFieldType::ftString);
     EXPECT_EQ(codigo.Size(), 10);
-    EXPECT_EQ(codigo.Origin(), QStringLiteral("TABUNIDADE.CODIGO"));
+    EXPECT_EQ(codigo.Origin(), QStringLiteral("TESTE_CADASTRO.CODIGO"));
     EXPECT_TRUE(codigo.Required());
     EXPECT_EQ(q.FieldByName(QStringLiteral("VALOR")).AsCurrency(), Currency::fromRaw(12345600));
     EXPECT_EQ(q.FieldByName(QStringLiteral("DIA")).AsDate(), QDate(2026, 3, 31));
@@ -78,8 +78,8 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
         SCOPED_TRACE(k.args.join(QLatin1Char(' ')).toStdString());
         DevFlags flags(k.args);
         TFDQuery q(c.get());
-        q.Open(QStringLiteral("SELECT PK_TABUNIDADE, DB, CODIGO FROM TABUNIDADE"));
-        const TField& pk = q.FieldByName(QStringLiteral("PK_TABUNIDADE"));
+        q.Open(QStringLiteral("SELECT PK_TESTE_CADASTRO, DB, CODIGO FROM TESTE_CADASTRO"));
+        const TField& pk = q.FieldByName(QStringLiteral("PK_TESTE_CADASTRO"));
         const TField& part = q.FieldByName(QStringLiteral("DB"));
         EXPECT_EQ(pk.Required(), !k.relaxed);
         EXPECT_EQ(part.Required(), !k.relaxed);
@@ -96,7 +96,7 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
             FAIL() << "a required field was empty";
         } catch (const EDatabaseError& e) {
             EXPECT_EQ(e.Message(), k.relaxed ? QStringLiteral("Field 'CODIGO' must have a value")
-                                             : QStringLiteral("Field 'PK_TABUNIDADE' must have a value"));
+                                             : QStringLiteral("Field 'PK_TESTE_CADASTRO' must have a value"));
         }
         EXPECT_EQ(q.State(), TDataSetState::dsInsert);
         q.FieldByName(QStringLiteral("CODIGO")).SetAsString(QStringLiteral("01"));
@@ -104,7 +104,7 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
             EXPECT_NO_THROW(q.Post());
         } else {
             EXPECT_THROW(q.Post(), EDatabaseError);
-            q.FieldByName(QStringLiteral("PK_TABUNIDADE")).SetAsInteger(-1);
+            q.FieldByName(QStringLiteral("PK_TESTE_CADASTRO")).SetAsInteger(-1);
             q.FieldByName(QStringLiteral("DB")).SetAsInteger(1);
             EXPECT_NO_THROW(q.Post());
         }
@@ -112,7 +112,7 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
     // A lower-case alias beginning with pk_ is treated the same.
     DevFlags normal({QStringLiteral("mirva")});
     TFDQuery q(c.get());
-    q.Open(QStringLiteral("SELECT PK_TABUNIDADE AS \"pk_x\" FROM TABUNIDADE"));
+    q.Open(QStringLiteral("SELECT PK_TESTE_CADASTRO AS \"pk_x\" FROM TESTE_CADASTRO"));
     EXPECT_FALSE(q.Fields(0).Required());
     EXPECT_FALSE(q.Fields(0).InUpdateKey());
 }
@@ -120,12 +120,12 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
 TEST(FireDAC, CachedUpdatesApplyInsertEditDeleteInOneTransaction)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'Um');"
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'Dois');"));
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'Um');"
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'Dois');"));
     auto c = db.Connect();
     TFDQuery q(c.get());
     q.SetCachedUpdates(true);
-    q.Open(QStringLiteral("SELECT * FROM TABUNIDADE ORDER BY CODIGO"));
+    q.Open(QStringLiteral("SELECT * FROM TESTE_CADASTRO ORDER BY CODIGO"));
     q.Edit();
     q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Um alterado"));
     q.Post();
@@ -141,19 +141,19 @@ TEST(FireDAC, CachedUpdatesApplyInsertEditDeleteInOneTransaction)
     q.ApplyUpdates();
     EXPECT_EQ(q.ChangeCount(), 0);
 
-    const QStringList rows = Linhas(*c, QStringLiteral("SELECT CODIGO, NOME FROM TABUNIDADE ORDER BY CODIGO"), {}, QLatin1Char('='));
+    const QStringList rows = Linhas(*c, QStringLiteral("SELECT CODIGO, NOME FROM TESTE_CADASTRO ORDER BY CODIGO"), {}, QLatin1Char('='));
     EXPECT_EQ(rows, (QStringList{QStringLiteral("01=Um alterado"), QStringLiteral("03=Três")}));
 }
 
 TEST(FireDAC, CachedUpdatesLeaveTheDatabaseUnchangedWhenOneRowFails)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'Um');"
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'Dois');"));
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'Um');"
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'Dois');"));
     auto c = db.Connect();
     TFDQuery q(c.get());
     q.SetCachedUpdates(true);
-    q.Open(QStringLiteral("SELECT * FROM TABUNIDADE ORDER BY CODIGO"));
+    q.Open(QStringLiteral("SELECT * FROM TESTE_CADASTRO ORDER BY CODIGO"));
     q.Edit();
     q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("mudou"));
     q.Post();
@@ -170,9 +170,9 @@ TEST(FireDAC, CachedUpdatesLeaveTheDatabaseUnchangedWhenOneRowFails)
         EXPECT_TRUE(e.HasCode(335544665)) << e.Message().toStdString(); // unique key violation
     }
     EXPECT_EQ(q.ChangeCount(), 2); // the change log is kept for another try
-    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT NOME FROM TABUNIDADE WHERE CODIGO = '01'")).toString(),
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT NOME FROM TESTE_CADASTRO WHERE CODIGO = '01'")).toString(),
               QStringLiteral("Um"));
-    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM TABUNIDADE")).toInt64(), 2);
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM TESTE_CADASTRO")).toInt64(), 2);
 }
 
 TEST(FireDAC, ErrorsCarryTheFirebirdCode)
@@ -358,18 +358,18 @@ TEST(FireDAC, FailingCommandsLeaveTheConnectionUsable)
         "SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION");
     const qint64 idle = c->ExecSQLScalar(openTransactions).toInt64();
     EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO NAO_EXISTE VALUES (1)")), EDatabaseError);
-    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB) VALUES (1)")), EDatabaseError);
+    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TESTE_CADASTRO (DB) VALUES (1)")), EDatabaseError);
     EXPECT_FALSE(c->InTransaction());
     EXPECT_EQ(c->ExecSQLScalar(openTransactions).toInt64(), idle);
 
     c->StartTransaction();
-    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')"));
-    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')")),
+    c->ExecSQL(QStringLiteral("INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')"));
+    EXPECT_THROW(c->ExecSQL(QStringLiteral("INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO) VALUES (1, 1, '01')")),
                  EDatabaseError);
     EXPECT_TRUE(c->InTransaction());
-    c->ExecSQL(QStringLiteral("INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO) VALUES (1, 1, '02')"));
+    c->ExecSQL(QStringLiteral("INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO) VALUES (1, 1, '02')"));
     c->Commit();
-    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM TABUNIDADE ORDER BY CODIGO)")).toString(),
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT LIST(CODIGO, ',') FROM (SELECT CODIGO FROM TESTE_CADASTRO ORDER BY CODIGO)")).toString(),
               QStringLiteral("01,02"));
 }
 

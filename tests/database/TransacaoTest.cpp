@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 namespace {
 void InsereUnidade(TFDConnection& c, const QString& codigo)
 {
-    c.ExecSQL(u"INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, :CODIGO, 'Unidade')"_s,
+    c.ExecSQL(u"INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, :CODIGO, 'Unidade')"_s,
               {{u"CODIGO"_s, codigo}});
 }
 
@@ -20,7 +20,7 @@ void InsereUnidade(TFDConnection& c, const QString& codigo)
 QStringList UnidadesGravadas(const TestDatabase& db)
 {
     auto outra = db.Connect();
-    return Linhas(*outra, u"SELECT CODIGO FROM TABUNIDADE ORDER BY CODIGO"_s);
+    return Linhas(*outra, u"SELECT CODIGO FROM TESTE_CADASTRO ORDER BY CODIGO"_s);
 }
 
 struct FalhaNoMeio : std::runtime_error {
@@ -117,7 +117,7 @@ TEST(Transacao, JoinedTransactionIsLeftToItsOwner)
         }
         // The outer transaction is still open and still holds the inner work.
         ASSERT_TRUE(c->InTransaction());
-        EXPECT_EQ(Linhas(*c, u"SELECT CODIGO FROM TABUNIDADE ORDER BY CODIGO"_s), (QStringList{u"01"_s, u"02"_s}));
+        EXPECT_EQ(Linhas(*c, u"SELECT CODIGO FROM TESTE_CADASTRO ORDER BY CODIGO"_s), (QStringList{u"01"_s, u"02"_s}));
         EXPECT_EQ(UnidadesGravadas(db), QStringList{});
         if (k.externoConfirma)
             c->Commit();
@@ -161,5 +161,5 @@ TEST(Transacao, FailedStatementRollsBackTheWholeWorkViaServer)
     });
     EXPECT_FALSE(c->InTransaction());
     auto outra = db.Connect(true);
-    EXPECT_EQ(Linhas(*outra, u"SELECT CODIGO FROM TABUNIDADE"_s), QStringList{});
+    EXPECT_EQ(Linhas(*outra, u"SELECT CODIGO FROM TESTE_CADASTRO"_s), QStringList{});
 }

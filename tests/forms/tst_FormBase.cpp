@@ -22,11 +22,11 @@ namespace {
 
 const char* kUnidades =
     "CREATE TABLE LOG (ID INTEGER);"
-    "INSERT INTO TABUNIDADE (PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (1, 1, 1, '01', 'PREFEITURA', '01.01', 1);"
-    "INSERT INTO TABUNIDADE (PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (2, 1, 1, '02', 'SAUDE', '01.02', 4);";
+    "INSERT INTO TESTE_CADASTRO (PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (1, 1, 1, '01', 'PREFEITURA', '01.01', 1);"
+    "INSERT INTO TESTE_CADASTRO (PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (2, 1, 1, '02', 'SAUDE', '01.02', 4);";
 
 // A parameter window as the real ones are built on the base: one grid over
-// the budget units, saved with their audit rows.
+// a register of unit codes (a test table), saved with their audit rows.
 class TFrmExemplo : public TFormBase {
 public:
     TFrmExemplo(TFDConnection& conexao, TdmSLogFD& auditoria)
@@ -36,14 +36,14 @@ public:
         PnInc->setVisible(false);
         qryUnidOrc.SetConnection(&conexao);
         qryUnidOrc.SetCachedUpdates(true);
-        qryUnidOrc.Open(QStringLiteral("SELECT PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP "
-                                       "FROM TABUNIDADE ORDER BY CODLO"));
+        qryUnidOrc.Open(QStringLiteral("SELECT PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP "
+                                       "FROM TESTE_CADASTRO ORDER BY CODLO"));
         modelo = new TModeloDataSet(qryUnidOrc, this);
         modelo->SetColunas({{QStringLiteral("CODLO"), QStringLiteral("Unid.Exec."), true},
                             {QStringLiteral("CODIGO"), QStringLiteral("Código")},
                             {QStringLiteral("NOME"), QStringLiteral("Nome")}});
         DBGrid1 = CriaGrade(QStringLiteral("DBGrid1"), modelo);
-        SetGravacao(std::make_unique<TGravacaoParametros>(conexao, std::vector<TDadosGravacao>{{&qryUnidOrc, QStringLiteral("TABUNIDADE")}},
+        SetGravacao(std::make_unique<TGravacaoParametros>(conexao, std::vector<TDadosGravacao>{{&qryUnidOrc, QStringLiteral("TESTE_CADASTRO")}},
                                                           &auditoria, QStringLiteral("MARIA")),
                     {modelo});
     }
@@ -72,7 +72,7 @@ class TstFormBase : public QObject {
         auto c = db->Connect();
         return Linhas(*c, sql);
     }
-    QStringList unidades() { return noBanco(QStringLiteral("SELECT CODIGO, NOME FROM TABUNIDADE ORDER BY CODLO")); }
+    QStringList unidades() { return noBanco(QStringLiteral("SELECT CODIGO, NOME FROM TESTE_CADASTRO ORDER BY CODLO")); }
     QStringList auditoria() { return noBanco(QStringLiteral("SELECT ACAO, TABELA, LOG FROM LOG_DB ORDER BY PK_LOG_DB")); }
 
 private slots:
@@ -144,7 +144,7 @@ private slots:
 
         QCOMPARE(ui->boxes.size(), size_t(0));
         QCOMPARE(unidades(), (QStringList{"01|PREFEITURA MUNICIPAL", "02|SAUDE"}));
-        QCOMPARE(auditoria(), QStringList{QStringLiteral("ALTEROU|TABUNIDADE|PK: PK_TABUNIDADE=1\r\n"
+        QCOMPARE(auditoria(), QStringList{QStringLiteral("ALTEROU|TESTE_CADASTRO|PK: PK_TESTE_CADASTRO=1\r\n"
                                                          "\r\n---[ Campo(s) Alterado(s) ]---\r\n\r\n"
                                                          "NOME -> Old=PREFEITURA -> New=PREFEITURA MUNICIPAL\r\n")});
         QCOMPARE(janela.DBGrid1->model()->headerData(0, Qt::Vertical).toString(), QString());

@@ -27,7 +27,7 @@ QString cliente(const QString& ano)
 {
     return QStringLiteral(
                "INSERT INTO VERSAO (NROSCRIPT) VALUES (16000);"
-               "INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');"
+               "INSERT INTO TABDB (DB) VALUES (1);"
                "INSERT INTO CADCLI (DB, MEXER, CLNT1, EMPRESA) VALUES (1, '%1', 'MUNICÍPIO DE SÃO VALÉRIO', 2);"
                "INSERT INTO CADCLI (DB, MEXER, CLNT1, EMPRESA) VALUES (2, '%1', 'OUTRO', 1);"
                "INSERT INTO TABEMPRESA (DB, EMPRESA, NOME) VALUES (1, 1, 'PREFEITURA');"
@@ -56,7 +56,7 @@ QListWidgetItem* item(QListWidget* l, const QString& nome)
 QString DadosGerador()
 {
     return QString::fromUtf8(Fixture(QStringLiteral("gerador2026/dados.sql"))) +
-           QStringLiteral("INSERT INTO TABDB (DB, NOME) VALUES (1, 'UM');");
+           QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);");
 }
 
 // A generator whose run ends with an error, as a failing statement ends it.

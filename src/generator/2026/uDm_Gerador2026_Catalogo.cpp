@@ -119,10 +119,11 @@ void TdmGerador2026::Funcao()
                                "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
                                "JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO AND C.DB = A.DB WHERE 1 = 1 ") +
                 filtroA +
-                QStringLiteral(" UNION SELECT U.EMPRESA, B.CGC, C.FUNCAO, C.NOME FROM PLA_PPAACOES A "
+                // A plan action carries its own entity, whatever its law says.
+                QStringLiteral(" UNION SELECT A.EMPRESA, B.CGC, C.FUNCAO, C.NOME FROM PLA_PPAACOES A "
                                "JOIN TABFUNCAO C ON C.PK_TABFUNCAO = A.FK_TABFUNCAO "
                                "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
-                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = U.EMPRESA AND B.DB = A.DB "
+                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
                                "WHERE A.SITUACAO = 'A' ") +
                 filtroA;
     } else {
@@ -202,7 +203,7 @@ void TdmGerador2026::AcaoOrcamentaria()
         texto = daTabela("DESORC") + QStringLiteral(" UNION ") + colunas +
                 QStringLiteral("PLA_PPAACOES A JOIN TABPROJATIV C ON C.PK_TABPROJATIV = A.FK_TABPROJATIV "
                                "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
-                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = U.EMPRESA AND B.DB = A.DB "
+                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
                                "WHERE A.SITUACAO = 'A' ") +
                 filtroA;
     } else {
@@ -220,9 +221,10 @@ void TdmGerador2026::AcaoOrcamentaria()
 void TdmGerador2026::RubricaDespesa()
 {
     geraArquivo(&TdmGerador2026::RubricaDespesa,
+                // The expense items are the court's catalogue, one list for every
+                // client of the database: the table has no partition column.
                 {QStringLiteral("SELECT REPLACE(C.CATECSUB, '.', '') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
-                                "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ") +
-                 FiltraDB(QStringLiteral("C"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY C.CATECSUB")},
+                                "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ORDER BY C.CATECSUB")},
                 [](TRegistroArquivo& r) {
                     const TField& catecsub = r.Coluna("CATECSUB");
                     TField& nivel = r.Campo("numeroNivel");

@@ -147,19 +147,19 @@ TEST(Funcoes, MontaFiltroLike)
 TEST(Funcoes, MontaFiltroLikeFindsWhatWasTyped)
 {
     TestDatabase db(QStringLiteral(
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'D''AVILA');"
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'TAXA 10% FIXA');"
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '03', 'TAXA 100 FIXA');"
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '04', 'JOAO_SILVA');"
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '05', 'JOAOXSILVA');"
-        "INSERT INTO TABUNIDADE (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '06', 'joana silva');"));
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '01', 'D''AVILA');"
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '02', 'TAXA 10% FIXA');"
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '03', 'TAXA 100 FIXA');"
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '04', 'JOAO_SILVA');"
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '05', 'JOAOXSILVA');"
+        "INSERT INTO TESTE_CADASTRO (DB, EMPRESA, CODIGO, NOME) VALUES (1, 1, '06', 'joana silva');"));
     auto c = db.Connect();
     auto codigos = [&](const QString& busca) {
         const TFiltroLike f = MontaFiltroLike(QStringLiteral("NOME"), busca);
         std::map<QString, TValue> parametros;
         for (const auto& [nome, valor] : f.Parametros)
             parametros[nome] = valor;
-        return Linhas(*c, QStringLiteral("SELECT CODIGO FROM TABUNIDADE WHERE") + f.Condicao + QStringLiteral(" ORDER BY CODIGO"),
+        return Linhas(*c, QStringLiteral("SELECT CODIGO FROM TESTE_CADASTRO WHERE") + f.Condicao + QStringLiteral(" ORDER BY CODIGO"),
                       parametros);
     };
     EXPECT_EQ(codigos(QStringLiteral("d'avila")), QStringList{QStringLiteral("01")});
@@ -356,7 +356,7 @@ TEST(FuncoesAtualizaTravaDiarioFirebird, WritesThroughTheQueryToTheDatabase)
         "INSERT INTO TABEMPRESA (DB, EMPRESA, NOME, TIPO, TRAVADIARIO) VALUES (1, 2, 'Camara', 2, NULL);"));
     auto c = db.Connect();
     TFDQuery q(c.get(), QStringLiteral("QryTravaEntidade"));
-    q.SetSQL(QStringLiteral("SELECT PK_TABEMPRESA, DB, EMPRESA, NOME, TIPO, TRAVADIARIO FROM TABEMPRESA"));
+    q.SetSQL(QStringLiteral("SELECT DB, EMPRESA, NOME, TIPO, TRAVADIARIO FROM TABEMPRESA"));
     q.SetCachedUpdates(true);
 
     FuncoesTCE::AtualizaTravaDiario(QStringLiteral("2025-04-30"), QStringLiteral("1"), q);
@@ -376,9 +376,9 @@ TEST(FuncoesAtualizaTravaDiarioFirebird, WritesThroughTheQueryToTheDatabase)
 // The group is a value, never part of the statement.
 TEST(Funcoes, AchaGrupoOnTheMainConnection)
 {
-    TestDatabase db(QStringLiteral("INSERT INTO TABEMPREL VALUES (1, '7', 3);"
-                                   "INSERT INTO TABEMPREL VALUES (1, '7', 5);"
-                                   "INSERT INTO TABEMPREL VALUES (1, '8', 9);"));
+    TestDatabase db(QStringLiteral("INSERT INTO TABEMPREL VALUES ('7', 3);"
+                                   "INSERT INTO TABEMPREL VALUES ('7', 5);"
+                                   "INSERT INTO TABEMPREL VALUES ('8', 9);"));
     TDM dm;
     dm.Conexao.BeforeConnect = nullptr;
     db.Configure(dm.Conexao);

@@ -249,11 +249,11 @@ TEST_F(SLogFDTest, PartitionedAndPlainInsertForms)
 
 TEST_F(SLogFDTest, CpfComesFromTheCallerOrFromSenhaOncePerUser)
 {
-    Prepara(u"INSERT INTO SENHA (PK_SENHA, DB, NOME, CPF) VALUES (1, 1, ' Maria ', '111.111.111-11');"
-            "INSERT INTO SENHA (PK_SENHA, DB, NOME, CPF) VALUES (2, 1, 'MARIA', '222.222.222-22');"
-            "INSERT INTO SENHA (PK_SENHA, DB, NOME, CPF) VALUES (3, 2, 'PEDRO', '333.333.333-33');"
-            "INSERT INTO SENHA (PK_SENHA, DB, NOME, CPF) VALUES (4, 1, 'ANA', ' .-. ');"
-            "INSERT INTO SENHA (PK_SENHA, DB, NOME, CPF) VALUES (5, 1, 'D''ÁVILA', '444.444.444-44');"_s,
+    Prepara(u"INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, ' Maria ', '111.111.111-11');"
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'MARIA', '222.222.222-22');"
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (2, 'PEDRO', '333.333.333-33');"
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'ANA', ' .-. ');"
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'D''ÁVILA', '444.444.444-44');"_s,
             1);
     slog->ConLOG.Open();
     struct Caso {
@@ -275,7 +275,7 @@ TEST_F(SLogFDTest, CpfComesFromTheCallerOrFromSenhaOncePerUser)
 
     // A user without a CPF is looked up once: a CPF stored afterwards is not seen.
     EXPECT_EQ(slog->getUsuarioCPF(u"JOAO"_s, QString()), TValue());
-    db->Exec(u"INSERT INTO SENHA (PK_SENHA, DB, NOME, CPF) VALUES (6, 1, 'JOAO', '666.666.666-66');"_s);
+    db->Exec(u"INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'JOAO', '666.666.666-66');"_s);
     EXPECT_EQ(slog->getUsuarioCPF(u"joao"_s, QString()), TValue());
     EXPECT_EQ(slog->getUsuarioCPF(u"MARIA"_s, QString()), TValue(u"222.222.222-22"_s));
     EXPECT_EQ(slog->getUsuarioCPF(u"JOAO"_s, QString()), TValue(u"666.666.666-66"_s));

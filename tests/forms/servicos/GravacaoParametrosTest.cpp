@@ -13,18 +13,18 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Budget units of two entities; the database refuses two units of one entity
-// with the same code. The table LOG makes the audit write its rows.
+// Unit codes of two entities in a test table; the database refuses two units
+// of one entity with the same code. The table LOG makes the audit write its rows.
 const QString kUnidades = uR"(
 CREATE TABLE LOG (ID INTEGER);
-INSERT INTO TABUNIDADE (PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (1, 1, 1, '01', 'PREFEITURA', '01.01', 1);
-INSERT INTO TABUNIDADE (PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (2, 1, 1, '02', 'SAUDE', '01.02', 4);
-INSERT INTO TABUNIDADE (PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (3, 1, 2, '01', 'CAMARA', '02.01', 2);
-INSERT INTO TABUNIDADE (PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (4, 1, 2, '02', 'GABINETE', '02.02', 2);
-ALTER SEQUENCE GEN_PK_TABUNIDADE RESTART WITH 100;
+INSERT INTO TESTE_CADASTRO (PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (1, 1, 1, '01', 'PREFEITURA', '01.01', 1);
+INSERT INTO TESTE_CADASTRO (PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (2, 1, 1, '02', 'SAUDE', '01.02', 4);
+INSERT INTO TESTE_CADASTRO (PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (3, 1, 2, '01', 'CAMARA', '02.01', 2);
+INSERT INTO TESTE_CADASTRO (PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODLO, CODAUDESP) VALUES (4, 1, 2, '02', 'GABINETE', '02.02', 2);
+ALTER SEQUENCE GEN_PK_TESTE_CADASTRO RESTART WITH 100;
 )"_s;
 
-const QString kTodas = u"SELECT PK_TABUNIDADE, NOME, CODAUDESP FROM TABUNIDADE ORDER BY PK_TABUNIDADE"_s;
+const QString kTodas = u"SELECT PK_TESTE_CADASTRO, NOME, CODAUDESP FROM TESTE_CADASTRO ORDER BY PK_TESTE_CADASTRO"_s;
 
 // The start-up modules the audit leans on, the window's own connection and
 // two cached-updates queries on it, one per entity.
@@ -45,7 +45,7 @@ protected:
         db->Configure(conexao, GetParam());
         for (auto* q : {&entidade1, &entidade2}) {
             q->SetCachedUpdates(true);
-            q->SetSQL(u"SELECT PK_TABUNIDADE, DB, EMPRESA, CODIGO, NOME, CODAUDESP FROM TABUNIDADE "
+            q->SetSQL(u"SELECT PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME, CODAUDESP FROM TESTE_CADASTRO "
                       "WHERE EMPRESA = :EMPRESA ORDER BY CODIGO"_s);
         }
         entidade1.ParamByName(u"EMPRESA"_s).SetAsInteger(1);
@@ -64,7 +64,7 @@ protected:
 
     TGravacaoParametros Gravacao()
     {
-        return TGravacaoParametros(conexao, {{&entidade1, u"tabunidade"_s}, {&entidade2, u"TABUNIDADE"_s}}, &slog,
+        return TGravacaoParametros(conexao, {{&entidade1, u"teste_cadastro"_s}, {&entidade2, u"TESTE_CADASTRO"_s}}, &slog,
                                    u"MARIA"_s);
     }
     QStringList NoBanco(const QString& sql = kTodas)
@@ -113,19 +113,19 @@ TEST_P(GravacaoParametrosTest, AcceptedSaveWritesEveryDatasetAndOneAuditRowPerRe
     EXPECT_FALSE(gravacao.Pendente());
     EXPECT_EQ(entidade1.ChangeCount() + entidade2.ChangeCount(), 0);
     EXPECT_FALSE(conexao.InTransaction());
-    const QStringList banco = NoBanco(u"SELECT EMPRESA, CODIGO, NOME FROM TABUNIDADE ORDER BY EMPRESA, CODIGO"_s);
+    const QStringList banco = NoBanco(u"SELECT EMPRESA, CODIGO, NOME FROM TESTE_CADASTRO ORDER BY EMPRESA, CODIGO"_s);
     EXPECT_EQ(banco, (QStringList{u"1|01|PREFEITURA MUNICIPAL"_s, u"2|01|CAMARA"_s, u"2|02|GABINETE"_s,
                                   u"2|03|ESCOLA"_s}));
     const QStringList auditoria = Auditoria();
     ASSERT_EQ(auditoria.size(), 3);
-    EXPECT_EQ(auditoria[0], u"MARIA|ALTEROU|TABUNIDADE|PK: PK_TABUNIDADE=1\r\n"
+    EXPECT_EQ(auditoria[0], u"MARIA|ALTEROU|TESTE_CADASTRO|PK: PK_TESTE_CADASTRO=1\r\n"
                             "\r\n---[ Campo(s) Alterado(s) ]---\r\n\r\n"
                             "NOME -> Old=PREFEITURA -> New=PREFEITURA MUNICIPAL\r\n"_s);
     // Each record's row describes that record alone.
-    EXPECT_TRUE(auditoria[1].startsWith(u"MARIA|EXCLUIU|TABUNIDADE|"_s)) << auditoria[1].toStdString();
+    EXPECT_TRUE(auditoria[1].startsWith(u"MARIA|EXCLUIU|TESTE_CADASTRO|"_s)) << auditoria[1].toStdString();
     EXPECT_TRUE(auditoria[1].contains(u"CODIGO=02\r\nNOME=SAUDE\r\nCODAUDESP=4\r\n"_s));
     EXPECT_FALSE(auditoria[1].contains(u"PREFEITURA"_s));
-    EXPECT_TRUE(auditoria[2].startsWith(u"MARIA|INCLUIU|TABUNIDADE|"_s)) << auditoria[2].toStdString();
+    EXPECT_TRUE(auditoria[2].startsWith(u"MARIA|INCLUIU|TESTE_CADASTRO|"_s)) << auditoria[2].toStdString();
     EXPECT_TRUE(auditoria[2].contains(u"CODIGO=03\r\nNOME=ESCOLA\r\n"_s));
 }
 
@@ -155,7 +155,7 @@ TEST_P(GravacaoParametrosTest, RefusedSaveWritesNothingAndKeepsEveryEditAsNotSav
     entidade2.FieldByName(u"CODIGO"_s).SetAsString(u"09"_s);
     entidade2.Post();
     gravacao.Grava();
-    EXPECT_EQ(NoBanco(u"SELECT CODIGO, NOME FROM TABUNIDADE WHERE PK_TABUNIDADE IN (1, 4) ORDER BY 1"_s),
+    EXPECT_EQ(NoBanco(u"SELECT CODIGO, NOME FROM TESTE_CADASTRO WHERE PK_TESTE_CADASTRO IN (1, 4) ORDER BY 1"_s),
               (QStringList{u"01|PREFEITURA MUNICIPAL"_s, u"09|GABINETE"_s}));
     EXPECT_EQ(Auditoria().size(), 2);
 }
@@ -169,7 +169,7 @@ TEST_P(GravacaoParametrosTest, RevertDropsEditsAndRereadsTheDatabase)
     entidade2.FieldByName(u"NOME"_s).SetAsString(u"NOVA"_s);
     entidade2.Post();
     // Someone else changed a unit meanwhile: the reverted grid shows it.
-    db->Connect(GetParam())->ExecSQL(u"UPDATE TABUNIDADE SET NOME = 'CAMARA MUNICIPAL' WHERE PK_TABUNIDADE = 3"_s);
+    db->Connect(GetParam())->ExecSQL(u"UPDATE TESTE_CADASTRO SET NOME = 'CAMARA MUNICIPAL' WHERE PK_TESTE_CADASTRO = 3"_s);
 
     auto gravacao = Gravacao();
     gravacao.Reverte();

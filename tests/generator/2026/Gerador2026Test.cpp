@@ -275,8 +275,8 @@ TEST_F(Gerador2026, PreChecksStopTheRun)
          {QStringLiteral("Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!")},
          {}},
         {"resource links differ",
-         QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, DATAE, "
-                        "TPEM) VALUES (1, 2, 2, 11, 1, 1, '01', '0002', 10.5, '2026-03-05', 'OR');"),
+         QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, "
+                        "TPEM) VALUES (1, 2, 2, 11, 1, '01', '0002', 10.5, '2026-03-05', 'OR');"),
          QStringLiteral("03"),
          {QStringLiteral("Inconsistência encontrada, operação cancelada!")},
          {TRelatorioGeracao::ErroVinculo}},
@@ -320,11 +320,11 @@ TEST_F(Gerador2026, OtherClientsLevel11RevenueDoesNotStopTheRun)
 
 TEST_F(Gerador2026, ResourceLinkReportListsTheCommitment)
 {
-    Prepara(QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, "
-                           "DATAE, TPEM) VALUES (1, 2, 2, 11, 1, 1, '01', '0002', 10.5, '2026-03-05', 'OR');"
+    Prepara(QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, "
+                           "DATAE, TPEM) VALUES (1, 2, 2, 11, 1, '01', '0002', 10.5, '2026-03-05', 'OR');"
                            // the same mismatch for the other client and another entity: not this run's business
-                           "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, EMPRESA, VINGRUPO, VINCODIGO, VADEM, "
-                           "DATAE, TPEM) VALUES (2, 3, 3, 12, 1, 1, '01', '0002', 99, '2026-03-05', 'OR');"
+                           "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, "
+                           "DATAE, TPEM) VALUES (2, 3, 3, 12, 1, '01', '0002', 99, '2026-03-05', 'OR');"
                            "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (2, '01', '0002', '1600000');"));
     Roda(QStringLiteral("03"), kCatalogo);
     ASSERT_EQ(porta.relatorios.size(), 1u);
@@ -370,7 +370,7 @@ TEST_F(Gerador2026, RepairKeepsTheJournalLockOfThisClientOnly)
         "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado'^"
         "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
         "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = 1 "
-        "      AND E.TRAVADIARIO >= NEW.DATA)) THEN EXCEPTION DIARIO_TRAVADO; END^"
+        "      AND E.TRAVADIARIO >= NEW.DATAE)) THEN EXCEPTION DIARIO_TRAVADO; END^"
         "SET TERM ; ^"
         "INSERT INTO CONPLA_TCE (DB, BALCO, N1) VALUES (1, '11111021000000000', '111110210000000000');"));
     Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
@@ -392,7 +392,7 @@ TEST_F(Gerador2026, RepairKeepsTheJournalLockOfThisClientOnly)
     EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO_TCE FROM DESCON WHERE BALCO IS NOT NULL")),
               std::vector<std::string>{"'11111021000000000'"});
     EXPECT_EQ(coluna(QStringLiteral("SELECT BALCO FROM CONDIA_TCE")), std::vector<std::string>{"'11111021000000000'"});
-    EXPECT_EQ(coluna(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY PK_TABEMPRESA")),
+    EXPECT_EQ(coluna(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA")),
               (std::vector<std::string>{"D:2026-02-28", "null", "D:2026-01-31"}));
     EXPECT_EQ(coluna(QStringLiteral("SELECT DB FROM TRAVA_MUDANCAS")), (std::vector<std::string>{"i:1", "i:1"}));
 }
@@ -409,7 +409,7 @@ TEST_F(Gerador2026, FailedRepairRestoresTheLock)
     EXPECT_FALSE(dm->Conexao.InTransaction());
 
     auto c = db->Connect();
-    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE PK_TABEMPRESA = 1")).toDate(),
+    EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 1")).toDate(),
               QDate(2026, 2, 28));
     EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT BALCO FROM CONPLA_TCE WHERE BALCO STARTING WITH '1111102'")).toString(),
               QStringLiteral("111110210000000000"));
@@ -480,7 +480,7 @@ TEST_F(Gerador2026, SelectionNeedsItsListFirst)
 // An entity without CNPJ still gets its header record, with an impeditive log row.
 TEST_F(Gerador2026, HeaderWithoutCnpj)
 {
-    Prepara(QStringLiteral("UPDATE TABEMPRESA SET CGC = NULL WHERE PK_TABEMPRESA = 1;"));
+    Prepara(QStringLiteral("UPDATE TABEMPRESA SET CGC = NULL WHERE DB = 1 AND EMPRESA = 1;"));
     Roda(QStringLiteral("03"), {QStringLiteral("InfoRemessa.xml")});
     const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("InfoRemessa.xml")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<idUnidadeGestora>0</idUnidadeGestora>"))) << xml.toStdString();
