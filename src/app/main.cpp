@@ -1,7 +1,6 @@
 #include "MirvaApplication.h"
 #include "Programa.h"
 #include "QtUserInterface.h"
-#include "BaseDados.h"
 #include "LogDB.Classe.h"
 #include "SinaisTermino.h"
 #include "Settings.h"
@@ -22,13 +21,13 @@ int main(int argc, char** argv)
     InstalaAnuncioSessao();
     TMirvaApplication::ExceptionHandler = [](std::exception_ptr e) { HandleException(e); };
     // SIGTERM or SIGINT: a run in progress stops as its cancel button stops
-    // it, every open loop (a box, the main loop) ends, and the program closes
-    // its windows and connections on the way out.
+    // it (the signal unit sees to that), every open loop (a box, the main
+    // loop) ends, and the program closes its windows and connections on the
+    // way out.
     int sinal = 0;
     QTimer encerra;
     TSinaisTermino sinais([&sinal, &encerra](int s) {
         sinal = s;
-        BaseDados::CancelaGeracao = true;
         // A box that start-up opens after this one must end too.
         QObject::connect(&encerra, &QTimer::timeout, [s] { QCoreApplication::exit(128 + s); });
         encerra.start(50);
