@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     TMirvaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RER-UR"));
     Settings::InitDeveloperFlags(QApplication::arguments());
-    TQtUserInterface ui;
+    // Unattended start-up checks answer boxes themselves; see the README.
+    TQtUserInterface ui(TQtUserInterface::CaixasAutomaticasPedidas());
     SetUserInterface(&ui);
     // The first lookup of the settings file installs the exception handler; the
     // session connection announces the user to the audit once connected.

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace {
 struct ButtonMap {
     TMsgDlgBtn ours;
@@ -16,16 +18,62 @@ constexpr ButtonMap kButtons[] = {
     {mbAbort, QMessageBox::Abort, TModalResult::mrAbort},   {mbRetry, QMessageBox::Retry, TModalResult::mrRetry},
     {mbIgnore, QMessageBox::Ignore, TModalResult::mrIgnore},
 };
+
+// The button a person would get by pressing Enter: the box's default, or its
+// first button (Yes before No, OK before Cancel) as the box offers them.
+TModalResult RespostaPadrao(const TMessageBox& box)
+{
+    const unsigned botoes = box.Buttons ? box.Buttons : unsigned(mbOK);
+    for (const auto& b : kButtons)
+        if (box.DefaultButton & botoes & b.ours)
+            return b.result;
+    for (const auto& b : kButtons)
+        if (botoes & b.ours)
+            return b.result;
+    return TModalResult::mrOk;
+}
+
+const char* NomeResposta(TModalResult r)
+{
+    switch (r) {
+    case TModalResult::mrYes: return "Yes";
+    case TModalResult::mrNo: return "No";
+    case TModalResult::mrOk: return "OK";
+    case TModalResult::mrCancel: return "Cancel";
+    case TModalResult::mrAbort: return "Abort";
+    case TModalResult::mrRetry: return "Retry";
+    case TModalResult::mrIgnore: return "Ignore";
+    case TModalResult::mrNone: break;
+    }
+    return "None";
+}
+
+// The suite breaks lines with a carriage return alone.
+QString Linhas(QString texto)
+{
+    return texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
 } // namespace
+
+bool TQtUserInterface::CaixasAutomaticasPedidas()
+{
+    return qgetenv("MIRVA_CAIXAS_AUTOMATICAS") == "1";
+}
 
 TModalResult TQtUserInterface::MessageBox(const TMessageBox& box)
 {
+    if (m_automaticas) {
+        const TModalResult resposta = RespostaPadrao(box);
+        const QString texto = Linhas(box.Text);
+        const QString caption = box.Caption.isEmpty() ? QApplication::applicationName() : box.Caption;
+        std::fprintf(stderr, "[%s] %s\n[%s]\n", caption.toLocal8Bit().constData(), texto.toLocal8Bit().constData(),
+                     NomeResposta(resposta));
+        std::fflush(stderr);
+        return resposta;
+    }
     QMessageBox mb(QApplication::activeWindow());
     mb.setWindowTitle(box.Caption.isEmpty() ? QApplication::applicationName() : box.Caption);
-    // The suite breaks lines with a carriage return alone.
-    QString text = box.Text;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    mb.setText(text);
+    mb.setText(Linhas(box.Text));
     switch (box.Type) {
     case TMsgDlgType::mtInformation: mb.setIcon(QMessageBox::Information); break;
     case TMsgDlgType::mtWarning: mb.setIcon(QMessageBox::Warning); break;

@@ -1,4 +1,5 @@
 #include "Programa.h"
+#include "QtUserInterface.h"
 #include "RecordingUi.h"
 #include "IniFile.h"
 #include "Settings.h"
@@ -7,6 +8,8 @@
 
 #include <QFile>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -272,6 +275,138 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY(p.exitCode() != 0);
+    }
+
+    // A start-up that fails ends the process with code 1. Run unattended, so
+    // that no box waits for a person: each box goes to the error output.
+    void failedStartUpExitsWithOneUnattended()
+    {
+        const QString conexao = QStringLiteral("Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!");
+        const QString semModulo =
+            QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\nOperação Cancelada!!!");
+        const QString semPermissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
+        struct Caso {
+            const char* nome;
+            std::optional<QStringList> modulo; // the main module's arguments; none: not running
+            bool semBase;
+            QString caminhoBase; // a Caminho_Base_Dados of its own
+            QStringList mensagens; // in the order shown
+            QString ausente;       // a message that must not come
+        };
+        const Caso casos[] = {
+            {"no database file", QStringList{QStringLiteral("--db"), QStringLiteral("1"), QStringLiteral("--usuario"),
+                                             QStringLiteral("JOANA")},
+             true, {}, {conexao}, {}},
+            {"relative database folder", QStringList{QStringLiteral("--db"), QStringLiteral("1")}, false,
+             QStringLiteral("dados/"),
+             {QStringLiteral("A pasta \"dados/ARQ2026/\" não é um caminho completo: defina a chave Caminho_Base_Dados"), conexao},
+             {}},
+            {"hand-off refused", QStringList{QStringLiteral("--permissao"), QStringLiteral("F")}, false, {},
+             {semPermissao}, conexao},
+            {"no main module", std::nullopt, false, {}, {semModulo, semPermissao}, conexao},
+        };
+        for (const Caso& c : casos) {
+            TestInstalacao inst;
+            inst.Exec(QString::fromUtf8(kCliente));
+            if (c.semBase)
+                QVERIFY(QFile::remove(inst.dbPath));
+            if (!c.caminhoBase.isEmpty())
+                TIniFile(inst.exeDir + QStringLiteral("VELD.INI"))
+                    .WriteString(QStringLiteral("VELD"), QStringLiteral("Caminho_Base_Dados"), c.caminhoBase);
+            const QString programa = inst.exeDir + QStringLiteral("mirva");
+            QVERIFY(QFile::copy(QStringLiteral(MIRVA_PROGRAMA), programa));
+            QVERIFY(QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            std::optional<Standin> main;
+            QTemporaryDir vazio;
+            if (c.modulo)
+                main.emplace(*c.modulo);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("MIRVA_CAIXAS_AUTOMATICAS"), QStringLiteral("1"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            if (!c.modulo)
+                env.insert(QStringLiteral("XDG_RUNTIME_DIR"), vazio.path());
+            QProcess p;
+            p.setProgram(programa);
+            p.setProcessEnvironment(env);
+            p.start();
+            QVERIFY2(p.waitForStarted(10000), c.nome);
+            // Generous: it is a bound on hanging, not a speed goal.
+            const bool terminou = p.waitForFinished(60000);
+            if (!terminou)
+                p.kill();
+            const QString erros = QString::fromLocal8Bit(p.readAllStandardError());
+            QVERIFY2(terminou, qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(": ") + erros));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 1);
+            qsizetype desde = 0;
+            for (const QString& m : c.mensagens) {
+                const qsizetype em = erros.indexOf(m, desde);
+                QVERIFY2(em >= 0, qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(": ") + m + QStringLiteral(" in ") + erros));
+                desde = em + m.size();
+            }
+            if (!c.ausente.isEmpty())
+                QVERIFY2(!erros.contains(c.ausente), qPrintable(erros));
+        }
+    }
+
+    // Unattended boxes are asked for by exactly "1": any other value, or
+    // none, keeps the boxes a person answers. Unattended, a box takes its
+    // default button, or its first one, and shows no window.
+    void unattendedBoxesOnlyWhenAskedAndAnswerTheDefault()
+    {
+        const QByteArray antigo = qgetenv("MIRVA_CAIXAS_AUTOMATICAS");
+        const std::pair<const char*, bool> valores[] = {{nullptr, false}, {"1", true},  {"0", false},  {"", false},
+                                                        {"true", false},  {" 1", false}, {"yes", false}};
+        for (const auto& [valor, pedido] : valores) {
+            if (valor)
+                qputenv("MIRVA_CAIXAS_AUTOMATICAS", valor);
+            else
+                qunsetenv("MIRVA_CAIXAS_AUTOMATICAS");
+            QCOMPARE(TQtUserInterface::CaixasAutomaticasPedidas(), pedido);
+        }
+        if (antigo.isNull())
+            qunsetenv("MIRVA_CAIXAS_AUTOMATICAS");
+        else
+            qputenv("MIRVA_CAIXAS_AUTOMATICAS", antigo);
+
+        // A window shown by a box would be found, and answered, by this.
+        bool janela = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&janela] {
+            if (auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                janela = true;
+                mb->button(QMessageBox::No) ? mb->button(QMessageBox::No)->click() : mb->defaultButton()->click();
+            }
+        });
+        vigia.start(20);
+        struct Caso {
+            unsigned botoes;
+            unsigned padrao;
+            TModalResult resposta;
+        };
+        const Caso casos[] = {
+            {mbYes | mbNo, mbNo, TModalResult::mrNo},           {mbYes | mbNo, 0, TModalResult::mrYes},
+            {mbOK, 0, TModalResult::mrOk},                      {mbOK | mbCancel, mbCancel, TModalResult::mrCancel},
+            {mbOK | mbCancel, 0, TModalResult::mrOk},           {mbOK, mbNo, TModalResult::mrOk},
+            {0, 0, TModalResult::mrOk},
+        };
+        TQtUserInterface automaticas(true);
+        for (const Caso& c : casos) {
+            TMessageBox box;
+            box.Text = QStringLiteral("Deseja Finalizar o Módulo RER-UR?");
+            box.Buttons = c.botoes;
+            box.DefaultButton = c.padrao;
+            QCOMPARE(automaticas.MessageBox(box), c.resposta);
+        }
+        QVERIFY(!janela);
+        // The same box in a normal run waits for a person.
+        TQtUserInterface pessoa;
+        TMessageBox box;
+        box.Text = QStringLiteral("Deseja Finalizar o Módulo RER-UR?");
+        box.Buttons = mbYes | mbNo;
+        box.DefaultButton = mbYes;
+        QCOMPARE(pessoa.MessageBox(box), TModalResult::mrNo);
+        QVERIFY(janela);
     }
 
     void noMainModuleEndsTheProgram()
