@@ -59,7 +59,7 @@ protected:
     QDate TravaDiario()
     {
         auto c = db->Connect();
-        return c->ExecSQLScalar(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE PK_TABEMPRESA = 1")).toDate();
+        return c->ExecSQLScalar(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 1")).toDate();
     }
 };
 
