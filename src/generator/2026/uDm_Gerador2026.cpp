@@ -8,6 +8,7 @@
 #include "Exceptions.h"
 #include "Funcoes.h"
 #include "TrataErros.h"
+#include "uDm_Gerador2026_Despesa.h"
 
 #include <QFile>
 
@@ -149,12 +150,12 @@ const TLinhaPlano<G> kPlano[] = {
     {{"RecDespExtraOrcamentarias", "RecDespExtraOrcamentarias", 1, 12}},
     {{"Transferencias", "Transferencias", 1, 12}},
     {{"Receita", "Receita", 1, 12}},
-    {{"Empenhos", "Empenhos", 1, 12}},
-    {{"Liquidacao", "Liquidacao", 1, 12}},
-    {{"ComprovanteLiquidacao", "ComprovanteLiquidacao", 1, 12}},
-    {{"Pagamento", "Pagamento", 1, 12}},
-    {{"DepositoPagamento", "DepositoPagamento", 1, 12}},
-    {{"PagamentoFinanceiro", "PagamentoFinanceiro", 1, 12}},
+    {{"Empenhos", "Empenhos", 1, 12, Despesa2026::kColunasEmpenho}, &G::Empenhos},
+    {{"Liquidacao", "Liquidacao", 1, 12, Despesa2026::kColunasLiquidacao}, &G::Liquidacao},
+    {{"ComprovanteLiquidacao", "ComprovanteLiquidacao", 1, 12, Despesa2026::kColunasComprovanteLiquidacao}, &G::ComprovanteLiquidacao},
+    {{"Pagamento", "Pagamento", 1, 12, Despesa2026::kColunasPagamento}, &G::Pagamento},
+    {{"DepositoPagamento", "DepositoPagamento", 1, 12, Despesa2026::kColunasDepositoPagamento}, &G::DepositoPagamento},
+    {{"PagamentoFinanceiro", "PagamentoFinanceiro", 1, 12, Despesa2026::kColunasPagamentoFinanceiro}, &G::PagamentoFinanceiro},
     {{"Departamento", "Departamento", 13, 14, kColunasDepartamento}, &G::Departamento},
     {{"BemAtivoImobilizado2023", "BemAtivoImobilizado2023", 13, 14}, &G::BemAtivoImobilizado2023},
     {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14, kColunasMetasAlcancadasPPA}, &G::MetasAlcancadasPPA},

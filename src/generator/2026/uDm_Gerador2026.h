@@ -67,6 +67,25 @@ public:
     void Precatorio();
     void BemAtivoImobilizado2023();
 
+    // The expense cycle of the month: commitments, liquidations, payments.
+    void Empenhos();
+    void Liquidacao();
+    void ComprovanteLiquidacao();
+    void Pagamento();
+    void DepositoPagamento();
+    void PagamentoFinanceiro();
+    QString MontaSQLEmpenhos() const;
+    QString MontaSQLLiquidacao() const;
+    QString MontaSQLComprovanteLiquidacao() const;
+    QString MontaSQLPagamento() const;
+    QString MontaSQLDepositoPagamento() const;
+    QString MontaSQLPagamentoFinanceiro() const;
+    // The document number of a commitment, as the commitment file writes it
+    // and every file that refers to the commitment repeats it.
+    QString NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const;
+    // The exercise of the data partition, as an SQL subquery.
+    QString ExercicioSQL() const;
+
     // Fiscal goals file.
     void MetasFiscaisAnexoI();
 
