@@ -80,8 +80,9 @@ protected:
     {
     }
 
-    // `extra` runs after the fixture rows (a case's own changes).
-    void Prepara(const QString& extra = {})
+    // `extra` runs after the fixture rows (a case's own changes); with
+    // `viaServidor` the generator reaches the database through the test server.
+    void Prepara(const QString& extra = {}, bool viaServidor = false)
     {
         ASSERT_TRUE(tmp.isValid());
         db = std::make_unique<TestDatabase>(LeTexto(m_dados) + extra);
@@ -98,7 +99,7 @@ protected:
 
         dm = std::make_unique<TDM>();
         dm->Conexao.BeforeConnect = nullptr;
-        db->Configure(dm->Conexao);
+        db->Configure(dm->Conexao, viaServidor);
         dm->DataModuleCreate();
         dm->CadCli->refreshConnection(1);
         DM = dm.get();

@@ -175,7 +175,9 @@ QString TdmGerador2026::MontaSQLEmpenhos() const
                             "COALESCE(NULLIF(A.CONTRATO, ''), '0') AS NUMCONTRATO, H.DTASSI AS DATACONTRATO, "
                             "COALESCE(I.NUMCONV, '0') AS NUMCONVENIO, J.NUMERO AS NUMOBRA, ") +
              (restos ? QStringLiteral("'2' AS TIPO, ") : tipo) +
-             QStringLiteral("COALESCE(H.DTASSI, A.DT_INSERIR) AS ANOCONTRATO, COALESCE(I.DATA, A.DATAE) AS ANOCONVENIO "
+             // Dates of either kind (date, or date and time) stand together as dates.
+             QStringLiteral("COALESCE(H.DTASSI, CAST(A.DT_INSERIR AS DATE)) AS ANOCONTRATO, "
+                            "COALESCE(I.DATA, CAST(A.DATAE AS DATE)) AS ANOCONVENIO "
                             "FROM DESPES A "
                             "INNER JOIN DESDIS B ON B.FICHA = A.FICHA AND B.DB = A.DB "
                             "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA AND C.DB = B.DB "
@@ -361,12 +363,11 @@ void TdmGerador2026::Liquidacao()
                 limpa(fCredor);
         };
     };
-    geraArquivo(&TdmGerador2026::Liquidacao,
-                {MontaSQLLiquidacao(), true,
-                 {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
-                  {QStringLiteral("INICIO"), TValue(dtini).toDate()},
-                  {QStringLiteral("FIM"), TValue(dtfim).toDate()}}},
-                linha);
+    std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                     {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    if (MesAtual.toInt() != 1)
+        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
+    geraArquivo(&TdmGerador2026::Liquidacao, {MontaSQLLiquidacao(), true, params}, linha);
 }
 
 QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const

@@ -152,8 +152,8 @@ TEST_F(Gerador2026, BuilderOrderAndProgressPerCode)
 TEST_F(Gerador2026, AChosenFileWithoutItsBuilderIsReportedNotSkipped)
 {
     Prepara();
-    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Empenho.xml")});
-    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Empenho.xml | i:0 | Mês 03 | i:0", "Orgao.xml | i:1 | Relacional | i:2"}));
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Transferencia.xml")});
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Transferencia.xml | i:0 | Mês 03 | i:0", "Orgao.xml | i:1 | Relacional | i:2"}));
     EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Orgao.xml")});
     // A file that is not chosen stays out of the status table.
@@ -199,7 +199,7 @@ TEST_F(Gerador2026, FailedSettingsAndLogSavesAreReported)
     Prepara();
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2026/MIRVAPARAM.INI/x")));
     ASSERT_TRUE(QDir().mkpath(pastaExe + QStringLiteral("LOG_MIRVA.XML/x")));
-    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Empenho.xml")});
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Transferencia.xml")});
     const QStringList caixas = Boxes(ui);
     ASSERT_EQ(caixas.size(), 3) << caixas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(caixas[0].startsWith(QStringLiteral("Não foi possível gravar as opções da geração: "))) << caixas[0].toStdString();
@@ -336,12 +336,12 @@ TEST_F(Gerador2026, ResourceLinkReportListsTheCommitment)
 TEST_F(Gerador2026, PaymentOrdersWithoutCommitmentWarn)
 {
     Prepara(QStringLiteral(
-        "INSERT INTO ORDPAG VALUES (1, 501, '501/1', 1, 'S', '2026-02-10', '2026-02-01');"
-        "INSERT INTO ORDPAG VALUES (1, 502, '502/1', 1, 'S', '2026-03-10', '2026-02-03');"
-        "INSERT INTO ORDPAG VALUES (1, 503, '503/1', 1, 'S', '2026-04-10', '2026-04-01');" // after the period
-        "INSERT INTO ORDPAG VALUES (1, 504, '504/1', 1, 'S', '2026-03-10', '2026-03-01');"
-        "INSERT INTO RATEIO_PAGAMENTO VALUES (1, 1, 504);"                                 // apportioned
-        "INSERT INTO ORDPAG VALUES (2, 601, '601/1', 1, 'S', '2026-03-10', '2026-03-01');")); // other client
+        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) VALUES (1, 501, 501, 1, 'S', '2026-02-10', '2026-02-01');"
+        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) VALUES (1, 502, 502, 1, 'S', '2026-03-10', '2026-02-03');"
+        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) VALUES (1, 503, 503, 1, 'S', '2026-04-10', '2026-04-01');" // after the period
+        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) VALUES (1, 504, 504, 1, 'S', '2026-03-10', '2026-03-01');"
+        "INSERT INTO RATEIO_PAGAMENTO (ID, DB, ORDPG) VALUES (1, 1, 504);"                                 // apportioned
+        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) VALUES (2, 601, 601, 1, 'S', '2026-03-10', '2026-03-01');")); // other client
     Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
     ASSERT_EQ(porta.listas.size(), 1u);
     QStringList linhas = porta.listas[0];
@@ -351,7 +351,7 @@ TEST_F(Gerador2026, PaymentOrdersWithoutCommitmentWarn)
     EXPECT_EQ(linhas[3], QStringLiteral("Empresa: 1"));
     QStringList ordens = linhas[4].mid(QStringLiteral("Lista de Ordens de Pagamento: ").size()).split(QStringLiteral(" - "));
     ordens.sort();
-    EXPECT_EQ(ordens, (QStringList{QStringLiteral("501/1"), QStringLiteral("502/1")}));
+    EXPECT_EQ(ordens, (QStringList{QStringLiteral("501"), QStringLiteral("502")}));
     EXPECT_FALSE(gerador->GetParar());
     EXPECT_TRUE(QFile::exists(gerador->GetPathXML() + QStringLiteral("Orgao.xml")));
 }
