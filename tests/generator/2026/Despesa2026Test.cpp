@@ -286,3 +286,22 @@ TEST_F(Despesa2026, MonthWithoutMovements)
                            }));
     EXPECT_EQ(Escrito(kEmpenho), QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n</Sicap>\r\n"));
 }
+
+class DemoDespesa2026 : public GeradorFixture {
+protected:
+    DemoDespesa2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/demo-data.sql") {}
+};
+
+// The demo database carries March's expense cycle: each file has records.
+TEST_F(DemoDespesa2026, WritesTheExpenseFiles)
+{
+    Prepara();
+    Roda(QStringLiteral("03"), kArquivos);
+    ASSERT_FALSE(gerador->GetParar());
+    TClientDataSet& situacao = gerador->GetCdsGerando();
+    ASSERT_EQ(situacao.RecordCount(), kArquivos.size());
+    for (situacao.First(); !situacao.Eof(); situacao.Next())
+        EXPECT_GT(situacao.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 0)
+            << situacao.FieldByName(QStringLiteral("ARQUIVO")).AsString().toStdString();
+    EXPECT_TRUE(porta.listas.empty());
+}
