@@ -5,6 +5,7 @@
 #include "AuditoriaGeracao.h"
 #include "BaseDados.h"
 #include "Era2026.h"
+#include "Movimentos2026.h"
 #include "Exceptions.h"
 #include "Funcoes.h"
 #include "TrataErros.h"
@@ -136,7 +137,7 @@ const TLinhaPlano<G> kPlano[] = {
     {{"PPA", "PPA", 0, 0}, &G::PPA},
     {{"ObjetivoPPA", "ObjetivoPPA", 0, 0, kColunasObjetivoPPA}, &G::ObjetivoPPA},
     {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0, kColunasIndicadorPrevistoPPA}, &G::IndicadorPrevistoPPA},
-    {{"MovimentoContabil", "MovimentoContabil", 1, 13}},
+    {{"MovimentoContabil", "MovimentoContabil", 1, 13, Movimentos2026::ColunasMovimentoContabil()}, &G::MovimentoContabil},
     {{"Convenio", "Convenio", 1, 13, kColunasConvenio}, &G::Convenio},
     {{"DividaConsolidada", "DividaConsolidada", 1, 13, kColunasDividaConsolidada}, &G::DividaConsolidada},
     {{"Precatorio", "Precatorio", 1, 13, kColunasPrecatorio}, &G::Precatorio},
@@ -147,9 +148,10 @@ const TLinhaPlano<G> kPlano[] = {
     {{"BalanceteReceita", "BalanceteReceita", 1, 14}},
     {{"AtivoFinanceiro", "AtivoFinanceiro", 1, 14}},
     {{"DecretoAlteracaoOrcamentaria", "AlteracaoDotacao", 1, 14}},
-    {{"RecDespExtraOrcamentarias", "RecDespExtraOrcamentarias", 1, 12}},
-    {{"Transferencias", "Transferencias", 1, 12}},
-    {{"Receita", "Receita", 1, 12}},
+    {{"RecDespExtraOrcamentarias", "RecDespExtraOrcamentarias", 1, 12, Movimentos2026::ColunasRecDespExtraOrcamentarias()},
+     &G::RecDespExtraOrcamentarias},
+    {{"Transferencias", "Transferencias", 1, 12, Movimentos2026::ColunasTransferencias()}, &G::Transferencias},
+    {{"Receita", "Receita", 1, 12}, &G::Receita},
     {{"Empenhos", "Empenhos", 1, 12, Despesa2026::kColunasEmpenho}, &G::Empenhos},
     {{"Liquidacao", "Liquidacao", 1, 12, Despesa2026::kColunasLiquidacao}, &G::Liquidacao},
     {{"ComprovanteLiquidacao", "ComprovanteLiquidacao", 1, 12, Despesa2026::kColunasComprovanteLiquidacao}, &G::ComprovanteLiquidacao},

@@ -89,6 +89,19 @@ public:
     // Fiscal goals file.
     void MetasFiscaisAnexoI();
 
+    // Revenue, extra-budget movements and transfers of the month.
+    void Receita();
+    void RecDespExtraOrcamentarias();
+    void Transferencias();
+    // The query of one level (1 to 11) of the revenue realised in the month;
+    // the entity, the revenue organ and unit, the level and the month go in
+    // as parameters.
+    QString MontaSQLReceita(int nivel) const;
+
+    // Accounting movements: renumbers the period's journal entries, then
+    // writes them.
+    void MovimentoContabil();
+
     // Multi-year plan files.
     void PPA();
     void ObjetivoPPA();
@@ -135,6 +148,12 @@ private:
     // SQL condition: row `a` is imported, or `codigo` is a code of the suite's
     // own whose origin is an imported synthetic code.
     QString ReceitaImportada(const QString& a, const QString& codigo) const;
+    // Revenue: logs the deduction receipts that lack the line they are withheld from.
+    void verificaDeducoesSemRetencao();
+    // Accounting movements: clears and renumbers the entry numbers of the
+    // period in one transaction; false (with the problem logged) when it failed
+    // and nothing was changed.
+    bool renumeraLancamentos();
     using Construtor = void (TdmGerador2026::*)();
     // A builder's plan row, the file of a plan row (from the layout) and its record table.
     static const TEtapaPlano& etapaDe(Construtor construtor);

@@ -1,0 +1,214 @@
+// The accounting movements: every debit and credit of the court-format journal
+// in the period, grouped into entries whose numbers are given afresh before
+// the file is written.
+#include "uDm_Gerador2026.h"
+
+#include "Movimentos2026.h"
+
+#include "AuditoriaGeracao.h"
+#include "BaseDados.h"
+#include "Exceptions.h"
+#include "Transacao.h"
+
+#include <QDate>
+#include <QFile>
+
+namespace {
+using C = TColunaArquivo;
+
+constexpr C kColunasMovimentoContabil[] = {
+    {"numeroRegistro", "NUMEROREGISTRO", "I", 13},
+    {"numeroLancamento", "NUMEROLANCAMENTO", "I", 13},
+    {"contaContabil", "CONTACONTABIL", "S", 17},
+    {"identificador", "IDENTIFICADOR", "S", 1},
+    {"dataLancamento", "DATALANCAMENTO", "D", 10},
+    {"valor", "VALOR", "V", 15},
+    {"historico", "HISTORICO", "S", 255},
+    {"tipo", "TIPO", "S", 1},
+};
+
+// The events of the year-end adjustments that December writes whatever their kind.
+const QString kEventosDezembro = QStringLiteral(" OR (A.EVENTO IN ('8.13-22', '8.13-23', '8.13-24'))");
+} // namespace
+
+namespace Movimentos2026 {
+std::span<const TColunaArquivo> ColunasMovimentoContabil()
+{
+    return kColunasMovimentoContabil;
+}
+} // namespace Movimentos2026
+
+bool TdmGerador2026::renumeraLancamentos()
+{
+    TFDConnection& cnx = dm.Conexao;
+    const bool encerramento = FMes == QLatin1String("13");
+    const QDate inicio = TValue(dtini).toDate();
+    const QDate fim = TValue(dtfim).toDate();
+    const QString filtro = FiltraDB(QString(), QStringLiteral("AND"));
+    try {
+        // Lifting the journal locks, clearing and giving the numbers and putting
+        // the locks back are one unit of work: a failure anywhere leaves the
+        // numbers and the locks as they were, and other users never see the
+        // journal unlocked or half numbered.
+        TTransacao transacao(cnx);
+
+        // The locks of this client's entities, read as dates.
+        struct Trava {
+            qint64 empresa;
+            QDate data;
+        };
+        std::vector<Trava> travas;
+        {
+            TFDQuery q(&cnx, QStringLiteral("qryTravaEntidade"));
+            q.Open(QStringLiteral("SELECT EMPRESA, TRAVADIARIO FROM TABEMPRESA WHERE TRAVADIARIO IS NOT NULL") + filtro +
+                   QStringLiteral(" ORDER BY EMPRESA"));
+            for (; !q.Eof(); q.Next())
+                travas.push_back({q.Fields(0).AsLargeInt(), q.Fields(1).AsDate()});
+        }
+        cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE TRAVADIARIO IS NOT NULL") + filtro);
+
+        PortaGeracao().MostraAguarde(QStringLiteral("Aguarde\rPreparando Movimento..."));
+        {
+            TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE")});
+            if (encerramento)
+                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE IE IN (33, 34)") + filtro);
+            else
+                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE DATAE >= :INICIO AND DATAE <= :FIM") +
+                                filtro,
+                            {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("FIM"), fim}});
+        }
+        PortaGeracao().FechaAguarde();
+
+        // The lines to number, grouped by kind, date, event and key.
+        TFDQuery qryLancContabil(&cnx, QStringLiteral("qryLancContabil"));
+        qryLancContabil.SetSQL(
+            QStringLiteral("SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE BETWEEN 4 AND 31 THEN '2' "
+                           "WHEN A.IE >= 32 THEN '3' ELSE '0' END AS TIPO, A.DATAE, COALESCE(A.EVENTO, '0') AS EVENTO, "
+                           "COALESCE(A.CHAVE, 0) AS CHAVE, CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' "
+                           "WHEN P.GRUPO = 'P' THEN '3' ELSE '3' END AS SISTEMA, A.SEQ_SAGRES "
+                           "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO AND P.DB = A.DB "
+                           "WHERE A.DATAE >= :INICIO AND A.DATAE <= :FIM AND A.BALCO IS NOT NULL") +
+            (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)")
+                          : QStringLiteral(" AND A.SEQ_SAGRES IS NULL")) +
+            FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 1"));
+        qryLancContabil.ParamByName(QStringLiteral("INICIO")).SetValue(inicio);
+        qryLancContabil.ParamByName(QStringLiteral("FIM")).SetValue(fim);
+        qryLancContabil.Open();
+
+        PortaGeracao().MostraAguarde(QStringLiteral("Aguarde, Atualizando Sequência para o XML..."), 99,
+                                     qryLancContabil.RecordCount());
+        PortaGeracao().RepintaAguarde();
+        // Each line's new number, written in one go once every group has its number.
+        std::vector<std::pair<qint64, qint64>> numeros;
+        numeros.reserve(size_t(qryLancContabil.RecordCount()));
+        std::optional<std::vector<TValue>> grupo;
+        qint64 numero = 0;
+        int posicao = 0;
+        const QString proximo = QStringLiteral("SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1) AS INTEGER) AS COD FROM RDB$DATABASE");
+        for (; !qryLancContabil.Eof(); qryLancContabil.Next()) {
+            std::vector<TValue> atual;
+            for (const char* c : {"TIPO", "DATAE", "EVENTO", "CHAVE"})
+                atual.push_back(qryLancContabil.FieldByName(QLatin1String(c)).Value());
+            if (!grupo || *grupo != atual) {
+                numero = cnx.ExecSQLScalar(proximo).toInt64();
+                grupo = std::move(atual);
+            }
+            numeros.emplace_back(qryLancContabil.FieldByName(QStringLiteral("SEQUENCIA")).AsLargeInt(), numero);
+            PortaGeracao().PosicaoAguarde(++posicao);
+        }
+        qryLancContabil.Close();
+
+        {
+            TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE")});
+            const QString grava = QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = :NUMERO WHERE SEQUENCIA = :SEQUENCIA") +
+                                  filtro;
+            for (const auto& [sequencia, n] : numeros)
+                cnx.ExecSQL(grava, {{QStringLiteral("NUMERO"), n}, {QStringLiteral("SEQUENCIA"), sequencia}});
+        }
+
+        // Each lock goes back to its own entity of this client.
+        for (const Trava& t : travas)
+            cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVA WHERE EMPRESA = :EMPRESA") + filtro,
+                        {{QStringLiteral("TRAVA"), t.data}, {QStringLiteral("EMPRESA"), t.empresa}});
+        transacao.Commit();
+    } catch (const EDatabaseError& e) {
+        PortaGeracao().FechaAguarde();
+        // The transaction is rolled back: numbers and locks are as they were.
+        LOG(QStringLiteral("E"),
+            QStringLiteral("O arquivo ") + Arquivo +
+                QStringLiteral(" não foi gerado: a numeração dos lançamentos contábeis falhou e nada foi alterado (") +
+                e.Message() + QStringLiteral(")."),
+            QStringLiteral("Verifique se outro usuário está alterando os lançamentos contábeis do período e gere o "
+                           "arquivo novamente."));
+        return false;
+    }
+    PortaGeracao().FechaAguarde();
+    return true;
+}
+
+void TdmGerador2026::MovimentoContabil()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::MovimentoContabil);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+
+    if (!renumeraLancamentos()) {
+        // No file with numbers that were never given: an older file of the
+        // folder goes too, so nothing there passes for this run's.
+        QFile::remove(PathXML + arq);
+        if (CdsGerando.Locate(QStringLiteral("ARQUIVO"), {arq})) {
+            CdsGerando.Edit();
+            CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(0);
+            CdsGerando.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
+            CdsGerando.Post();
+        }
+        Erro = false;
+        return;
+    }
+    if (Cancelado())
+        return;
+
+    const bool encerramento = FMes == QLatin1String("13");
+    std::map<QString, TValue> params;
+    QString periodo;
+    QString tipo;
+    if (encerramento) {
+        periodo = QStringLiteral("A.DATAE >= :INICIO AND A.DATAE <= :FIM");
+        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
+        params[QStringLiteral("FIM")] = TValue(dtfim).toDate();
+        tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 WHEN A.IE >= 31 THEN 3 ELSE 1 END AS TIPO");
+    } else {
+        // No year: the database is the exercise's.
+        periodo = QStringLiteral("EXTRACT(MONTH FROM A.DATAE) = :MES");
+        params[QStringLiteral("MES")] = qint64(MesAtual.toInt());
+        tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 ELSE 1 END AS TIPO");
+    }
+    params[QStringLiteral("MAIORTIPO")] = qint64(encerramento ? 34 : 30);
+    const QString dezembro = FMes == QLatin1String("12") ? kEventosDezembro : QString();
+    auto lado = [&](const char* identificador, const char* coluna) {
+        return QStringLiteral("SELECT A.UG AS EMPRESA, E.CGC AS CODUNDGESTORA, A.SEQ_SAGRES AS NUMEROLANCAMENTO, "
+                              "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '%1' AS IDENTIFICADOR, "
+                              "A.DATAE AS DATALANCAMENTO, A.%2 AS VALOR, A.DISCRI AS HISTORICO, ")
+                   .arg(QLatin1String(identificador), QLatin1String(coluna)) +
+               tipo +
+               QStringLiteral(" FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG AND E.DB = A.DB WHERE ") +
+               periodo + QStringLiteral(" AND CAST(A.%1 AS NUMERIC(14,2)) <> 0").arg(QLatin1String(coluna)) +
+               QStringLiteral(" AND ((A.IE > 1 AND A.IE <= :MAIORTIPO)") + dezembro +
+               QStringLiteral(") AND A.BALCO IS NOT NULL") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    };
+    // By entry number; within an entry by line, debit before credit.
+    SQL(lado("D", "DEBIT") + QStringLiteral(" UNION ") + lado("C", "CREDI") + QStringLiteral(" ORDER BY 3, 4, 6 DESC"), true,
+        params);
+    TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        t.Append();
+        registro.PreencheColunas();
+        t.Post();
+        if (Cancelado())
+            return;
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}

@@ -1,0 +1,385 @@
+// The month's revenue, the extra-budget payments and receipts, and the bank
+// transfers.
+#include "uDm_Gerador2026.h"
+
+#include "Construtores2026.h"
+#include "Movimentos2026.h"
+
+#include "BaseDados.h"
+#include "Funcoes.h"
+#include "Ret.h"
+
+#include <QDate>
+
+using namespace Construtores2026;
+
+namespace {
+using C = TColunaArquivo;
+
+constexpr C kColunasRecDespExtraOrcamentarias[] = {
+    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
+    {"numeroExtraOrcamentario", "NUMERODAEXTRAORCAMENTARIA", "I", 13},
+    {"contaContabil", "CODCONTABALANCETE", "S", 17},
+    {"debitoCredito", "IDENTIFICADORDC", "S", 1},
+    {"despesaReceita", "IDENTIFICADORDR", "S", 1},
+    {"tipoMovimentacao", "TIPOMOVIMENTACAO", "S", 2},
+    {"data", "DATA", "D", 10},
+    {"valor", "VALOR", "V", 15},
+};
+constexpr C kColunasTransferencias[] = {
+    {"numeroLancamento", "NUMEROREGISTRO", "I", 13},
+    {"tipoTransferencia", "TIPO", "S", 2},
+    {"idRecursoVinculado", "VINCULO", "S", 14},
+    {"contaContabil", "BALCO_TCE", "I", 17},
+    {"debitoCredito", "DEBITOCREDITO", "I", 1},
+    {"banco", "NUMEROBANCO", "I", 3},
+    {"agenciaBanco", "AGENCIABANCO", "S", 5},
+    {"numeroContaCorrente", "NUMCONTACORRENTE", "S", 20},
+    {"valor", "VALOR", "V", 2},
+    {"data", "DATA", "D", 10},
+    {"descricao", "DESCRICAO", "S", 255},
+};
+
+const QString kSemRecurso = QStringLiteral("15000000000000");
+const char* const kMeses[] = {"realizadaJaneiro", "realizadaFevereiro", "realizadaMarco",    "realizadaAbril",
+                              "realizadaMaio",    "realizadaJunho",     "realizadaJulho",    "realizadaAgosto",
+                              "realizadaSetembro", "realizadaOutubro",  "realizadaNovembro", "realizadaDezembro"};
+
+const TField& coluna(const TDataSet& q, const char* nome)
+{
+    return q.FieldByName(QString::fromLatin1(nome));
+}
+
+// The record key of a revenue row: the court's account (the code's first
+// fourteen digits, then "00") and the kind of operation. Looking a record up
+// and storing a new one both go through here, so one account and kind is one
+// record whatever level or code found it.
+std::vector<TValue> chaveReceita(const QString& codigo, const QString& operacao)
+{
+    return {Ret(u"I", codigo.left(21) + QStringLiteral("00") + codigo.mid(21, 2), 16), operacao};
+}
+const QString kCamposChave = QStringLiteral("idContaReceitaOrcamentaria;tipoOperacaoReceita");
+
+// The resource code of a revenue line, as the court spells it.
+QString recursoDaLinha(const QString& r)
+{
+    return QStringLiteral("%1.FONINDUSO || %1.FONGRUPO || COALESCE(%1.FONCODIGO, '0000') || %1.VINGRUPO || %1.VINCODIGO")
+        .arg(r);
+}
+} // namespace
+
+namespace Movimentos2026 {
+std::span<const TColunaArquivo> ColunasRecDespExtraOrcamentarias()
+{
+    return kColunasRecDespExtraOrcamentarias;
+}
+std::span<const TColunaArquivo> ColunasTransferencias()
+{
+    return kColunasTransferencias;
+}
+} // namespace Movimentos2026
+
+// -------------------------------------------------------------------- revenue
+
+QString TdmGerador2026::MontaSQLReceita(int nivel) const
+{
+    const int l = kPrefixo[nivel - 1];
+    const QString mascara = QLatin1String(kMascara[nivel - 1]);
+    auto filtro = [this](const char* alias) { return FiltraDB(QLatin1String(alias), QStringLiteral("AND")); };
+    auto nivelDe = [&](const QString& codigo) {
+        return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'").arg(codigo).arg(l).arg(mascara);
+    };
+    auto prefixo = [&](const QString& codigo) { return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2)").arg(codigo).arg(l); };
+    const QString escolhido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
+    const QString origemOuProprio = QStringLiteral("(CASE WHEN Z.CODRE_ORIGEM IS NOT NULL THEN A.CODRE_ORIGEM ELSE A.CODRE END)");
+    const QString semDeducoes = QStringLiteral(" AND %1 NOT LIKE '9999%' AND %1 NOT LIKE '95%'");
+    // Receipts of the chosen entity in the month (no year: the database is the exercise's).
+    const QString doMes = QStringLiteral(" AND RD.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM RE.DTLAN) = :MES") + filtro("RE");
+
+    const QString comuns =
+        QStringLiteral("A.TIPO AS TIPO_NIVEL, (SELECT TE.EMPRESA FROM TABEMPRESA TE WHERE TE.EMPRESA = :EMPRESA") +
+        filtro("TE") + QStringLiteral(") AS EMPRESA, (SELECT TE.CGC FROM TABEMPRESA TE WHERE TE.EMPRESA = :EMPRESA") +
+        filtro("TE") + QStringLiteral(") AS CODUNDGESTORA, (SELECT FIRST 1 CC.MEXER FROM CADCLI CC") +
+        FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")) +
+        QStringLiteral(") AS EXERCICIO, CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
+                       "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
+    // The resource of the first revenue line (by line number) that matches.
+    auto recurso = [&](const QString& condicao) {
+        return QStringLiteral("COALESCE((SELECT FIRST 1 ") + recursoDaLinha(QStringLiteral("RL")) +
+               QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE AND RT.DB = RL.DB WHERE ") +
+               condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA), '") + kSemRecurso +
+               QStringLiteral("') AS CODRECVINCULADO, ");
+    };
+    const QString caracteristica = QStringLiteral("CASE WHEN ") + origemOuProprio +
+                                   QStringLiteral(" LIKE '917%' THEN '105' ELSE '000' END AS CARACTERISTICA, ");
+    const QString origem = QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
+                                          "AND Z.DB = A.DB ");
+    const QString validas = QStringLiteral("A.VALIDO = 'S' AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
+                            QStringLiteral(" AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S'");
+
+    // Receipts of revenue lines, and the deductions withheld from revenue lines.
+    auto receitas = [&](const QString& condicao) {
+        return QStringLiteral("CAST(COALESCE((SELECT SUM(RE.VAREC) FROM RECEIT RE JOIN RECDIS RD ON RD.FICHA = RE.FICHA "
+                              "AND RD.DB = RE.DB WHERE ") +
+               condicao + semDeducoes.arg(QStringLiteral("RD.CODRE")) + doMes + QStringLiteral("), 0) AS NUMERIC(14,2))");
+    };
+    auto deducoes = [&](const QString& condicao) {
+        return QStringLiteral("CAST(COALESCE((SELECT SUM(RE.VAREC) * -1 FROM RECEIT RE JOIN RECDIS RD "
+                              "ON RD.FICHA = RE.FICHADEDUZ AND RD.DB = RE.DB AND RD.EXTRA = 'N' WHERE ") +
+               condicao + doMes + QStringLiteral("), 0) AS NUMERIC(14,2))");
+    };
+    const QString origemDaLinha = QStringLiteral("(SELECT FIRST 1 RT.CODRE_ORIGEM FROM RECTAB RT WHERE RT.CODRE = RD.CODRE "
+                                                 "AND RT.DB = RD.DB)");
+    // Under a synthetic origin, the code's own branch less the deductions withheld
+    // from it; otherwise whatever hangs under the chosen code's origin.
+    const QString valor =
+        QStringLiteral("CASE WHEN Z.TIPO = 'S' THEN ") +
+        receitas(prefixo(QStringLiteral("RD.CODRE")) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE"))) +
+        QStringLiteral(" - ") +
+        deducoes(prefixo(origemDaLinha) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE"))) +
+        QStringLiteral(" ELSE ") + receitas(prefixo(origemDaLinha) + QStringLiteral(" = ") + prefixo(escolhido)) +
+        QStringLiteral(" END AS VALOR");
+
+    const QString receita =
+        QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, '' AS CODRE_REF, '101' AS TIPO, ") + comuns +
+        recurso(QStringLiteral("RT.CODRE_ORIGEM = ") + nivelDe(origemOuProprio) +
+                semDeducoes.arg(QStringLiteral("RT.CODRE"))) +
+        nivelDe(escolhido) + QStringLiteral(" AS CODCONTARECEITA, ") + caracteristica + valor + origem +
+        QStringLiteral("WHERE ") + validas + QStringLiteral(" AND A.NIVEL = :NIVEL") +
+        semDeducoes.arg(QStringLiteral("A.CODRE")) + filtro("A");
+
+    // Deductions: listed under their own code at the level of the deduction
+    // accounts, one row per kind of deduction reference.
+    const QString deducao =
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, "
+                       "CASE SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) WHEN '91' THEN '102' WHEN '92' THEN '103' "
+                       "WHEN '93' THEN '104' WHEN '94' THEN '099' WHEN '95' THEN '105' WHEN '97' THEN '105' "
+                       "WHEN '96' THEN '106' WHEN '98' THEN '108' ELSE '099' END AS TIPO, ") +
+        comuns + recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
+        caracteristica + deducoes(QStringLiteral("RD.CODRE = A.CODRE")) + QStringLiteral(" AS VALOR") + origem +
+        QStringLiteral("INNER JOIN RECORC_DEDUCOES RDD ON RDD.CODRE = A.CODRE AND RDD.DB = A.DB WHERE ") + validas +
+        QStringLiteral(" AND :NIVEL = 8 AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 1) = '9'") + filtro("A");
+
+    return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 4, 10, 13");
+}
+
+void TdmGerador2026::Receita()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Receita);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    CarregaContasReceita();
+    const int mes = TValue(dtfim).toDate().month();
+    TField& campoMes = t.FieldByName(QString::fromLatin1(kMeses[mes - 1]));
+    const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                           {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
+                                           {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
+                                           {QStringLiteral("MES"), qint64(mes)}};
+
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+        std::map<QString, TValue> doNivel = params;
+        doNivel[QStringLiteral("NIVEL")] = qint64(nivel);
+        SQL(MontaSQLReceita(nivel), true, doNivel);
+        for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+            const Currency valor = ArredondaValor(coluna(qryGeral, "VALOR").AsCurrency(), 2);
+            const QString conta = coluna(qryGeral, "CODCONTARECEITA").AsString();
+            if (valor != Currency() &&
+                !(RETORNA_TIPO_RECEITA(conta) == QLatin1String("S") &&
+                  !SINTETICA_COM_FILHOS(conta, QStringLiteral("%1").arg(nivel, 2, 10, QLatin1Char('0'))))) {
+                const QString operacao = coluna(qryGeral, "TIPO").AsString();
+                const std::vector<TValue> chave = chaveReceita(conta, operacao);
+                if (t.Locate(kCamposChave, chave)) {
+                    t.Edit();
+                } else {
+                    const QString nivelConta = coluna(qryGeral, "TIPO_NIVEL").AsString();
+                    t.Append();
+                    poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
+                    poe(t, "idUnidadeOrcamentaria", Ret(u"S", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
+                    poe(t, "idContaReceitaOrcamentaria", chave[0].toString());
+                    poe(t, "tipoNivelConta", nivelConta);
+                    if (nivelConta == QLatin1String("A"))
+                        poe(t, "idRecursoVinculado", Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), 14));
+                    poe(t, "tipoOperacaoReceita", operacao);
+                }
+                if (MesAtual.toInt() >= mes)
+                    AtribuiValorRegistro(campoMes, valor);
+                t.Post();
+            }
+            if (Cancelado())
+                return;
+        }
+    }
+
+    // Every month the rows left empty reads zero.
+    TClientDataSet& cache = Acp->ReceitaCache;
+    cache.CloneCursor(t);
+    for (cache.First(); !cache.Eof(); cache.Next()) {
+        const std::vector<TValue> chave{cache.FieldByName(QStringLiteral("idContaReceitaOrcamentaria")).Value(),
+                                        cache.FieldByName(QStringLiteral("tipoOperacaoReceita")).Value()};
+        if (!t.Locate(kCamposChave, chave))
+            continue;
+        t.Edit();
+        for (const char* m : kMeses) {
+            TField& campo = t.FieldByName(QString::fromLatin1(m));
+            if (campo.AsString().trimmed().isEmpty())
+                campo.SetAsString(Ret(u"V", QStringLiteral("0"), 2));
+        }
+        t.Post();
+    }
+    cache.Close();
+
+    verificaDeducoesSemRetencao();
+    t.SetIndexFieldNames(kCamposChave);
+    t.First();
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::verificaDeducoesSemRetencao()
+{
+    // Only this client's and this entity's receipts of the exercise: another
+    // client's or entity's mistake is not this remittance's to stop on.
+    TFDQuery& aux = dm.CdsAux;
+    aux.Close();
+    const bool entidade = !Entidade.isEmpty() && Entidade.toInt() != 0;
+    aux.SetSQL(QStringLiteral("SELECT A.NLANC FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA AND B.DB = A.DB "
+                              "WHERE B.CODRE LIKE '95%' AND EXTRACT(MONTH FROM A.DTLAN) <= :MES "
+                              "AND EXTRACT(YEAR FROM A.DTLAN) = :EXERCICIO AND A.FICHADEDUZ IS NULL") +
+               (entidade ? QStringLiteral(" AND B.EMPRESA = :EMPRESA") : QString()) +
+               FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NLANC"));
+    aux.ParamByName(QStringLiteral("MES")).SetAsInteger(MesAtual.toInt());
+    aux.ParamByName(QStringLiteral("EXERCICIO")).SetAsInteger(ExercicioCliente());
+    if (entidade)
+        aux.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
+    aux.Open();
+    for (aux.First(); !aux.Eof(); aux.Next())
+        LOG(QStringLiteral("E"),
+            QStringLiteral("Lançamento da Receita de Dedução com Problema, Nº Lanc. ") +
+                aux.FieldByName(QStringLiteral("NLANC")).AsString() +
+                QStringLiteral(", sem informação de Retenção da Ficha de Receita!!!"),
+            QStringLiteral("Entre no Módulo Contas, clique no botão \"Receitas/Lançamento\" e efetue o acerto."));
+    aux.Close();
+}
+
+// ------------------------------------------------------ extra-budget movements
+
+void TdmGerador2026::RecDespExtraOrcamentarias()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::RecDespExtraOrcamentarias);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+
+    // The direction on the item's account: a positive sum goes the account's
+    // own way, a negative one the other way.
+    auto direcao = [](const QString& soma) {
+        return QStringLiteral("CASE WHEN %1 > 0 AND F.D_C = 'D' THEN 'D' WHEN %1 < 0 AND F.D_C = 'D' THEN 'C' "
+                              "WHEN %1 > 0 AND F.D_C = 'C' THEN 'C' WHEN %1 < 0 AND F.D_C = 'C' THEN 'D' END "
+                              "AS IDENTIFICADORDC, ")
+            .arg(soma);
+    };
+    const QString exercicio = QStringLiteral("(SELECT FIRST 1 CC.MEXER FROM CADCLI CC") +
+                              FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")) + QStringLiteral(") AS EXERCICIO, ");
+    const QString item = QStringLiteral(" INNER JOIN EXTRA E ON E.EXTRA = C.FICHA_EXTRA AND E.DB = C.DB "
+                                        "INNER JOIN CONPLA_TCE F ON F.BALCO = E.BALCO_TCE AND F.DB = E.DB "
+                                        "INNER JOIN DESCON G ON G.CONTA = A.CONTA AND G.DB = A.DB ");
+    const QString periodo = QStringLiteral(" WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = :EXERCICIO "
+                                           "AND C.EXTRA = 'S'") +
+                            FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    const QString pagamentos =
+        QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(B.FRI, C.FONINDUSO) || "
+                       "COALESCE(B.FRG, C.FONGRUPO) || COALESCE(B.FRC, C.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO "
+                       "AS CODRECVINCULADO, A.DTLAN AS DATA, ") +
+        exercicio +
+        QStringLiteral("A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
+        direcao(QStringLiteral("SUM(A.VALOR)")) +
+        QStringLiteral("ABS(SUM(A.VALOR)) AS VALOR, 'D' AS IDENTIFICADORDR, "
+                       "CASE WHEN SUM(A.VALOR) > 0 THEN '01' ELSE '03' END AS TIPOMOVIMENTACAO, "
+                       "'0' || E.TIPO_TCE AS CLASSIFICACAO "
+                       "FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP AND B.DB = A.DB "
+                       "INNER JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = B.DB "
+                       "INNER JOIN TABEMPRESA D ON D.EMPRESA = A.EMPRESA AND D.DB = A.DB") +
+        item +
+        QStringLiteral("INNER JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO AND V.DB = C.DB") +
+        periodo +
+        QStringLiteral(" GROUP BY A.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.ORDPGSEQ, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
+    const QString recebimentos =
+        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(E.FONINDUSO || E.FONGRUPO || "
+                       "COALESCE(E.FONCODIGO, '0000') || E.VINGRUPO || E.VINCODIGO, '") +
+        kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") + exercicio +
+        QStringLiteral("A.NLANC AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
+        direcao(QStringLiteral("SUM(A.VAREC)")) +
+        QStringLiteral("ABS(SUM(A.VAREC)) AS VALOR, 'R' AS IDENTIFICADORDR, "
+                       "CASE WHEN SUM(A.VAREC) > 0 THEN '02' ELSE '03' END AS TIPOMOVIMENTACAO, "
+                       "'0' || E.TIPO_TCE AS CLASSIFICACAO "
+                       "FROM RECEIT A INNER JOIN RECDIS C ON C.FICHA = A.FICHA AND C.DB = A.DB "
+                       "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB") +
+        item + periodo.mid(1) +
+        QStringLiteral(" GROUP BY C.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.NLANC, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
+    // By the item's entry number; the rest only makes the order stable.
+    SQL(pagamentos + QStringLiteral(" UNION ALL ") + recebimentos + QStringLiteral(" ORDER BY 6, 10, 4, 7, 3, 1, 9"), true,
+        {{QStringLiteral("MES"), qint64(MesAtual.toInt())}, {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}});
+
+    TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
+    const TField& recurso = registro.Coluna("CODRECVINCULADO");
+    const TField& valor = registro.Coluna("VALOR");
+    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        if (Ret(u"V", valor.Value(), 15) != QLatin1String("0.00")) {
+            t.Append();
+            registro.PreencheColunas();
+            t.Post();
+            if (recurso.IsNull()) {
+                const bool pagamento = registro.Coluna("IDENTIFICADORDR").AsString() == QLatin1String("D");
+                LOG(QStringLiteral("E"),
+                    QStringLiteral("Recurso Vinculado da Movimentação Extraorçamentária Nº ") +
+                        registro.Coluna("NUMERODAEXTRAORCAMENTARIA").AsString() +
+                        (pagamento ? QStringLiteral(" (Pagamento de ") : QStringLiteral(" (Receita de ")) +
+                        registro.Coluna("DATA").AsDate().toString(QStringLiteral("dd/MM/yyyy")) +
+                        QStringLiteral(", Conta ") + registro.Coluna("CODCONTABALANCETE").AsString() +
+                        QStringLiteral(") não pode ser vazio!!!"),
+                    QStringLiteral("Entre no Módulo Contas, informe a Fonte de Recurso e o Código de Aplicação do "
+                                   "empenho da despesa extraorçamentária e efetue o acerto."));
+            }
+        }
+        if (Cancelado())
+            return;
+    }
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+// ------------------------------------------------------------------ transfers
+
+void TdmGerador2026::Transferencias()
+{
+    // One record for the leg leaving the origin account, one for the leg
+    // entering the destination account.
+    auto perna = [this](const char* conta, const char* direcao, const char* valor) {
+        return QStringLiteral("SELECT DISTINCT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, "
+                              "COALESCE(DD.FONINDUSO || DD.FONGRUPO || COALESCE(DD.FONCODIGO, '0000') || DD.VINGRUPO || "
+                              "DD.VINCODIGO, '") +
+               kSemRecurso +
+               QStringLiteral("') AS VINCULO, C.BALCO_TCE, '%1' AS DEBITOCREDITO, O.%2 AS VALOR, "
+                              "CASE WHEN C.BALCO LIKE '3111%' THEN '000' ELSE C.BANCO END AS NUMEROBANCO, "
+                              "CASE WHEN C.BALCO LIKE '3111%' THEN '00000' ELSE C.AGENCIA END AS AGENCIABANCO, "
+                              "COALESCE(C.CONTA_XML, C.CONTA) AS NUMCONTACORRENTE, O.DTLAN AS DATA, "
+                              "CASE WHEN COALESCE(O.NOME, '') = '' THEN 'TRANSFERENCIA BANCARIA' ELSE O.NOME END "
+                              "AS DESCRICAO, '03' AS TIPO "
+                              "FROM ORDCAI O INNER JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF AND T.DB = O.DB "
+                              "INNER JOIN DESCON_DETALHE DD ON DD.CONTA = O.CONTA AND DD.CONTAD = O.CONTAD AND DD.DB = O.DB "
+                              "INNER JOIN DESCON C ON C.CONTA = T.%3 AND C.DB = T.DB "
+                              "INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA AND E.DB = C.DB "
+                              "WHERE O.%2 > 0 AND EXTRACT(MONTH FROM O.DTLAN) = :MES")
+                   .arg(QLatin1String(direcao), QLatin1String(valor), QLatin1String(conta)) +
+               FiltraDB(QStringLiteral("O"), QStringLiteral("AND"));
+    };
+    // By the transfer's number, the leaving leg first.
+    const QString sql = QStringLiteral("WITH RECURSIVE TABELA AS (") + perna("CONTAORIGEM", "2", "DEBIT") +
+                        QStringLiteral(" UNION ALL ") + perna("CONTADESTINO", "1", "CREDI") +
+                        QStringLiteral(")SELECT * FROM TABELA ORDER BY NUMEROREGISTRO, DEBITOCREDITO DESC, DATA, "
+                                       "NUMCONTACORRENTE, VINCULO, VALOR");
+    geraArquivo(&TdmGerador2026::Transferencias, {sql, true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}});
+}
