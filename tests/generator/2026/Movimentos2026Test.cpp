@@ -1,0 +1,248 @@
+// The month's revenue, extra-budget movements, transfers and accounting
+// movements, on the fixture of two clients with the movement rows added.
+#include "GeradorFixture.h"
+#include "uDm_Gerador2026.h"
+
+#include "Intercept.Tclientdataset.h"
+
+#include <QDate>
+
+namespace {
+const QString kReceita = QStringLiteral("Receita.xml");
+const QString kExtra = QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml");
+const QString kTransferencia = QStringLiteral("Transferencia.xml");
+const QString kMovimento = QStringLiteral("MovimentoContabil.xml");
+
+QByteArray Esperado(const QString& codigo, const QString& arquivo)
+{
+    const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/");
+    for (const QString& pasta : {codigo, QStringLiteral("mes")})
+        if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
+            return LeBytes(raiz + pasta + QLatin1Char('/') + arquivo);
+    ADD_FAILURE() << "no expected file for " << arquivo.toStdString();
+    return {};
+}
+
+std::vector<std::string> LogDoArquivo(const QString& caminho)
+{
+    TClientDataSet log;
+    log.LoadFromFile(caminho);
+    return DumpRows(log);
+}
+
+const std::string kSemRetencao =
+    "'Receita.xml' | 'Impeditivo' | 'Lançamento da Receita de Dedução com Problema, Nº Lanc. 106, sem informação de "
+    "Retenção da Ficha de Receita!!!' | 'Entre no Módulo Contas, clique no botão \"Receitas/Lançamento\" e efetue o "
+    "acerto.'";
+const std::string kSemRecurso =
+    "'ReceitaDespesaExtraOrcamentaria.xml' | 'Impeditivo' | 'Recurso Vinculado da Movimentação Extraorçamentária "
+    "Nº 503 (Pagamento de 07/03/2026, Conta 21881010100000000) não pode ser vazio!!!' | 'Entre no Módulo Contas, "
+    "informe a Fonte de Recurso e o Código de Aplicação do empenho da despesa extraorçamentária e efetue o acerto.'";
+
+// The wait windows a run shows, in order.
+class PortaAguarde : public PortaGravada {
+public:
+    void MostraAguarde(const QString& texto, int tag, int maximo) override
+    {
+        janelas << QStringLiteral("%1|%2|%3").arg(texto).arg(tag).arg(maximo);
+    }
+    void PosicaoAguarde(int p) override { posicoes.push_back(p); }
+    void FechaAguarde() override { janelas << QStringLiteral("fecha"); }
+    QStringList janelas;
+    std::vector<int> posicoes;
+};
+} // namespace
+
+class Movimentos2026 : public GeradorFixture {
+protected:
+    Movimentos2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+
+    TdmGerador2026& Gerador() { return GeradorComo<TdmGerador2026>(); }
+
+    void PreparaMovimentos(const QString& extra = {})
+    {
+        Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + extra);
+    }
+
+    // One column of a query on a connection of its own, as dumped values.
+    std::vector<std::string> Coluna(const QString& sql)
+    {
+        auto c = db->Connect();
+        TFDQuery q(c.get());
+        q.Open(sql);
+        std::vector<std::string> v;
+        for (; !q.Eof(); q.Next()) {
+            std::string linha;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                linha += (i ? " | " : "") + DumpValue(q.Fields(i).Value());
+            v.push_back(linha);
+        }
+        return v;
+    }
+
+    std::vector<std::string> Numeros()
+    {
+        return Coluna(QStringLiteral("SELECT DB, SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE ORDER BY DB, SEQUENCIA"));
+    }
+    std::vector<std::string> Travas()
+    {
+        return Coluna(QStringLiteral("SELECT DB, EMPRESA, TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA"));
+    }
+
+    // The journal of the fixture before any run: partition, line, number.
+    const std::vector<std::string> kNumerosIniciais = {
+        "i:1 | i:900 | i:100",  "i:1 | i:990 | i:555",   "i:1 | i:1001 | i:900",  "i:1 | i:1002 | i:900",
+        "i:1 | i:1003 | null",  "i:1 | i:1004 | i:901",  "i:1 | i:1005 | i:902",  "i:1 | i:1006 | i:903",
+        "i:1 | i:1007 | i:904", "i:1 | i:1008 | i:905",  "i:1 | i:1009 | null",   "i:1 | i:1101 | i:4000",
+        "i:1 | i:1102 | i:4000", "i:2 | i:1001 | i:777",
+    };
+    const std::vector<std::string> kTravas = {"i:1 | i:1 | D:2026-12-31", "i:1 | i:2 | null", "i:2 | i:1 | D:2026-01-31"};
+    // The suite refuses journal changes of a locked entity; the run lifts the
+    // lock for its renumbering. The prefecture is locked for the whole year.
+    const QString kDiarioTravado = QStringLiteral(
+        "UPDATE TABEMPRESA SET TRAVADIARIO = '2026-12-31' WHERE DB = 1 AND EMPRESA = 1;"
+        "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado';"
+        "SET TERM ^ ;"
+        "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+        "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = NEW.UG "
+        "      AND E.TRAVADIARIO >= NEW.DATAE)) THEN EXCEPTION DIARIO_TRAVADO; END^"
+        "SET TERM ; ^");
+};
+
+// A March remittance of the four files: the files as the court reads them,
+// the status rows and the error log. Rows of February, of the chamber and of
+// the other client never appear.
+TEST_F(Movimentos2026, WritesTheMonthsFiles)
+{
+    PreparaMovimentos();
+    const QStringList arquivos = {kReceita, kExtra, kTransferencia, kMovimento};
+    Roda(QStringLiteral("03"), arquivos);
+    ASSERT_FALSE(gerador->GetParar());
+
+    QStringList esperados = arquivos;
+    esperados.sort();
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+    for (const QString& arquivo : arquivos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
+                  QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo)));
+    }
+    // Newest file on top.
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{
+                               "Receita.xml | i:0 | Mês 03 | i:6",
+                               "Transferencia.xml | i:1 | Mês 03 | i:4",
+                               "ReceitaDespesaExtraOrcamentaria.xml | i:0 | Mês 03 | i:5",
+                               "MovimentoContabil.xml | i:1 | Mês 03 | i:5",
+                           }));
+    EXPECT_EQ(LogDoArquivo(Gerador().ArquivoLog()), (std::vector<std::string>{kSemRecurso, kSemRetencao}));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+}
+
+// Revenue of the chamber: its own receipts, none of the prefecture's.
+TEST_F(Movimentos2026, RevenueOfAnotherEntityKeepsToItsLines)
+{
+    PreparaMovimentos();
+    Roda(QStringLiteral("03"), {kReceita}, QStringLiteral("2"));
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kReceita));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<realizadaMarco>999.00</realizadaMarco>"))) << xml.toStdString();
+    EXPECT_FALSE(xml.contains(QStringLiteral("1234.56")));
+    // Its deduction receipt without the line it is withheld from is its own problem.
+    const auto log = LogDoArquivo(Gerador().ArquivoLog());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("Nº Lanc. 108,"), std::string::npos) << log[0];
+}
+
+TEST_F(Movimentos2026, ThePeriodsJournalIsRenumberedAndWrittenWithTheNewNumbers)
+{
+    PreparaMovimentos(kDiarioTravado);
+    PortaAguarde aguarde;
+    Roda(QStringLiteral("03"), {kMovimento});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento)),
+              QString::fromLatin1(Esperado(QStringLiteral("03"), kMovimento)));
+
+    // March of client 1, the chamber's line too, numbered by kind, date, event
+    // and key; February, the closing lines and the other client's keep theirs.
+    EXPECT_EQ(Numeros(), (std::vector<std::string>{
+                             "i:1 | i:900 | i:100",   "i:1 | i:990 | i:555",   "i:1 | i:1001 | i:5003",
+                             "i:1 | i:1002 | i:5003", "i:1 | i:1003 | i:5004", "i:1 | i:1004 | i:5002",
+                             "i:1 | i:1005 | i:5001", "i:1 | i:1006 | i:5006", "i:1 | i:1007 | i:5007",
+                             "i:1 | i:1008 | i:5005", "i:1 | i:1009 | i:5004", "i:1 | i:1101 | i:4000",
+                             "i:1 | i:1102 | i:4000", "i:2 | i:1001 | i:777",
+                         }));
+    EXPECT_EQ(Travas(), kTravas);
+    EXPECT_EQ(aguarde.janelas, (QStringList{QStringLiteral("Aguarde\rPreparando Movimento...|0|0"), QStringLiteral("fecha"),
+                                            QStringLiteral("Aguarde, Atualizando Sequência para o XML...|99|9"),
+                                            QStringLiteral("fecha")}));
+    EXPECT_EQ(aguarde.posicoes, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    // The renumbering is kept out of the audit, and the audit is back afterwards.
+    const auto contexto = Coluna(QStringLiteral("SELECT VALOR FROM CONTEXTO_CHAMADAS "
+                                                "WHERE VARIAVEL = 'SESSION_EXCEPT_TABLES' ORDER BY SEQ"));
+    // The pre-check's repair comes first; then the clearing and the writing of the numbers.
+    ASSERT_GE(contexto.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(contexto.end() - 4, contexto.end()),
+              (std::vector<std::string>{"'Condia_TCE'", "''", "'Condia_TCE'", "''"}));
+
+    // A second run gives the same lines fresh numbers, in the same grouping.
+    Roda(QStringLiteral("03"), {kMovimento});
+    const auto numeros = Numeros();
+    EXPECT_EQ(numeros[2], "i:1 | i:1001 | i:5010");
+    EXPECT_EQ(numeros[3], "i:1 | i:1002 | i:5010");
+}
+
+// The closing remittance renumbers the closing entries and the lines never
+// numbered, keeps every other number, and writes the whole year.
+TEST_F(Movimentos2026, ClosingRemittanceRenumbersTheClosingEntries)
+{
+    PreparaMovimentos(kDiarioTravado);
+    Roda(QStringLiteral("13"), {kMovimento});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento)),
+              QString::fromLatin1(Esperado(QStringLiteral("13"), kMovimento)));
+    std::vector<std::string> esperados = kNumerosIniciais;
+    esperados[4] = "i:1 | i:1003 | i:5001";
+    esperados[10] = "i:1 | i:1009 | i:5001";
+    esperados[11] = "i:1 | i:1101 | i:5002";
+    esperados[12] = "i:1 | i:1102 | i:5002";
+    EXPECT_EQ(Numeros(), esperados);
+    EXPECT_EQ(Travas(), kTravas);
+    EXPECT_EQ(Situacoes(), std::vector<std::string>{"MovimentoContabil.xml | i:1 | 13ª Remessa | i:9"});
+}
+
+// A failure in the middle of the renumbering changes nothing: the numbers and
+// the locks are as they were, no file goes out and the file is impeditive.
+TEST_F(Movimentos2026, FailedRenumberingChangesNothing)
+{
+    PreparaMovimentos(kDiarioTravado +
+                      QStringLiteral("CREATE EXCEPTION NUMERO_RECUSADO 'numero recusado';"
+                                     "SET TERM ^ ;"
+                                     "CREATE TRIGGER CONDIA_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+                                     "  IF (NEW.SEQUENCIA = 1009 AND NEW.SEQ_SAGRES IS NOT NULL) THEN "
+                                     "    EXCEPTION NUMERO_RECUSADO; END^"
+                                     "SET TERM ; ^"));
+    // A file of an earlier run must not pass for this run's.
+    ASSERT_TRUE(QDir().mkpath(saida + QStringLiteral("/MES032026")));
+    EscreveArquivo(saida + QStringLiteral("/MES032026/") + kMovimento, "<antigo/>");
+    PortaAguarde aguarde;
+    Roda(QStringLiteral("03"), {kMovimento, kTransferencia});
+    ASSERT_FALSE(gerador->GetParar());
+
+    EXPECT_EQ(Numeros(), kNumerosIniciais);
+    EXPECT_EQ(Travas(), kTravas);
+    EXPECT_FALSE(dm->Conexao.InTransaction());
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{kTransferencia});
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Transferencia.xml | i:1 | Mês 03 | i:4",
+                                                     "MovimentoContabil.xml | i:0 | Mês 03 | i:0"}));
+    const auto log = LogDoArquivo(Gerador().ArquivoLog());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("'MovimentoContabil.xml' | 'Impeditivo' | 'O arquivo MovimentoContabil.xml não foi gerado: "
+                           "a numeração dos lançamentos contábeis falhou e nada foi alterado (",
+                           0),
+              0u)
+        << log[0];
+    EXPECT_NE(log[0].find("numero recusado"), std::string::npos) << log[0];
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+    // The wait window does not stay up.
+    ASSERT_FALSE(aguarde.janelas.isEmpty());
+    EXPECT_EQ(aguarde.janelas.back(), QStringLiteral("fecha"));
+}
