@@ -246,3 +246,27 @@ TEST_F(Movimentos2026, FailedRenumberingChangesNothing)
     ASSERT_FALSE(aguarde.janelas.isEmpty());
     EXPECT_EQ(aguarde.janelas.back(), QStringLiteral("fecha"));
 }
+
+class DemoMovimentos2026 : public GeradorFixture {
+protected:
+    DemoMovimentos2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/demo-data.sql") {}
+};
+
+// The demo database has March movements for each of the four files.
+TEST_F(DemoMovimentos2026, WritesTheMonthsFiles)
+{
+    Prepara();
+    const QStringList arquivos = {kReceita, kExtra, kTransferencia, kMovimento};
+    Roda(QStringLiteral("03"), arquivos);
+    ASSERT_FALSE(gerador->GetParar());
+    TClientDataSet& situacao = gerador->GetCdsGerando();
+    ASSERT_EQ(situacao.RecordCount(), arquivos.size());
+    for (situacao.First(); !situacao.Eof(); situacao.Next()) {
+        const std::string arquivo = situacao.FieldByName(QStringLiteral("ARQUIVO")).AsString().toStdString();
+        EXPECT_GT(situacao.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 0) << arquivo;
+        EXPECT_EQ(situacao.FieldByName(QStringLiteral("STATUS")).AsInteger(), 1) << arquivo;
+    }
+    // The two entries of the journal got a number each.
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento));
+    EXPECT_EQ(xml.count(QStringLiteral("<numeroLancamento>0000000000001</numeroLancamento>")), 2) << xml.toStdString();
+}
