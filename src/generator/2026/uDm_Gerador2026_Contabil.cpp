@@ -141,6 +141,9 @@ bool TdmGerador2026::renumeraLancamentos()
             QStringLiteral("Verifique se outro usuário está alterando os lançamentos contábeis do período e gere o "
                            "arquivo novamente."));
         return false;
+    } catch (...) {
+        PortaGeracao().FechaAguarde();
+        throw;
     }
     PortaGeracao().FechaAguarde();
     return true;

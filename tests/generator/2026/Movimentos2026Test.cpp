@@ -209,6 +209,42 @@ TEST_F(Movimentos2026, ClosingRemittanceRenumbersTheClosingEntries)
     EXPECT_EQ(Situacoes(), std::vector<std::string>{"MovimentoContabil.xml | i:1 | 13ª Remessa | i:9"});
 }
 
+// December also writes the year-end adjustment events whatever their kind;
+// other months and other events keep to kinds 2 to 30.
+TEST_F(Movimentos2026, DecemberWritesTheYearEndAdjustmentsOfAnyKind)
+{
+    const QString linhas = QStringLiteral(
+        "INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO) "
+        "VALUES (1, 1201, 1, '62213010000000000', '2026-12-15', 33.00, 0, 'Ajuste anual', 0, '8.13-23');"
+        "INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO) "
+        "VALUES (1, 1202, 1, '62213010000000000', '2026-12-15', 44.00, 0, 'Abertura', 0, '5.1-01');"
+        "INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO) "
+        "VALUES (1, 1203, 1, '62213010000000000', '2026-11-15', 55.00, 0, 'Ajuste de novembro', 0, '8.13-22');");
+    struct Caso {
+        const char* codigo;
+        QStringList registros; // numeroRegistro of the lines written
+    };
+    const Caso casos[] = {
+        // The closing lines of December (kinds 33 and 34) belong to the closing remittance.
+        {"12", {QStringLiteral("0000000001201")}},
+        {"11", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        PreparaMovimentos(linhas);
+        Roda(QString::fromLatin1(c.codigo), {kMovimento});
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento));
+        QStringList registros;
+        for (const QString& parte : xml.split(QStringLiteral("<numeroRegistro>")).mid(1))
+            registros << parte.left(13);
+        registros.sort();
+        QStringList esperados = c.registros;
+        esperados.sort();
+        EXPECT_EQ(registros, esperados) << xml.toStdString();
+        TearDown();
+    }
+}
+
 // A failure in the middle of the renumbering changes nothing: the numbers and
 // the locks are as they were, no file goes out and the file is impeditive.
 TEST_F(Movimentos2026, FailedRenumberingChangesNothing)
