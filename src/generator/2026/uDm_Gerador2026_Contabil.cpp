@@ -113,7 +113,9 @@ bool TdmGerador2026::renumeraLancamentos()
                 numero = cnx.ExecSQLScalar(proximo).toInt64();
                 grupo = std::move(atual);
             }
-            numeros.emplace_back(qryLancContabil.FieldByName(QStringLiteral("SEQUENCIA")).AsLargeInt(), numero);
+            // A line without its key cannot be found again to receive its number.
+            if (const TField& sequencia = qryLancContabil.FieldByName(QStringLiteral("SEQUENCIA")); !sequencia.IsNull())
+                numeros.emplace_back(sequencia.AsLargeInt(), numero);
             PortaGeracao().PosicaoAguarde(++posicao);
         }
         qryLancContabil.Close();
