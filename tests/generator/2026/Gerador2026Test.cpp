@@ -152,8 +152,8 @@ TEST_F(Gerador2026, BuilderOrderAndProgressPerCode)
 TEST_F(Gerador2026, AChosenFileWithoutItsBuilderIsReportedNotSkipped)
 {
     Prepara();
-    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Transferencia.xml")});
-    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Transferencia.xml | i:0 | Mês 03 | i:0", "Orgao.xml | i:1 | Relacional | i:2"}));
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("BalanceteVerificacao.xml")});
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"BalanceteVerificacao.xml | i:0 | Mês 03 | i:0", "Orgao.xml | i:1 | Relacional | i:2"}));
     EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Orgao.xml")});
     // A file that is not chosen stays out of the status table.
@@ -199,7 +199,7 @@ TEST_F(Gerador2026, FailedSettingsAndLogSavesAreReported)
     Prepara();
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2026/MIRVAPARAM.INI/x")));
     ASSERT_TRUE(QDir().mkpath(pastaExe + QStringLiteral("LOG_MIRVA.XML/x")));
-    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Transferencia.xml")});
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("BalanceteVerificacao.xml")});
     const QStringList caixas = Boxes(ui);
     ASSERT_EQ(caixas.size(), 3) << caixas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(caixas[0].startsWith(QStringLiteral("Não foi possível gravar as opções da geração: "))) << caixas[0].toStdString();
