@@ -1,6 +1,7 @@
 #include "DataSet.h"
 
 #include "Exceptions.h"
+#include "Win1252.h"
 
 #include <algorithm>
 
@@ -25,6 +26,14 @@ QString TField::Origin() const
 bool TField::IsNull() const { return m_owner->fieldIsNull(m_index); }
 TValue TField::Value() const { return m_owner->fieldValue(m_index); }
 void TField::SetValue(const TValue& v) { m_owner->setFieldValue(m_index, Coerce(v)); }
+
+void TField::SetAsCodePageText(const char* data, size_t size, bool plain)
+{
+    if (m_type == TFieldType::ftString || m_type == TFieldType::ftMemo)
+        m_owner->setFieldText(m_index, data, size, plain);
+    else
+        SetValue(Win1252::Decode(QByteArrayView(data, qsizetype(size))));
+}
 
 void TField::SetAsStringWhole(const QString& v)
 {
@@ -137,6 +146,44 @@ const std::vector<TValue>& TRecordView::values() const
 
 TDataSet::TDataSet(QString name) : m_name(std::move(name)), m_storage(std::make_shared<Storage>()) {}
 
+TDataSet::Row* TDataSet::Storage::NewRow()
+{
+    if (!freeRows.empty()) {
+        Row* r = freeRows.back();
+        freeRows.pop_back();
+        return r;
+    }
+    constexpr size_t kPiece = 1024;
+    if (pool.empty() || poolUsed == kPiece) {
+        pool.push_back(std::make_unique<Row[]>(kPiece));
+        poolUsed = 0;
+    }
+    return &pool.back()[poolUsed++];
+}
+
+void TDataSet::Storage::Release(Row* r)
+{
+    arena.Release(r->values);
+    arena.Release(r->original);
+}
+
+void TDataSet::Storage::FreeRow(Row* r)
+{
+    Release(r);
+    r->status = TUpdateStatus::usUnmodified;
+    r->released = false;
+    freeRows.push_back(r);
+}
+
+void TDataSet::Storage::Clear()
+{
+    rows.clear();
+    freeRows.clear();
+    pool.clear();
+    poolUsed = 0;
+    arena.Clear();
+}
+
 TDataSet::~TDataSet() = default;
 
 TField* TDataSet::FindField(const QString& name) const
@@ -222,8 +269,9 @@ void TDataSet::Close()
     if (!Active())
         return;
     m_state = TDataSetState::dsInactive;
-    m_buffer.clear();
+    clearBuffer();
     m_bufferRow = nullptr;
+    m_forwardOnly = false;
     m_view.clear();
     m_viewDirty = true;
     m_cursor = -1;
@@ -232,7 +280,7 @@ void TDataSet::Close()
 
 void TDataSet::ClearRows()
 {
-    m_storage->rows.clear();
+    m_storage->Clear();
     ++m_storage->version;
     m_viewDirty = true;
 }
@@ -254,31 +302,36 @@ void TDataSet::EmptyDataSet()
 
 void TDataSet::AppendLoadedRow(std::vector<TValue>&& values)
 {
-    auto row = std::make_unique<Row>();
+    thread_local TRowPacker p;
+    p.Reset();
     values.resize(m_fieldDefs.size());
-    row->values = TPackedRow::Pack(values);
-    m_storage->rows.push_back(std::move(row));
+    for (const TValue& v : values)
+        p.Add(v);
+    Row* row = m_storage->NewRow();
+    row->values = p.Finish(m_storage->arena);
+    m_storage->rows.push_back(row);
     ++m_storage->version;
     m_viewDirty = true;
 }
 
-void TDataSet::AppendLoadedRows(std::vector<TPackedRow>&& rows)
+void TDataSet::AppendLoadedRows(TLoadedRows&& rows)
 {
+    m_storage->arena.Adopt(std::move(rows.arena));
     auto& store = m_storage->rows;
-    store.reserve(store.size() + rows.size());
-    for (auto& packed : rows) {
-        auto row = std::make_unique<Row>();
+    store.reserve(store.size() + rows.rows.size());
+    for (auto& packed : rows.rows) {
+        Row* row = m_storage->NewRow();
         row->values = std::move(packed);
-        store.push_back(std::move(row));
+        store.push_back(row);
     }
-    rows.clear();
+    rows.rows.clear();
     ++m_storage->version;
     m_viewDirty = true;
 }
 
 void TDataSet::AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original)
 {
-    auto row = std::make_unique<Row>();
+    Row* row = m_storage->NewRow();
     values.resize(m_fieldDefs.size());
     row->values = TPackedRow::Pack(values);
     row->status = status;
@@ -286,7 +339,7 @@ void TDataSet::AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus statu
         original.resize(m_fieldDefs.size());
         row->original = TPackedRow::Pack(original);
     }
-    m_storage->rows.push_back(std::move(row));
+    m_storage->rows.push_back(row);
     ++m_storage->version;
     m_viewDirty = true;
 }
@@ -301,6 +354,12 @@ bool TDataSet::visible(const Row& row) const
 {
     if (row.status == TUpdateStatus::usDeleted)
         return false;
+    if (row.released) {
+        // Its values are gone: the filter cannot be asked again.
+        if (m_filtered && m_filter)
+            throw EDatabaseError(QStringLiteral("%1: a row already read forward-only cannot be filtered again").arg(m_name));
+        return true;
+    }
     if (m_filtered && m_filter)
         return m_filter(TRecordView(*this, row.values));
     return true;
@@ -316,9 +375,9 @@ void TDataSet::rebuildView() const
 {
     m_view.clear();
     m_view.reserve(m_storage->rows.size());
-    for (const auto& r : m_storage->rows)
+    for (Row* r : m_storage->rows)
         if (visible(*r))
-            m_view.push_back(r.get());
+            m_view.push_back(r);
     const std::vector<int> idx = fieldIndexes(m_indexFieldNames);
     if (!idx.empty()) {
         // The keys are decoded once per row, not once per comparison.
@@ -421,7 +480,10 @@ TDataSet::Row* TDataSet::currentRow() const
     ensureView();
     if (m_cursor < 0 || m_cursor >= int(m_view.size()))
         return nullptr;
-    return m_view[size_t(m_cursor)];
+    Row* r = m_view[size_t(m_cursor)];
+    if (r->released)
+        throw EDatabaseError(QStringLiteral("%1: the row was already read forward-only").arg(m_name));
+    return r;
 }
 
 void TDataSet::First()
@@ -452,6 +514,11 @@ void TDataSet::Next()
     ensureView();
     m_bof = false;
     if (m_cursor + 1 < int(m_view.size())) {
+        if (m_forwardOnly && m_cursor >= 0) {
+            Row* left = m_view[size_t(m_cursor)];
+            m_storage->Release(left);
+            left->released = true;
+        }
         ++m_cursor;
         m_eof = false;
         if (AfterScroll)
@@ -488,16 +555,26 @@ void TDataSet::SetRecNo(int recNo)
 
 TValue TDataSet::fieldValue(int index) const
 {
-    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert) {
+        if (size_t(index) < m_bufferCell.size() && m_bufferCell[size_t(index)].size) {
+            const BufferCell& b = m_bufferCell[size_t(index)];
+            TCellReader r(m_bufferCells.data() + b.at, m_bufferCells.data() + b.at + b.size);
+            TCell c;
+            return r.Next(c) ? c.toValue() : TValue();
+        }
         return size_t(index) < m_buffer.size() ? m_buffer[size_t(index)] : TValue();
+    }
     const Row* r = currentRow();
     return r ? r->values.Value(index) : TValue();
 }
 
 bool TDataSet::fieldIsNull(int index) const
 {
-    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert)
+    if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert) {
+        if (size_t(index) < m_bufferCell.size() && m_bufferCell[size_t(index)].size)
+            return false; // only texts are held as cells
         return size_t(index) >= m_buffer.size() || m_buffer[size_t(index)].isNull();
+    }
     const Row* r = currentRow();
     return !r || r->values.IsNull(index);
 }
@@ -507,6 +584,51 @@ void TDataSet::setFieldValue(int index, const TValue& v)
     if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
         throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
     m_buffer[size_t(index)] = v;
+    if (size_t(index) < m_bufferCell.size())
+        m_bufferCell[size_t(index)] = {};
+}
+
+void TDataSet::setFieldText(int index, const char* data, size_t size, bool plain)
+{
+    if (m_state != TDataSetState::dsEdit && m_state != TDataSetState::dsInsert)
+        throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(m_name));
+    const TField& f = *m_fields[size_t(index)];
+    if (f.m_type == TFieldType::ftString && f.m_size > 0 && size > size_t(f.m_size))
+        size = size_t(f.m_size); // one byte is one character in the code page
+    m_bufferCell.resize(m_buffer.size());
+    const size_t at = m_bufferCells.size();
+    std::uint8_t head[11];
+    size_t h = 0;
+    head[h++] = std::uint8_t(TCellKind::Text) | (plain ? kCellPlain : 0);
+    for (std::uint64_t v = size; ; v >>= 7) {
+        if (v < 0x80) {
+            head[h++] = std::uint8_t(v);
+            break;
+        }
+        head[h++] = std::uint8_t(v | 0x80);
+    }
+    m_bufferCells.insert(m_bufferCells.end(), head, head + h);
+    m_bufferCells.insert(m_bufferCells.end(), data, data + size);
+    m_bufferCell[size_t(index)] = {std::uint32_t(at), std::uint32_t(h + size)};
+    m_buffer[size_t(index)] = TValue();
+}
+
+void TDataSet::packBuffer(TRowPacker& p) const
+{
+    p.Reset();
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        if (i < m_bufferCell.size() && m_bufferCell[i].size)
+            p.AddCells(m_bufferCells.data() + m_bufferCell[i].at, m_bufferCell[i].size);
+        else
+            p.Add(m_buffer[i]);
+    }
+}
+
+void TDataSet::clearBuffer()
+{
+    m_buffer.clear();
+    m_bufferCell.clear();
+    m_bufferCells.clear();
 }
 
 void TDataSet::Append()
@@ -514,6 +636,8 @@ void TDataSet::Append()
     requireActive();
     CheckBrowseMode();
     m_buffer.assign(m_fields.size(), TValue());
+    m_bufferCell.assign(m_fields.size(), BufferCell());
+    m_bufferCells.clear();
     m_bufferRow = nullptr;
     m_insertAtCursor = false;
     m_state = TDataSetState::dsInsert;
@@ -540,6 +664,8 @@ void TDataSet::Edit()
         return;
     }
     m_buffer = r->values.Values(m_fields.size());
+    m_bufferCell.assign(m_fields.size(), BufferCell());
+    m_bufferCells.clear();
     m_bufferRow = r;
     m_state = TDataSetState::dsEdit;
 }
@@ -548,7 +674,7 @@ void TDataSet::Cancel()
 {
     if (m_state == TDataSetState::dsEdit || m_state == TDataSetState::dsInsert) {
         m_state = TDataSetState::dsBrowse;
-        m_buffer.clear();
+        clearBuffer();
         m_bufferRow = nullptr;
     }
 }
@@ -577,28 +703,31 @@ void TDataSet::Post()
     }
     Row* target = nullptr;
     const bool wasInSync = !m_viewDirty && m_viewVersion == m_storage->version;
+    thread_local TRowPacker packer;
+    packBuffer(packer);
     if (m_state == TDataSetState::dsEdit) {
         target = m_bufferRow;
         if (m_cachedUpdates && target->status == TUpdateStatus::usUnmodified) {
             target->original = target->values.clone();
             target->status = TUpdateStatus::usModified;
         }
-        target->values = TPackedRow::Pack(m_buffer);
+        // A changed row gets a block of its own; the loaded one goes back.
+        m_storage->arena.Release(target->values);
+        target->values = packer.Finish();
         ++m_storage->version;
         m_viewDirty = true;
     } else {
-        auto row = std::make_unique<Row>();
-        row->values = TPackedRow::Pack(m_buffer);
-        row->status = m_cachedUpdates ? TUpdateStatus::usInserted : TUpdateStatus::usUnmodified;
-        target = row.get();
-        auto& rows = m_storage->rows;
         Row* before = m_insertAtCursor ? currentRow() : nullptr;
+        Row* row = m_storage->NewRow();
+        row->values = packer.Finish(m_storage->arena);
+        row->status = m_cachedUpdates ? TUpdateStatus::usInserted : TUpdateStatus::usUnmodified;
+        target = row;
+        auto& rows = m_storage->rows;
         if (before) {
-            auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.get() == before; });
-            rows.insert(it, std::move(row));
+            rows.insert(std::find(rows.begin(), rows.end(), before), row);
             m_viewDirty = true;
         } else {
-            rows.push_back(std::move(row));
+            rows.push_back(row);
             // Appending to an unsorted, unfiltered view keeps it valid: no rebuild, so that
             // filling a table of a million records stays linear.
             if (wasInSync && m_indexFieldNames.isEmpty() && !(m_filtered && m_filter)) {
@@ -606,7 +735,7 @@ void TDataSet::Post()
                 ++m_storage->version;
                 m_viewVersion = m_storage->version;
                 m_state = TDataSetState::dsBrowse;
-                m_buffer.clear();
+                clearBuffer();
                 m_bufferRow = nullptr;
                 m_cursor = int(m_view.size()) - 1;
                 m_eof = m_bof = false;
@@ -619,7 +748,7 @@ void TDataSet::Post()
         m_viewDirty = true;
     }
     m_state = TDataSetState::dsBrowse;
-    m_buffer.clear();
+    clearBuffer();
     m_bufferRow = nullptr;
     ensureView();
     auto it = std::find(m_view.begin(), m_view.end(), target);
@@ -651,7 +780,8 @@ void TDataSet::Delete()
             r->original = r->values.clone();
         r->status = TUpdateStatus::usDeleted;
     } else {
-        rows.erase(std::find_if(rows.begin(), rows.end(), [&](const auto& x) { return x.get() == r; }));
+        rows.erase(std::find(rows.begin(), rows.end(), r));
+        m_storage->FreeRow(r);
     }
     ++m_storage->version;
     m_viewDirty = true;
@@ -771,7 +901,7 @@ void TDataSet::CloneCursor(TDataSet& source)
 int TDataSet::ChangeCount() const
 {
     int n = 0;
-    for (const auto& r : m_storage->rows)
+    for (const Row* r : m_storage->rows)
         n += r->status != TUpdateStatus::usUnmodified;
     return n;
 }
@@ -779,12 +909,18 @@ int TDataSet::ChangeCount() const
 void TDataSet::CommitUpdates()
 {
     auto& rows = m_storage->rows;
+    Storage& store = *m_storage;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [](const auto& r) { return r->status == TUpdateStatus::usDeleted; }),
+                              [&store](Row* r) {
+                                  if (r->status != TUpdateStatus::usDeleted)
+                                      return false;
+                                  store.FreeRow(r);
+                                  return true;
+                              }),
                rows.end());
-    for (auto& r : rows) {
+    for (Row* r : rows) {
         r->status = TUpdateStatus::usUnmodified;
-        r->original = TPackedRow();
+        store.arena.Release(r->original);
     }
     ++m_storage->version;
     m_viewDirty = true;
@@ -796,12 +932,20 @@ void TDataSet::CancelUpdates()
 {
     Cancel();
     auto& rows = m_storage->rows;
+    Storage& store = *m_storage;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [](const auto& r) { return r->status == TUpdateStatus::usInserted; }),
+                              [&store](Row* r) {
+                                  if (r->status != TUpdateStatus::usInserted)
+                                      return false;
+                                  store.FreeRow(r);
+                                  return true;
+                              }),
                rows.end());
-    for (auto& r : rows) {
-        if (!r->original.empty())
+    for (Row* r : rows) {
+        if (!r->original.empty()) {
+            store.arena.Release(r->values);
             r->values = std::move(r->original);
+        }
         r->original = TPackedRow();
         r->status = TUpdateStatus::usUnmodified;
     }
@@ -820,14 +964,46 @@ TUpdateStatus TDataSet::UpdateStatus() const
 const std::vector<TValue>& TDataSet::RowValues(int viewIndex) const
 {
     ensureView();
-    m_rowValues = m_view.at(size_t(viewIndex))->values.Values(m_fields.size());
+    m_rowValues = RowCells(viewIndex).Values(m_fields.size());
     return m_rowValues;
 }
 
 const TPackedRow& TDataSet::RowCells(int viewIndex) const
 {
     ensureView();
-    return m_view.at(size_t(viewIndex))->values;
+    const Row* r = m_view.at(size_t(viewIndex));
+    if (r->released)
+        throw EDatabaseError(QStringLiteral("%1: the row was already read forward-only").arg(m_name));
+    return r->values;
+}
+
+const TPackedRow* TDataSet::CurrentCells() const
+{
+    if (m_state != TDataSetState::dsBrowse)
+        return nullptr;
+    const Row* r = currentRow();
+    return r ? &r->values : nullptr;
+}
+
+void TDataSet::SetForwardOnly(bool on)
+{
+    m_forwardOnly = on && Active();
+    if (!m_forwardOnly)
+        return;
+    ensureView();
+    // Rows the filter hides are never visited: they go now. The view keeps
+    // the stored order unless an index is set.
+    if (!(m_filtered && m_filter) || !m_indexFieldNames.isEmpty())
+        return;
+    size_t j = 0;
+    for (Row* r : m_storage->rows) {
+        if (j < m_view.size() && m_view[j] == r) {
+            ++j;
+        } else if (r->status != TUpdateStatus::usDeleted && !r->released) {
+            m_storage->Release(r);
+            r->released = true;
+        }
+    }
 }
 
 std::vector<TDataSet::ChangedRow> TDataSet::ChangedRows() const
@@ -836,7 +1012,7 @@ std::vector<TDataSet::ChangedRow> TDataSet::ChangedRows() const
         std::vector<TValue> values, original;
     };
     std::vector<ChangedRow> out;
-    for (const auto& r : m_storage->rows) {
+    for (const Row* r : m_storage->rows) {
         if (r->status == TUpdateStatus::usUnmodified)
             continue;
         auto d = std::make_shared<Decoded>();

@@ -93,6 +93,11 @@ public:
     QDate AsDate() const;
     QDateTime AsDateTime() const;
     void SetAsString(const QString& v) { SetValue(v); }
+    // Stores a text given as bytes of the suite's code page, as SetAsString
+    // would store its decoded form, without a QString in between for a text
+    // field. `plain` says none of the bytes is markup or a control character
+    // other than tab (false: not known).
+    void SetAsCodePageText(const char* data, size_t size, bool plain = false);
     // Stores a text whole even beyond the field's size: for a value that a
     // cut would turn into another value (an amount), where the caller has
     // already reported that it does not fit.
@@ -215,6 +220,13 @@ public:
     // Finds without moving the cursor.
     bool Lookup(const QString& fieldNames, const std::vector<TValue>& values, unsigned options = 0) const;
 
+    // For a reader that walks the rows once, front to back, and never comes
+    // back: while on, every row Next leaves gives its memory back, and rows
+    // the filter hides give it back at once. A row given back raises when it
+    // is read again. Closing the dataset ends it.
+    void SetForwardOnly(bool on);
+    bool ForwardOnly() const { return m_forwardOnly; }
+
     // Shares the source's rows; this cursor has its own position, filter and index.
     void CloneCursor(TDataSet& source);
 
@@ -237,6 +249,9 @@ public:
     // The stored row itself, for writers that walk every row fast (the current
     // view's order): no value is decoded.
     const TPackedRow& RowCells(int viewIndex) const;
+    // The stored cells of the current row (null when there is none or it is
+    // being edited).
+    const TPackedRow* CurrentCells() const;
 
     // A row in the change log, for the code that applies cached updates.
     struct ChangedRow {
@@ -264,7 +279,7 @@ protected:
     void CreateFields();
     void AppendLoadedRow(std::vector<TValue>&& values); // used while fetching: no events, no checks
     void AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original);
-    void AppendLoadedRows(std::vector<TPackedRow>&& rows); // rows packed by the fetch
+    void AppendLoadedRows(TLoadedRows&& rows); // rows packed by the fetch
     void ClearRows();
     // Gives this dataset a new, empty row store; clones keep the old one. Used
     // when a load replaces the structure, so no clone sees rows of another shape.
@@ -276,10 +291,27 @@ private:
         TPackedRow values;
         TPackedRow original; // filled on the first change of a cached row
         TUpdateStatus status = TUpdateStatus::usUnmodified;
+        bool released = false; // given back by a forward-only reader
     };
+    // The rows in their order, their blocks and the row records themselves,
+    // both taken from large pieces: a row costs no allocation of its own.
     struct Storage {
-        std::vector<std::unique_ptr<Row>> rows;
+        std::vector<Row*> rows;
         quint64 version = 0;
+        TRowArena arena;
+        std::vector<std::unique_ptr<Row[]>> pool;
+        size_t poolUsed = 0; // rows handed out of the last piece
+        std::vector<Row*> freeRows;
+
+        Row* NewRow();
+        void FreeRow(Row* r);
+        void Release(Row* r);
+        void Clear();
+    };
+    // A field of the edit buffer set as a packed cell (size 0: not set).
+    struct BufferCell {
+        std::uint32_t at = 0;
+        std::uint32_t size = 0;
     };
 
     void ensureView() const;
@@ -287,6 +319,9 @@ private:
     void settle();
     void fitCursor() const;
     void setFieldValue(int index, const TValue& v);
+    void setFieldText(int index, const char* data, size_t size, bool plain);
+    void packBuffer(TRowPacker& p) const;
+    void clearBuffer();
     TValue fieldValue(int index) const;
     bool fieldIsNull(int index) const;
     Row* currentRow() const;
@@ -308,6 +343,9 @@ private:
     mutable bool m_bof = true;
     TDataSetState m_state = TDataSetState::dsInactive;
     std::vector<TValue> m_buffer; // edit/insert buffer
+    std::vector<BufferCell> m_bufferCell; // fields of the buffer held as cells instead
+    std::vector<std::uint8_t> m_bufferCells;
+    bool m_forwardOnly = false;
     mutable std::vector<TValue> m_rowValues; // what RowValues answers
     bool m_insertAtCursor = false;
     Row* m_bufferRow = nullptr; // the row being edited

@@ -514,14 +514,19 @@ void Statement::PackColumn(const ColumnInfo& c, const unsigned char* buffer, TRo
     }
 }
 
-qint64 Statement::Fetch(const std::vector<TValue>& params, const std::function<void(TPackedRow&&)>& onRow)
+qint64 Statement::Fetch(const std::vector<TValue>& params, TLoadedRows& out)
 {
+    TRowPacker packer;
     if (!IsSelect()) {
         // A procedure's single output row, when it has one.
         std::vector<std::vector<TValue>> rows;
         const qint64 affected = Execute(params, &rows);
-        for (const auto& row : rows)
-            onRow(TPackedRow::Pack(row));
+        for (const auto& row : rows) {
+            packer.Reset();
+            for (const TValue& v : row)
+                packer.Add(v);
+            out.rows.push_back(packer.Finish(out.arena));
+        }
         return affected;
     }
     if (params.size() != m_inputCount)
@@ -531,19 +536,23 @@ qint64 Statement::Fetch(const std::vector<TValue>& params, const std::function<v
     std::vector<unsigned char> inBuf;
     if (m_inputCount)
         BindInput(params, inMeta, inBuf);
-    std::vector<unsigned char> out(Call(st, [&] { return m_outMeta->getMessageLength(st.get()); }));
+    const unsigned length = Call(st, [&] { return m_outMeta->getMessageLength(st.get()); });
+    std::vector<unsigned char> buffer(length);
     Ref<IResultSet> rs(Call(st, [&] {
         return m_stmt->openCursor(st.get(), m_tra.get(), m_inputCount ? inMeta.get() : nullptr,
                                   m_inputCount ? inBuf.data() : nullptr, m_outMeta.get(), 0);
     }));
-    TRowPacker packer;
+    // A packed row never outgrows the message it came in, plus a kind byte and
+    // a length per column (blobs reserve their own room).
+    const size_t widest = length + 11 * m_columns.size();
     qint64 count = 0;
-    while (rs->fetchNext(st.get(), out.data()) == IStatus::RESULT_OK) {
+    while (rs->fetchNext(st.get(), buffer.data()) == IStatus::RESULT_OK) {
         ++count;
         packer.Reset();
+        packer.Reserve(widest);
         for (const auto& c : m_columns)
-            PackColumn(c, out.data(), packer);
-        onRow(packer.Finish());
+            PackColumn(c, buffer.data(), packer);
+        out.rows.push_back(packer.Finish(out.arena));
     }
     st.Check(); // a fetch error is raised, never taken for the end of the data
     rs->close(st.get());

@@ -138,9 +138,9 @@ public:
     // Runs with the given parameter values; a select is fetched whole into `rows`.
     // Answers the rows affected by a DML statement.
     qint64 Execute(const std::vector<TValue>& params, std::vector<std::vector<TValue>>* rows);
-    // Runs a select and hands every row to `onRow` packed straight from the
-    // fetch buffer (texts stay in the connection's code page); answers the rows.
-    qint64 Fetch(const std::vector<TValue>& params, const std::function<void(TPackedRow&&)>& onRow);
+    // Runs a select and packs every row straight from the fetch buffer into
+    // `out` (texts stay in the connection's code page); answers the rows.
+    qint64 Fetch(const std::vector<TValue>& params, TLoadedRows& out);
 
 private:
     void BindInput(const std::vector<TValue>& params, Ref<Firebird::IMessageMetadata>& meta, std::vector<unsigned char>& buffer);

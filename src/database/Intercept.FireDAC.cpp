@@ -239,7 +239,7 @@ TFieldDef defFromColumn(const fb::ColumnInfo& c)
 } // namespace
 
 TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<TValue>& values, bool describe,
-                                         std::vector<TPackedRow>* packed)
+                                         TLoadedRows* packed)
 {
     Result r = inTransaction([&](fb::Transaction& tra) {
         Result res;
@@ -256,8 +256,8 @@ TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<T
             }
         }
         if (packed) {
-            packed->clear();
-            res.rowsAffected = stmt.Fetch(values, [packed](TPackedRow&& row) { packed->push_back(std::move(row)); });
+            *packed = TLoadedRows();
+            res.rowsAffected = stmt.Fetch(values, *packed);
         } else {
             res.rowsAffected = stmt.Execute(values, &res.rows);
         }
@@ -381,7 +381,7 @@ void TFDQuery::DoBeforeOpen()
 
 void TFDQuery::InternalOpen()
 {
-    std::vector<TPackedRow> rows;
+    TLoadedRows rows;
     auto r = m_connection->Run(m_preparedSql, positionalValues(m_paramOrder), true, &rows);
     FieldDefs() = std::move(r.fields);
     AdjustFieldDefs(FieldDefs());

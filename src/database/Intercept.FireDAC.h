@@ -93,8 +93,7 @@ public:
         qint64 rowsAffected = 0;
     };
     // With `packed`, a select's rows go there, packed, instead of into the result.
-    Result Run(const QString& sql, const std::vector<TValue>& values, bool describe,
-               std::vector<TPackedRow>* packed = nullptr);
+    Result Run(const QString& sql, const std::vector<TValue>& values, bool describe, TLoadedRows* packed = nullptr);
 
     // Key facts of a table, read once per connection.
     const TTableKeys& TableKeys(const QString& table);

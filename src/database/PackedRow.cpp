@@ -3,7 +3,9 @@
 #include "Win1252.h"
 
 #include <QTimeZone>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 std::uint64_t readVarint(const std::uint8_t*& p, const std::uint8_t* end)
@@ -79,11 +81,11 @@ TValue TCell::toValue() const
 
 // ---------------------------------------------------------------- TCellReader
 
-bool TCellReader::Next(TCell& c)
+bool TCellReader::nextSlow(TCell& c)
 {
-    if (m_p >= m_end)
-        return false;
-    c.kind = TCellKind(*m_p++);
+    const std::uint8_t k = *m_p++;
+    c.kind = TCellKind(k & 0x7F);
+    c.plain = k & kCellPlain;
     switch (c.kind) {
     case TCellKind::Null:
     case TCellKind::False:
@@ -127,22 +129,14 @@ bool TCellReader::Skip()
 
 // ---------------------------------------------------------------- TPackedRow
 
-std::uint32_t TPackedRow::payloadSize() const
-{
-    if (!m_block)
-        return 0;
-    std::uint32_t n;
-    std::memcpy(&n, m_block.get(), sizeof n);
-    return n;
-}
-
 TPackedRow TPackedRow::clone() const
 {
     TPackedRow r;
-    if (m_block) {
+    if (m_tagged) {
         const size_t n = sizeof(std::uint32_t) + payloadSize();
-        r.m_block.reset(new std::uint8_t[n]);
-        std::memcpy(r.m_block.get(), m_block.get(), n);
+        auto* b = new std::uint8_t[n + kRowSlack]();
+        std::memcpy(b, block(), n);
+        r.m_tagged = reinterpret_cast<std::uintptr_t>(b);
     }
     return r;
 }
@@ -190,105 +184,163 @@ bool TPackedRow::IsNull(int index) const
     return !r.Next(c) || c.isNull();
 }
 
-// ---------------------------------------------------------------- TRowPacker
+// ---------------------------------------------------------------- TRowArena
 
-void TRowPacker::varint(std::uint64_t v)
+namespace {
+// Large enough that the chunk's own allocation is noise beside its rows,
+// small enough that a released chunk soon goes back.
+constexpr size_t kChunkSize = size_t(256) << 10;
+} // namespace
+
+std::uint8_t* TRowArena::Allocate(std::uint32_t payload, TPackedRow& row)
 {
-    while (v >= 0x80) {
-        m_buf.push_back(std::uint8_t(v | 0x80));
-        v >>= 7;
+    row.reset();
+    // Blocks start at even addresses: the row keeps its "arena" mark in the low bit.
+    const size_t need = (sizeof(std::uint32_t) + payload + 1) & ~size_t(1);
+    Chunk* c = m_chunks.empty() ? nullptr : &m_chunks.back();
+    if (!c || !c->mem || c->used + need > c->cap) {
+        Chunk fresh;
+        fresh.cap = std::max(kChunkSize, need);
+        // The slack past the end is zeroed: a reader's fixed-size copy past the
+        // last block reads defined bytes.
+        fresh.mem.reset(new std::uint8_t[fresh.cap + kRowSlack]);
+        std::memset(fresh.mem.get() + fresh.cap, 0, kRowSlack);
+        m_chunks.push_back(std::move(fresh));
+        c = &m_chunks.back();
     }
-    m_buf.push_back(std::uint8_t(v));
+    std::uint8_t* b = c->mem.get() + c->used;
+    c->used += need;
+    ++c->live;
+    std::memcpy(b, &payload, sizeof payload);
+    row.m_tagged = reinterpret_cast<std::uintptr_t>(b) | 1;
+    return b + sizeof payload;
 }
 
-void TRowPacker::AddInt(std::int64_t v)
+TRowArena::Chunk* TRowArena::chunkOf(const std::uint8_t* p)
 {
-    m_buf.push_back(std::uint8_t(TCellKind::Int));
-    svarint(v);
+    auto holds = [p](const Chunk& c) { return c.mem && p >= c.mem.get() && p < c.mem.get() + c.cap; };
+    // Rows are released in about the order they were stored: look near the last one first.
+    for (size_t i = m_hint; i < m_chunks.size() && i < m_hint + 2; ++i)
+        if (holds(m_chunks[i]))
+            return &m_chunks[m_hint = i];
+    for (size_t i = 0; i < m_chunks.size(); ++i)
+        if (holds(m_chunks[i]))
+            return &m_chunks[m_hint = i];
+    return nullptr;
+}
+
+void TRowArena::Release(TPackedRow& row)
+{
+    if (!(row.m_tagged & 1)) {
+        row.reset();
+        return;
+    }
+    Chunk* c = chunkOf(row.block());
+    row.m_tagged = 0;
+    if (c && --c->live == 0) {
+        c->mem.reset();
+        c->cap = c->used = 0;
+    }
+}
+
+void TRowArena::Adopt(TRowArena&& other)
+{
+    if (m_chunks.empty()) {
+        m_chunks = std::move(other.m_chunks);
+    } else {
+        // The adopted chunks go first: the last chunk stays the one appended to.
+        std::move(m_chunks.begin(), m_chunks.end(), std::back_inserter(other.m_chunks));
+        m_chunks = std::move(other.m_chunks);
+    }
+    other.m_chunks.clear();
+    m_hint = 0;
+}
+
+size_t TRowArena::Bytes() const
+{
+    size_t n = 0;
+    for (const Chunk& c : m_chunks)
+        n += c.mem ? c.cap : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------- TRowPacker
+
+void TRowPacker::grow(size_t n)
+{
+    const size_t cap = std::max({m_len + n, m_cap * 2, size_t(256)});
+    std::unique_ptr<std::uint8_t[]> b(new std::uint8_t[cap]);
+    if (m_len)
+        std::memcpy(b.get(), m_buf.get(), m_len);
+    m_buf = std::move(b);
+    m_cap = cap;
 }
 
 void TRowPacker::AddFloat(double v)
 {
-    m_buf.push_back(std::uint8_t(TCellKind::Float));
-    const size_t at = m_buf.size();
-    m_buf.resize(at + sizeof v);
-    std::memcpy(m_buf.data() + at, &v, sizeof v);
-}
-
-void TRowPacker::AddMoney(Currency v)
-{
-    m_buf.push_back(std::uint8_t(TCellKind::Money));
-    svarint(v.raw());
-}
-
-void TRowPacker::AddWin1252(const char* data, size_t size)
-{
-    m_buf.push_back(std::uint8_t(TCellKind::Text));
-    varint(size);
-    m_buf.insert(m_buf.end(), data, data + size);
+    Reserve(1 + sizeof v);
+    m_buf[m_len++] = std::uint8_t(TCellKind::Float);
+    std::memcpy(m_buf.get() + m_len, &v, sizeof v);
+    m_len += sizeof v;
 }
 
 void TRowPacker::AddBytes(const char* data, size_t size)
 {
-    m_buf.push_back(std::uint8_t(TCellKind::Bytes));
+    Reserve(size + 11);
+    m_buf[m_len++] = std::uint8_t(TCellKind::Bytes);
     varint(size);
-    m_buf.insert(m_buf.end(), data, data + size);
+    std::memcpy(m_buf.get() + m_len, data, size);
+    m_len += size;
 }
 
 void TRowPacker::AddText(QStringView text)
 {
-    const size_t start = m_buf.size();
-    m_buf.push_back(std::uint8_t(TCellKind::Text));
-    varint(std::uint64_t(text.size()));
-    const size_t at = m_buf.size();
-    m_buf.resize(at + size_t(text.size()));
-    std::uint8_t* out = m_buf.data() + at;
+    const size_t n = size_t(text.size());
+    Reserve(2 * n + 11);
+    const size_t start = m_len;
+    m_buf[m_len++] = std::uint8_t(TCellKind::Text);
+    varint(n);
+    std::uint8_t* out = m_buf.get() + m_len;
     const char16_t* p = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    bool plain = true;
+    for (size_t i = 0; i < n; ++i) {
         const char16_t c = p[i];
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out[i] = std::uint8_t(c);
+            plain = plain && PlainByte(std::uint8_t(c));
             continue;
         }
         // Only characters that come back unchanged stay in the code page.
         const char b = QChar::isSurrogate(c) ? Win1252::Unmappable : Win1252::FromUnicode(c);
         if (b == Win1252::Unmappable) {
-            m_buf.resize(start);
-            m_buf.push_back(std::uint8_t(TCellKind::Text16));
-            const size_t bytes = size_t(text.size()) * 2;
-            varint(bytes);
-            const size_t at16 = m_buf.size();
-            m_buf.resize(at16 + bytes);
-            std::memcpy(m_buf.data() + at16, p, bytes);
+            m_len = start;
+            m_buf[m_len++] = std::uint8_t(TCellKind::Text16);
+            varint(2 * n);
+            std::memcpy(m_buf.get() + m_len, p, 2 * n);
+            m_len += 2 * n;
             return;
         }
         out[i] = std::uint8_t(b);
     }
-}
-
-void TRowPacker::AddDate(std::int64_t julianDay)
-{
-    m_buf.push_back(std::uint8_t(TCellKind::Date));
-    svarint(julianDay);
-}
-
-void TRowPacker::AddTime(std::int64_t msecs)
-{
-    m_buf.push_back(std::uint8_t(TCellKind::Time));
-    svarint(msecs);
+    m_len += n;
+    if (plain)
+        m_buf[start] |= kCellPlain;
 }
 
 void TRowPacker::AddDateTime(const QDateTime& dt)
 {
-    m_buf.push_back(std::uint8_t(TCellKind::DateTime));
+    const Qt::TimeSpec spec = dt.timeSpec();
+    const QByteArray zone = spec == Qt::TimeZone ? dt.timeZone().id() : QByteArray();
+    Reserve(4 * 11 + 1 + size_t(zone.size()));
+    m_buf[m_len++] = std::uint8_t(TCellKind::DateTime);
+    auto svarint = [this](std::int64_t v) { varint((std::uint64_t(v) << 1) ^ std::uint64_t(v >> 63)); };
     svarint(dt.date().toJulianDay());
     svarint(dt.time().isValid() ? dt.time().msecsSinceStartOfDay() : -1);
-    const Qt::TimeSpec spec = dt.timeSpec();
-    m_buf.push_back(std::uint8_t(spec));
+    m_buf[m_len++] = std::uint8_t(spec);
     svarint(spec == Qt::OffsetFromUTC ? dt.offsetFromUtc() : 0);
-    const QByteArray zone = spec == Qt::TimeZone ? dt.timeZone().id() : QByteArray();
     varint(std::uint64_t(zone.size()));
-    m_buf.insert(m_buf.end(), zone.constData(), zone.constData() + zone.size());
+    std::memcpy(m_buf.get() + m_len, zone.constData(), size_t(zone.size()));
+    m_len += size_t(zone.size());
 }
 
 void TRowPacker::Add(const TValue& v)
@@ -323,10 +375,21 @@ void TRowPacker::Add(const TValue& v)
 TPackedRow TRowPacker::Finish() const
 {
     TPackedRow r;
-    const std::uint32_t n = std::uint32_t(m_buf.size());
-    r.m_block.reset(new std::uint8_t[sizeof n + n]);
-    std::memcpy(r.m_block.get(), &n, sizeof n);
+    const std::uint32_t n = std::uint32_t(m_len);
+    auto* b = new std::uint8_t[sizeof n + n + kRowSlack];
+    std::memcpy(b, &n, sizeof n);
     if (n)
-        std::memcpy(r.m_block.get() + sizeof n, m_buf.data(), n);
+        std::memcpy(b + sizeof n, m_buf.get(), n);
+    std::memset(b + sizeof n + n, 0, kRowSlack);
+    r.m_tagged = reinterpret_cast<std::uintptr_t>(b);
+    return r;
+}
+
+TPackedRow TRowPacker::Finish(TRowArena& arena) const
+{
+    TPackedRow r;
+    std::uint8_t* at = arena.Allocate(std::uint32_t(m_len), r);
+    if (m_len)
+        std::memcpy(at, m_buf.get(), m_len);
     return r;
 }

@@ -29,17 +29,36 @@ qint64 divRound(qint64 value, qint64 divisor)
     throw EConvertError(QStringLiteral("'%1' is out of the range of a currency value").arg(text));
 }
 
-QString fixedText(qint64 raw, int decimals)
+// The text of `raw` units of 10^-decimals: a minus unless zero, the whole
+// part, and a point with `decimals` digits when there are any.
+int fixedChars(qint64 raw, int decimals, char* out)
 {
     const bool negative = raw < 0;
     const quint64 mag = negative ? quint64(-(raw + 1)) + 1 : quint64(raw);
     const quint64 div = quint64(pow10(decimals));
-    QString text = QString::number(mag / div);
-    if (decimals > 0)
-        text += QLatin1Char('.') + QString::number(mag % div).rightJustified(decimals, QLatin1Char('0'));
+    char* p = out;
     if (negative && mag != 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
+        *p++ = '-';
+    char digits[20];
+    int n = 0;
+    for (quint64 whole = mag / div; n == 0 || whole != 0; whole /= 10)
+        digits[n++] = char('0' + whole % 10);
+    while (n > 0)
+        *p++ = digits[--n];
+    if (decimals > 0) {
+        *p++ = '.';
+        quint64 frac = mag % div;
+        for (int i = decimals - 1; i >= 0; --i, frac /= 10)
+            p[i] = char('0' + frac % 10);
+        p += decimals;
+    }
+    return int(p - out);
+}
+
+QString fixedText(qint64 raw, int decimals)
+{
+    char text[32];
+    return QString::fromLatin1(text, fixedChars(raw, decimals, text));
 }
 } // namespace
 
@@ -127,8 +146,14 @@ Currency Currency::rounded(int decimals) const
 
 QString Currency::toString(int decimals) const
 {
+    char text[32];
+    return QString::fromLatin1(text, toChars(decimals, text));
+}
+
+int Currency::toChars(int decimals, char* out) const
+{
     decimals = std::clamp(decimals, 0, Decimals);
-    return fixedText(divRound(m_raw, pow10(Decimals - decimals)), decimals);
+    return fixedChars(divRound(m_raw, pow10(Decimals - decimals)), decimals, out);
 }
 
 QString Currency::toString() const

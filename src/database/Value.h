@@ -34,6 +34,8 @@ public:
     Currency rounded(int decimals) const;
     // Fixed text with `decimals` places and a point, after rounding: (12.345).toString(2) == "12.35".
     QString toString(int decimals) const;
+    // The same text as ASCII bytes in `out` (room for 32); answers their count.
+    int toChars(int decimals, char* out) const;
     // Shortest text: no trailing zeros, no point for whole numbers.
     QString toString() const;
 

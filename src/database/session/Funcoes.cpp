@@ -180,6 +180,8 @@ QString RemoveAcentos(const QString& texto)
     return Win1252::Decode(bytes);
 }
 
+unsigned char RemoveAcentosByte(unsigned char byte) { return kTrocas.para[byte]; }
+
 QString RetornaSomenteNumeros(const QString& texto)
 {
     QString r;

@@ -41,6 +41,8 @@ int RetornaUltimoDiaMes(int mes, int ano);
 QString CompletaZerosEsquerda(const QString& texto, int tamanho);
 // The text cleaned for the court's XML files; keeps its length.
 QString RemoveAcentos(const QString& texto);
+// What RemoveAcentos makes of one byte of the suite's code page.
+unsigned char RemoveAcentosByte(unsigned char byte);
 QString RetornaSomenteNumeros(const QString& texto);
 // Rounded half away from zero. The currency form is for amounts; the floating
 // form rounds on the value's decimal digits (18 significant), never on binary ones.

@@ -219,18 +219,34 @@ void TGeradorBase::GeraArquivo(const QString& arq, TDataSet& tabela, const TCons
         return;
     PreparaTabela(tabela);
     SQL(consulta.texto, consulta.filtro, consulta.params);
+    if (!PreencheRegistros(tabela, colunas, linha))
+        return;
+    Fecha_arq(Tipo_Arq, arq, tabela.RecordCount(), tabela);
+}
+
+bool TGeradorBase::PreencheRegistros(TDataSet& tabela, std::span<const TColunaArquivo> colunas, const TMontaLinha& linha)
+{
     TRegistroArquivo registro(*this, tabela, qryGeral, colunas);
     const TLinhaArquivo porLinha = linha ? linha(registro) : TLinhaArquivo();
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+    // The query is read once, front to back: each row's memory goes back as
+    // soon as its record is made, so the rows and the records are never all
+    // held at once.
+    struct UmaPassada {
+        TDataSet& consulta;
+        ~UmaPassada() { consulta.SetForwardOnly(false); }
+    } umaPassada{qryGeral};
+    qryGeral.First();
+    qryGeral.SetForwardOnly(true);
+    for (; !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
-            return;
+            return false;
         tabela.Append();
         registro.PreencheColunas();
         if (porLinha)
             porLinha();
         tabela.Post();
     }
-    Fecha_arq(Tipo_Arq, arq, tabela.RecordCount(), tabela);
+    return true;
 }
 
 void TGeradorBase::SQL(const QString& T, bool FILTER, const std::map<QString, TValue>& params)

@@ -86,6 +86,10 @@ public:
     };
     void GeraArquivo(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
                      std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
+    // The records of GeraArquivo from the rows of qryGeral, already open: the
+    // query is read once and its rows given back as they are used. False when
+    // the run was cancelled on the way.
+    bool PreencheRegistros(TDataSet& tabela, std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
     // Opens file `arq` (its status row, progress, message pumping); false when
     // the file is not selected and the builder is to end at once.
     bool CRIAR_ARQ(const QString& Tipo, const QString& arq);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -19,9 +20,37 @@ namespace {
 
 constexpr size_t kFlushAt = size_t(1) << 20;
 
+// Element names are copied with one fixed-size move: a tag is kept in a
+// zero-padded slot of this size (a longer one is copied by its length).
+constexpr size_t kTagSlot = 64;
+
+struct Tag {
+    char bytes[kTagSlot] = {};
+    size_t size = 0;
+    QByteArray whole; // a tag too long for the slot
+
+    explicit Tag(const QByteArray& b = {}) : size(size_t(b.size()))
+    {
+        if (size <= kTagSlot)
+            std::memcpy(bytes, b.constData(), size);
+        else
+            whole = b;
+    }
+    // Room for kTagSlot bytes at `to` is the caller's.
+    char* copyTo(char* to) const
+    {
+        if (size <= kTagSlot)
+            std::memcpy(to, bytes, kTagSlot);
+        else
+            std::memcpy(to, whole.constData(), size);
+        return to + size;
+    }
+    size_t room() const { return std::max(size, kTagSlot); }
+};
+
 struct FieldOut {
-    QByteArray open;  // "<label>"
-    QByteArray close; // "</label>\r\n"
+    Tag open;  // "<label>"
+    Tag close; // "</label>\r\n"
     bool omitWhenEmpty = false;
 };
 
@@ -52,6 +81,11 @@ public:
     }
     void put(const QByteArray& b) { put(b.constData(), size_t(b.size())); }
     void put(char c) { *room(1) = c, ++m_len; }
+    void put(const Tag& t)
+    {
+        char* const at = room(t.room());
+        m_len += size_t(t.copyTo(at) - at);
+    }
 
     bool flushIfFull() { return m_len < kFlushAt ? !m_failed : flush(); }
     bool flush()
@@ -293,15 +327,15 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
         for (int i = 0; i < tabela.FieldCount(); ++i) {
             const QString& label = tabela.Fields(i).DisplayLabel();
             FieldOut f;
-            f.open = '<' + encoded(label) + '>';
-            f.close = "</" + encoded(label) + ">\r\n";
+            f.open = Tag('<' + encoded(label) + '>');
+            f.close = Tag("</" + encoded(label) + ">\r\n");
             for (const auto& o : era.omissoes)
                 if (o.elemento == r.Elemento && o.rotulo == label)
                     f.omitWhenEmpty = true;
             fields.push_back(std::move(f));
         }
-        const QByteArray recordOpen = '<' + encoded(elemento) + ">\r\n";
-        const QByteArray recordClose = "</" + encoded(elemento) + ">\r\n";
+        const Tag recordOpen('<' + encoded(elemento) + ">\r\n");
+        const Tag recordClose("</" + encoded(elemento) + ">\r\n");
 
         if (!file.Abre())
             return fail(file.Erro());
@@ -324,6 +358,18 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
                     cell = TCell{}; // a row shorter than the table holds nulls
                 if (f.omitWhenEmpty && isEmptyCell(cell))
                     continue;
+                if (cell.kind == TCellKind::Text && cell.plain) {
+                    // Nearly every field: its bytes go as they are. A short
+                    // one is copied with one fixed-size move; the row's block
+                    // is followed by enough readable bytes for it.
+                    const size_t n = cell.size;
+                    char* const start = out.room(f.open.room() + std::max(n, kRowSlack) + f.close.room());
+                    char* p = f.open.copyTo(start);
+                    std::memcpy(p, cell.data, n <= kRowSlack ? kRowSlack : n);
+                    p = f.close.copyTo(p + n);
+                    out.advance(size_t(p - start));
+                    continue;
+                }
                 out.put(f.open);
                 putCell(cell, out);
                 out.put(f.close);

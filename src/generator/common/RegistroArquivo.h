@@ -3,6 +3,7 @@
 
 #include <QStringView>
 #include <span>
+#include <string>
 #include <vector>
 
 class TGeradorBase;
@@ -36,15 +37,24 @@ public:
     void Poe(TField& campo, QStringView tipo, const TValue& valor, int tamanho);
 
 private:
+    enum class Formato { S, I, D, V, Outro };
     struct Ligacao {
         TField* campo;
         const TField* coluna;
         QString tipo;
         int tamanho;
+        Formato formato;
+        bool texto;  // the field holds text (what every Ret kind makes)
+        int largura; // the field's size; 0 when it has none
     };
+    // Ret of one stored cell written straight into its field, for the kinds
+    // and cells that need no QString; false when Ret itself must do it.
+    bool poeDireto(const Ligacao& l, const TCell& celula);
 
     TGeradorBase& m_gerador;
     TDataSet& m_tabela;
     const TDataSet& m_consulta;
     std::vector<Ligacao> m_ligacoes;
+    std::vector<TCell> m_celulas; // the current row, decoded once
+    std::string m_texto;
 };

@@ -2,9 +2,12 @@
 
 #include "DataSet.h"
 #include "Exceptions.h"
+#include "Funcoes.h"
 #include "FuncoesTCE.h"
+#include "PackedRow.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -99,6 +102,26 @@ QString LimpaTexto(const QString& texto)
             if (controle(c))
                 c = QLatin1Char(' ');
     return limpo;
+}
+
+bool LimpaTextoBytes(const char* de, size_t n, char* para)
+{
+    // The cleaner's table and the blanking of control characters, composed once.
+    static const std::array<unsigned char, 256> tabela = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const unsigned char c = RemoveAcentosByte(static_cast<unsigned char>(b));
+            t[size_t(b)] = c < 0x20 && c != '\t' ? ' ' : c;
+        }
+        return t;
+    }();
+    bool plano = true;
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = tabela[static_cast<unsigned char>(de[i])];
+        para[i] = char(c);
+        plano &= PlainByte(c);
+    }
+    return plano;
 }
 
 namespace {

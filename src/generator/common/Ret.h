@@ -11,6 +11,10 @@ class TField;
 // other than tab blanked too: one stray control character would make the whole
 // file unreadable for the court, and a line break would split an element.
 QString LimpaTexto(const QString& texto);
+// LimpaTexto on text already in the suite's code page, where one character is
+// one byte: `para` receives `n` bytes. Answers whether every byte written can
+// stand in element text as it is (always, with the court's table).
+bool LimpaTextoBytes(const char* de, size_t n, char* para);
 
 // The field formatter of every file builder: turns one value of a query row
 // into the text of one SICAP element. Kinds (compared without regard to case):
