@@ -3,21 +3,27 @@
 // database (one EXECUTE BLOCK), then read four ways, each timed apart:
 //   raw    the Firebird OO API's fetch loop, nothing decoded
 //   open   our query's open (rows fetched into the dataset)
-//   build  open plus a builder-style mapping into the commitment record table
-//          (Ret formatting, field positions resolved once, each row decoded once)
-//   whole  build plus the written file (final sync included)
+//   build  open plus the builder frame's filling of the commitment record
+//          table (its record helper: Ret's formats, read cell to cell, the
+//          query's rows given back as they are read)
+//   whole  the frame helper itself: query, records and the written file
+//          (final sync included)
 // Every phase runs in a child process of its own, so its peak resident memory
 // is its own. Times are the best of the repeats; figures are ratios to raw.
 //   ninja -C <build> bench_fetch_ratio && <build>/bench/bench_fetch_ratio [rows] [repeats]
+#include "BaseDados.h"
 #include "Era2026.h"
 #include "FbClient.h"
+#include "GeradorClassificacao.h"
 #include "Intercept.FireDAC.h"
-#include "Ret.h"
+#include "LayoutRegistro.h"
+#include "Periodicidade.h"
 #include "Settings.h"
 #include "UDMAcp2026.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -137,83 +143,79 @@ Figures raw()
     return f;
 }
 
-// The commitment table filled as a builder fills it from the query's rows.
-void build(TFDQuery& q, TClientDataSet& empenhos)
+// A generator with no plan of its own: the builder frame is all the benchmark uses.
+class TGeradorBench final : public TGeradorClassificacao {
+public:
+    explicit TGeradorBench(TDM& dm) : TGeradorClassificacao(dm, TPeriodicidade::Mensal()) {}
+
+protected:
+    std::vector<TEtapaGeracao> Plano() override { return {}; }
+    const TEraLayout& Layout() const override { return Era2026(); }
+    bool VerificacoesIniciais() override { return true; }
+};
+
+// The commitment file's columns as a builder declares them.
+constexpr TColunaArquivo kColunas[] = {
+    {"idOrgao", "ORGAO", "S", 2},
+    {"idUnidadeOrcamentaria", "UNIDADE", "S", 4},
+    {"idFuncao", "FUNCAO", "S", 2},
+    {"idSubFuncao", "SUBFUNCAO", "S", 3},
+    {"idPrograma", "PROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "ACAO", "S", 4},
+    {"idRubricaDespesa", "RUBRICA", "S", 17},
+    {"idRecursoVinculado", "RECURSO", "S", 14},
+    {"idCredor", "CREDOR", "S", 14},
+    {"numeroEmpenho", "NUMERO", "I", 13},
+    {"data", "DATA", "D", 10},
+    {"valor", "VALOR", "V", 2},
+    {"historico", "HISTORICO", "S", 255},
+    {"modalidadeLicitacao", "MODALIDADE", "I", 2},
+    {"numeroProcesso", "PROCESSO", "S", 11},
+    {"dataContrato", "DATA_CONTRATO", "D", 10},
+};
+
+// The builder's own code for each row: two fields every commitment carries.
+TGeradorBase::TLinhaArquivo porLinha(TRegistroArquivo& r)
 {
-    PreparaTabela(empenhos);
-    struct Map {
-        const char* kind;
-        const char* column;
-        const char* element;
-        int width;
+    TField& sinal = r.Campo("sinal");
+    TField& tipo = r.Campo("tipo");
+    return [&sinal, &tipo] {
+        sinal.SetAsString(QStringLiteral("+"));
+        tipo.SetAsString(QStringLiteral("1"));
     };
-    static const Map kMap[] = {
-        {"S", "ORGAO", "idOrgao", 2},
-        {"S", "UNIDADE", "idUnidadeOrcamentaria", 4},
-        {"S", "FUNCAO", "idFuncao", 2},
-        {"S", "SUBFUNCAO", "idSubFuncao", 3},
-        {"S", "PROGRAMA", "idPrograma", 4},
-        {"S", "ACAO", "idAcaoOrcamentaria", 4},
-        {"S", "RUBRICA", "idRubricaDespesa", 17},
-        {"S", "RECURSO", "idRecursoVinculado", 14},
-        {"S", "CREDOR", "idCredor", 14},
-        {"I", "NUMERO", "numeroEmpenho", 13},
-        {"D", "DATA", "data", 10},
-        {"V", "VALOR", "valor", 2},
-        {"S", "HISTORICO", "historico", 255},
-        {"I", "MODALIDADE", "modalidadeLicitacao", 2},
-        {"S", "PROCESSO", "numeroProcesso", 11},
-        {"D", "DATA_CONTRATO", "dataContrato", 10},
-    };
-    struct Bound {
-        QString kind;
-        int from;
-        TField* to;
-        int width;
-    };
-    std::vector<Bound> bound;
-    for (const Map& m : kMap)
-        bound.push_back({QString::fromLatin1(m.kind), q.FieldByName(QString::fromLatin1(m.column)).Index(),
-                         &empenhos.FieldByName(QString::fromLatin1(m.element)), m.width});
-    TField& sinal = empenhos.FieldByName(QStringLiteral("sinal"));
-    TField& tipo = empenhos.FieldByName(QStringLiteral("tipo"));
-    const QString mais = QStringLiteral("+"), um = QStringLiteral("1");
-    for (q.First(); !q.Eof(); q.Next()) {
-        // As the builders' record helper does: the query's row decoded once.
-        const std::vector<TValue> row = q.RowValues(q.RecNo() - 1);
-        empenhos.Append();
-        for (const Bound& b : bound)
-            if (b.kind == QLatin1String("V"))
-                AtribuiValor(*b.to, row[size_t(b.from)], b.width);
-            else
-                b.to->SetValue(Ret(b.kind, row[size_t(b.from)], b.width));
-        sinal.SetValue(mais);
-        tipo.SetValue(um);
-        empenhos.Post();
-    }
 }
 
 enum class Upto { Open, Build, Whole };
 
 Figures ours(Upto upto)
 {
-    TFDConnection c;
-    connect(c);
-    c.Open();
+    TDM dm;
+    connect(dm.Conexao);
+    dm.Conexao.Open();
     TACP2026 acp;
+    TGeradorBench g(dm);
     QTemporaryDir dir;
+    g.PathXML = dir.path() + QLatin1Char('/');
+    g.CriaArquivosSelecionados();
+    g.SetArquivosSelecionados(QStringLiteral("Empenho.xml"));
+    PreparaTabela(g.CdsGerando);
     QElapsedTimer t;
     t.start();
-    TFDQuery q(&c);
-    q.Open(QString::fromLatin1(kSelect));
     Figures f;
-    f.rows = q.RecordCount();
-    if (upto != Upto::Open)
-        build(q, acp.Empenhos);
     if (upto == Upto::Whole) {
-        const TResultadoXML r = GerarXML(acp.Empenhos, dir.path(), QStringLiteral("Empenho.xml"), Era2026());
-        if (!r.Ok)
-            throw std::runtime_error(r.Erro.toStdString());
+        // The frame helper itself: query, records, file.
+        g.GeraArquivo(QStringLiteral("Empenho.xml"), acp.Empenhos, {QString::fromLatin1(kSelect)}, kColunas, porLinha);
+        f.rows = acp.Empenhos.RecordCount();
+        if (!QFileInfo::exists(dir.filePath(QStringLiteral("Empenho.xml"))))
+            throw std::runtime_error("no file written");
+    } else {
+        g.SQL(QString::fromLatin1(kSelect), false);
+        f.rows = g.qryGeral.RecordCount();
+        if (upto == Upto::Build) {
+            // As the frame helper fills the records, without the file.
+            PreparaTabela(acp.Empenhos);
+            g.PreencheRegistros(acp.Empenhos, kColunas, porLinha);
+        }
     }
     f.seconds = t.nsecsElapsed() / 1e9;
     return f;

@@ -265,3 +265,59 @@ TEST(DataSet, CreateDataSetFiresTheOpenEvents)
 }
 
 } // namespace
+
+// Code-page bytes go into a text field as the decoded text would: cut to the
+// field's size, read back while editing, kept apart from a later assignment.
+TEST(DataSet, CodePageTextIsStoredAsItsDecodedText)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    ds.Append();
+    ds.FieldByName("NOME").SetAsCodePageText("a\xE7\xE3o e mais texto", 17);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), QStringLiteral("ação e mai"));
+    EXPECT_FALSE(ds.FieldByName("NOME").IsNull());
+    ds.FieldByName("GRUPO").SetAsCodePageText("42", 2); // not a text field: converted as text would be
+    ds.Post();
+    EXPECT_EQ(DumpRows(ds).back(), "i:42 | 'ação e mai' | null");
+    // A later assignment in the same edit wins over the bytes.
+    ds.Append();
+    ds.FieldByName("NOME").SetAsCodePageText("bytes", 5);
+    ds.FieldByName("NOME").SetAsString("texto");
+    ds.Post();
+    EXPECT_EQ(DumpRows(ds).back(), "null | 'texto' | null");
+    ds.Edit();
+    ds.FieldByName("NOME").SetAsCodePageText("", 0);
+    ds.Post();
+    EXPECT_EQ(DumpRows(ds).back(), "null | '' | null");
+    EXPECT_THROW(ds.FieldByName("NOME").SetAsCodePageText("x", 1), EDatabaseError); // not editing
+}
+
+// A forward-only reader gives each row back as it leaves it; the rows it has
+// not reached stay readable, the ones it left raise instead of reading as
+// nulls. Hidden rows go at once; closing ends the mode.
+TEST(DataSet, ForwardOnlyReaderGivesRowsBack)
+{
+    TDataSet ds("T");
+    makeTable(ds);
+    for (int i = 0; i < 3000; ++i) // rows enough for several blocks of storage
+        ds.AppendRecord({3, QStringLiteral("n%1").arg(i), Currency::fromInt(i)});
+    ds.SetFilter([](const TRecordView& r) { return r["GRUPO"].toInt64() != 1; });
+    ds.SetFiltered(true);
+    ds.First();
+    ds.SetForwardOnly(true);
+    QStringList nomes;
+    int n = 0;
+    for (; !ds.Eof(); ds.Next(), ++n)
+        if (n < 2)
+            nomes << ds.FieldByName("NOME").AsString();
+    EXPECT_EQ(nomes, (QStringList{QStringLiteral("beta"), QStringLiteral("alfa")}));
+    EXPECT_EQ(n, 3002);
+    EXPECT_EQ(ds.RecordCount(), 3002);
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), QStringLiteral("n2999")); // the last row is still current
+    ds.First();
+    EXPECT_THROW(ds.FieldByName("NOME").AsString(), EDatabaseError);
+    EXPECT_THROW(ds.RowValues(1), EDatabaseError);
+    EXPECT_THROW(ds.SetFiltered(true), EDatabaseError); // the filter cannot see given-back rows
+    ds.Close();
+    EXPECT_FALSE(ds.ForwardOnly());
+}

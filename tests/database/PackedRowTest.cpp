@@ -89,3 +89,63 @@ TEST(PackedRow, TextsTheCodePageHoldsAreKeptAsItsBytes)
         EXPECT_FALSE(r.Next(cell));
     }
 }
+
+// The writer copies a text marked plain without looking at it: the mark is
+// set only when no byte is markup or a control character other than tab.
+TEST(PackedRow, TextsAreMarkedPlainOnlyWithoutMarkupOrControls)
+{
+    struct Case {
+        QString text;
+        bool plain;
+    };
+    const Case cases[] = {
+        {QStringLiteral("AQUISIÇÃO de café\tok"), true},
+        {QString(), true},
+        {QStringLiteral("a & b"), false},
+        {QStringLiteral("<x>"), false},
+        {QStringLiteral("linha\r\n"), false},
+        {QString::fromUtf8("a中"), false}, // kept as UTF-16: never marked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        TRowPacker p;
+        p.AddText(c.text);
+        p.AddWin1252("abc", 3); // bytes not looked at are not marked
+        const TPackedRow row = p.Finish();
+        TCellReader r(row);
+        TCell cell;
+        ASSERT_TRUE(r.Next(cell));
+        EXPECT_EQ(cell.plain, c.plain);
+        EXPECT_EQ(cell.toValue(), TValue(c.text));
+        ASSERT_TRUE(r.Next(cell));
+        EXPECT_FALSE(cell.plain);
+    }
+}
+
+// Rows in an arena read as owned rows do; a chunk goes back once every row in
+// it is released, and a row's own copy outlives the arena.
+TEST(PackedRow, ArenaRowsReadBackAndChunksGoWhenReleased)
+{
+    TRowArena arena;
+    std::vector<TPackedRow> rows;
+    TRowPacker p;
+    for (int i = 0; i < 100000; ++i) {
+        p.Reset();
+        p.AddInt(i);
+        p.AddText(QStringLiteral("linha %1").arg(i));
+        rows.push_back(p.Finish(arena));
+    }
+    EXPECT_EQ(rows[12345].Value(1), TValue(QStringLiteral("linha 12345")));
+    const TPackedRow copia = rows[7].clone();
+    const size_t antes = arena.Bytes();
+    ASSERT_GT(antes, size_t(0));
+    for (size_t i = 0; i < rows.size() / 2; ++i)
+        arena.Release(rows[i]);
+    EXPECT_LT(arena.Bytes(), antes);
+    EXPECT_TRUE(rows[0].empty());
+    EXPECT_EQ(rows.back().Value(0), TValue(qint64(99999)));
+    for (auto& r : rows)
+        arena.Release(r);
+    EXPECT_EQ(arena.Bytes(), size_t(0));
+    EXPECT_EQ(copia.Value(1), TValue(QStringLiteral("linha 7")));
+}

@@ -157,6 +157,71 @@ TEST_F(GeradorMoldura, UnselectedFileOnlyAdvancesTheProgress)
     EXPECT_TRUE(QDir(g.PathXML).exists());
 }
 
+// The record helper writes most columns straight from the query's stored
+// cells; every record must come out as Ret and the field assignment make it
+// from the decoded value, including the cuts, the empty values and an amount
+// wider than its field (logged, kept whole).
+TEST_F(GeradorMoldura, RecordHelperMakesWhatRetMakes)
+{
+    auto def = [](const char* nome, TFieldType tipo) {
+        TFieldDef d;
+        d.Name = QString::fromLatin1(nome);
+        d.DataType = tipo;
+        return d;
+    };
+    TDataSet q(QStringLiteral("Q"));
+    q.FieldDefs() = {def("T", TFieldType::ftString), def("N", TFieldType::ftLargeint), def("D", TFieldType::ftDate),
+                     def("V", TFieldType::ftBCD), def("F", TFieldType::ftFloat)};
+    q.CreateDataSet();
+    const QDate dia(2026, 3, 2);
+    const std::vector<std::vector<TValue>> linhas = {
+        {QStringLiteral("Ação & <Cia>, \"ok\"\x01\tfim"), qint64(42), dia, Currency::fromRaw(10050), 1.5},
+        {QStringLiteral("abc"), qint64(-7), QDate(999, 1, 1), Currency::fromRaw(-15), 2.25},
+        {QString(), qint64(123456789012345), QDate(9999, 12, 31), Currency::fromRaw(99999999990000), TValue()},
+        {QString::fromUtf8("中文 texto"), qint64(0), TValue(), TValue(), TValue()},
+        {TValue(), TValue(), TValue(), Currency::fromRaw(5), TValue()},
+        {QStringLiteral("€ ‰ Œ"), qint64(922337203685477), dia, Currency::fromRaw(-12345678), TValue()},
+    };
+    for (const auto& l : linhas)
+        q.AppendRecord(l);
+
+    static constexpr TCampoLayout kCampos[] = {
+        {.element = "s3", .width = 3},   {.element = "s40", .width = 40}, {.element = "s0", .width = 10},
+        {.element = "i5", .width = 5},   {.element = "i12", .width = 12}, {.element = "i0", .width = 4},
+        {.element = "d10", .width = 10}, {.element = "d4", .width = 4},   {.element = "v8", .width = 8},
+        {.element = "v1", .width = 12},  {.element = "vn", .width = 12},  {.element = "vf", .width = 12},
+        {.element = "sb", .width = 6},   {.element = "st", .width = 12},  {.element = "in", .width = 6}};
+    static constexpr TColunaArquivo kMapa[] = {
+        {"s3", "T", "S", 5},   {"s40", "T", "S", 40}, {"s0", "T", "S", 0},  {"i5", "N", "I", 8},
+        {"i12", "N", "I", 12}, {"i0", "N", "I", 0},   {"d10", "D", "D", 10}, {"d4", "D", "d", 4},
+        {"v8", "V", "V", 2},   {"v1", "V", "V", 1},   {"vn", "N", "V", 2},  {"vf", "F", "V", 2},
+        {"sb", "T", "SB", 6},  {"st", "N", "S", 12},  {"in", "T", "I", 6}};
+    TClientDataSet direto, porRet;
+    for (TClientDataSet* t : {&direto, &porRet}) {
+        DeclaraTabela(*t, {.table = "Campos", .file = "Campos.xml", .fields = kCampos});
+        PreparaTabela(*t);
+    }
+    g.SetArquivosSelecionados(QStringLiteral("CAMPOS.XML"));
+    ASSERT_TRUE(g.CRIAR_ARQ(QStringLiteral("Mês 03"), QStringLiteral("Campos.xml")));
+    TRegistroArquivo registro(g, direto, q, kMapa);
+    TRegistroArquivo referencia(g, porRet, q, kMapa);
+    int linha = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++linha) {
+        SCOPED_TRACE(linha);
+        direto.Append();
+        porRet.Append();
+        registro.PreencheColunas();
+        for (const TColunaArquivo& c : kMapa)
+            referencia.Poe(referencia.Campo(c.elemento), QString::fromLatin1(c.tipo),
+                           q.FieldByName(QString::fromLatin1(c.coluna)).Value(), c.tamanho);
+        direto.Post();
+        porRet.Post();
+    }
+    EXPECT_EQ(DumpRows(direto), DumpRows(porRet));
+    // Three amounts are wider than their fields; each way logged each of them.
+    EXPECT_EQ(g.CdsLog.RecordCount(), 6);
+}
+
 // The frame helper on a real query: plain columns by their rows, computed
 // ones by the builder's code (its columns found once), amounts through the
 // width check, a cancel between rows leaving no file.

@@ -1,6 +1,7 @@
 #include "DataSet.h"
 #include "Exceptions.h"
 #include "Ret.h"
+#include "Win1252.h"
 
 #include <gtest/gtest.h>
 
@@ -152,4 +153,17 @@ TEST(Ret, AmountWiderThanItsFieldIsReported)
     EXPECT_FALSE(AtribuiValor(valor, "12345678,9"));
     EXPECT_EQ(valor.AsString(), "12345678.90"); // kept whole: a cut amount would be another amount
     EXPECT_TRUE(CabeNoCampo(ds.FieldByName("nivel"), u"123456789012"));
+}
+
+// The byte form of the cleaner agrees with the text form on every byte of
+// the code page, and what it writes needs no escaping in a file.
+TEST(Ret, CleaningBytesMatchesCleaningText)
+{
+    char todos[256];
+    for (int b = 0; b < 256; ++b)
+        todos[b] = char(b);
+    char limpos[256];
+    EXPECT_TRUE(LimpaTextoBytes(todos, sizeof todos, limpos));
+    const QString esperado = LimpaTexto(Win1252::Decode(QByteArrayView(todos, 256)));
+    EXPECT_EQ(QByteArray(limpos, 256), Win1252::Encode(esperado));
 }
