@@ -190,6 +190,7 @@ enum class Upto { Open, Build, Whole };
 Figures ours(Upto upto)
 {
     TDM dm;
+    dm.Conexao.BeforeConnect = nullptr; // the installation's settings play no part here
     connect(dm.Conexao);
     dm.Conexao.Open();
     TACP2026 acp;

@@ -2,7 +2,8 @@
 // and reports its speed (the final sync included) and the peak memory. The
 // write runs twice more with the vector-state clearing switched off and on,
 // after a string hash as the writer's own lookup makes one, to show what the
-// clearing is worth. Built, not run by CI:
+// clearing is worth; then the same bytes go through a plain byte-buffer loop,
+// the reference the writer is held to. Built, not run by CI:
 //   ninja -C <build> bench_gerarxml && <build>/bench/bench_gerarxml [records] [repeats]
 #include "Era2026.h"
 #include "UDMAcp2026.h"
@@ -10,15 +11,20 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 long picoMemoriaKb()
@@ -26,6 +32,32 @@ long picoMemoriaKb()
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss; // kilobytes on Linux
+}
+
+// The reference the writer is held to: the same file's bytes, cut where its
+// elements start (about the pieces the writer copies), put one after the
+// other into a plain buffer written a megabyte at a time, with the final sync.
+__attribute__((noinline)) double escreveSimples(const std::vector<std::pair<size_t, size_t>>& pecas,
+                                                const QByteArray& bytes, const QString& arquivo, int registros)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char> buf(size_t(1) << 21);
+    size_t len = 0;
+    for (const auto& [de, n] : pecas) {
+        if (len + n > buf.size()) {
+            if (::write(fd, buf.data(), len) != ssize_t(len))
+                std::exit(1);
+            len = 0;
+        }
+        std::memcpy(buf.data() + len, bytes.constData() + de, n);
+        len += n;
+    }
+    if (::write(fd, buf.data(), len) != ssize_t(len) || ::fdatasync(fd) != 0)
+        std::exit(1);
+    ::close(fd);
+    return registros / (relogio.nsecsElapsed() / 1e9);
 }
 
 // Best of `vezes` writes, in records per second.
@@ -90,6 +122,23 @@ int main(int argc, char** argv)
     const double semLimpar = escreve(empenhos, pasta.path(), vezes, false);
     const double limpando = escreve(empenhos, pasta.path(), vezes, true);
     const qint64 bytes = QFileInfo(pasta.filePath(QStringLiteral("Empenho.xml"))).size();
+    const long pico = picoMemoriaKb(); // before the reference loop holds the file in memory
+    double simples = 0;
+    {
+        QFile f(pasta.filePath(QStringLiteral("Empenho.xml")));
+        f.open(QIODevice::ReadOnly);
+        const QByteArray conteudo = f.readAll();
+        std::vector<std::pair<size_t, size_t>> pecas;
+        size_t de = 0;
+        for (qsizetype i = 1; i < conteudo.size(); ++i)
+            if (conteudo[i] == '<') {
+                pecas.emplace_back(de, size_t(i) - de);
+                de = size_t(i);
+            }
+        pecas.emplace_back(de, size_t(conteudo.size()) - de);
+        for (int i = 0; i < vezes; ++i)
+            simples = std::max(simples, escreveSimples(pecas, conteudo, pasta.filePath(QStringLiteral("Simples.xml")), registros));
+    }
 
     std::printf("records:            %d\n", registros);
     std::printf("fill:               %.3f s (%.0f records/s)\n", preencher, registros / preencher);
@@ -97,7 +146,8 @@ int main(int argc, char** argv)
     std::printf("file:               %lld bytes\n", static_cast<long long>(bytes));
     std::printf("write, best of %d:   %.0f records/s without clearing the vector state, %.0f with\n", vezes,
                 semLimpar, limpando);
-    std::printf("records_per_s=%.0f records_per_s_noclear=%.0f peak_mb=%.0f\n", limpando, semLimpar,
-                picoMemoriaKb() / 1024.0);
+    std::printf("plain byte-buffer loop, same bytes: %.0f records/s\n", simples);
+    std::printf("records_per_s=%.0f records_per_s_noclear=%.0f plain_loop_records_per_s=%.0f peak_mb=%.0f\n", limpando,
+                semLimpar, simples, pico / 1024.0);
     return 0;
 }

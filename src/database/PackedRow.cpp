@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <iterator>
 
@@ -302,6 +303,30 @@ void TRowPacker::AddText(QStringView text)
     varint(n);
     std::uint8_t* out = m_buf.get() + m_len;
     const char16_t* p = text.utf16();
+    // Nearly every text is ASCII: one pass without branches copies it and
+    // notes markup and control characters; anything else takes the long way.
+    {
+        static constexpr auto notPlain = [] {
+            std::array<std::uint8_t, 128> t{};
+            for (int c = 0; c < 128; ++c)
+                t[size_t(c)] = !PlainByte(std::uint8_t(c));
+            return t;
+        }();
+        char16_t high = 0;
+        std::uint8_t bad = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const char16_t c = p[i];
+            high |= c;
+            out[i] = std::uint8_t(c);
+            bad |= notPlain[c & 0x7F];
+        }
+        if (high < 0x80) {
+            m_len += n;
+            if (!bad)
+                m_buf[start] |= kCellPlain;
+            return;
+        }
+    }
     bool plain = true;
     for (size_t i = 0; i < n; ++i) {
         const char16_t c = p[i];

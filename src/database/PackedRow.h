@@ -38,7 +38,7 @@ inline constexpr std::uint8_t kCellPlain = 0x80;
 inline constexpr size_t kRowSlack = 32;
 
 // Whether a byte of the code page can stand in element text as it is.
-inline bool PlainByte(unsigned char b) { return (b >= 0x20 || b == '\t') && b != '&' && b != '<' && b != '>'; }
+constexpr bool PlainByte(unsigned char b) { return (b >= 0x20 || b == '\t') && b != '&' && b != '<' && b != '>'; }
 
 // One decoded cell; its data points into the row.
 struct TCell {

@@ -22,7 +22,7 @@ constexpr size_t kFlushAt = size_t(1) << 20;
 
 // Element names are copied with one fixed-size move: a tag is kept in a
 // zero-padded slot of this size (a longer one is copied by its length).
-constexpr size_t kTagSlot = 64;
+constexpr size_t kTagSlot = 32;
 
 struct Tag {
     char bytes[kTagSlot] = {};
@@ -365,7 +365,10 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
                     const size_t n = cell.size;
                     char* const start = out.room(f.open.room() + std::max(n, kRowSlack) + f.close.room());
                     char* p = f.open.copyTo(start);
-                    std::memcpy(p, cell.data, n <= kRowSlack ? kRowSlack : n);
+                    if (n <= kRowSlack)
+                        std::memcpy(p, cell.data, kRowSlack);
+                    else
+                        std::memcpy(p, cell.data, n);
                     p = f.close.copyTo(p + n);
                     out.advance(size_t(p - start));
                     continue;
