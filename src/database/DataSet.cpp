@@ -595,22 +595,13 @@ void TDataSet::setFieldText(int index, const char* data, size_t size, bool plain
     const TField& f = *m_fields[size_t(index)];
     if (f.m_type == TFieldType::ftString && f.m_size > 0 && size > size_t(f.m_size))
         size = size_t(f.m_size); // one byte is one character in the code page
-    m_bufferCell.resize(m_buffer.size());
+    if (m_bufferCell.size() != m_buffer.size())
+        m_bufferCell.resize(m_buffer.size());
     const size_t at = m_bufferCells.size();
-    std::uint8_t head[11];
-    size_t h = 0;
-    head[h++] = std::uint8_t(TCellKind::Text) | (plain ? kCellPlain : 0);
-    for (std::uint64_t v = size; ; v >>= 7) {
-        if (v < 0x80) {
-            head[h++] = std::uint8_t(v);
-            break;
-        }
-        head[h++] = std::uint8_t(v | 0x80);
-    }
-    m_bufferCells.insert(m_bufferCells.end(), head, head + h);
-    m_bufferCells.insert(m_bufferCells.end(), data, data + size);
-    m_bufferCell[size_t(index)] = {std::uint32_t(at), std::uint32_t(h + size)};
-    m_buffer[size_t(index)] = TValue();
+    m_bufferCells.AddWin1252(data, size, plain);
+    m_bufferCell[size_t(index)] = {std::uint32_t(at), std::uint32_t(m_bufferCells.size() - at)};
+    if (!m_buffer[size_t(index)].isNull())
+        m_buffer[size_t(index)] = TValue();
 }
 
 void TDataSet::packBuffer(TRowPacker& p) const
@@ -628,7 +619,7 @@ void TDataSet::clearBuffer()
 {
     m_buffer.clear();
     m_bufferCell.clear();
-    m_bufferCells.clear();
+    m_bufferCells.Reset();
 }
 
 void TDataSet::Append()
@@ -637,7 +628,7 @@ void TDataSet::Append()
     CheckBrowseMode();
     m_buffer.assign(m_fields.size(), TValue());
     m_bufferCell.assign(m_fields.size(), BufferCell());
-    m_bufferCells.clear();
+    m_bufferCells.Reset();
     m_bufferRow = nullptr;
     m_insertAtCursor = false;
     m_state = TDataSetState::dsInsert;
@@ -665,7 +656,7 @@ void TDataSet::Edit()
     }
     m_buffer = r->values.Values(m_fields.size());
     m_bufferCell.assign(m_fields.size(), BufferCell());
-    m_bufferCells.clear();
+    m_bufferCells.Reset();
     m_bufferRow = r;
     m_state = TDataSetState::dsEdit;
 }

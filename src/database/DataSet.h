@@ -344,7 +344,7 @@ private:
     TDataSetState m_state = TDataSetState::dsInactive;
     std::vector<TValue> m_buffer; // edit/insert buffer
     std::vector<BufferCell> m_bufferCell; // fields of the buffer held as cells instead
-    std::vector<std::uint8_t> m_bufferCells;
+    TRowPacker m_bufferCells;
     bool m_forwardOnly = false;
     mutable std::vector<TValue> m_rowValues; // what RowValues answers
     bool m_insertAtCursor = false;

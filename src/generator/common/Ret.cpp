@@ -106,22 +106,29 @@ QString LimpaTexto(const QString& texto)
 
 bool LimpaTextoBytes(const char* de, size_t n, char* para)
 {
-    // The cleaner's table and the blanking of control characters, composed once.
-    static const std::array<unsigned char, 256> tabela = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            const unsigned char c = RemoveAcentosByte(static_cast<unsigned char>(b));
-            t[size_t(b)] = c < 0x20 && c != '\t' ? ' ' : c;
+    // The cleaner's table and the blanking of control characters, composed
+    // once, with whether everything it writes can stand in a file as it is.
+    struct Tabela {
+        std::array<unsigned char, 256> para{};
+        bool plana = true;
+        Tabela()
+        {
+            for (int b = 0; b < 256; ++b) {
+                const unsigned char c = RemoveAcentosByte(static_cast<unsigned char>(b));
+                para[size_t(b)] = c < 0x20 && c != '\t' ? ' ' : c;
+                plana = plana && PlainByte(para[size_t(b)]);
+            }
         }
-        return t;
-    }();
-    bool plano = true;
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char c = tabela[static_cast<unsigned char>(de[i])];
-        para[i] = char(c);
-        plano &= PlainByte(c);
-    }
-    return plano;
+    };
+    static const Tabela tabela;
+    for (size_t i = 0; i < n; ++i)
+        para[i] = char(tabela.para[static_cast<unsigned char>(de[i])]);
+    if (tabela.plana)
+        return true;
+    for (size_t i = 0; i < n; ++i)
+        if (!PlainByte(static_cast<unsigned char>(para[i])))
+            return false;
+    return true;
 }
 
 namespace {
