@@ -310,11 +310,13 @@ void Aviso(const QString& texto, const QString& titulo, TMsgDlgType tipo)
 
 void TFormBase::BtnIncluirClick()
 {
-    EstadoEdicao();
-    if (!m_modeloCadastro->insertRows(m_modeloCadastro->rowCount(), 1)) {
-        EstadoNavegacao();
+    try {
+        m_modeloCadastro->Recarrega([this] { m_cadastro->Append(); });
+    } catch (...) {
+        HandleException(std::current_exception());
         return;
     }
+    EstadoEdicao();
     DefineValoresPadrao();
     MostraRegistro();
     FocaCampo();

@@ -226,7 +226,8 @@ void TFrmLiqTCE::AplicaFiltro()
         bool exato = false;
     };
     std::vector<Condicao> condicoes;
-    auto mascara = [](const QLineEdit* e) { return e->text(); };
+    // The masked text as shown, unfilled positions as blanks.
+    auto mascara = [](const QLineEdit* e) { return e->displayText(); };
     const QString local = mascara(edtLocal);
     if (!QString(local).remove(QLatin1Char(' ')).isEmpty())
         condicoes.push_back({u"CODLO"_s, QString(local).replace(QLatin1Char(' '), QLatin1Char('_'))});
