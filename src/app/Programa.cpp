@@ -44,6 +44,7 @@ void TPrograma::RegistraJanelas()
     TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("sbRelFuncao"), [](QWidget* parent) -> QWidget* {
         return new TFrmRelFuncao(parent);
     });
+    RegistraJanelasParametrosTCE();
     TFrmPrincipalMIRVA::CaminhoLogMirva = [] { return ::CaminhoLogMirva(); };
     TFrmPrincipalMIRVA::MostraLogErros = [](const QString& path, QWidget* parent) {
         TClientDataSet cdsLog(QStringLiteral("CdsLog"));

@@ -8,6 +8,12 @@
 #include "Platform.h"
 #include "Settings.h"
 #include "UAguardeVista.h"
+#include "UConfigTCE.h"
+#include "UContaBancaria.h"
+#include "UExtra.h"
+#include "ULiqTCE.h"
+#include "UPublicacao.h"
+#include "UUnidOrc.h"
 #include "UiPort.h"
 #include "uZRTModulo.h"
 
@@ -77,6 +83,17 @@ QStringList BotoesModais()
         if (QLatin1String(c.name) != QLatin1String("SpeedButton3") && QLatin1String(c.name) != QLatin1String("SpeedButton7"))
             names << QString::fromUtf8(c.name);
     return names;
+}
+
+void RegistraJanelasParametrosTCE()
+{
+    using F = TFrmPrincipalMIRVA;
+    F::RegistraJanela(QStringLiteral("SpeedButton9"), [](QWidget* parent) -> QWidget* { return new TFrmPublicacao(parent); });
+    F::RegistraJanela(QStringLiteral("spUnidadeOrc"), [](QWidget* parent) -> QWidget* { return new TFrmUnidOrc(parent); });
+    F::RegistraJanela(QStringLiteral("spContas"), [](QWidget* parent) -> QWidget* { return new TFrmContaBancaria(parent); });
+    F::RegistraJanela(QStringLiteral("spExtra"), [](QWidget* parent) -> QWidget* { return new TFrmExtra(parent); });
+    F::RegistraJanela(QStringLiteral("BtnLiqTCE"), [](QWidget* parent) -> QWidget* { return new TFrmLiqTCE(parent); });
+    F::RegistraJanela(QStringLiteral("BtnConfig"), [](QWidget* parent) -> QWidget* { return new TFrmConfigTCE(parent); });
 }
 
 std::map<QString, TFrmPrincipalMIRVA::Factory>& TFrmPrincipalMIRVA::registros()

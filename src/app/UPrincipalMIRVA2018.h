@@ -79,3 +79,6 @@ private:
 extern TFrmPrincipalMIRVA* FrmPrincipalMIRVA;
 // The side bar's commands that open modal forms, in side-bar order.
 QStringList BotoesModais();
+// Registers the windows of the court classifications, the publications of
+// fiscal reports, the liquidation numbers and the court settings.
+void RegistraJanelasParametrosTCE();

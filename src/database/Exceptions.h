@@ -58,3 +58,10 @@ class EProgrammingError : public std::logic_error {
 public:
     explicit EProgrammingError(const QString& message) : std::logic_error(message.toStdString()) {}
 };
+
+// A stop the user has already been told about (the platform's silent abort):
+// whoever catches it shows nothing more.
+class EAbort : public std::runtime_error {
+public:
+    EAbort() : std::runtime_error("Operation aborted") {}
+};

@@ -1,10 +1,13 @@
 #pragma once
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QPushButton;
+class TFDConnection;
+class TFDQuery;
 class QTableView;
 class QToolButton;
 class TGravacaoParametros;
@@ -70,10 +73,44 @@ public:
 
     void BtnSairClick();
 
+    // The register-editing protocol: a window that edits one row at a time in
+    // entry controls names its dataset (cached updates), the connection that
+    // saves it and its grid's model; "&Inserir", "&Alterar", "&Excluir",
+    // "&Confirmar" and "Cancela&r" then follow it.
+    void SetCadastro(TFDQuery* dados, TFDConnection* conexao, TModeloDataSet* modelo);
+    void BtnIncluirClick();
+    void BtnAlterarClick();
+    void BtnExcluirClick();
+    // True while a row is being inserted or changed.
+    bool EmEdicao() const { return m_emEdicao; }
+
+    // Enter and Down arrow move to the next of these controls, Up arrow to the previous.
+    void RegistraTeclasEntrada(const std::vector<QWidget*>& controles);
+
 protected:
     virtual void BtnOkClick();
     virtual void BtnCancelClick();
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* alvo, QEvent* event) override;
+
+    // Hooks of the register-editing protocol.
+    struct TCampoObrigatorio {
+        QString rotulo;
+        QWidget* controle;
+        std::function<QString()> texto;
+    };
+    virtual std::vector<TCampoObrigatorio> CamposObrigatorios() { return {}; }
+    virtual void DefineValoresPadrao() {}
+    virtual void FocaCampo() {}
+    virtual bool PodeAlterar() { return true; }
+    virtual bool PodeExcluir() { return true; }
+    // The entry controls' values into the row being edited, and back.
+    virtual void GravaControles() {}
+    virtual void MostraRegistro() {}
+    // After the window entered the browse or the edit state.
+    virtual void AposEstado(bool /*edicao*/) {}
+    void EstadoNavegacao();
+    void EstadoEdicao();
 
 private:
     // Runs work on the datasets with every grid taking its rows afresh afterwards.
@@ -82,4 +119,9 @@ private:
     std::unique_ptr<TGravacaoParametros> m_gravacao;
     std::vector<TModeloDataSet*> m_modelos;
     std::vector<QTableView*> m_grades;
+    TFDQuery* m_cadastro = nullptr;
+    TFDConnection* m_conexaoCadastro = nullptr;
+    TModeloDataSet* m_modeloCadastro = nullptr;
+    bool m_emEdicao = false;
+    std::vector<QWidget*> m_entrada;
 };

@@ -204,6 +204,8 @@ void Classifica(const std::exception_ptr& error, bool podeReconectar)
     try {
         try {
             std::rethrow_exception(error);
+        } catch (const EAbort&) {
+            // The user has been told already.
         } catch (const EDatabaseError& e) {
             if (ConexaoPerdida(e))
                 OfereceReconexao(e.Message(), false, podeReconectar);
