@@ -8,6 +8,10 @@
 #include "Platform.h"
 #include "Settings.h"
 #include "UAguardeVista.h"
+#include "UCadVinculo.h"
+#include "UEntidadeCODLO.h"
+#include "UReceitaDed.h"
+#include "UVinculo.h"
 #include "UiPort.h"
 #include "uZRTModulo.h"
 
@@ -68,6 +72,20 @@ constexpr Comando kComandos[] = {
     {"Relatórios", "SbPassivo", "Passivo Financeiro", "passivo"},
     {"Relatórios", "sbRelFuncao", "Desp. por Função", "funcao"},
 };
+// The resource-link, revenue-deduction and default-unit windows; a window
+// registered by the program or a test for the same command takes precedence.
+void registraParametrosVinculos()
+{
+    const std::pair<const char*, TFrmPrincipalMIRVA::Factory> janelas[] = {
+        {"spOrgao", [](QWidget* parent) -> QWidget* { return new TFEntidadeCODLO(parent); }},
+        {"spCadVinculo", [](QWidget* parent) -> QWidget* { return new TFrmCadVinculo(parent); }},
+        {"spVinculoTCE", [](QWidget* parent) -> QWidget* { return new TFrmVinculo(parent); }},
+        {"spDeducao", [](QWidget* parent) -> QWidget* { return new TFrmReceitaDed(parent); }},
+    };
+    for (const auto& [botao, fabrica] : janelas)
+        if (!TFrmPrincipalMIRVA::TemJanela(QLatin1String(botao)))
+            TFrmPrincipalMIRVA::RegistraJanela(QLatin1String(botao), fabrica);
+}
 } // namespace
 
 QStringList BotoesModais()
@@ -93,6 +111,8 @@ void TFrmPrincipalMIRVA::RegistraJanela(const QString& button, Factory factory)
 }
 
 void TFrmPrincipalMIRVA::LimpaRegistros() { registros().clear(); }
+
+bool TFrmPrincipalMIRVA::TemJanela(const QString& button) { return registros().count(button) > 0; }
 
 TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
 {
@@ -220,6 +240,7 @@ TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(Exerc);
     statusBar()->addWidget(Scliente, 1);
     resize(1024, 700);
+    registraParametrosVinculos();
     atualizaBotoes();
 }
 
