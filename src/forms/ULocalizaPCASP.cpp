@@ -174,8 +174,11 @@ void TFrmLocalizaPCASP::FormActivate()
         m_carregando = true;
         const QString sistema = CbSistema->currentText();
         CbSistema->clear();
+        // One blank item: no group asked.
         CbSistema->addItem(QString());
-        CbSistema->addItems(Dados.Sistemas());
+        for (const QString& grupo : Dados.Sistemas())
+            if (!grupo.trimmed().isEmpty())
+                CbSistema->addItem(grupo);
         CbSistema->setCurrentIndex(qMax(0, CbSistema->findText(sistema)));
         if (CbDetalhe->count() == 0) {
             Dados.AbreDetalhes();
