@@ -2,6 +2,9 @@
 #include "TestParametros.h"
 #include "UCadSubGrupo.h"
 #include "UCadVinculo.h"
+#include "UEntidadeCODLO.h"
+#include "UReceitaDed.h"
+#include "UVinculo.h"
 #include "ULocGrupo.h"
 #include "ULocSubGrupo.h"
 #include "ULocalizaPCASP.h"
@@ -265,6 +268,8 @@ private slots:
         QVERIFY(!j.Cadastro->Editando());
     }
 
+    void demoMostraLinhas();
+
     // "&Novo" in the subgroup picker: the register, and the list shows what it saved.
     void novoSubgrupoPeloLocalizador()
     {
@@ -286,6 +291,32 @@ private slots:
         QCOMPARE(Coluna(loc.DBGrid1->model(), 1), (QStringList{"00", "XX", "01", "50", "60"}));
     }
 };
+
+// The demo database gives every window of resource links, deductions and
+// default units rows to show.
+void TstUCadVinculo::demoMostraLinhas()
+{
+    AmbienteParametros amb({}, true);
+    TFrmCadVinculo cad;
+    cad.show();
+    QCOMPARE(cad.DBGrid1->model()->rowCount(), 3);
+    TFrmVinculo vinculo;
+    vinculo.show();
+    QCOMPARE(vinculo.DBGrid1->model()->rowCount(), 2);
+    TFEntidadeCODLO entidades;
+    entidades.show();
+    QCOMPARE(entidades.DBGrid1->model()->rowCount(), 3);
+    TFrmReceitaDed deducoes;
+    deducoes.show();
+    QCOMPARE(deducoes.DBGrid1->model()->rowCount(), 2);
+    TFrmLocalizaPCASP contas;
+    contas.SetPrefixoChamador(QStringLiteral("7211"));
+    contas.show();
+    QCOMPARE(contas.DBGrid1->model()->rowCount(), 2);
+    TFrmLocSubGrupo subgrupos;
+    subgrupos.show();
+    QCOMPARE(subgrupos.DBGrid1->model()->rowCount(), 3);
+}
 
 QTEST_MAIN(TstUCadVinculo)
 #include "tst_UCadVinculo.moc"

@@ -27,12 +27,17 @@ struct AmbienteParametros {
     TDmFD dmFD;
     RecordingUi ui;
 
-    // `extra` runs after the fixture rows (a constraint, more rows).
-    explicit AmbienteParametros(const QString& extra = {})
+    // `extra` runs after the fixture rows (a constraint, more rows). The demo
+    // database instead: its rows, then the reports' columns and rows, as the demo loads them.
+    explicit AmbienteParametros(const QString& extra = {}, bool demo = false)
     {
         Platform::SetExecutableDirForTests(exeDir.path() + QLatin1Char('/'));
-        db = std::make_unique<TestDatabase>(LeFixture(QStringLiteral("relatorios/esquema.sql")) + QLatin1Char('\n') +
-                                            LeFixture(QStringLiteral("parametros/dados.sql")) + QLatin1Char('\n') + extra);
+        const QString linhas = demo ? LeFixture(QStringLiteral("demo-data.sql")) + QLatin1Char('\n') +
+                                          LeFixture(QStringLiteral("relatorios/esquema.sql")) + QLatin1Char('\n') +
+                                          LeFixture(QStringLiteral("relatorios/demo.sql"))
+                                    : LeFixture(QStringLiteral("relatorios/esquema.sql")) + QLatin1Char('\n') +
+                                          LeFixture(QStringLiteral("parametros/dados.sql"));
+        db = std::make_unique<TestDatabase>(linhas + QLatin1Char('\n') + extra);
         db->Configure(dm.Conexao);
         dm.Conexao.BeforeConnect = nullptr;
         dm.Conexao.Open();
