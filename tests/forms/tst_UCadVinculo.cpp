@@ -270,6 +270,44 @@ private slots:
 
     void demoMostraLinhas();
 
+    // A deletion the database refuses: its error and the deletion error are
+    // shown, and the row stays, as it is in the database.
+    void exclusaoRecusada()
+    {
+        AmbienteParametros amb(QStringLiteral(
+            "CREATE EXCEPTION E_TESTE_EXCLUSAO 'vinculo em uso';\n"
+            "SET TERM ^ ;\n"
+            "CREATE TRIGGER TCEAL_VINCULO_TESTE FOR TCEAL_VINCULO BEFORE DELETE AS BEGIN EXCEPTION E_TESTE_EXCLUSAO; END^\n"
+            "SET TERM ; ^\n"));
+        TFrmCadVinculo j;
+        j.show();
+        j.DBGrid1->setCurrentIndex(j.DBGrid1->model()->index(2, 0));
+        amb.ui.answers = {TModalResult::mrYes};
+        j.BtnExcluir->click();
+        QCOMPARE(amb.ui.boxes.back().Text, QStringLiteral("Erro ao Excluir o Registro!!!"));
+        QCOMPARE(amb.noBanco(kVinculos).size(), 4);
+        QCOMPARE(Coluna(j.DBGrid1->model(), 0), (QStringList{"100000000", "100000XXX", "200050001", "200050002"}));
+        QCOMPARE(j.DBGrid1->model()->headerData(2, Qt::Vertical).toString(), QString());
+        QVERIFY(!amb.dmFD.FDCnx.InTransaction());
+    }
+
+    // Enter and Down move to the next entry field, Up to the one before.
+    void teclasDeEntrada()
+    {
+        AmbienteParametros amb;
+        TFrmCadVinculo j;
+        j.show();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.BtnIncluir->click();
+        QTRY_VERIFY(j.GRUPO->hasFocus());
+        QTest::keyClick(j.GRUPO, Qt::Key_Return);
+        QVERIFY(j.SUBGRUPO->hasFocus());
+        QTest::keyClick(j.SUBGRUPO, Qt::Key_Down);
+        QVERIFY(j.DESDOBRO->hasFocus());
+        QTest::keyClick(j.DESDOBRO, Qt::Key_Up);
+        QVERIFY(j.SUBGRUPO->hasFocus());
+    }
+
     // "&Novo" in the subgroup picker: the register, and the list shows what it saved.
     void novoSubgrupoPeloLocalizador()
     {
