@@ -8,12 +8,16 @@
 #include "Platform.h"
 #include "Settings.h"
 #include "UAguardeVista.h"
+#include "UCadVinculo.h"
 #include "UConfigTCE.h"
 #include "UContaBancaria.h"
+#include "UEntidadeCODLO.h"
 #include "UExtra.h"
 #include "ULiqTCE.h"
 #include "UPublicacao.h"
+#include "UReceitaDed.h"
 #include "UUnidOrc.h"
+#include "UVinculo.h"
 #include "UiPort.h"
 #include "uZRTModulo.h"
 
@@ -74,6 +78,20 @@ constexpr Comando kComandos[] = {
     {"Relatórios", "SbPassivo", "Passivo Financeiro", "passivo"},
     {"Relatórios", "sbRelFuncao", "Desp. por Função", "funcao"},
 };
+// The resource-link, revenue-deduction and default-unit windows; a window
+// registered by the program or a test for the same command takes precedence.
+void registraParametrosVinculos()
+{
+    const std::pair<const char*, TFrmPrincipalMIRVA::Factory> janelas[] = {
+        {"spOrgao", [](QWidget* parent) -> QWidget* { return new TFEntidadeCODLO(parent); }},
+        {"spCadVinculo", [](QWidget* parent) -> QWidget* { return new TFrmCadVinculo(parent); }},
+        {"spVinculoTCE", [](QWidget* parent) -> QWidget* { return new TFrmVinculo(parent); }},
+        {"spDeducao", [](QWidget* parent) -> QWidget* { return new TFrmReceitaDed(parent); }},
+    };
+    for (const auto& [botao, fabrica] : janelas)
+        if (!TFrmPrincipalMIRVA::TemJanela(QLatin1String(botao)))
+            TFrmPrincipalMIRVA::RegistraJanela(QLatin1String(botao), fabrica);
+}
 } // namespace
 
 QStringList BotoesModais()
@@ -110,6 +128,8 @@ void TFrmPrincipalMIRVA::RegistraJanela(const QString& button, Factory factory)
 }
 
 void TFrmPrincipalMIRVA::LimpaRegistros() { registros().clear(); }
+
+bool TFrmPrincipalMIRVA::TemJanela(const QString& button) { return registros().count(button) > 0; }
 
 TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
 {
@@ -237,6 +257,7 @@ TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
     statusBar()->addWidget(Exerc);
     statusBar()->addWidget(Scliente, 1);
     resize(1024, 700);
+    registraParametrosVinculos();
     atualizaBotoes();
 }
 

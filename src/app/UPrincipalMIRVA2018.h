@@ -47,6 +47,7 @@ public:
     using Factory = std::function<QWidget*(QWidget* parent)>;
     static void RegistraJanela(const QString& button, Factory factory);
     static void LimpaRegistros();
+    static bool TemJanela(const QString& button);
 
     // Commands.
     void SpeedButton1Click(); // "Sair"

@@ -1,0 +1,24 @@
+#pragma once
+#include "JanelaLocaliza.h"
+
+class TdmReceitaDed;
+
+// Picks a court revenue code for a deduction; synthetic codes cannot be chosen.
+class TFrmListaReceitaDeducao : public TJanelaLocaliza {
+    Q_OBJECT
+public:
+    TFrmListaReceitaDeducao(TdmReceitaDed& dm, QWidget* parent = nullptr);
+    ~TFrmListaReceitaDeducao() override;
+
+    TdmReceitaDed& dmReceitaDed;
+    TModeloDataSet* modelo;
+    QLabel* lblReceita;
+    void FormShow();
+
+protected:
+    bool PodeConfirmar() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_mostrada = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "JanelaLocaliza.h"
+
+class TdmVinculo;
+
+// Picks a court resource link of the exercise year for a suite resource code.
+class TFrmListaVinculo : public TJanelaLocaliza {
+    Q_OBJECT
+public:
+    TFrmListaVinculo(TdmVinculo& dm, QWidget* parent = nullptr);
+    ~TFrmListaVinculo() override;
+
+    TdmVinculo& dmVinculo;
+    TModeloDataSet* modelo;
+    QLabel* lblVinculo;
+    void FormShow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool m_mostrada = false;
+};

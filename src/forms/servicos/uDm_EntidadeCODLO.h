@@ -1,0 +1,36 @@
+#pragma once
+#include "Intercept.FireDAC.h"
+
+#include <QString>
+#include <memory>
+
+class TCadCli;
+class TdmSLogFD;
+
+// The default budget unit of each entity in the court's coding
+// (TABEMPRESA.CODLO_TCE: organ and unit codes side by side).
+class TdmEntidadeCODLO {
+public:
+    // `auditoria` null: the module creates its own audit module, as the window does.
+    TdmEntidadeCODLO(TFDConnection& conexao, TCadCli* cadCli, TdmSLogFD* auditoria = nullptr);
+    ~TdmEntidadeCODLO();
+
+    TFDQuery qryEntidade;
+    TFDQuery qryLoc;
+    TdmSLogFD* vDMSLogFD;
+    QString vVELD_Usuario;
+
+    void iniciaFormEntidade();
+    // The candidate units of the current entity: those of its budget lines and allocations.
+    void iniciaFormOrgao();
+    // Gives the current entity the current candidate unit and saves it with its
+    // audit row. A save the database refuses raises, writes nothing and leaves
+    // the change in the cache, not saved.
+    void gravaDados();
+    void qryEntidadeBeforeApplyUpdates();
+
+private:
+    TFDConnection& m_conexao;
+    TCadCli* m_cadCli;
+    std::unique_ptr<TdmSLogFD> m_auditoriaPropria;
+};
