@@ -2,7 +2,10 @@
 // Small pieces that the 2026 builder files share.
 #include "DataSet.h"
 
+#include <QRegularExpression>
 #include <QString>
+
+#include <map>
 
 namespace Construtores2026 {
 // The prefix that identifies a revenue code of each level (1 to 11), and what
@@ -17,5 +20,16 @@ inline const char* const kMascara[] = {"000.00.0.0.00.00.00.00", "00.00.0.0.00.0
 inline void poe(TDataSet& tabela, const char* elemento, const QString& valor)
 {
     tabela.FieldByName(QString::fromUtf8(elemento)).SetAsString(valor);
+}
+
+// The values of `todos` that the query text names, so one table of values
+// serves statements that use part of it.
+inline std::map<QString, TValue> ParametrosUsados(const QString& texto, const std::map<QString, TValue>& todos)
+{
+    std::map<QString, TValue> params;
+    for (const auto& [nome, valor] : todos)
+        if (texto.contains(QRegularExpression(QLatin1Char(':') + nome + QStringLiteral("\\b"))))
+            params.emplace(nome, valor);
+    return params;
 }
 } // namespace Construtores2026

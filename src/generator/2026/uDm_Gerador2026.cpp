@@ -142,12 +142,12 @@ const TLinhaPlano<G> kPlano[] = {
     {{"DividaConsolidada", "DividaConsolidada", 1, 13, kColunasDividaConsolidada}, &G::DividaConsolidada},
     {{"Precatorio", "Precatorio", 1, 13, kColunasPrecatorio}, &G::Precatorio},
     {{"Credor", "Credor", 1, 14}, &G::Credor},
-    {{"AlteracoesLeis", "AlteracoesLeis", 1, 14}},
-    {{"BalanceteDespesa", "BalanceteDespesa", 1, 14}},
-    {{"BalanceteVerificacao", "BalanceteVerificacao", 1, 14}},
-    {{"BalanceteReceita", "BalanceteReceita", 1, 14}},
-    {{"AtivoFinanceiro", "AtivoFinanceiro", 1, 14}},
-    {{"DecretoAlteracaoOrcamentaria", "AlteracaoDotacao", 1, 14}},
+    {{"AlteracoesLeis", "AlteracoesLeis", 1, 14}, &G::AlteracoesLeis},
+    {{"BalanceteDespesa", "BalanceteDespesa", 1, 14}, &G::BalanceteDespesa},
+    {{"BalanceteVerificacao", "BalanceteVerificacao", 1, 14}, &G::BalanceteVerificacao},
+    {{"BalanceteReceita", "BalanceteReceita", 1, 14}, &G::BalanceteReceita},
+    {{"AtivoFinanceiro", "AtivoFinanceiro", 1, 14}, &G::AtivoFinanceiro},
+    {{"DecretoAlteracaoOrcamentaria", "AlteracaoDotacao", 1, 14}, &G::DecretoAlteracaoOrcamentaria},
     {{"RecDespExtraOrcamentarias", "RecDespExtraOrcamentarias", 1, 12, Movimentos2026::ColunasRecDespExtraOrcamentarias()},
      &G::RecDespExtraOrcamentarias},
     {{"Transferencias", "Transferencias", 1, 12, Movimentos2026::ColunasTransferencias()}, &G::Transferencias},
@@ -256,11 +256,15 @@ void TdmGerador2026::IniciaArquivos()
 {
     uDm_Gerador2026::FiltraEntidade = FMes != QLatin1String("14");
     LeModoNumeracao();
+    // The trial balance's account list belongs to one run.
+    FechaListaContaContabil();
     Acp = std::make_unique<TACP2026>();
 }
 
 void TdmGerador2026::EncerraArquivos()
 {
+    // Also when the run was cancelled before the financial assets closed it.
+    FechaListaContaContabil();
     Acp.reset();
 }
 

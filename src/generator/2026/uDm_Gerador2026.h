@@ -114,6 +114,22 @@ public:
     // The exercise of the open client record.
     int ExercicioCliente() const;
 
+    // Balance files.
+    void BalanceteVerificacao();
+    void BalanceteDespesa();
+    void BalanceteReceita();
+    void AtivoFinanceiro();
+    // The main query of the expense balance for the run's period.
+    QString MontaSQLBalanceteDespesa() const;
+    // The updated appropriation of one budget line up to the end of the
+    // period; `chave` holds the line's eighteen key parts in the order the
+    // main query reads them. Null when the line has no appropriation row.
+    TValue CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave);
+
+    // Budget change files.
+    void AlteracoesLeis();
+    void DecretoAlteracaoOrcamentaria();
+
     // The record tables of the current run (null between runs).
     TACP2026* AcpAtual() const { return Acp.get(); }
 
@@ -154,6 +170,15 @@ private:
     // period in one transaction; false (with the problem logged) when it failed
     // and nothing was changed.
     bool renumeraLancamentos();
+    // The trial balance's two statements (levels 1 to 9, levels 10 and 11)
+    // of pass 1, or of pass 2 at the year end, and the values they take.
+    QStringList SQLBalanceteVerificacao(int passe) const;
+    std::map<QString, TValue> ParametrosBalancete() const;
+    // The accounts the trial balance would write, into the account list,
+    // for a run whose trial balance is not chosen.
+    void MontaListaContaContabil();
+    // The query of one level (1 to 11) of the revenue balance.
+    QString MontaSQLBalanceteReceita(int nivel) const;
     using Construtor = void (TdmGerador2026::*)();
     // A builder's plan row, the file of a plan row (from the layout) and its record table.
     static const TEtapaPlano& etapaDe(Construtor construtor);

@@ -1,0 +1,166 @@
+// The laws and decrees that change the budget during the year.
+#include "uDm_Gerador2026.h"
+
+namespace {
+using C = TColunaArquivo;
+
+constexpr C kColunasAlteracoesLeis[] = {
+    {"numeroLeiAlteracao", "NUMLEIALTERACAO", "S", 20},
+    {"dataPublicacaoLeiAlteracao", "DATAPUBLEIALTERACAO", "D", 10},
+    {"lei", "LEI", "S", 2},
+    {"percentualCreditoAdicional", "AUTPERC", "S", 3},
+};
+constexpr C kColunasAlteracaoDotacao[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
+    {"idFuncao", "CODFUNCAO", "S", 2},
+    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
+    {"idPrograma", "CODPROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
+    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
+    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
+    {"numeroDocumento", "NUMDOCUMENTO", "S", 5},
+    {"dataDocumento", "DATADOCUMENTO", "D", 10},
+    {"dataAlteracao", "DATAALTERACAO", "D", 10},
+    {"numeroAlteracao", "NUMALTERACAO", "S", 5},
+    {"tipoAlteracao", "TIPOALTERACAO", "S", 5},
+    {"valorAlteracao", "VALORALTERACAO", "V", 2},
+    {"sinal", "SINAL", "S", 1},
+};
+} // namespace
+
+void TdmGerador2026::AlteracoesLeis()
+{
+    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
+                              FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
+    auto periodo = [&](const QString& data) {
+        return anual ? QStringLiteral(" AND %1 >= :INICIO AND %1 <= :FIM").arg(data)
+                     : QStringLiteral(" AND EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = ").arg(data) +
+                           exercicio;
+    };
+    // Laws behind the decrees of the period, the budget law itself aside
+    // (compared as text wide enough for a number written with its year).
+    // A law with several decrees takes the earliest publication among them.
+    const QString decretos =
+        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio +
+        QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, (SELECT FIRST 1 COALESCE(CAST(W.DATAPUB AS DATE), "
+                       "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = A.LEI") +
+        FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
+        QStringLiteral(" ORDER BY 1 NULLS LAST, W.DECRETO) AS DATAPUBLEIALTERACAO, "
+                       "COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE CAST(Z.LEI AS VARCHAR(20)) = "
+                       "CAST(A.LEI AS VARCHAR(20)) AND Z.TIPOLEI = 'LOA'") +
+        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+        QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY Z.PK_AUTORCAM), 0) AS AUTPERC, "
+                       "'03' AS LEI FROM CADDECRETO A "
+                       "INNER JOIN DESALD B ON B.DECRETO = A.DECRETO AND B.DB = A.DB "
+                       "INNER JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = B.DB "
+                       "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB "
+                       "WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE CAST(Z.LEI AS VARCHAR(30)) = "
+                       "CAST(A.LEI AS VARCHAR(30)) AND Z.DB = A.DB AND EXTRACT(YEAR FROM A.DTLEI) = "
+                       "EXTRACT(YEAR FROM Z.DTLEI))") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTLAN"));
+    // Plan alteration laws go under the client's own entity.
+    const QString plano =
+        QStringLiteral("SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, ") + exercicio +
+        QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, A.DTPUBL AS DATAPUBLEIALTERACAO, "
+                       "CAST(0 AS NUMERIC(15,2)) AS AUTPERC, '01' AS LEI FROM PPA_CADASTRO A "
+                       "INNER JOIN TABEMPRESA B ON B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI") +
+        FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) +
+        QStringLiteral(") AND B.DB = A.DB WHERE A.MODULO = 'ALT'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
+        periodo(QStringLiteral("A.DTINIALT"));
+    const QString sql = decretos + QStringLiteral(" UNION ALL ") + plano + QStringLiteral(" ORDER BY 7 DESC, 4, 1");
+    std::map<QString, TValue> params;
+    if (anual) {
+        params.emplace(QStringLiteral("INICIO"), TValue(dtini).toDate());
+        params.emplace(QStringLiteral("FIM"), TValue(dtfim).toDate());
+    } else {
+        params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
+    }
+
+    const QString correcao = QStringLiteral("Entre no Módulo Contas, em \"Despesa\" acesse \"Manutenção de Dotação\" "
+                                            "sub-item \"Suplementação/Remanejamento\"> Preencha os Campo Necessários!");
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::AlteracoesLeis);
+    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, true, params}, kColunasAlteracoesLeis,
+                [this, correcao](TRegistroArquivo& registro) {
+                    const TField& numero = registro.Coluna("NUMLEIALTERACAO");
+                    const TField& data = registro.Coluna("DATAPUBLEIALTERACAO");
+                    TField& sinal = registro.Campo("sinal");
+                    return [this, correcao, &numero, &data, &sinal] {
+                        sinal.SetAsString(QStringLiteral("+"));
+                        if (numero.AsString().trimmed().isEmpty())
+                            LOG(QStringLiteral("E"), QStringLiteral("Lei de Alteração Orçamentária Não Preenchida!"), correcao);
+                        if (data.AsString().trimmed().isEmpty())
+                            LOG(QStringLiteral("E"), QStringLiteral("Data da Lei de Alteração Orçamentária Não Preenchida!"),
+                                correcao);
+                    };
+                });
+}
+
+void TdmGerador2026::DecretoAlteracaoOrcamentaria()
+{
+    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
+                              FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
+    const QString ordinaria =
+        QStringLiteral("(B.DOTAC <> 0 OR (B.DOTAC = 0 AND COALESCE(NULLIF(B.CREDITO, ''), 'OR') = 'OR'))");
+    const QString tipo = QStringLiteral(
+        "CASE WHEN A.IE = 1 AND A.VALOR > 0 AND B.DOTAC = 0 AND B.CREDITO = 'EX' THEN '18' "
+        "WHEN A.IE = 2 AND B.DOTAC = 0 AND B.CREDITO = 'EX' THEN '17' "
+        "WHEN A.IE IN (3, 5) AND B.DOTAC = 0 AND B.CREDITO = 'EX' THEN '16' "
+        "WHEN A.IE = 4 AND B.DOTAC = 0 AND B.CREDITO = 'EX' THEN '19' "
+        "WHEN A.IE IN (3, 5) AND %1 THEN '01' "
+        "WHEN A.IE = 2 AND %1 THEN '02' "
+        "WHEN A.IE = 1 AND A.VALOR > 0 AND %1 THEN '03' "
+        "WHEN A.IE = 4 AND %1 THEN '04' "
+        "WHEN A.IE IN (3, 5) AND B.DOTAC = 0 AND B.CREDITO = 'ES' THEN '05' "
+        "WHEN A.IE = 2 AND B.DOTAC = 0 AND B.CREDITO = 'ES' THEN '06' "
+        "WHEN A.IE = 1 AND A.VALOR > 0 AND B.DOTAC = 0 AND B.CREDITO = 'ES' THEN '07' "
+        "WHEN A.IE = 4 AND B.DOTAC = 0 AND B.CREDITO = 'ES' THEN '08' "
+        "WHEN A.VALOR < 0 THEN '09' "
+        "WHEN A.IE IN (8, 9) THEN '13' END").arg(ordinaria);
+    const QString sql =
+        QStringLiteral("SELECT B.EMPRESA, B.EMPRESA AS CODORGAO, C.CGC AS CODUNDGESTORA, B.VINGRUPO, B.VINCODIGO, ") +
+        exercicio +
+        QStringLiteral(" AS EXERCICIO, B.ORGAO || B.UNIDADE AS CODUNDORCAMENTARIA, B.FUNCAO AS CODFUNCAO, "
+                       "B.SUBFUNCAO AS CODSUBFUNCAO, B.PROGRAMA AS CODPROGRAMA, B.PROJATIV AS CODPROJATIVIDADE, "
+                       "B.CATEGORIA || B.GRUPO || B.MODALIDADE || B.ELEMENTO || B.DESDOBRO || '000000000' AS CODRUBRICA, "
+                       "COALESCE(B.FONINDUSO || B.FONGRUPO || COALESCE(B.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO, "
+                       "'15000000000000') AS CODRECVINCULADO, E.DECRETONUM AS NUMDOCUMENTO, A.DTLAN AS DATADOCUMENTO, "
+                       "A.DTLAN AS DATAALTERACAO, A.NLANC AS NUMALTERACAO, ") +
+        tipo +
+        QStringLiteral(" AS TIPOALTERACAO, CASE WHEN A.VALOR < 0 THEN '-' ELSE '+' END AS SINAL, "
+                       // A reduction of the excess of revenue keeps its sign; other negative changes go as positive.
+                       "CASE WHEN A.VALOR < 0 AND A.IE = 2 THEN A.VALOR WHEN A.VALOR < 0 THEN A.VALOR * -1 "
+                       "ELSE A.VALOR END AS VALORALTERACAO "
+                       "FROM DESALD A INNER JOIN DESDIS B ON B.FICHA = A.FICHA AND B.DB = A.DB "
+                       "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA AND C.DB = B.DB "
+                       "INNER JOIN CADDECRETO E ON E.DECRETO = A.DECRETO AND E.DB = A.DB "
+                       "WHERE A.VALOR <> 0") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
+        (anual ? QStringLiteral(" AND A.DTLAN >= :INICIO AND A.DTLAN <= :FIM")
+               : QStringLiteral(" AND EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio) +
+        QStringLiteral(" ORDER BY A.NLANC");
+    std::map<QString, TValue> params;
+    if (anual) {
+        params.emplace(QStringLiteral("INICIO"), TValue(dtini).toDate());
+        params.emplace(QStringLiteral("FIM"), TValue(dtfim).toDate());
+    } else {
+        params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
+    }
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::DecretoAlteracaoOrcamentaria);
+    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params},
+                kColunasAlteracaoDotacao, [this](TRegistroArquivo& registro) {
+                    const TField& recurso = registro.Coluna("CODRECVINCULADO");
+                    const TField& grupo = registro.Coluna("VINGRUPO");
+                    const TField& codigo = registro.Coluna("VINCODIGO");
+                    return [this, &recurso, &grupo, &codigo] {
+                        if (!recurso.AsString().isEmpty())
+                            return;
+                        LOG(QStringLiteral("E"),
+                            QStringLiteral("Vinculo ") + grupo.AsString() + QStringLiteral(".") + codigo.AsString() +
+                                QStringLiteral(" sem informação do vinculo do RER-UR!!!"),
+                            QStringLiteral("Entre no Módulo RER-UR, clique no botão \"Classif.Vinculo\" e efetue o acerto."));
+                    };
+                });
+}

@@ -1,0 +1,504 @@
+// The budget-execution balances of the expense and of the revenue.
+#include "uDm_Gerador2026.h"
+
+#include "Construtores2026.h"
+
+#include "BaseDados.h"
+#include "Ret.h"
+
+using namespace Construtores2026;
+
+namespace {
+using C = TColunaArquivo;
+
+const TField& coluna(const TDataSet& q, const char* nome)
+{
+    return q.FieldByName(QString::fromLatin1(nome));
+}
+
+// Every field of the expense balance but the updated appropriation, which
+// its own query gives.
+constexpr C kColunasBalanceteDespesa[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
+    {"idFuncao", "CODFUNCAO", "S", 2},
+    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
+    {"idPrograma", "CODPROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
+    // The classification and nine zeros, of which the court takes 16 characters.
+    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
+    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
+    {"dotacaoInicial", "DOTACAOINICIAL", "V", 2},
+    {"atualizacaoMonetaria", "ATUALIZACAOMONETARIA", "V", 2},
+    {"creditoSuplementarReducaoDotacao", "CSUPLREDDOTACAO", "V", 2},
+    {"creditoSuplementarSuperavitFinanceiro", "CSUPLSUPEFINANCEIRO", "V", 2},
+    {"creditoSuplementarExcessoArrecadacao", "CSUPLEXCARRECADACAO", "V", 2},
+    {"creditoSuplementarOperacaoCredito", "CSUPLOPECREDITO", "V", 2},
+    {"creditoEspecialReducaoDotacao", "CESPREDDOTACAO", "V", 2},
+    {"creditoEspecialSuperavitFinanceiro", "CESPSUPEFINANCEIRO", "V", 2},
+    {"creditoEspecialExcessoArrecadacao", "CESPEXCARRECADACAO", "V", 2},
+    {"creditoEspecialOperacaoCredito", "CESPOPECREDITO", "V", 2},
+    {"creditoExtraordinario", "CEXTRAORDINARIO", "V", 2},
+    {"creditoExtraordinarioSuperavitFinanceiro", "CEXTRASUPEFINANCEIRO", "V", 2},
+    {"creditoExtraordinarioExcessoArrecadacao", "CEXTRAEXCESSOARRECADACAO", "V", 2},
+    {"creditoExtraordinarioAnulacaoDotacao", "CEXTRAREDDOTACAO", "V", 2},
+    {"creditoExtraordinarioOperacaoCredito", "CEXTRAOPECREDITO", "V", 2},
+    {"reducaoDotacaoOrcamentaria", "REDDOTORCAMENTARIA", "V", 2},
+    {"suplementaRecursoVinculado", "SUPLRECVINCULADO", "V", 2},
+    {"reducaoRecursoVinculado", "REDRECVINCULADO", "V", 2},
+    {"cronogramaDesenvolvimentoMensal1", "CRONODESENMENSAL1", "V", 2},
+    {"cronogramaDesenvolvimentoMensal2", "CRONODESENMENSAL2", "V", 2},
+    {"valorEmpenhado", "VALOREMPENHADO", "V", 2},
+    {"valorLiquidado", "VALORLIQUIDADO", "V", 2},
+    {"valorPago", "VALORPAGO", "V", 2},
+    {"valorLimitadoLrf", "VALORLIMITADOLRF", "V", 2},
+    {"valorRecomposicaoDotacaoLrf", "VALORRECLRF", "V", 2},
+    {"valorPrevistoRealizadoTerminoExercicioLrf", "VALORPREVLRF", "V", 2},
+    {"aumentoMovimentoOrcamentoQdd", "AUMMOVORCAMENTOQDD", "V", 2},
+    {"reducaoMovimentoOrcamentoQdd", "REDMOVORCAMENTOQDD", "V", 2},
+};
+
+// The key of a budget line: the columns of `a` as the main query returns them.
+const char* const kChave[] = {"CODORGAO",  "PODER",     "ORGAO",      "UNIDADE",  "CODFUNCAO", "CODSUBFUNCAO",
+                              "CODPROGRAMA", "CODPROJATIVIDADE", "CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO",
+                              "DESDOBRO",  "FONINDUSO", "FONGRUPO",   "FONCODIGO", "VINGRUPO", "VINCODIGO"};
+// The same key as columns of the budget lines table.
+const char* const kChaveTabela[] = {"EMPRESA",  "PODER",    "ORGAO",    "UNIDADE",    "FUNCAO",   "SUBFUNCAO",
+                                    "PROGRAMA", "PROJATIV", "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO",
+                                    "DESDOBRO", "FONINDUSO", "FONGRUPO", "FONCODIGO", "VINGRUPO", "VINCODIGO"};
+
+// Line `y` is line `a`: the eighteen key parts, the source code read as
+// "0000" when empty. A part the line leaves empty matches an empty part, so
+// such a line keeps its own changes and execution.
+QString mesmaLinha(const QString& y)
+{
+    QString texto;
+    for (const char* parte : kChaveTabela) {
+        const QString p = QLatin1String(parte);
+        if (!texto.isEmpty())
+            texto += QStringLiteral(" and ");
+        texto += p == QLatin1String("FONCODIGO")
+                     ? QStringLiteral("COALESCE(%1.FONCODIGO,'0000') = COALESCE(A.FONCODIGO,'0000')").arg(y)
+                     : QStringLiteral("%1.%2 IS NOT DISTINCT FROM a.%2").arg(y, p);
+    }
+    return texto;
+}
+
+// A change of a budget line that is neither special nor extraordinary.
+const QString kOrdinaria =
+    QStringLiteral("((y.DOTAC <> 0) OR (y.DOTAC = 0 AND COALESCE(NULLIF(Y.CREDITO, ''), 'OR') = 'OR'))");
+
+struct TAlteracao {
+    const char* nome;
+    QString condicao;
+    bool negativa;
+};
+
+// The change columns up to the reduction, then the linked-resource and
+// detailed-budget ones.
+const TAlteracao kAlteracoes[] = {
+    {"cSuplRedDotacao", QStringLiteral("z.IE = 1 AND z.VALOR > 0 AND ") + kOrdinaria, false},
+    {"cSuplSupeFinanceiro", QStringLiteral("z.IE IN (3,5) AND ") + kOrdinaria + QStringLiteral(" AND z.valor <> 0"), false},
+    {"cSuplExcArrecadacao", QStringLiteral("z.IE = 2 AND ") + kOrdinaria + QStringLiteral(" AND z.valor <> 0"), false},
+    {"cSuplOpeCredito", QStringLiteral("z.IE = 4 AND ") + kOrdinaria + QStringLiteral(" AND z.valor <> 0"), false},
+    {"cEspRedDotacao", QStringLiteral("z.IE = 1 AND z.VALOR > 0 AND y.DOTAC = 0 AND y.CREDITO = 'ES'"), false},
+    {"cEspSupeFinanceiro", QStringLiteral("z.valor <> 0 and (z.ie in (3,5) and y.dotac = 0 and y.credito = 'ES')"), false},
+    {"cEspExcArrecadacao", QStringLiteral("z.valor <> 0 and (z.ie = 2 and y.dotac = 0 and y.credito = 'ES')"), false},
+    {"cEspOpeCredito", QStringLiteral("z.valor <> 0 and (z.ie = 4 and y.dotac = 0 and y.credito = 'ES')"), false},
+    {"cExtraRedDotacao", QStringLiteral("z.IE = 1 AND z.VALOR > 0 AND y.DOTAC = 0 AND y.CREDITO = 'EX'"), false},
+    {"cExtraSupeFinanceiro", QStringLiteral("z.valor <> 0 and (z.ie in (3,5) and y.dotac = 0 and y.credito = 'EX')"), false},
+    {"cExtraExcessoArrecadacao", QStringLiteral("z.valor <> 0 and (z.ie = 2 and y.dotac = 0 and y.credito = 'EX')"), false},
+    {"cExtraOpeCredito", QStringLiteral("z.valor <> 0 and (z.ie = 4 and y.dotac = 0 and y.credito = 'EX')"), false},
+    {"cExtraordinario", QStringLiteral("z.valor <> 0  and (y.CREDITO = 'EX')"), false},
+    {"redDotOrcamentaria", QStringLiteral("z.valor < 0 and z.ie = 1"), true},
+    {"suplRecVinculado", QStringLiteral("z.valor > 0 and substring(coalesce(v.vinculo_tce, '001000000') from 1 for 4) "
+                                        "<> '0010' and (z.ie = 1)"),
+     false},
+    {"redRecVinculado", QStringLiteral("z.valor < 0 and substring(coalesce(v.vinculo_tce, '001000000') from 1 for 4) "
+                                       "<> '0010' and (z.ie = 1)"),
+     true},
+    {"aumMovOrcamentoQdd", QStringLiteral("(z.ie = 8 and z.valor > 0)"), false},
+    {"redMovOrcamentoQdd", QStringLiteral("(z.ie = 8 and z.valor < 0)"), true},
+};
+constexpr int kAteReducao = 14; // cSuplRedDotacao .. redDotOrcamentaria
+} // namespace
+
+// ---------------------------------------------------------- expense balance
+
+namespace {
+struct TPeriodosDespesa {
+    QString alteracao;  // changes and payments of the period (%1: the date column)
+    QString empenho;    // commitments and liquidations of the period (%1: the date column)
+    QString acumulado;  // changes up to the end of the period
+};
+
+// The change columns of `ate` (one past the last) over the changes that
+// `periodo` keeps, each sum for the same budget line as `a`.
+QString colunasAlteracao(const QString& periodo, const QString& particaoZ, int ate)
+{
+    QString texto;
+    for (int i = 0; i < ate; ++i) {
+        const TAlteracao& c = kAlteracoes[i];
+        texto += QStringLiteral(", coalesce((select coalesce(sum(z.valor),0)") +
+                 (c.negativa ? QStringLiteral(" *-1") : QString()) +
+                 QStringLiteral(" from desald z inner join desdis y on y.ficha = z.ficha and y.db = z.db "
+                                "inner join vincodigo v on v.vingrupo = y.vingrupo and v.vincodigo = y.vincodigo "
+                                "and v.db = y.db where ") +
+                 mesmaLinha(QStringLiteral("y")) + periodo + particaoZ + QStringLiteral(" and ") + c.condicao +
+                 QStringLiteral("),0) as ") + QLatin1String(c.nome);
+    }
+    return texto;
+}
+
+const QString kAgrupamento = QStringLiteral(
+    " group by a.empresa, b.cgc, a.poder, a.orgao, a.unidade, a.funcao, a.subfuncao, a.programa, a.projativ, "
+    "a.categoria, a.grupo, a.modalidade, a.elemento, a.desdobro, A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000'), "
+    "A.VINGRUPO, A.VINCODIGO");
+} // namespace
+
+QString TdmGerador2026::MontaSQLBalanceteDespesa() const
+{
+    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
+    const TPeriodosDespesa p =
+        anual ? TPeriodosDespesa{QStringLiteral(" and (%1 >= :INICIO and %1 <= :FIM) "),
+                                 QStringLiteral(" and (%1 >= :INICIO and %1 <= :FIM) "),
+                                 QStringLiteral(" and z.dtlan <= :FIM ")}
+              : TPeriodosDespesa{QStringLiteral(" and extract(month from %1) = :MES "),
+                                 QStringLiteral(" and extract(month from %1) = :MES "),
+                                 QStringLiteral(" and extract(month from z.dtlan) <= :MES ")};
+    const QString exercicio = QStringLiteral("(select cadcli.mexer from cadcli") +
+                              FiltraDB(QStringLiteral("cadcli"), QStringLiteral("WHERE")) + QStringLiteral(")");
+    const QString linhaDoEmpenho = QStringLiteral(" inner join desdis y on y.ficha = z.ficha and y.db = z.db "
+                                                  "inner join vincodigo v on v.vingrupo = z.vingrupo "
+                                                  "and v.vincodigo = z.vincodigo and v.db = z.db where ") +
+                                   mesmaLinha(QStringLiteral("y"));
+    const QString zero = QStringLiteral("cast(0 as numeric(14,2))");
+    return QStringLiteral(
+               "select a.empresa as EMPRESA, b.cgc as CODUNDGESTORA, a.empresa as CODORGAO, "
+               "a.orgao||a.unidade as CODUNDORCAMENTARIA, a.poder as PODER, a.orgao as ORGAO, a.unidade as UNIDADE, "
+               "a.categoria as CATEGORIA, a.grupo as GRUPO, a.modalidade as MODALIDADE, a.elemento as ELEMENTO, "
+               "a.desdobro as DESDOBRO, a.funcao as CODFUNCAO, a.subfuncao as CODSUBFUNCAO, a.programa as CODPROGRAMA, "
+               "a.projativ as CODPROJATIVIDADE, "
+               "a.categoria||a.grupo||a.modalidade||a.elemento||a.desdobro||'000000000' as CODRUBRICA, "
+               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, "
+               "A.FONINDUSO||A.FONGRUPO||COALESCE(A.FONCODIGO,'0000')||A.VINGRUPO||A.VINCODIGO as CODRECVINCULADO, "
+               "sum(a.dotac) as dotacaoInicial, ") +
+           zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
+           QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +
+           QStringLiteral("cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal1, "
+                          "cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal2") +
+           colunasAlteracao(p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, int(std::size(kAlteracoes))) +
+           // Neither a movement of kind RD nor any movement of a commitment of that kind.
+           QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
+           p.empenho.arg(QStringLiteral("z.datae")) + particaoZ +
+           QStringLiteral(" AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA "
+                          "AND R.DB = Z.DB AND R.TPEM = 'RD')),0) as valorEmpenhado") +
+           QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp "
+                          "and z.db = h.db") +
+           linhaDoEmpenho +
+           // A liquidation may carry its time of day: the last day of the period counts whole.
+           p.empenho.arg(QStringLiteral("cast(h.datae as date)")) + FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
+           QStringLiteral(" and extract(year from h.datae) = ") + exercicio + QStringLiteral("),0) as valorLiquidado") +
+           QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp "
+                          "and z.db = h.db") +
+           linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) + FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
+           QStringLiteral(" and extract(year from h.dtlan) = ") + exercicio + QStringLiteral("),0) as valorPago") +
+           QStringLiteral(" from desdis a inner join tabempresa b on b.empresa = a.empresa and b.db = a.db "
+                          "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo and c.db = a.db "
+                          // The extra-budget lines stay out whatever their appropriation.
+                          "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists (select z.ficha from desald z "
+                          "where z.ficha = a.ficha ") +
+           p.acumulado + particaoZ + QStringLiteral(")))") + FiltraDB(QStringLiteral("a"), QStringLiteral("AND")) +
+           kAgrupamento + QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22");
+}
+
+TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave)
+{
+    const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
+    const QString acumulado = QStringLiteral(" and z.dtlan <= :FIM ");
+    // The line's key goes in as values; an empty key part matches an empty one.
+    QString linha;
+    for (const char* parte : kChaveTabela) {
+        const QString p = QLatin1String(parte);
+        linha += p == QLatin1String("FONCODIGO")
+                     ? QStringLiteral(" and COALESCE(A.FONCODIGO,'0000') = COALESCE(CAST(:P_FONCODIGO AS VARCHAR(4)),'0000')")
+                     : QStringLiteral(" and a.%1 IS NOT DISTINCT FROM :P_%1").arg(p);
+    }
+    const QString sql =
+        QStringLiteral("select sum(a.dotac) as dotacaoInicial, cast(0 as numeric(14,2)) as atualizacaoMonetaria") +
+        colunasAlteracao(acumulado, particaoZ, kAteReducao) +
+        QStringLiteral(" from desdis a inner join tabempresa b on b.empresa = a.empresa and b.db = a.db "
+                       "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo and c.db = a.db "
+                       "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists (select z.ficha from desald z "
+                       "where z.ficha = a.ficha ") +
+        acumulado + particaoZ + QStringLiteral(")))") + linha + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
+        kAgrupamento;
+
+    TFDQuery& aux = dm.CdsAuxiliar;
+    aux.Close();
+    aux.SetSQL(sql);
+    aux.ParamByName(QStringLiteral("FIM")).SetValue(TValue(dtfim).toDate());
+    for (size_t i = 0; i < std::size(kChaveTabela); ++i)
+        aux.ParamByName(QStringLiteral("P_") + QLatin1String(kChaveTabela[i])).SetValue(chave.at(i));
+    aux.Open();
+    if (aux.IsEmpty()) {
+        aux.Close();
+        return {};
+    }
+    Currency total = coluna(aux, "DOTACAOINICIAL").AsCurrency() + coluna(aux, "ATUALIZACAOMONETARIA").AsCurrency();
+    // The extraordinary credit is already in its three columns and in the
+    // extraordinary reduction: it is not added again.
+    for (int i = 0; i < kAteReducao; ++i) {
+        const TAlteracao& c = kAlteracoes[i];
+        const Currency valor = coluna(aux, c.nome).AsCurrency();
+        if (QLatin1String(c.nome) == QLatin1String("cExtraordinario"))
+            continue;
+        total = c.negativa ? total - valor : total + valor;
+    }
+    aux.Close();
+    return total;
+}
+
+void TdmGerador2026::BalanceteDespesa()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteDespesa);
+    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const QString sql = MontaSQLBalanceteDespesa();
+    const std::map<QString, TValue> params = ParametrosUsados(sql, {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                                          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
+                                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
+    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params},
+                kColunasBalanceteDespesa, [this](TRegistroArquivo& registro) {
+                    std::vector<const TField*> chave;
+                    for (const char* parte : kChave)
+                        chave.push_back(&registro.Coluna(parte));
+                    TField& atualizada = registro.Campo("dotacaoAtualizada");
+                    return [this, chave, &atualizada, &registro] {
+                        std::vector<TValue> valores;
+                        for (const TField* c : chave)
+                            valores.push_back(c->Value());
+                        registro.Poe(atualizada, u"V", CalculaDotacaoAtualizadaFonte(valores), 2);
+                    };
+                });
+}
+
+// ---------------------------------------------------------- revenue balance
+
+namespace {
+// The court's account identifier: the code's first seven groups, then "00".
+QString idConta(const QString& codigo)
+{
+    return Ret(u"I", codigo.left(21) + QStringLiteral("00") + codigo.mid(21, 2), 16);
+}
+} // namespace
+
+QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
+{
+    const int p = kPrefixo[nivel - 1];
+    const QString mascara = QLatin1String(kMascara[nivel - 1]);
+    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool todas = FMes == QLatin1String("14");
+    const QString escolhido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
+    auto prefixo = [&](const QString& codigo) { return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2)").arg(codigo).arg(p); };
+    auto entidade = [&](const char* tabela) {
+        return todas ? QString() : QStringLiteral(" AND (%1.EMPRESA = :EMPRESA) ").arg(QLatin1String(tabela));
+    };
+    // Codes of the deductions and of the earlier years' revenue stay out.
+    const QString semDeducoes = QStringLiteral(" AND (SUBSTRING(RECTAB.CODRE FROM 1 FOR 4) NOT IN ('9000') AND "
+                                               "SUBSTRING(RECTAB.CODRE FROM 1 FOR 2) NOT IN ('95'))");
+    const QString mesmoPrefixo = prefixo(QStringLiteral("RECTAB.CODRE")) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE"));
+    const QString mesmaOrigem = prefixo(QStringLiteral("RECTAB.CODRE_ORIGEM")) + QStringLiteral(" = ") + prefixo(escolhido);
+
+    // The forecast, its updates up to the end of the period and the revenue
+    // collected in a period, of the budget lines that `condicao` keeps.
+    auto previsao = [&](const QString& condicao) {
+        return QStringLiteral("(SELECT COALESCE(SUM(RECORC.TOTOR), 0) FROM RECORC INNER JOIN RECTAB ON "
+                              "RECTAB.CODRE = RECORC.CODRE AND RECTAB.DB = RECORC.DB WHERE ") +
+               condicao + semDeducoes + entidade("RECORC") + FiltraDB(QStringLiteral("RECORC"), QStringLiteral("AND")) +
+               QStringLiteral(")");
+    };
+    auto deducoesPrevistas = [&] {
+        return QStringLiteral("(SELECT COALESCE(SUM(REC.VALOR), 0) FROM RECORC_DEDUCOES REC WHERE ") +
+               prefixo(QStringLiteral("REC.CODRE")) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE")) +
+               QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC WHERE RECORC.FICHA = REC.FICHA AND RECORC.DB = REC.DB") +
+               entidade("RECORC") + QStringLiteral(")") + FiltraDB(QStringLiteral("REC"), QStringLiteral("AND")) +
+               QStringLiteral(")");
+    };
+    auto atualizacoes = [&](const QString& condicao) {
+        return QStringLiteral("(SELECT COALESCE(SUM(RECALP.VALOR), 0) FROM RECALP INNER JOIN RECDIS ON "
+                              "RECDIS.FICHA = RECALP.FICHA AND RECDIS.DB = RECALP.DB INNER JOIN RECTAB ON "
+                              "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE ") +
+               condicao + semDeducoes + QStringLiteral(" AND EXTRACT(MONTH FROM RECALP.DTLAN) <= :MES") + entidade("RECDIS") +
+               FiltraDB(QStringLiteral("RECALP"), QStringLiteral("AND")) + QStringLiteral(")");
+    };
+    auto arrecadado = [&](const QString& condicao, const QString& periodo) {
+        return QStringLiteral("(SELECT COALESCE(SUM(RECEIT.VAREC), 0) FROM RECEIT INNER JOIN RECDIS ON "
+                              "RECDIS.FICHA = RECEIT.FICHA AND RECDIS.DB = RECEIT.DB INNER JOIN RECTAB ON "
+                              "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE ") +
+               condicao + semDeducoes + QStringLiteral(" AND RECDIS.EXTRA = 'N'") + periodo + entidade("RECDIS") +
+               FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) + QStringLiteral(")");
+    };
+    // What the deductions took off the lines under the code.
+    auto deduzido = [&](const QString& periodo) {
+        return QStringLiteral("(SELECT COALESCE(SUM(RECEIT.VAREC * -1), 0) FROM RECEIT INNER JOIN RECDIS ON "
+                              "RECDIS.FICHA = RECEIT.FICHADEDUZ AND RECDIS.DB = RECEIT.DB INNER JOIN RECTAB ON "
+                              "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE ") +
+               prefixo(QStringLiteral("RECTAB.CODRE_ORIGEM")) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE")) +
+               periodo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) + QStringLiteral(")");
+    };
+    auto numerico = [](const QString& expressao) { return QStringLiteral("CAST(") + expressao + QStringLiteral(" AS NUMERIC(14,2))"); };
+
+    QString bimestre;
+    if (anual) {
+        bimestre = QStringLiteral(" AND RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM");
+    } else {
+        const int m = MesAtual.toInt();
+        if (m >= 1 && m <= 12) {
+            const int primeiro = m % 2 == 1 ? m : m - 1;
+            bimestre = QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) IN (%1, %2)").arg(primeiro).arg(primeiro + 1);
+        }
+    }
+    const QString mes = anual ? bimestre : QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) = :MES");
+    const QString acumulado = QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) <= :MES");
+
+    // The year end asks whether the origin is synthetic and sums the other
+    // codes by their origin; the months ask it of the code itself.
+    const QString sintetica = anual ? QStringLiteral("Z.TIPO = 'S'") : QStringLiteral("A.TIPO = 'S'");
+    const QString outra = anual ? mesmaOrigem : mesmoPrefixo;
+    const QString inicialSintetica = previsao(mesmoPrefixo) + QStringLiteral(" + ") + deducoesPrevistas();
+    auto caso = [&](const QString& seSintetica, const QString& senao) {
+        return numerico(QStringLiteral("CASE WHEN ") + sintetica + QStringLiteral(" THEN ") + seSintetica +
+                        QStringLiteral(" ELSE ") + senao + QStringLiteral(" END"));
+    };
+    auto realizado = [&](const QString& periodo) {
+        return numerico(QStringLiteral("CASE WHEN Z.TIPO = 'S' THEN ") + arrecadado(mesmoPrefixo, periodo) +
+                        QStringLiteral(" - ") + deduzido(periodo) + QStringLiteral(" ELSE ") +
+                        arrecadado(mesmaOrigem, periodo) + QStringLiteral(" END"));
+    };
+
+    const QString empresa = QStringLiteral("(SELECT FIRST 1 TE.EMPRESA FROM TABEMPRESA TE WHERE TE.EMPRESA = :EMPRESA") +
+                            FiltraDB(QStringLiteral("TE"), QStringLiteral("AND")) +
+                            QStringLiteral(") AS EMPRESA, CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
+                                           "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
+    auto recursoDe = [&](const QString& codigo, const char* entidadeTabela) {
+        return QStringLiteral("COALESCE((SELECT FIRST 1 RECDIS.FONINDUSO || RECDIS.FONGRUPO || "
+                              "COALESCE(RECDIS.FONCODIGO, '0000') || RECDIS.VINGRUPO || RECDIS.VINCODIGO FROM RECDIS "
+                              "WHERE RECDIS.CODRE = ") +
+               codigo + (entidadeTabela ? entidade(entidadeTabela) : QString()) +
+               FiltraDB(QStringLiteral("RECDIS"), QStringLiteral("AND")) +
+               QStringLiteral(" ORDER BY RECDIS.FICHA), '15000000000000')");
+    };
+    const QString validas =
+        QStringLiteral(" WHERE (A.VALIDO = 'S') AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
+        QStringLiteral(" AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    const QString origem = QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
+                                          "AND Z.DB = A.DB");
+
+    const QString receita =
+        QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, CAST('' AS VARCHAR(2)) AS CODRE_REF, ") + empresa +
+        recursoDe(prefixo(QStringLiteral("A.CODRE")) + QStringLiteral(" || '") + mascara + QStringLiteral("'"), "RECDIS") +
+        QStringLiteral(" AS VINCULO, ") + prefixo(escolhido) + QStringLiteral(" || '") + mascara +
+        QStringLiteral("' AS CODCONTARECEITA, ") +
+        caso(inicialSintetica, previsao(outra)) + QStringLiteral(" AS ORC_INCIAL, ") +
+        caso(inicialSintetica + QStringLiteral(" + ") + atualizacoes(mesmoPrefixo),
+             previsao(outra) + QStringLiteral(" + ") + atualizacoes(outra)) +
+        QStringLiteral(" AS ORC_ATUAL, ") + realizado(bimestre) + QStringLiteral(" AS BIMESTRE, ") + realizado(mes) +
+        QStringLiteral(" AS REALIZ_MENSAL, ") + realizado(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") + origem +
+        validas + QStringLiteral(" AND (A.NIVEL = %1) AND (SUBSTRING(A.CODRE FROM 1 FOR 4) NOT IN ('9000') AND "
+                                 "SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95'))")
+                      .arg(nivel);
+
+    // Deductions, under their own code at level 8 only.
+    auto deducaoArrecadada = [&](const QString& periodo) {
+        return numerico(QStringLiteral("(SELECT COALESCE(SUM(RECEIT.VAREC), 0) * -1 FROM RECEIT INNER JOIN RECDIS ON "
+                                       "RECDIS.FICHA = RECEIT.FICHADEDUZ AND RECDIS.DB = RECEIT.DB WHERE "
+                                       "RECDIS.CODRE = A.CODRE AND RECDIS.EXTRA = 'N'") +
+                        periodo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) +
+                        QStringLiteral(")"));
+    };
+    const QString deducaoInicial =
+        QStringLiteral("(SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD WHERE (RDD.CODRE = A.CODRE) "
+                       "AND EXISTS (SELECT 1 FROM RECORC WHERE RECORC.CODRE = RD.CODRE AND RECORC.DB = RD.DB") +
+        entidade("RECORC") + QStringLiteral(")") + FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
+        QStringLiteral(")");
+    const QString deducaoAtualizada =
+        QStringLiteral("(SELECT COALESCE(SUM(RECALP.VALOR), 0) * -1 FROM RECALP INNER JOIN RECDIS ON "
+                       "RECDIS.FICHA = RECALP.FICHA AND RECDIS.DB = RECALP.DB INNER JOIN RECTAB ON "
+                       "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE (RECTAB.CODRE = RD.CODRE_REF) "
+                       "AND EXTRACT(MONTH FROM RECALP.DTLAN) <= :MES") +
+        entidade("RECDIS") + FiltraDB(QStringLiteral("RECALP"), QStringLiteral("AND")) + QStringLiteral(")");
+    const QString deducoes =
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, ") +
+        empresa +
+        QStringLiteral("CASE WHEN SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) IN ('95', '97') THEN '15000000000000' ELSE ") +
+        recursoDe(QStringLiteral("A.CODRE"), nullptr) + QStringLiteral(" END AS VINCULO, A.CODRE AS CODCONTARECEITA, ") +
+        numerico(deducaoInicial) + QStringLiteral(" AS ORC_INCIAL, ") +
+        numerico(deducaoInicial + QStringLiteral(" + ") + deducaoAtualizada) + QStringLiteral(" AS ORC_ATUAL, ") +
+        deducaoArrecadada(bimestre) + QStringLiteral(" AS BIMESTRE, ") + deducaoArrecadada(mes) +
+        QStringLiteral(" AS REALIZ_MENSAL, ") + deducaoArrecadada(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") +
+        origem + QStringLiteral(" INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB "
+                                "INNER JOIN RECORC ON RECORC.FICHA = RD.FICHA AND RECORC.DB = RD.DB") +
+        validas + entidade("RECORC") +
+        QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
+    return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 7, 1, 2");
+}
+
+void TdmGerador2026::BalanceteReceita()
+{
+    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteReceita);
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const std::map<QString, TValue> todos{{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                          {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
+                                          {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
+                                          {QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
+                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+        const QString sql = MontaSQLBalanceteReceita(nivel);
+        SQL(sql, anual ? uDm_Gerador2026::FiltraEntidade : true, ParametrosUsados(sql, todos));
+        for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+            const Currency inicial = coluna(qryGeral, "ORC_INCIAL").AsCurrency();
+            const Currency atual = coluna(qryGeral, "ORC_ATUAL").AsCurrency();
+            const Currency bimestral = coluna(qryGeral, "BIMESTRE").AsCurrency();
+            const Currency mensal = coluna(qryGeral, "REALIZ_MENSAL").AsCurrency();
+            const Currency acumulado = coluna(qryGeral, "BIM_ACUMULADO").AsCurrency();
+            const Currency zero;
+            if (inicial != zero || atual != zero || bimestral != zero || mensal != zero || acumulado != zero) {
+                const QString conta = coluna(qryGeral, "CODCONTARECEITA").AsString();
+                const QString tipo = RETORNA_TIPO_RECEITA(conta);
+                const QString nivelConta = NIVEL_RECEITA(conta);
+                const bool deducao = coluna(qryGeral, "TIPO_CRITERIO").AsString() == QLatin1String("D");
+                t.Append();
+                poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
+                poe(t, "idUnidadeOrcamentaria", Ret(u"S", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
+                poe(t, "idContaReceitaOrcamentaria", idConta(conta));
+                poe(t, "idRecursoVinculado", tipo == QLatin1String("A") ? Ret(u"S", coluna(qryGeral, "VINCULO").Value(), 14)
+                                                                          : QStringLiteral("00000000000000"));
+                AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaInicial")), inicial);
+                AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaAtualizada")), atual);
+                AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaArrecadacaoBimestral")), bimestral);
+                AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaRealizadaMensal")), mensal);
+                AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaRealizadaAcumulada")), acumulado);
+                poe(t, "descricao", RETORNA_NOME_RECEITA(conta));
+                poe(t, "tipoNivelConta", tipo);
+                if (!nivelConta.isEmpty())
+                    t.FieldByName(QStringLiteral("numeroNivelConta")).SetAsInteger(nivelConta.toInt());
+                poe(t, "tipoOperacaoReceita",
+                    deducao ? RETORNA_TIPO_OPERACAO_RECEITA(coluna(qryGeral, "CODRE_REF").AsString())
+                            : QStringLiteral("101"));
+                t.Post();
+            }
+            if (Cancelado())
+                return;
+        }
+    }
+    // The court reads the accounts in code order, whatever level found them.
+    t.SetIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
+    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}

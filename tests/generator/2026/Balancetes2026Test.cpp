@@ -1,0 +1,238 @@
+// The trial balance, the expense and revenue balances, the financial assets
+// and the budget change files, on the fixture of two clients.
+#include "GeradorFixture.h"
+#include "uDm_Gerador2026.h"
+
+#include "BaseDados.h"
+#include "Intercept.Tclientdataset.h"
+
+namespace {
+const QString kVerificacao = QStringLiteral("BalanceteVerificacao.xml");
+const QString kDespesa = QStringLiteral("BalanceteDespesa.xml");
+const QString kReceita = QStringLiteral("BalanceteReceita.xml");
+const QString kAtivo = QStringLiteral("AtivoFinanceiro.xml");
+const QString kLei = QStringLiteral("AlteracaoLei.xml");
+const QString kDecreto = QStringLiteral("AlteracaoOrcamentaria.xml");
+const QStringList kTodos = {kVerificacao, kDespesa, kReceita, kAtivo, kLei, kDecreto};
+
+QByteArray Esperado(const QString& codigo, const QString& arquivo)
+{
+    return LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/") + codigo + QLatin1Char('/') + arquivo);
+}
+
+std::vector<std::string> LogDoArquivo(const QString& caminho)
+{
+    TClientDataSet log;
+    log.LoadFromFile(caminho);
+    return DumpRows(log);
+}
+
+const std::string kCorrecaoTipo = " | 'Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!'";
+const std::vector<std::string> kLogAtivo = {
+    "'AtivoFinanceiro.xml' | 'Impeditivo' | 'Código do Banco da Conta Bancária inválido (Conta: 1004, Conta "
+    "Contábil: 11111000000000000, Banco: \"X1\")' | 'Entre no Módulo Contas, no cadastro da Conta Bancária, e informe "
+    "o número do banco.'",
+    "'AtivoFinanceiro.xml' | 'Impeditivo' | 'Código da Agência da Conta Bancária inválido (Conta: 1004, Conta "
+    "Contábil: 11111000000000000, Agência: \"AG\")' | 'Entre no Módulo Contas, no cadastro da Conta Bancária, e "
+    "informe o número da agência.'",
+    "'AtivoFinanceiro.xml' | 'Impeditivo' | 'Tipo (TCE) da Conta Bancária não Informado (Conta: 1002)'" + kCorrecaoTipo,
+    "'AtivoFinanceiro.xml' | 'Impeditivo' | 'Classificação (TCE) da Conta Bancária não Informado (Conta: 1002)'" +
+        kCorrecaoTipo,
+};
+const std::string kCorrecaoLei = " | 'Entre no Módulo Contas, em \"Despesa\" acesse \"Manutenção de Dotação\" sub-item "
+                                 "\"Suplementação/Remanejamento\"> Preencha os Campo Necessários!'";
+const std::vector<std::string> kLogLei = {
+    "'AlteracaoLei.xml' | 'Impeditivo' | 'Lei de Alteração Orçamentária Não Preenchida!'" + kCorrecaoLei,
+    "'AlteracaoLei.xml' | 'Impeditivo' | 'Data da Lei de Alteração Orçamentária Não Preenchida!'" + kCorrecaoLei,
+};
+const std::string kLogDecreto =
+    "'AlteracaoOrcamentaria.xml' | 'Impeditivo' | 'Vinculo . sem informação do vinculo do RER-UR!!!' | 'Entre no "
+    "Módulo RER-UR, clique no botão \"Classif.Vinculo\" e efetue o acerto.'";
+
+struct Remessa {
+    const char* codigo;
+    std::vector<std::string> situacoes; // newest file on top
+};
+
+// The port of the run, recording what the wait windows showed.
+class PortaAguarde : public PortaGravada {
+public:
+    void MostraAguarde(const QString& texto, int tag, int) override
+    {
+        aguardes << QStringLiteral("%1|%2").arg(texto).arg(tag);
+        // A user who cancels while the window is up.
+        if (cancela)
+            BaseDados::CancelaGeracao = true;
+    }
+    void FechaAguarde() override { ++fechadas; }
+    QStringList aguardes;
+    int fechadas = 0;
+    bool cancela = false;
+};
+} // namespace
+
+class Balancetes2026 : public GeradorFixture {
+protected:
+    Balancetes2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+    void PreparaBalancos(const QString& extra = {})
+    {
+        Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/balancos.sql")) + extra);
+    }
+    TdmGerador2026& Gerador() { return GeradorComo<TdmGerador2026>(); }
+    QString Escrito(const QString& arquivo) { return QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)); }
+};
+
+class Balancetes2026Run : public Balancetes2026, public ::testing::WithParamInterface<Remessa> {};
+
+// A whole run of a month and of both year-end remittances with the six files
+// chosen: the files as the court reads them, the status rows and the error
+// log. The chamber's rows appear only in "14"; the other client's never.
+TEST_P(Balancetes2026Run, WritesTheFilesOfTheCode)
+{
+    const Remessa& r = GetParam();
+    PreparaBalancos();
+    const QString codigo = QString::fromLatin1(r.codigo);
+    Roda(codigo, kTodos);
+    ASSERT_FALSE(gerador->GetParar());
+    for (const QString& arquivo : kTodos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo)));
+    }
+    EXPECT_EQ(Situacoes(), r.situacoes);
+    std::vector<std::string> log = kLogLei;
+    log.insert(log.end(), kLogAtivo.begin(), kLogAtivo.end());
+    log.push_back(kLogDecreto);
+    EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), log);
+    // The account list belongs to the run.
+    EXPECT_FALSE(Gerador().CdsBalanceteVerificacaoContaContabil.Active());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gerador, Balancetes2026Run,
+    ::testing::Values(Remessa{"03",
+                              {"AlteracaoOrcamentaria.xml | i:0 | Mês 03 | i:6", "AtivoFinanceiro.xml | i:0 | Mês 03 | i:4",
+                               "BalanceteReceita.xml | i:1 | Mês 03 | i:8", "BalanceteVerificacao.xml | i:1 | Mês 03 | i:7",
+                               "BalanceteDespesa.xml | i:1 | Mês 03 | i:4", "AlteracaoLei.xml | i:0 | Mês 03 | i:4"}},
+                      Remessa{"13",
+                              {"AlteracaoOrcamentaria.xml | i:0 | 13ª Remessa | i:8",
+                               "AtivoFinanceiro.xml | i:0 | 13ª Remessa | i:3", "BalanceteReceita.xml | i:1 | 13ª Remessa | i:8",
+                               "BalanceteVerificacao.xml | i:1 | 13ª Remessa | i:18",
+                               "BalanceteDespesa.xml | i:1 | 13ª Remessa | i:4", "AlteracaoLei.xml | i:0 | 13ª Remessa | i:5"}},
+                      Remessa{"14",
+                              {"AlteracaoOrcamentaria.xml | i:0 | 14ª Remessa | i:9",
+                               "AtivoFinanceiro.xml | i:0 | 14ª Remessa | i:4", "BalanceteReceita.xml | i:1 | 14ª Remessa | i:8",
+                               "BalanceteVerificacao.xml | i:1 | 14ª Remessa | i:14",
+                               "BalanceteDespesa.xml | i:1 | 14ª Remessa | i:5", "AlteracaoLei.xml | i:0 | 14ª Remessa | i:5"}}),
+    [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
+
+// Without the trial balance in the run the financial assets still keep the
+// bank accounts whose court account the trial balance would list; the list
+// is worked out without writing the trial balance's file.
+TEST_F(Balancetes2026, FinancialAssetsWithoutTheTrialBalanceInTheRun)
+{
+    PreparaBalancos();
+    Roda(QStringLiteral("03"), {kAtivo});
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{kAtivo});
+    EXPECT_EQ(Escrito(kAtivo), QString::fromLatin1(Esperado(QStringLiteral("03"), kAtivo)));
+    EXPECT_EQ(Situacoes(), std::vector<std::string>{"AtivoFinanceiro.xml | i:0 | Mês 03 | i:4"});
+    EXPECT_FALSE(Gerador().CdsBalanceteVerificacaoContaContabil.Active());
+
+    // An account without values whose court account has no balance is left out.
+    TearDown();
+    PreparaBalancos(QStringLiteral("DELETE FROM CONDIA_TCE WHERE BALCO = '11311000000000000';"));
+    Roda(QStringLiteral("03"), {kAtivo, kVerificacao});
+    EXPECT_FALSE(Escrito(kAtivo).contains(QStringLiteral("<numeroContaCorrente>1002<")));
+    EXPECT_TRUE(Escrito(kAtivo).contains(QStringLiteral("<numeroContaCorrente>123456<")));
+}
+
+// The trial balance and the financial assets show the wait window and close
+// it on their way out; the trial balance's says it may take long.
+TEST_F(Balancetes2026, LongBuildersShowTheWaitWindow)
+{
+    PreparaBalancos();
+    PortaAguarde aguarde;
+    Roda(QStringLiteral("03"), {kVerificacao, kAtivo});
+    EXPECT_EQ(aguarde.aguardes, (QStringList{QStringLiteral("Aguarde\rPode Demorar!|0"), QStringLiteral("Aguarde...|99")}));
+    EXPECT_EQ(aguarde.fechadas, 2);
+    SetPortaGeracao(&porta);
+}
+
+// A run cancelled while the trial balance is being built leaves neither its
+// file nor the financial assets', closes the wait window and the account list.
+TEST_F(Balancetes2026, CancelledTrialBalanceLeavesNoFile)
+{
+    PreparaBalancos();
+    PortaAguarde aguarde;
+    aguarde.cancela = true;
+    Roda(QStringLiteral("03"), {kVerificacao, kAtivo});
+    EXPECT_EQ(aguarde.aguardes, QStringList{QStringLiteral("Aguarde\rPode Demorar!|0")});
+    EXPECT_EQ(aguarde.fechadas, 1);
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList());
+    EXPECT_FALSE(Gerador().CdsBalanceteVerificacaoContaContabil.Active());
+    EXPECT_FALSE(QFile::exists(pastaExe + QStringLiteral("LOG_MIRVA.XML")));
+    BaseDados::CancelaGeracao = false;
+}
+
+// January's opening balance is the opening entries alone; December counts the
+// closing events in the movement whatever their kind.
+TEST_F(Balancetes2026, OpeningOfJanuaryAndClosingEventsOfDecember)
+{
+    PreparaBalancos(QStringLiteral("INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) "
+                                   "VALUES (1, '11111000000000000', '2026-01-20', 1, 10, 5.00, 0);"));
+    Roda(QStringLiteral("01"), {kVerificacao});
+    EXPECT_TRUE(Escrito(kVerificacao).contains(
+        QStringLiteral("<contaContabil>11111000000000000</contaContabil>\r\n<saldoAnteriorContaDevedora>1000.00<"
+                       "/saldoAnteriorContaDevedora>\r\n<saldoAnteriorContaCredora>0.00</saldoAnteriorContaCredora>\r\n"
+                       "<movimentoContaDevedora>5.00</movimentoContaDevedora>")))
+        << Escrito(kVerificacao).toStdString();
+    Roda(QStringLiteral("12"), {kVerificacao});
+    EXPECT_TRUE(Escrito(kVerificacao).contains(
+        QStringLiteral("<contaContabil>52000000000000000</contaContabil>\r\n<saldoAnteriorContaDevedora>0.00<"
+                       "/saldoAnteriorContaDevedora>\r\n<saldoAnteriorContaCredora>0.00</saldoAnteriorContaCredora>\r\n"
+                       "<movimentoContaDevedora>50.50</movimentoContaDevedora>")))
+        << Escrito(kVerificacao).toStdString();
+}
+
+// The updated appropriation of a line whose key has an empty part still
+// finds the line's own changes.
+TEST_F(Balancetes2026, UpdatedAppropriationOfALineWithAnEmptyKeyPart)
+{
+    PreparaBalancos(QStringLiteral(
+        "INSERT INTO DESDIS (DB, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, EXTRA, "
+        "DOTAC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 20, 1, NULL, '02', '01', '04', '122', '0001', '2001', 'N', 80, '3', '3', '90', '30', '09', NULL, "
+        "'500', NULL, '01', '0001');"
+        "INSERT INTO DESALD (DB, NLANC, DECRETO, FICHA, IE, VALOR, DTLAN) VALUES (1, 20, 10, 20, 4, 7.00, '2026-03-05');"));
+    Roda(QStringLiteral("03"), {kDespesa});
+    std::vector<TValue> chave = {qint64(1), TValue(), QStringLiteral("02"), QStringLiteral("01"), QStringLiteral("04"),
+                                 QStringLiteral("122"), QStringLiteral("0001"), QStringLiteral("2001"), QStringLiteral("3"),
+                                 QStringLiteral("3"), QStringLiteral("90"), QStringLiteral("30"), QStringLiteral("09"),
+                                 TValue(), QStringLiteral("500"), QStringLiteral("0000"), QStringLiteral("01"),
+                                 QStringLiteral("0001")};
+    EXPECT_EQ(DumpValue(Gerador().CalculaDotacaoAtualizadaFonte(chave)), "c:87.0000");
+    // A key that matches no line gives nothing, which the file writes as zero.
+    chave[0] = qint64(9);
+    EXPECT_TRUE(Gerador().CalculaDotacaoAtualizadaFonte(chave).isNull());
+}
+
+class Balancetes2026Demo : public GeradorFixture {
+protected:
+    Balancetes2026Demo() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/demo-data.sql") {}
+};
+
+// The demo database carries what these files need: a month and the first
+// year-end remittance write each of them with records.
+TEST_F(Balancetes2026Demo, WritesTheFiles)
+{
+    Prepara();
+    for (const char* codigo : {"03", "13"}) {
+        SCOPED_TRACE(codigo);
+        Roda(QString::fromLatin1(codigo), kTodos);
+        ASSERT_FALSE(gerador->GetParar());
+        TClientDataSet& situacao = gerador->GetCdsGerando();
+        ASSERT_EQ(situacao.RecordCount(), kTodos.size());
+        for (situacao.First(); !situacao.Eof(); situacao.Next())
+            EXPECT_GT(situacao.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 0)
+                << situacao.FieldByName(QStringLiteral("ARQUIVO")).AsString().toStdString();
+    }
+}
