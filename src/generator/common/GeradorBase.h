@@ -179,9 +179,11 @@ protected:
 
     TDM& dm;
 
+    // A chosen file whose builder this build lacks: status 0 and an impeditive row.
+    void arquivoIndisponivel(const QString& arquivo);
+
 private:
     void pulaArquivo();
-    void arquivoIndisponivel(const QString& arquivo);
 
     const TPeriodicidade& m_periodicidade;
 

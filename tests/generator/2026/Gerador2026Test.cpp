@@ -147,16 +147,11 @@ TEST_F(Gerador2026, BuilderOrderAndProgressPerCode)
     }
 }
 
-// A chosen file this build cannot write yet is not passed over in silence: it
-// gets an impeditive status and log row, and the run does not claim success.
-TEST_F(Gerador2026, AChosenFileWithoutItsBuilderIsReportedNotSkipped)
+// A file that is not chosen stays out of the status table.
+TEST_F(Gerador2026, AFileNotChosenStaysOutOfTheStatusTable)
 {
     Prepara();
-    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("BalanceteVerificacao.xml")});
-    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"BalanceteVerificacao.xml | i:0 | Mês 03 | i:0", "Orgao.xml | i:1 | Relacional | i:2"}));
-    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
-    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Orgao.xml")});
-    // A file that is not chosen stays out of the status table.
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("Programa.xml")});
     Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
     EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Orgao.xml | i:1 | Relacional | i:2"}));
 }
@@ -199,7 +194,7 @@ TEST_F(Gerador2026, FailedSettingsAndLogSavesAreReported)
     Prepara();
     ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("ARQ2026/MIRVAPARAM.INI/x")));
     ASSERT_TRUE(QDir().mkpath(pastaExe + QStringLiteral("LOG_MIRVA.XML/x")));
-    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("BalanceteVerificacao.xml")});
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")});
     const QStringList caixas = Boxes(ui);
     ASSERT_EQ(caixas.size(), 3) << caixas.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(caixas[0].startsWith(QStringLiteral("Não foi possível gravar as opções da geração: "))) << caixas[0].toStdString();
@@ -207,7 +202,8 @@ TEST_F(Gerador2026, FailedSettingsAndLogSavesAreReported)
                                      QStringLiteral("LOG_MIRVA.XML: ")))
         << caixas[1].toStdString();
     EXPECT_EQ(caixas[2], QStringLiteral("Arquivos gerados com erros Impeditivos!"));
-    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()),
+              (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("UnidadeOrcamentaria.xml")}));
 }
 
 // Two runs on one generator: the second run's selection and log are its own.

@@ -25,6 +25,7 @@ public:
         : TGeradorClassificacao(dm, periodicidade)
     {
     }
+    using TGeradorClassificacao::arquivoIndisponivel;
 
 protected:
     std::vector<TEtapaGeracao> Plano() override { return {}; }
@@ -285,6 +286,22 @@ TEST_F(GeradorArquivo, UnselectedFileRunsNoQueryAndCancelLeavesNoFile)
     });
     EXPECT_EQ(tabela.RecordCount(), 1);
     EXPECT_FALSE(QFile::exists(g.PathXML + QStringLiteral("Linhas.xml")));
+}
+
+// A chosen file that this build cannot write is not skipped in silence: it
+// gets its status row with status 0 and an impeditive row, so the run cannot
+// end with the success message.
+TEST_F(GeradorMoldura, ChosenFileWithoutItsBuilderIsImpeditive)
+{
+    g.SetArquivosSelecionados(QStringLiteral("FALTA.XML"));
+    g.Tipo_Arq = QStringLiteral("Mês 03");
+    g.arquivoIndisponivel(QStringLiteral("Falta.xml"));
+    ASSERT_TRUE(g.CdsGerando.Locate(QStringLiteral("ARQUIVO"), {QStringLiteral("Falta.xml")}));
+    EXPECT_EQ(g.CdsGerando.FieldByName(QStringLiteral("STATUS")).AsInteger(), 0);
+    EXPECT_EQ(g.CdsGerando.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 0);
+    EXPECT_TRUE(g.ErroGeral);
+    EXPECT_EQ(g.ErroTipoGeral, QStringLiteral("E"));
+    EXPECT_FALSE(QFile::exists(g.PathXML + QStringLiteral("Falta.xml")));
 }
 
 // Monthly and bimonthly eras differ only in their periodicity data.
