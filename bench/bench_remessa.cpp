@@ -68,6 +68,8 @@ struct Figures {
     long long queries = 0;
     long long rows = 0;
     long long largest = 0; // records of the largest file
+    long long written = 0; // files written to the remittance folder
+    long long planned = 0; // files of the code's plan (all chosen)
 };
 
 // Runs `work` in a child process; answers its figures and peak memory.
@@ -518,6 +520,8 @@ Figures whole()
                 f.records += registros;
                 f.largest = std::max(f.largest, registros);
             }
+        f.written = QDir(gerador->GetPathXML()).entryList({QStringLiteral("*.xml")}, QDir::Files).size();
+        f.planned = arquivos.size();
         gerador->LimpaMemoria();
         DM = nullptr;
     }
@@ -663,10 +667,10 @@ int main(int argc, char** argv)
         std::printf("whole remittance %s, run %d:\n", qPrintable(g_codigo), i + 1);
         const Figures fw = inChild(whole);
         const Figures fr = inChild(raw);
+        const double peakWhole = std::max(w.peakMb, fw.peakMb);
         if (fw.seconds < w.seconds)
-            w = Figures{fw.seconds, std::max(w.peakMb, fw.peakMb), fw.files, fw.records, fw.queries, 0, fw.largest};
-        else
-            w.peakMb = std::max(w.peakMb, fw.peakMb);
+            w = fw;
+        w.peakMb = peakWhole;
         const double peakRaw = std::max(r.peakMb, fr.peakMb);
         if (fr.seconds < r.seconds)
             r = fr;
@@ -678,12 +682,14 @@ int main(int argc, char** argv)
         std::printf("run folder kept: %s\n", qPrintable(g_scratch));
 
     std::printf("best of %d, each phase in its own process:\n", repeats);
-    std::printf("whole:  %.3f s  peak %.0f MB  %lld files, %lld records (largest file %lld), %lld queries\n", w.seconds,
-                w.peakMb, w.files, w.records, w.largest, w.queries);
+    std::printf("whole:  %.3f s  peak %.0f MB  %lld files written of %lld opened (%lld in the plan), %lld records "
+                "(largest file %lld), %lld queries\n",
+                w.seconds, w.peakMb, w.written, w.files, w.planned, w.records, w.largest, w.queries);
     std::printf("raw:    %.3f s  peak %.0f MB  %lld queries, %lld rows\n", r.seconds, r.peakMb, r.queries, r.rows);
-    std::printf("ratio_remessa=%.2f whole_s=%.3f raw_s=%.3f peak_whole_mb=%.0f peak_raw_mb=%.0f files=%lld records=%lld "
-                "largest_file_records=%lld queries=%lld raw_rows=%lld scale=%g\n",
-                r.seconds > 0 ? w.seconds / r.seconds : 0.0, w.seconds, r.seconds, w.peakMb, r.peakMb, w.files, w.records,
+    std::printf("ratio_remessa=%.2f whole_s=%.3f raw_s=%.3f peak_whole_mb=%.0f peak_raw_mb=%.0f files=%lld files_planned=%lld "
+                "records=%lld largest_file_records=%lld queries=%lld raw_rows=%lld scale=%g\n",
+                r.seconds > 0 ? w.seconds / r.seconds : 0.0, w.seconds, r.seconds, w.peakMb, r.peakMb, w.written, w.planned,
+                w.records,
                 w.largest, w.queries, r.rows, g_scale);
     return 0;
 }
