@@ -46,6 +46,7 @@
 #include <cstring>
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -58,7 +59,7 @@ QString g_scratch; // this run's folder: the copy the phases use, the query trac
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 1;
+constexpr int kVersaoDados = 2;
 
 struct Figures {
     double seconds = 0;
@@ -276,10 +277,11 @@ Figures generate()
                    true, k);
 
     // Commitments, their liquidations and payments: row I of each is the same commitment.
+    // One commitment in twenty is a partial annulment of an earlier one of its client.
     linhas += fill(c, QStringLiteral("DESPES"), empenhos,
-                   {{"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"PKEMPA", "NULL"}, {"NEMPG", "1 + :I"},
-                    {"FICHA", "1000 + MOD(:I, :NF)"}, {"VINGRUPO", "'01'"}, {"VINCODIGO", "'0001'"},
-                    {"VADEM", "(10000 + MOD(:I * 37, 900000)) / 100.00"},
+                   {{"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"PKEMPA", "IIF(MOD(:I, 20) = 19, 100000 + :I - 16, NULL)"},
+                    {"NEMPG", "1 + :I"}, {"FICHA", "1000 + MOD(:I, :NF)"}, {"VINGRUPO", "'01'"}, {"VINCODIGO", "'0001'"},
+                    {"VADEM", "IIF(MOD(:I, 20) = 19, -1, 1) * (10000 + MOD(:I * 37, 900000)) / 100.00"},
                     {"DATAE", "DATEADD(MOD(:I * 7, 330) DAY TO DATE '2026-01-01')"},
                     {"TPEM", "DECODE(MOD(:I, 3), 0, 'OR', 1, 'ES', 'GL')"}, {"CODIF", "100000 + MOD(:I, :NC)"},
                     {"FRI", "'1'"}, {"FRG", "'500'"}, {"FRC", "'0001'"}, {"PK_DESPES", "100000 + :I"},
@@ -371,7 +373,10 @@ Figures generate()
              {"SUBORD", "ORDPG, DB"}, {"ORDPAG", "ORDPG, DB"}, {"ORDPAG", "DTPAG"}, {"RATEIO_PAGAMENTO", "ORDPG, DB"},
              {"RATEIO_PAGAMENTO", "DTLAN"}, {"CONDIA_TCE", "DATAE"}, {"CONDIA_TCE", "BALCO, DB"},
              {"CONPLA_TCE", "BALCO, DB"}, {"RECEIT", "DTLAN"}, {"ORDCAI", "DTLAN"}, {"DESCSUB", "PKEMP, NUMSUB, DB"},
-             {"DESALD", "FICHA, DB"}, {"DESALD", "DTLAN"}, {"TRANSFERENCIA", "NTRANSF, DB"}})
+             {"DESALD", "FICHA, DB"}, {"DESALD", "DTLAN"}, {"TRANSFERENCIA", "NTRANSF, DB"},
+             {"DESPES", "PK_DESPES"}, {"DESDIS", "PK_DESDIS"}, {"VIEWLIQ", "PK_VIEWLIQ"}, {"VIEWLIQ", "FK_DESPES"},
+             {"DESSUB", "FK_VIEWLIQ"}, {"DESCON", "CONTA, DB"}, {"RATEIO_PAGAMENTO", "PKEMP, NUMSUB, DB"},
+             {"ORDPAG", "ORDPG, EMPRESA"}})
         index(c, QString::fromLatin1(table), QString::fromLatin1(columns));
     c.Close();
 
@@ -569,9 +574,11 @@ Figures raw()
     auto att = fb::Attachment::Attach(o);
     fb::Transaction tra(*att);
     Figures f;
-    QElapsedTimer t;
+    std::vector<std::tuple<double, qint64, QString>> porConsulta; // seconds, rows, text
+    QElapsedTimer t, uma;
     t.start();
     for (const auto& [texto, params] : consultas) {
+        uma.start();
         QStringList nomes;
         const QString sql = fb::ParseNamedParams(texto, &nomes);
         std::vector<TValue> valores;
@@ -583,10 +590,20 @@ Figures raw()
             valores.push_back(it != params.end() ? it->second : TValue());
         }
         fb::Statement stmt(*att, tra, sql);
-        f.rows += stmt.Execute(valores, nullptr); // rows fetched and dropped
+        const qint64 linhas = stmt.Execute(valores, nullptr); // rows fetched and dropped
+        f.rows += linhas;
         ++f.queries;
+        porConsulta.emplace_back(uma.nsecsElapsed() / 1e9, linhas, texto);
     }
     f.seconds = t.nsecsElapsed() / 1e9;
+    // Where the raw time goes: the slowest queries, so a slow plan shows at once.
+    std::sort(porConsulta.begin(), porConsulta.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
+    std::printf("  slowest raw queries (s, rows, text):\n");
+    for (size_t i = 0; i < std::min<size_t>(5, porConsulta.size()); ++i) {
+        const auto& [segundos, linhas, texto] = porConsulta[i];
+        std::printf("    %7.3f %8lld  %s\n", segundos, (long long)linhas,
+                    qPrintable(texto.simplified().left(150)));
+    }
     return f;
 }
 
