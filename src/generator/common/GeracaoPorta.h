@@ -1,6 +1,9 @@
 #pragma once
+#include "Value.h"
+
 #include <QString>
 #include <QStringList>
+#include <map>
 
 class TDataSet;
 
@@ -32,6 +35,9 @@ public:
     virtual void ProcessaMensagens();
     // Lines appended to the SQL tab of the generator window.
     virtual void AcrescentaSQL(const QStringList& /*linhas*/) {}
+    // A file's query as it is about to run, with the values of its parameters,
+    // so that a tool can replay or time the queries of a run.
+    virtual void ConsultaAberta(const QString& /*texto*/, const std::map<QString, TValue>& /*params*/) {}
     // The wait window of long builders, shown and painted at once. `texto`
     // replaces its caption (a carriage return starts a second line); `tag` 99
     // asks for its progress bar, of `maximo` steps, starting at 0.

@@ -254,6 +254,7 @@ void TGeradorBase::SQL(const QString& T, bool FILTER, const std::map<QString, TV
     qryGeral.SetFiltered(false);
     qryGeral.SetFilter({});
     ExibeSQL(T);
+    PortaGeracao().ConsultaAberta(T, params);
     qryGeral.Close();
     qryGeral.SetSQL(T);
     for (const auto& [nome, valor] : params)

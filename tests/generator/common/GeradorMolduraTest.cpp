@@ -304,6 +304,33 @@ TEST_F(GeradorMoldura, ChosenFileWithoutItsBuilderIsImpeditive)
     EXPECT_FALSE(QFile::exists(g.PathXML + QStringLiteral("Falta.xml")));
 }
 
+// Each file's query reaches the port once, with the values bound to it, so a
+// tool can replay a run's queries; a file not chosen runs none.
+TEST_F(GeradorArquivo, QueriesReachThePortWithTheirParameters)
+{
+    struct PortaConsultas : IPortaGeracao {
+        PortaConsultas() { SetPortaGeracao(this); }
+        ~PortaConsultas() override { SetPortaGeracao(nullptr); }
+        void ConsultaAberta(const QString& texto, const std::map<QString, TValue>& params) override
+        {
+            consultas.push_back({texto, params});
+        }
+        std::vector<std::pair<QString, std::map<QString, TValue>>> consultas;
+    } porta;
+    const QString texto = QStringLiteral(
+        "SELECT ID, VALOR FROM (SELECT 1 AS ID, CAST(12.5 AS NUMERIC(15,2)) AS VALOR FROM RDB$DATABASE "
+        "UNION ALL SELECT 2, CAST(7 AS NUMERIC(15,2)) FROM RDB$DATABASE) WHERE ID = :ID");
+    const std::map<QString, TValue> params{{QStringLiteral("ID"), TValue(2)}};
+
+    g.GeraArquivo(QStringLiteral("Outro.xml"), tabela, {texto, false, params}, kColunas);
+    g.GeraArquivo(QStringLiteral("Linhas.xml"), tabela, {texto, false, params}, kColunas);
+
+    ASSERT_EQ(porta.consultas.size(), 1u);
+    EXPECT_EQ(porta.consultas[0].first, texto);
+    EXPECT_EQ(porta.consultas[0].second, params);
+    EXPECT_EQ(DumpRows(tabela), (std::vector<std::string>{"'0002' | '7.00' | null"}));
+}
+
 // Monthly and bimonthly eras differ only in their periodicity data.
 TEST(Periodicidade, PeriodFolderAndKindOfEachCode)
 {
