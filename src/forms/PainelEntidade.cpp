@@ -1,6 +1,8 @@
 #include "PainelEntidade.h"
 
 #include "BaseDados.h"
+#include "LocalizaEmpGrupo.h"
+#include "LocalizaEmpresa.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
@@ -80,6 +82,31 @@ void TPainelEntidade::NavegaComSetas(QWidget* campo)
     static TNavegacao* navegacao = new TNavegacao(QCoreApplication::instance());
     campo->installEventFilter(navegacao);
 }
+
+namespace {
+// Shows a look-up window and, on OK with a current row, answers its code and name.
+template <class Janela>
+bool Escolhe(QWidget* pai, TFDQuery Janela::*consulta, const char* campoCodigo, const char* campoNome, QString& codigo,
+             QString& nome)
+{
+    Janela janela(pai);
+    if (janela.exec() != QDialog::Accepted)
+        return false;
+    TFDQuery& q = janela.*consulta;
+    if (!q.Active() || q.IsEmpty())
+        return false;
+    codigo = q.FieldByName(QString::fromLatin1(campoCodigo)).AsString();
+    nome = q.FieldByName(QString::fromLatin1(campoNome)).AsString();
+    return true;
+}
+} // namespace
+
+TPainelEntidade::Seletor TPainelEntidade::PesquisaEmpresa = [](QWidget* pai, QString& codigo, QString& nome) {
+    return Escolhe(pai, &TFrmPesquisaEmpresa::cdsLocEmpresa, "EMPRESA", "NOME", codigo, nome);
+};
+TPainelEntidade::Seletor TPainelEntidade::LocalizaEmpGrupo = [](QWidget* pai, QString& codigo, QString& nome) {
+    return Escolhe(pai, &TFLocalizaEmpGrupo::cdsLocGrupo, "GRUPO", "DESCRICAO", codigo, nome);
+};
 
 TPainelEntidade::TPainelEntidade(QWidget* parent) : QWidget(parent)
 {

@@ -25,10 +25,11 @@ public:
     void SetEscolha(TEscolhaEntidade escolha);
 
     // A picker answers the chosen code and name; false when cancelled.
-    // Plugged in by the layer that has the look-up windows.
+    // By default the entity and entity-group look-up windows; a caller may
+    // plug in others (or none, which greys the button out).
     using Seletor = std::function<bool(QWidget* parent, QString& codigo, QString& nome)>;
-    static inline Seletor PesquisaEmpresa;
-    static inline Seletor LocalizaEmpGrupo;
+    static Seletor PesquisaEmpresa;
+    static Seletor LocalizaEmpGrupo;
 
     QButtonGroup* RgEntidade;
     QWidget* PnEntidade;

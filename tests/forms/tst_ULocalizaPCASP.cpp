@@ -1,6 +1,7 @@
 #include "Aparencia.h"
 #include "LocalizaEmpGrupo.h"
 #include "LocalizaEmpresa.h"
+#include "PainelEntidade.h"
 #include "TestModais.h"
 #include "TestParametros.h"
 #include "ULocalizaPCASP.h"
@@ -8,7 +9,9 @@
 #include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -126,6 +129,45 @@ private slots:
         QCOMPARE(j.windowTitle(), QStringLiteral("Entidades Contábeis Grupo"));
         QCOMPARE(Coluna(j.DBGrid1->model(), 0), QStringList{"G1"});
         QVERIFY(!j.BtnNovo->isVisible());
+    }
+
+    // The report windows' entity panel opens the two look-up windows: OK
+    // fills the code and the name, Cancel leaves both as they were.
+    void painelDosRelatoriosUsaAsJanelasDeLocalizacao()
+    {
+        AmbienteParametros amb;
+        TPainelEntidade p;
+        p.show();
+        QVERIFY(p.BtEntidade->isEnabled());
+        QVERIFY(p.BtGrupo->isEnabled());
+
+        QuandoModalAbrir([](QWidget* m) {
+            auto* emp = qobject_cast<TFrmPesquisaEmpresa*>(m);
+            QVERIFY(emp);
+            QTest::keyClick(emp->DBGrid1, Qt::Key_P);
+            emp->BtnOk->click();
+        });
+        p.BtEntidade->click();
+        QCOMPARE(p.EdEntidade->text(), QStringLiteral("1"));
+        QCOMPARE(p.LbEntidade->text(), QStringLiteral("PREFEITURA MUNICIPAL"));
+
+        QuandoModalAbrir([](QWidget* m) {
+            auto* grupo = qobject_cast<TFLocalizaEmpGrupo*>(m);
+            QVERIFY(grupo);
+            grupo->BtnOk->click();
+        });
+        p.BtGrupo->click();
+        QCOMPARE(p.EdGrupo->text(), QStringLiteral("G1"));
+        QCOMPARE(p.LbGrupo->text(), QStringLiteral("FUNDOS"));
+
+        QuandoModalAbrir([](QWidget* m) {
+            auto* emp = qobject_cast<TFrmPesquisaEmpresa*>(m);
+            QVERIFY(emp);
+            emp->BtnCancel->click();
+        });
+        p.BtEntidade->click();
+        QCOMPARE(p.EdEntidade->text(), QStringLiteral("1"));
+        QCOMPARE(amb.ui.boxes.size(), size_t(0));
     }
 };
 
