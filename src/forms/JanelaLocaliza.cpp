@@ -5,6 +5,7 @@
 #include "Funcoes.h"
 #include "ModeloDataSet.h"
 #include "TeclasJanela.h"
+#include "uAppException.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -95,4 +96,17 @@ void TJanelaLocaliza::Confirma()
 {
     if (PodeConfirmar())
         accept();
+}
+
+void TJanelaLocaliza::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    try {
+        FormShow();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
 }

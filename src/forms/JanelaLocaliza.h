@@ -29,9 +29,15 @@ public:
     void AplicaTituloVersao();
     // Ends with OK when the picker accepts the current row.
     void Confirma();
+    // Fills the picker; runs once, at its first showing, under the application handler.
+    virtual void FormShow() {}
 
 protected:
     // Whether the current row may be chosen; a refusal keeps the picker open.
     virtual bool PodeConfirmar() { return true; }
+    void showEvent(QShowEvent* event) override;
     QVBoxLayout* m_corpo;
+
+private:
+    bool m_mostrada = false;
 };

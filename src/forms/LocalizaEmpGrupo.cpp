@@ -32,19 +32,6 @@ TFLocalizaEmpGrupo::~TFLocalizaEmpGrupo()
     cdsLocGrupo.Close();
 }
 
-void TFLocalizaEmpGrupo::showEvent(QShowEvent* event)
-{
-    TJanelaLocaliza::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
 void TFLocalizaEmpGrupo::FormShow()
 {
     modelo->Recarrega([this] { ConsultaLocaliza::AbreGrupos(cdsLocGrupo); });

@@ -14,11 +14,9 @@ public:
     TFDQuery cdsLocGrupo;
     TModeloDataSet* modelo;
     QPushButton* BtnNovo;
-    void FormShow();
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_mostrada = false;
 };

@@ -29,19 +29,6 @@ TFrmPesquisaEmpresa::TFrmPesquisaEmpresa(QWidget* parent)
 
 TFrmPesquisaEmpresa::~TFrmPesquisaEmpresa() { SetModelo(nullptr); }
 
-void TFrmPesquisaEmpresa::showEvent(QShowEvent* event)
-{
-    TJanelaLocaliza::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
 void TFrmPesquisaEmpresa::FormShow()
 {
     modelo->Recarrega([this] { ConsultaLocaliza::AbreEmpresas(cdsLocEmpresa, DM ? DM->CadCli.get() : nullptr); });

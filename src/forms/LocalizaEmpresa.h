@@ -11,17 +11,15 @@ public:
 
     TFDQuery cdsLocEmpresa;
     TModeloDataSet* modelo;
-    void FormShow();
+    void FormShow() override;
     // Orders the rows by a column and goes to the first.
     void OrdenaPor(int coluna);
     // Goes to the first entity whose name begins with `letra` (ordering by name).
     void LocalizaInicial(const QString& letra);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* alvo, QEvent* event) override;
 
 private:
     void mostraAtual();
-    bool m_mostrada = false;
 };

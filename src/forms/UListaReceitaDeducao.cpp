@@ -59,19 +59,6 @@ TFrmListaReceitaDeducao::TFrmListaReceitaDeducao(TdmReceitaDed& dm, QWidget* par
 
 TFrmListaReceitaDeducao::~TFrmListaReceitaDeducao() { SetModelo(nullptr); }
 
-void TFrmListaReceitaDeducao::showEvent(QShowEvent* event)
-{
-    TJanelaLocaliza::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
 void TFrmListaReceitaDeducao::FormShow()
 {
     AplicaTituloVersao();

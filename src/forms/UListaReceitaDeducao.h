@@ -13,12 +13,10 @@ public:
     TdmReceitaDed& dmReceitaDed;
     TModeloDataSet* modelo;
     QLabel* lblReceita;
-    void FormShow();
+    void FormShow() override;
 
 protected:
     bool PodeConfirmar() override;
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_mostrada = false;
 };

@@ -20,19 +20,6 @@ TFrmListaVinculo::TFrmListaVinculo(TdmVinculo& dm, QWidget* parent)
 
 TFrmListaVinculo::~TFrmListaVinculo() { SetModelo(nullptr); }
 
-void TFrmListaVinculo::showEvent(QShowEvent* event)
-{
-    TJanelaLocaliza::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
 void TFrmListaVinculo::FormShow()
 {
     AplicaTituloVersao();

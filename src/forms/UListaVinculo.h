@@ -13,11 +13,9 @@ public:
     TdmVinculo& dmVinculo;
     TModeloDataSet* modelo;
     QLabel* lblVinculo;
-    void FormShow();
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_mostrada = false;
 };

@@ -21,19 +21,6 @@ TFrmLocGrupo::TFrmLocGrupo(QWidget* parent)
 
 TFrmLocGrupo::~TFrmLocGrupo() { SetModelo(nullptr); }
 
-void TFrmLocGrupo::showEvent(QShowEvent* event)
-{
-    TJanelaLocaliza::showEvent(event);
-    if (!m_mostrada) {
-        m_mostrada = true;
-        try {
-            FormShow();
-        } catch (...) {
-            HandleException(std::current_exception());
-        }
-    }
-}
-
 void TFrmLocGrupo::FormShow()
 {
     AplicaTituloVersao();

@@ -11,11 +11,9 @@ public:
 
     TFDQuery qryGrupo;
     TModeloDataSet* modelo;
-    void FormShow();
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_mostrada = false;
 };

@@ -21,19 +21,6 @@ TFrmLocOrgaoUnidade::TFrmLocOrgaoUnidade(TdmEntidadeCODLO& dm, QWidget* parent)
 
 TFrmLocOrgaoUnidade::~TFrmLocOrgaoUnidade() { SetModelo(nullptr); }
 
-void TFrmLocOrgaoUnidade::showEvent(QShowEvent* event)
-{
-    TJanelaLocaliza::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
 void TFrmLocOrgaoUnidade::FormShow()
 {
     modelo->Recarrega([this] { dmEntidade.iniciaFormOrgao(); });

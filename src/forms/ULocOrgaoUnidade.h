@@ -12,11 +12,9 @@ public:
 
     TdmEntidadeCODLO& dmEntidade;
     TModeloDataSet* modelo;
-    void FormShow();
+    void FormShow() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
-    bool m_mostrada = false;
 };

@@ -30,19 +30,6 @@ TFrmLocSubGrupo::TFrmLocSubGrupo(QWidget* parent)
 
 TFrmLocSubGrupo::~TFrmLocSubGrupo() { SetModelo(nullptr); }
 
-void TFrmLocSubGrupo::showEvent(QShowEvent* event)
-{
-    TJanelaLocaliza::showEvent(event);
-    if (!m_mostrada) {
-        m_mostrada = true;
-        try {
-            FormShow();
-        } catch (...) {
-            HandleException(std::current_exception());
-        }
-    }
-}
-
 void TFrmLocSubGrupo::reabre()
 {
     modelo->Recarrega([this] {

@@ -14,13 +14,11 @@ public:
     TFDQuery qryLoc;
     TModeloDataSet* modelo;
     QPushButton* BtnNovo;
-    void FormShow();
+    void FormShow() override;
     void BtnNovoClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void reabre();
-    bool m_mostrada = false;
 };
