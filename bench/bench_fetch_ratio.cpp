@@ -11,6 +11,7 @@
 // Every phase runs in a child process of its own, so its peak resident memory
 // is its own. Times are the best of the repeats; figures are ratios to raw.
 //   ninja -C <build> bench_fetch_ratio && <build>/bench/bench_fetch_ratio [rows] [repeats]
+#include "FaseIsolada.h"
 #include "BaseDados.h"
 #include "Era2026.h"
 #include "FbClient.h"
@@ -53,42 +54,10 @@ struct Figures {
     long long rows = 0;
 };
 
-// Runs `work` in a child process; answers its seconds, rows and peak memory.
+// Runs `work` in a child process; answers its figures with its own peak memory.
 Figures inChild(const std::function<Figures()>& work)
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::exit(2);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        Figures f;
-        int status = 0;
-        try {
-            QCoreApplication app(g_argc, g_argv);
-            f = work();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "phase failed: %s\n", e.what());
-            status = 1;
-        }
-        rusage use{};
-        getrusage(RUSAGE_SELF, &use);
-        f.peakMb = use.ru_maxrss / 1024.0;
-        if (write(fds[1], &f, sizeof f) != ssize_t(sizeof f))
-            status = 1;
-        _exit(status);
-    }
-    close(fds[1]);
-    Figures f;
-    const bool got = read(fds[0], &f, sizeof f) == ssize_t(sizeof f);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "a phase failed\n");
-        std::exit(1);
-    }
-    return f;
+    return faseIsolada<Figures>(g_argc, g_argv, work);
 }
 
 void connect(TFDConnection& c)

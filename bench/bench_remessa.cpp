@@ -15,6 +15,7 @@
 // Tables and columns come from the tests' schema; a movement table or column
 // that the schema does not have yet is left out, found at run time, so the
 // benchmark covers more files as they are written.
+#include "FaseIsolada.h"
 #include "BaseDados.h"
 #include "FbClient.h"
 #include "GeracaoPorta.h"
@@ -73,46 +74,10 @@ struct Figures {
     long long planned = 0; // files of the code's plan (all chosen)
 };
 
-// Runs `work` in a child process; answers its figures and peak memory.
+// Runs `work` in a child process; answers its figures with its own peak memory.
 Figures inChild(const std::function<Figures()>& work)
 {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    int fds[2];
-    if (pipe(fds) != 0)
-        std::exit(2);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        Figures f;
-        int status = 0;
-        try {
-            QCoreApplication app(g_argc, g_argv);
-            f = work();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "phase failed: %s\n", e.what());
-            status = 1;
-        }
-        rusage use{};
-        getrusage(RUSAGE_SELF, &use);
-        f.peakMb = use.ru_maxrss / 1024.0;
-        if (write(fds[1], &f, sizeof f) != ssize_t(sizeof f))
-            status = 1;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(status);
-    }
-    close(fds[1]);
-    Figures f;
-    const bool got = read(fds[0], &f, sizeof f) == ssize_t(sizeof f);
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "a phase failed\n");
-        std::exit(1);
-    }
-    return f;
+    return faseIsolada<Figures>(g_argc, g_argv, work);
 }
 
 void connect(TFDConnection& c, const QString& database)
