@@ -1,5 +1,6 @@
 // The trial balance, the expense and revenue balances, the financial assets
 // and the budget change files, on the fixture of two clients.
+#include "Esperados2026.h"
 #include "GeradorFixture.h"
 #include "uDm_Gerador2026.h"
 
@@ -15,17 +16,11 @@ const QString kLei = QStringLiteral("AlteracaoLei.xml");
 const QString kDecreto = QStringLiteral("AlteracaoOrcamentaria.xml");
 const QStringList kTodos = {kVerificacao, kDespesa, kReceita, kAtivo, kLei, kDecreto};
 
-QByteArray Esperado(const QString& codigo, const QString& arquivo)
+QByteArray EsperadoBalanco(const QString& codigo, const QString& arquivo)
 {
-    return LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/") + codigo + QLatin1Char('/') + arquivo);
+    return EsperadoEm(QStringList{codigo}, arquivo);
 }
 
-std::vector<std::string> LogDoArquivo(const QString& caminho)
-{
-    TClientDataSet log;
-    log.LoadFromFile(caminho);
-    return DumpRows(log);
-}
 
 const std::string kCorrecaoTipo = " | 'Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!'";
 const std::vector<std::string> kLogAtivo = {
@@ -96,7 +91,7 @@ TEST_P(Balancetes2026Run, WritesTheFilesOfTheCode)
     ASSERT_FALSE(gerador->GetParar());
     for (const QString& arquivo : kTodos) {
         SCOPED_TRACE(arquivo.toStdString());
-        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo)));
+        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(EsperadoBalanco(codigo, arquivo)));
     }
     EXPECT_EQ(Situacoes(), r.situacoes);
     std::vector<std::string> log = kLogLei;
@@ -133,7 +128,7 @@ TEST_F(Balancetes2026, FinancialAssetsWithoutTheTrialBalanceInTheRun)
     PreparaBalancos();
     Roda(QStringLiteral("03"), {kAtivo});
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{kAtivo});
-    EXPECT_EQ(Escrito(kAtivo), QString::fromLatin1(Esperado(QStringLiteral("03"), kAtivo)));
+    EXPECT_EQ(Escrito(kAtivo), QString::fromLatin1(EsperadoBalanco(QStringLiteral("03"), kAtivo)));
     EXPECT_EQ(Situacoes(), std::vector<std::string>{"AtivoFinanceiro.xml | i:0 | Mês 03 | i:4"});
     EXPECT_FALSE(Gerador().CdsBalanceteVerificacaoContaContabil.Active());
 

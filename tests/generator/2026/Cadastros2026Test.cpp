@@ -1,5 +1,6 @@
 // The register, budget-law, multi-year plan, fiscal goals, agreement, debt
 // and fixed assets files, on the fixture of two clients.
+#include "Esperados2026.h"
 #include "GeradorFixture.h"
 #include "uDm_Gerador2026.h"
 
@@ -26,26 +27,6 @@ const QString kDivida = QStringLiteral("DividaConsolidada.xml");
 const QString kPrecatorio = QStringLiteral("Precatorio.xml");
 const QString kBens = QStringLiteral("BemAtivoImobilizado.xml");
 
-QByteArray Esperado(const QString& codigo, const QString& arquivo)
-{
-    const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/");
-    QStringList pastas{codigo};
-    if (codigo != QLatin1String("00"))
-        pastas << QStringLiteral("mes");
-    pastas << QStringLiteral("comum");
-    for (const QString& pasta : pastas)
-        if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
-            return LeBytes(raiz + pasta + QLatin1Char('/') + arquivo);
-    ADD_FAILURE() << "no expected file for " << arquivo.toStdString();
-    return {};
-}
-
-std::vector<std::string> LogDoArquivo(const QString& caminho)
-{
-    TClientDataSet log;
-    log.LoadFromFile(caminho);
-    return DumpRows(log);
-}
 
 // The records of a written file (each the text between its element's tags)
 // that hold every one of `partes`.

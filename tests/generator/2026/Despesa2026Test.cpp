@@ -1,6 +1,7 @@
 // The expense cycle of a month (commitments, liquidations and their
 // documents, payments, deductions, payments by account) on the fixture of two
 // clients with the May rows of despesa.sql.
+#include "Esperados2026.h"
 #include "GeradorFixture.h"
 #include "uDm_Gerador2026.h"
 
@@ -14,16 +15,6 @@ const QString kPagamento = QStringLiteral("Pagamento.xml");
 const QString kDeposito = QStringLiteral("DepositoPagamento.xml");
 const QString kFinanceiro = QStringLiteral("PagamentoFinanceiro.xml");
 const QStringList kArquivos = {kEmpenho, kLiquidacao, kComprovante, kPagamento, kDeposito, kFinanceiro};
-
-// The rows of the error log; none when the run left no log file.
-std::vector<std::string> LogDoArquivo(const QString& caminho)
-{
-    if (!QFile::exists(caminho))
-        return {};
-    TClientDataSet log;
-    log.LoadFromFile(caminho);
-    return DumpRows(log);
-}
 
 // The value of `elemento` in each record of a written file, in file order.
 QStringList Valores(const QString& xml, const QString& registro, const QString& elemento)

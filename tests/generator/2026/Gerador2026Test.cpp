@@ -1,3 +1,4 @@
+#include "Esperados2026.h"
 #include "GeradorFixture.h"
 #include "uDm_Gerador2026.h"
 
@@ -17,34 +18,11 @@ const QStringList kCatalogo = {
     QStringLiteral("SubFuncao.xml"),        QStringLiteral("UnidadeOrcamentaria.xml"),
 };
 
-// The expected file of a code: its own, then the monthly one, then the one all codes share.
-QByteArray Esperado(const QString& codigo, const QString& arquivo)
-{
-    const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/");
-    QStringList pastas{codigo};
-    if (codigo != QLatin1String("00"))
-        pastas << QStringLiteral("mes");
-    pastas << QStringLiteral("comum");
-    for (const QString& pasta : pastas) {
-        const QString caminho = raiz + pasta + QLatin1Char('/') + arquivo;
-        if (QFile::exists(caminho))
-            return LeBytes(caminho).replace("{HOJE}", QDate::currentDate().toString(Qt::ISODate).toLatin1());
-    }
-    ADD_FAILURE() << "no expected file for " << arquivo.toStdString();
-    return {};
-}
-
 QStringList Boxes(const RecordingUi& ui)
 {
     return ui.texts();
 }
 
-std::vector<std::string> LogDoArquivo(const QString& caminho)
-{
-    TClientDataSet log;
-    log.LoadFromFile(caminho);
-    return DumpRows(log);
-}
 
 const std::string kCorrecaoUnidade = "'Entre no Módulo RER-UR, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto.'";
 const std::string kCorrecaoPrograma = "'Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas.'";

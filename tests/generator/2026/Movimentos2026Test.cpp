@@ -1,5 +1,6 @@
 // The month's revenue, extra-budget movements, transfers and accounting
 // movements, on the fixture of two clients with the movement rows added.
+#include "Esperados2026.h"
 #include "GeradorFixture.h"
 #include "uDm_Gerador2026.h"
 
@@ -13,22 +14,11 @@ const QString kExtra = QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml");
 const QString kTransferencia = QStringLiteral("Transferencia.xml");
 const QString kMovimento = QStringLiteral("MovimentoContabil.xml");
 
-QByteArray Esperado(const QString& codigo, const QString& arquivo)
+QByteArray EsperadoMovimento(const QString& codigo, const QString& arquivo)
 {
-    const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/");
-    for (const QString& pasta : {codigo, QStringLiteral("mes")})
-        if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
-            return LeBytes(raiz + pasta + QLatin1Char('/') + arquivo);
-    ADD_FAILURE() << "no expected file for " << arquivo.toStdString();
-    return {};
+    return EsperadoEm(QStringList{codigo, QStringLiteral("mes")}, arquivo);
 }
 
-std::vector<std::string> LogDoArquivo(const QString& caminho)
-{
-    TClientDataSet log;
-    log.LoadFromFile(caminho);
-    return DumpRows(log);
-}
 
 const std::string kSemRetencao =
     "'Receita.xml' | 'Impeditivo' | 'Lançamento da Receita de Dedução com Problema, Nº Lanc. 106, sem informação de "
@@ -125,7 +115,7 @@ TEST_F(Movimentos2026, WritesTheMonthsFiles)
     for (const QString& arquivo : arquivos) {
         SCOPED_TRACE(arquivo.toStdString());
         EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
-                  QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo)));
+                  QString::fromLatin1(EsperadoMovimento(QStringLiteral("03"), arquivo)));
     }
     // Newest file on top.
     EXPECT_EQ(Situacoes(), (std::vector<std::string>{
@@ -159,7 +149,7 @@ TEST_F(Movimentos2026, ThePeriodsJournalIsRenumberedAndWrittenWithTheNewNumbers)
     Roda(QStringLiteral("03"), {kMovimento});
     ASSERT_FALSE(gerador->GetParar());
     EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento)),
-              QString::fromLatin1(Esperado(QStringLiteral("03"), kMovimento)));
+              QString::fromLatin1(EsperadoMovimento(QStringLiteral("03"), kMovimento)));
 
     // March of client 1, the chamber's line too, numbered by kind, date, event
     // and key; February, the closing lines and the other client's keep theirs.
@@ -198,7 +188,7 @@ TEST_F(Movimentos2026, ClosingRemittanceRenumbersTheClosingEntries)
     Roda(QStringLiteral("13"), {kMovimento});
     ASSERT_FALSE(gerador->GetParar());
     EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento)),
-              QString::fromLatin1(Esperado(QStringLiteral("13"), kMovimento)));
+              QString::fromLatin1(EsperadoMovimento(QStringLiteral("13"), kMovimento)));
     std::vector<std::string> esperados = kNumerosIniciais;
     esperados[4] = "i:1 | i:1003 | i:5001";
     esperados[10] = "i:1 | i:1009 | i:5001";

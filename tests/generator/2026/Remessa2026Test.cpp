@@ -1,54 +1,155 @@
-// Whole remittances of the 2026 layout: every file of the plan chosen, on one
-// fixture that holds rows for all of them.
+// Whole remittances of the 2026 layout: every file of the plan chosen, for
+// the budget remittance, a month and both year-end remittances, one after the
+// other on one database that holds rows for all 41 files.
+#include "Esperados2026.h"
 #include "GeradorFixture.h"
 #include "uDm_Gerador2026.h"
 
-#include "EraSicap.h"
 #include "DataPacket.h"
-#include "Intercept.Tclientdataset.h"
-
-#include <cstdlib>
+#include "EraSicap.h"
 
 namespace {
-QStringList TodosOsArquivos()
+const QStringList kCatalogo = {
+    QStringLiteral("AcaoOrcamentaria.xml"), QStringLiteral("ContaReceitaOrcamentaria.xml"),
+    QStringLiteral("Funcao.xml"),           QStringLiteral("InfoRemessa.xml"),
+    QStringLiteral("Orgao.xml"),            QStringLiteral("Programa.xml"),
+    QStringLiteral("RecursoVinculado.xml"), QStringLiteral("RubricaDespesa.xml"),
+    QStringLiteral("SubFuncao.xml"),        QStringLiteral("UnidadeOrcamentaria.xml"),
+};
+// Written every month and in both year-end remittances.
+const QStringList kMensaisEFinais = {
+    QStringLiteral("AlteracaoLei.xml"),     QStringLiteral("AlteracaoOrcamentaria.xml"),
+    QStringLiteral("AtivoFinanceiro.xml"),  QStringLiteral("BalanceteDespesa.xml"),
+    QStringLiteral("BalanceteReceita.xml"), QStringLiteral("BalanceteVerificacao.xml"),
+    QStringLiteral("Credor.xml"),
+};
+// Written every month and in the first year-end remittance.
+const QStringList kAteTreze = {
+    QStringLiteral("Convenio.xml"), QStringLiteral("DividaConsolidada.xml"),
+    QStringLiteral("MovimentoContabil.xml"), QStringLiteral("Precatorio.xml"),
+};
+const QStringList kMensais = {
+    QStringLiteral("ComprovanteLiquidacao.xml"), QStringLiteral("DepositoPagamento.xml"),
+    QStringLiteral("Empenho.xml"),               QStringLiteral("Liquidacao.xml"),
+    QStringLiteral("Pagamento.xml"),             QStringLiteral("PagamentoFinanceiro.xml"),
+    QStringLiteral("Receita.xml"),               QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"),
+    QStringLiteral("Transferencia.xml"),
+};
+const QStringList kOrcamento = {
+    QStringLiteral("IndicadorPrevistoPPA.xml"), QStringLiteral("LeiOrcamentaria.xml"),
+    QStringLiteral("LoaDespesa.xml"),           QStringLiteral("LoaReceita.xml"),
+    QStringLiteral("MetaFiscalAnexoI.xml"),     QStringLiteral("ObjetivoPPA.xml"),
+    QStringLiteral("Ppa.xml"),
+};
+const QStringList kFinais = {
+    QStringLiteral("BemAtivoImobilizado.xml"), QStringLiteral("Departamento.xml"),
+    QStringLiteral("MetasAlcancadasPPA.xml"),
+};
+
+QStringList Ordenada(QStringList lista)
 {
-    return ArquivosSicap(EraSicap(2026, 1));
+    lista.sort();
+    return lista;
+}
+
+struct Remessa {
+    const char* codigo;
+    QStringList arquivos;
+    std::vector<std::string> situacoes; // newest file on top
+    std::vector<std::string> log;
+};
+
+const std::vector<Remessa>& Remessas()
+{
+    static const std::vector<Remessa> remessas = {
+        {"00", Ordenada(kCatalogo + kOrcamento), {}, {}},
+        {"03", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kMensais), {}, {}},
+        {"13", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kFinais), {}, {}},
+        {"14", Ordenada(kCatalogo + kMensaisEFinais + kFinais + QStringList{QStringLiteral("IndicadorAlcancadoPPA.xml")}),
+         {}, {}},
+    };
+    return remessas;
 }
 } // namespace
 
 class Remessa2026 : public GeradorFixture {
 protected:
     Remessa2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+
+    // The rows of every file's own tests together, and the fiscal goals'
+    // data packet the budget remittance reads.
+    void PreparaRemessa()
+    {
+        QString extra;
+        for (const char* script : {"despesa.sql", "movimentos.sql", "balancos.sql", "remessa.sql"})
+            extra += LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/") + QString::fromLatin1(script));
+        Prepara(extra);
+        TClientDataSet metas;
+        metas.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
+        metas.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
+        metas.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
+        metas.CreateDataSet();
+        for (const auto& [cod, valor] :
+             std::vector<std::pair<const char*, const char*>>{{"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}})
+            metas.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
+        EscreveArquivo(base + QStringLiteral("ARQ2026/LDOMETAS.XML"), WriteDataPacket(metas));
+    }
 };
 
-TEST_F(Remessa2026, Dump)
+// The four remittances one after the other, as an accountant sends them, on
+// one database (the accounting movements renumber the journal as they go):
+// each writes exactly the files of its code, byte for byte as the court reads
+// them, with its status rows and its own error log.
+TEST_F(Remessa2026, WritesEveryFileOfEachCode)
 {
-    const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/");
-    // Written into MIRVA_DUMP/<code>/ (the sub-folders must exist): a helper for
-    // working out the expected files, not a check.
-    Prepara(LeTexto(raiz + QStringLiteral("despesa.sql")) + LeTexto(raiz + QStringLiteral("movimentos.sql")) +
-            LeTexto(raiz + QStringLiteral("balancos.sql")) + LeTexto(raiz + QStringLiteral("remessa.sql")));
-    {
-        TClientDataSet cds;
-        cds.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
-        cds.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
-        cds.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
-        cds.CreateDataSet();
-        for (const auto& [cod, valor] : std::vector<std::pair<const char*, const char*>>{{"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}})
-            cds.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
-        EscreveArquivo(base + QStringLiteral("ARQ2026/LDOMETAS.XML"), WriteDataPacket(cds));
+    PreparaRemessa();
+    for (const Remessa& r : Remessas()) {
+        const QString codigo = QString::fromLatin1(r.codigo);
+        SCOPED_TRACE("remittance " + codigo.toStdString());
+        Roda(codigo, ArquivosSicap(QStringLiteral("2026")));
+        ASSERT_FALSE(gerador->GetParar());
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), r.arquivos);
+        const QStringList pastas = codigo == QLatin1String("00")
+                                       ? QStringList{QStringLiteral("remessa/00"), codigo, QStringLiteral("comum")}
+                                       : QStringList{QStringLiteral("remessa/") + codigo, codigo, QStringLiteral("mes"),
+                                                     QStringLiteral("comum")};
+        for (const QString& arquivo : r.arquivos) {
+            SCOPED_TRACE(arquivo.toStdString());
+            EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
+                      QString::fromLatin1(EsperadoEm(pastas, arquivo)));
+        }
+        EXPECT_EQ(Situacoes(), r.situacoes);
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), r.log);
     }
-    const char* destino = std::getenv("MIRVA_DUMP");
-    if (!destino)
-        GTEST_SKIP() << "MIRVA_DUMP names the folder that receives the written files";
-    for (const char* c : {"00", "03", "05", "13", "14"}) {
-        Roda(QString::fromLatin1(c), TodosOsArquivos());
-        const QString pasta = gerador->GetPathXML();
-        for (const QString& a : ArquivosEscritos(pasta))
-            QFile::copy(pasta + a, QString::fromUtf8(destino) + QLatin1Char('/') + QString::fromLatin1(c) + QLatin1Char('/') + a);
-        for (const auto& s : Situacoes())
-            std::printf("%s: %s\n", c, s.c_str());
-        QFile::copy(pastaExe + QStringLiteral("LOG_MIRVA.XML"), QString::fromUtf8(destino) + QLatin1Char('/') + QString::fromLatin1(c) + QStringLiteral("/LOG_MIRVA.XML"));
-        QFile::remove(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+}
+
+class RemessaDemo2026 : public GeradorFixture {
+protected:
+    RemessaDemo2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/demo-data.sql") {}
+};
+
+// The demo database feeds every file: each remittance writes its files, and
+// each file has records in one of them at least.
+TEST_F(RemessaDemo2026, EveryFileHasRecords)
+{
+    Prepara();
+    QSet<QString> comRegistros;
+    for (const Remessa& r : Remessas()) {
+        const QString codigo = QString::fromLatin1(r.codigo);
+        SCOPED_TRACE("remittance " + codigo.toStdString());
+        Roda(codigo, ArquivosSicap(QStringLiteral("2026")));
+        ASSERT_FALSE(gerador->GetParar());
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), r.arquivos);
+        TClientDataSet& s = gerador->GetCdsGerando();
+        for (int linha = 0; linha < s.RecordCount(); ++linha)
+            if (s.RowValues(linha)[3].toInt64() > 0)
+                comRegistros << s.RowValues(linha)[0].toString();
     }
+    QStringList todos = ArquivosSicap(QStringLiteral("2026"));
+    for (QString& a : todos)
+        a = a.toUpper();
+    QStringList vistos;
+    for (const QString& a : comRegistros)
+        vistos << a.toUpper();
+    EXPECT_EQ(Ordenada(vistos), Ordenada(todos));
 }
