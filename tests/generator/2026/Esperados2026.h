@@ -31,9 +31,10 @@ inline QByteArray EsperadoEm(const QStringList& pastas, const QString& arquivo)
 // budget remittance), then the one all codes share.
 inline QByteArray Esperado(const QString& codigo, const QString& arquivo)
 {
-    return EsperadoEm(codigo == QLatin1String("00") ? QStringList{codigo, QStringLiteral("comum")}
-                                                    : QStringList{codigo, QStringLiteral("mes"), QStringLiteral("comum")},
-                      arquivo);
+    return EsperadoEm(codigo == QLatin1String("00")
+            ? QStringList{codigo, QStringLiteral("comum")}
+            : QStringList{codigo, QStringLiteral("mes"), QStringLiteral("comum")},
+        arquivo);
 }
 
 // The rows of an error log file, one line each; none when the run left no log.

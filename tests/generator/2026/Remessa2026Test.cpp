@@ -9,42 +9,29 @@
 #include "EraSicap.h"
 
 namespace {
-const QStringList kCatalogo = {
-    QStringLiteral("AcaoOrcamentaria.xml"), QStringLiteral("ContaReceitaOrcamentaria.xml"),
-    QStringLiteral("Funcao.xml"),           QStringLiteral("InfoRemessa.xml"),
-    QStringLiteral("Orgao.xml"),            QStringLiteral("Programa.xml"),
-    QStringLiteral("RecursoVinculado.xml"), QStringLiteral("RubricaDespesa.xml"),
-    QStringLiteral("SubFuncao.xml"),        QStringLiteral("UnidadeOrcamentaria.xml"),
-};
+QStringList Lista(std::initializer_list<const char*> nomes)
+{
+    QStringList lista;
+    for (const char* nome : nomes)
+        lista << QString::fromLatin1(nome);
+    return lista;
+}
+
+const QStringList kCatalogo =
+    Lista({"AcaoOrcamentaria.xml", "ContaReceitaOrcamentaria.xml", "Funcao.xml", "InfoRemessa.xml", "Orgao.xml",
+        "Programa.xml", "RecursoVinculado.xml", "RubricaDespesa.xml", "SubFuncao.xml", "UnidadeOrcamentaria.xml"});
 // Written every month and in both year-end remittances.
-const QStringList kMensaisEFinais = {
-    QStringLiteral("AlteracaoLei.xml"),     QStringLiteral("AlteracaoOrcamentaria.xml"),
-    QStringLiteral("AtivoFinanceiro.xml"),  QStringLiteral("BalanceteDespesa.xml"),
-    QStringLiteral("BalanceteReceita.xml"), QStringLiteral("BalanceteVerificacao.xml"),
-    QStringLiteral("Credor.xml"),
-};
+const QStringList kMensaisEFinais = Lista({"AlteracaoLei.xml", "AlteracaoOrcamentaria.xml", "AtivoFinanceiro.xml",
+    "BalanceteDespesa.xml", "BalanceteReceita.xml", "BalanceteVerificacao.xml", "Credor.xml"});
 // Written every month and in the first year-end remittance.
-const QStringList kAteTreze = {
-    QStringLiteral("Convenio.xml"), QStringLiteral("DividaConsolidada.xml"),
-    QStringLiteral("MovimentoContabil.xml"), QStringLiteral("Precatorio.xml"),
-};
-const QStringList kMensais = {
-    QStringLiteral("ComprovanteLiquidacao.xml"), QStringLiteral("DepositoPagamento.xml"),
-    QStringLiteral("Empenho.xml"),               QStringLiteral("Liquidacao.xml"),
-    QStringLiteral("Pagamento.xml"),             QStringLiteral("PagamentoFinanceiro.xml"),
-    QStringLiteral("Receita.xml"),               QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"),
-    QStringLiteral("Transferencia.xml"),
-};
-const QStringList kOrcamento = {
-    QStringLiteral("IndicadorPrevistoPPA.xml"), QStringLiteral("LeiOrcamentaria.xml"),
-    QStringLiteral("LoaDespesa.xml"),           QStringLiteral("LoaReceita.xml"),
-    QStringLiteral("MetaFiscalAnexoI.xml"),     QStringLiteral("ObjetivoPPA.xml"),
-    QStringLiteral("Ppa.xml"),
-};
-const QStringList kFinais = {
-    QStringLiteral("BemAtivoImobilizado.xml"), QStringLiteral("Departamento.xml"),
-    QStringLiteral("MetasAlcancadasPPA.xml"),
-};
+const QStringList kAteTreze =
+    Lista({"Convenio.xml", "DividaConsolidada.xml", "MovimentoContabil.xml", "Precatorio.xml"});
+const QStringList kMensais =
+    Lista({"ComprovanteLiquidacao.xml", "DepositoPagamento.xml", "Empenho.xml", "Liquidacao.xml", "Pagamento.xml",
+        "PagamentoFinanceiro.xml", "Receita.xml", "ReceitaDespesaExtraOrcamentaria.xml", "Transferencia.xml"});
+const QStringList kOrcamento = Lista({"IndicadorPrevistoPPA.xml", "LeiOrcamentaria.xml", "LoaDespesa.xml",
+    "LoaReceita.xml", "MetaFiscalAnexoI.xml", "ObjetivoPPA.xml", "Ppa.xml"});
+const QStringList kFinais = Lista({"BemAtivoImobilizado.xml", "Departamento.xml", "MetasAlcancadasPPA.xml"});
 
 QStringList Ordenada(QStringList lista)
 {
@@ -65,8 +52,9 @@ const std::vector<Remessa>& Remessas()
         {"00", Ordenada(kCatalogo + kOrcamento), {}, {}},
         {"03", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kMensais), {}, {}},
         {"13", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kFinais), {}, {}},
-        {"14", Ordenada(kCatalogo + kMensaisEFinais + kFinais + QStringList{QStringLiteral("IndicadorAlcancadoPPA.xml")}),
-         {}, {}},
+        {"14",
+            Ordenada(kCatalogo + kMensaisEFinais + kFinais + QStringList{QStringLiteral("IndicadorAlcancadoPPA.xml")}),
+            {}, {}},
     };
     return remessas;
 }
@@ -89,8 +77,8 @@ protected:
         metas.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
         metas.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
         metas.CreateDataSet();
-        for (const auto& [cod, valor] :
-             std::vector<std::pair<const char*, const char*>>{{"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}})
+        for (const auto& [cod, valor] : std::vector<std::pair<const char*, const char*>>{
+                 {"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}})
             metas.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
         EscreveArquivo(base + QStringLiteral("ARQ2026/LDOMETAS.XML"), WriteDataPacket(metas));
     }
@@ -110,13 +98,12 @@ TEST_F(Remessa2026, WritesEveryFileOfEachCode)
         ASSERT_FALSE(gerador->GetParar());
         EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), r.arquivos);
         const QStringList pastas = codigo == QLatin1String("00")
-                                       ? QStringList{QStringLiteral("remessa/00"), codigo, QStringLiteral("comum")}
-                                       : QStringList{QStringLiteral("remessa/") + codigo, codigo, QStringLiteral("mes"),
-                                                     QStringLiteral("comum")};
+            ? QStringList{QStringLiteral("remessa/00"), codigo, QStringLiteral("comum")}
+            : QStringList{QStringLiteral("remessa/") + codigo, codigo, QStringLiteral("mes"), QStringLiteral("comum")};
         for (const QString& arquivo : r.arquivos) {
             SCOPED_TRACE(arquivo.toStdString());
             EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
-                      QString::fromLatin1(EsperadoEm(pastas, arquivo)));
+                QString::fromLatin1(EsperadoEm(pastas, arquivo)));
         }
         EXPECT_EQ(Situacoes(), r.situacoes);
         EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), r.log);
