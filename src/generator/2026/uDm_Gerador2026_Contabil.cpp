@@ -204,8 +204,12 @@ void TdmGerador2026::MovimentoContabil()
                QStringLiteral(" AND ((A.IE > 1 AND A.IE <= :MAIORTIPO)") + dezembro +
                QStringLiteral(") AND A.BALCO IS NOT NULL") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     };
-    // By entry number; within an entry by line, debit before credit.
-    SQL(lado("D", "DEBIT") + QStringLiteral(" UNION ") + lado("C", "CREDI") + QStringLiteral(" ORDER BY 3, 4, 6 DESC"), true,
+    // By entry number; within an entry by line, debit before credit. Lines
+    // without their key share the empty number and line, so account, date and
+    // value keep them in one order too.
+    SQL(lado("D", "DEBIT") + QStringLiteral(" UNION ") + lado("C", "CREDI") +
+            QStringLiteral(" ORDER BY 3, 4, 6 DESC, 5, 7, 8"),
+        true,
         params);
     TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {

@@ -199,6 +199,40 @@ TEST_F(Movimentos2026, ClosingRemittanceRenumbersTheClosingEntries)
     EXPECT_EQ(Situacoes(), std::vector<std::string>{"MovimentoContabil.xml | i:1 | 13ª Remessa | i:9"});
 }
 
+// Journal lines without their key get no entry number and all meet at the head
+// of the file; among them the file still keeps one order, debits first, then
+// by account and date, whatever order the lines were stored in.
+TEST_F(Movimentos2026, LinesWithoutKeyKeepAStableOrder)
+{
+    QString linhas;
+    for (const char* valores : {"'11111000000000000', '2026-03-15', 0, 50.50", "'11311000000000000', '2026-03-15', 50.50, 0",
+                                "'11111000000000011', '2026-03-20', 10.00, 0", "'21000000000000000', '2026-03-20', 0, 10.00",
+                                "'11111000000000000', '2026-03-02', 0, 7.00"})
+        linhas += QStringLiteral("INSERT INTO CONDIA_TCE (DB, UG, BALCO, DATAE, DEBIT, CREDI, IE, EVENTO) VALUES (1, 1, %1, 10, "
+                                 "'1.3.1-01');")
+                      .arg(QLatin1String(valores));
+    PreparaMovimentos(linhas);
+    Roda(QStringLiteral("03"), {kMovimento});
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento));
+    QStringList semChave;
+    for (const QString& registro : xml.split(QStringLiteral("<MovimentoContabil>")).mid(1)) {
+        auto elemento = [&](const char* nome) {
+            const QString abre = QStringLiteral("<%1>").arg(QLatin1String(nome));
+            return registro.mid(registro.indexOf(abre) + abre.size()).section(QLatin1Char('<'), 0, 0);
+        };
+        if (elemento("numeroRegistro") == QLatin1String("0"))
+            semChave << elemento("identificador") + QLatin1Char(' ') + elemento("contaContabil") + QLatin1Char(' ') +
+                            elemento("dataLancamento") + QLatin1Char(' ') + elemento("valor");
+    }
+    EXPECT_EQ(semChave, (QStringList{
+                            QStringLiteral("D 11111000000000011 2026-03-20 10.00"),
+                            QStringLiteral("D 11311000000000000 2026-03-15 50.50"),
+                            QStringLiteral("C 11111000000000000 2026-03-02 7.00"),
+                            QStringLiteral("C 11111000000000000 2026-03-15 50.50"),
+                            QStringLiteral("C 21000000000000000 2026-03-20 10.00"),
+                        }));
+}
+
 // December also writes the year-end adjustment events whatever their kind;
 // other months and other events keep to kinds 2 to 30.
 TEST_F(Movimentos2026, DecemberWritesTheYearEndAdjustmentsOfAnyKind)
