@@ -282,6 +282,10 @@ bool TdmGerador2026::VerificacoesIniciais()
     if (!verificaVinculos() || !verificaReceitasNivel11())
         return false;
     ACERTA_ERRO();
+    // The repair may have just given the 18-digit account its 17-digit code
+    // while its levels still carry 18 digits; cut them now, so this run's
+    // trial balance finds the account at its own level, not only the next run's.
+    acertaNiveisPlano();
     return true;
 }
 

@@ -188,6 +188,21 @@ TEST_F(Balancetes2026, OpeningOfJanuaryAndClosingEventsOfDecember)
         << Escrito(kVerificacao).toStdString();
 }
 
+// The first run that repairs the 18-digit cash account already lists it in
+// the trial balance at its own level, with the balance of its journal line.
+TEST_F(Balancetes2026, RepairedCashAccountIsInTheFirstRunsTrialBalance)
+{
+    PreparaBalancos(QStringLiteral("UPDATE CONDIA_TCE SET UG = 1, IE = 0, DEBIT = 1.00, CREDI = 0 "
+                                   "WHERE BALCO = '111110210000000000';"));
+    Roda(QStringLiteral("03"), {kVerificacao});
+    EXPECT_TRUE(Escrito(kVerificacao).contains(
+        QStringLiteral("<contaContabil>11111021000000000</contaContabil>\r\n<saldoAnteriorContaDevedora>1.00<"
+                       "/saldoAnteriorContaDevedora>")))
+        << Escrito(kVerificacao).toStdString();
+    EXPECT_TRUE(Escrito(kVerificacao).contains(QStringLiteral("<numeroNivelConta>1</numeroNivelConta>")));
+    EXPECT_EQ(Situacoes(), std::vector<std::string>{"BalanceteVerificacao.xml | i:1 | Mês 03 | i:8"});
+}
+
 // The updated appropriation of a line whose key has an empty part still
 // finds the line's own changes.
 TEST_F(Balancetes2026, UpdatedAppropriationOfALineWithAnEmptyKeyPart)
