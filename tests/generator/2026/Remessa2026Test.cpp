@@ -42,19 +42,29 @@ QStringList Ordenada(QStringList lista)
 struct Remessa {
     const char* codigo;
     QStringList arquivos;
-    std::vector<std::string> situacoes; // newest file on top
-    std::vector<std::string> log;
 };
+
+// The lines of an expected list of the whole remittance of `codigo`: its
+// status rows ("situacoes.txt", newest file on top) or its error log rows
+// ("log.txt"), one a line.
+std::vector<std::string> Linhas(const char* codigo, const char* lista)
+{
+    std::vector<std::string> linhas;
+    const QString texto = LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/remessa/") +
+        QString::fromLatin1(codigo) + QLatin1Char('/') + QString::fromLatin1(lista));
+    for (const QString& linha : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        linhas.push_back(linha.toStdString());
+    return linhas;
+}
 
 const std::vector<Remessa>& Remessas()
 {
     static const std::vector<Remessa> remessas = {
-        {"00", Ordenada(kCatalogo + kOrcamento), {}, {}},
-        {"03", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kMensais), {}, {}},
-        {"13", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kFinais), {}, {}},
+        {"00", Ordenada(kCatalogo + kOrcamento)},
+        {"03", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kMensais)},
+        {"13", Ordenada(kCatalogo + kMensaisEFinais + kAteTreze + kFinais)},
         {"14",
-            Ordenada(kCatalogo + kMensaisEFinais + kFinais + QStringList{QStringLiteral("IndicadorAlcancadoPPA.xml")}),
-            {}, {}},
+            Ordenada(kCatalogo + kMensaisEFinais + kFinais + QStringList{QStringLiteral("IndicadorAlcancadoPPA.xml")})},
     };
     return remessas;
 }
@@ -105,8 +115,8 @@ TEST_F(Remessa2026, WritesEveryFileOfEachCode)
             EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
                 QString::fromLatin1(EsperadoEm(pastas, arquivo)));
         }
-        EXPECT_EQ(Situacoes(), r.situacoes);
-        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), r.log);
+        EXPECT_EQ(Situacoes(), Linhas(r.codigo, "situacoes.txt"));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(r.codigo, "log.txt"));
     }
 }
 
