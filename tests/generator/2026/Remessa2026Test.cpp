@@ -70,9 +70,25 @@ const std::vector<Remessa>& Remessas()
 }
 } // namespace
 
-class Remessa2026 : public GeradorFixture {
+// A generator of the 2026 layout on `dados`, running whole remittances.
+class RemessaInteira2026 : public GeradorFixture {
 protected:
-    Remessa2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+    explicit RemessaInteira2026(const char* dados) : GeradorFixture(&TdmGerador2026::New, "2026", dados) {}
+
+    // Runs `r` with every file of the layout chosen; true when it ran to its
+    // end and wrote exactly the files of its code.
+    bool RodaRemessa(const Remessa& r)
+    {
+        Roda(QString::fromLatin1(r.codigo), ArquivosSicap(QStringLiteral("2026")));
+        EXPECT_FALSE(gerador->GetParar());
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), r.arquivos);
+        return !gerador->GetParar() && ArquivosEscritos(gerador->GetPathXML()) == r.arquivos;
+    }
+};
+
+class Remessa2026 : public RemessaInteira2026 {
+protected:
+    Remessa2026() : RemessaInteira2026(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
 
     // The rows of every file's own tests together, and the fiscal goals'
     // data packet the budget remittance reads.
@@ -104,9 +120,7 @@ TEST_F(Remessa2026, WritesEveryFileOfEachCode)
     for (const Remessa& r : Remessas()) {
         const QString codigo = QString::fromLatin1(r.codigo);
         SCOPED_TRACE("remittance " + codigo.toStdString());
-        Roda(codigo, ArquivosSicap(QStringLiteral("2026")));
-        ASSERT_FALSE(gerador->GetParar());
-        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), r.arquivos);
+        ASSERT_TRUE(RodaRemessa(r));
         const QStringList pastas = codigo == QLatin1String("00")
             ? QStringList{QStringLiteral("remessa/00"), codigo, QStringLiteral("comum")}
             : QStringList{QStringLiteral("remessa/") + codigo, codigo, QStringLiteral("mes"), QStringLiteral("comum")};
@@ -120,9 +134,9 @@ TEST_F(Remessa2026, WritesEveryFileOfEachCode)
     }
 }
 
-class RemessaDemo2026 : public GeradorFixture {
+class RemessaDemo2026 : public RemessaInteira2026 {
 protected:
-    RemessaDemo2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/demo-data.sql") {}
+    RemessaDemo2026() : RemessaInteira2026(MIRVA_FIXTURES_DIR "/demo-data.sql") {}
 };
 
 // The demo database feeds every file: each remittance writes its files, and
@@ -132,11 +146,8 @@ TEST_F(RemessaDemo2026, EveryFileHasRecords)
     Prepara();
     QSet<QString> comRegistros;
     for (const Remessa& r : Remessas()) {
-        const QString codigo = QString::fromLatin1(r.codigo);
-        SCOPED_TRACE("remittance " + codigo.toStdString());
-        Roda(codigo, ArquivosSicap(QStringLiteral("2026")));
-        ASSERT_FALSE(gerador->GetParar());
-        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), r.arquivos);
+        SCOPED_TRACE(std::string("remittance ") + r.codigo);
+        ASSERT_TRUE(RodaRemessa(r));
         TClientDataSet& s = gerador->GetCdsGerando();
         for (int linha = 0; linha < s.RecordCount(); ++linha)
             if (s.RowValues(linha)[3].toInt64() > 0)
