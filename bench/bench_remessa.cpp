@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <set>
 #include <tuple>
@@ -60,7 +61,7 @@ QString g_scratch; // this run's folder: the copy the phases use, the query trac
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 2;
+constexpr int kVersaoDados = 3;
 
 struct Figures {
     double seconds = 0;
@@ -185,6 +186,51 @@ void index(TFDConnection& c, const QString& table, const QString& columns)
     c.ExecSQL(QStringLiteral("CREATE INDEX BENCH_IX%1 ON %2 (%3)").arg(++n).arg(table, columns));
 }
 
+// The code of analytic account `j` (an SQL expression over the block's
+// variables) and of its synthetic ancestor of `nivel` 1 to 4.
+#define CONTA_DIGITOS(j)                                                                                               \
+    "(1 + MOD(" j ", 8)) || (1 + MOD((" j ") / 8, 4)) || (1 + MOD((" j ") / 32, 4)) || (1 + MOD((" j ") / 128, 9))"
+#define CONTA(j) CONTA_DIGITOS(j) " || '9' || LPAD(" j ", 12, '0')"
+const char* NIVEL(const char* j, int nivel)
+{
+    static std::deque<QByteArray> textos; // kept in place: the columns hold pointers
+    const QByteArray digitos[] = {QByteArray("(1 + MOD(") + j + ", 8))", QByteArray("(1 + MOD((") + j + ") / 8, 4))",
+                                  QByteArray("(1 + MOD((") + j + ") / 32, 4))", QByteArray("(1 + MOD((") + j + ") / 128, 9))"};
+    QByteArray e = digitos[0];
+    for (int i = 1; i < nivel; ++i)
+        e += " || " + digitos[i];
+    e += " || '" + QByteArray(17 - nivel, '0') + "'";
+    textos.push_back(e);
+    return textos.back().constData();
+}
+
+// The synthetic accounts of levels 1 to 4 above the generated analytic ones,
+// each made once per client from the codes the analytic accounts carry; one
+// the fixture rows already have is left as it is.
+long long sinteticas(TFDConnection& c)
+{
+    if (columnsOf(c, QStringLiteral("CONPLA_TCE")).count(QStringLiteral("N11")) == 0)
+        return 0;
+    QElapsedTimer t;
+    t.start();
+    long long feitas = 0;
+    for (int nivel = 4; nivel >= 1; --nivel) {
+        QStringList niveis;
+        for (int k = 1; k <= 11; ++k)
+            niveis << (k < nivel ? QStringLiteral("MIN(A.N%1)").arg(k) : QStringLiteral("A.N%1").arg(nivel));
+        feitas += c.ExecSQL(QStringLiteral("INSERT INTO CONPLA_TCE (DB, BALCO, TIPO, TITCO, D_C, GRUPO, "
+                                           "IDENTIFICADOR_SUP_FINAN, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11) "
+                                           "SELECT A.DB, A.N%1, 'S', 'GRUPO DE CONTAS ' || A.N%1, MIN(A.D_C), MIN(A.GRUPO), "
+                                           "NULL, %2 FROM CONPLA_TCE A WHERE A.TIPO = 'A' AND A.N5 = A.BALCO AND A.N%1 IS NOT NULL "
+                                           "AND NOT EXISTS (SELECT 1 FROM CONPLA_TCE B WHERE B.DB = A.DB AND B.BALCO = A.N%1) "
+                                           "GROUP BY A.DB, A.N%1")
+                                .arg(nivel)
+                                .arg(niveis.join(QStringLiteral(", "))));
+    }
+    std::printf("  %-18s %9lld rows in %6.1f s (synthetic accounts)\n", "CONPLA_TCE", feitas, t.nsecsElapsed() / 1e9);
+    return feitas;
+}
+
 Figures generate()
 {
     QFile::remove(g_cache);
@@ -235,11 +281,19 @@ Figures generate()
                     {"GRUPO", "'3'"}, {"MODALIDADE", "'90'"}, {"ELEMENTO", "'30'"}, {"DESDOBRO", "'01'"},
                     {"CREDITO", "'01'"}},
                    true, k);
+    // The chart as the court's is made: analytic accounts at level 5 under
+    // synthetic accounts of levels 1 to 4 (8 classes, 4 groups, 4 subgroups,
+    // 9 titles); below its own level an account repeats its code. Analytic
+    // account J (0-based) is CONTA(J); the journal spreads its lines over them.
     linhas += fill(c, QStringLiteral("CONPLA_TCE"), contas,
-                   {{"DB", ":D"}, {"BALCO", "'8' || LPAD(:I, 16, '0')"}, {"TIPO", "'A'"}, {"N1", "'8' || LPAD(:I, 16, '0')"},
-                    {"TITCO", "'CONTA CONTABIL ' || :I"}, {"D_C", "IIF(MOD(:I, 2) = 0, 'D', 'C')"}, {"GRUPO", "'8'"},
-                    {"IDENTIFICADOR_SUP_FINAN", "'F'"}},
+                   {{"DB", ":D"}, {"BALCO", CONTA(":I")}, {"TIPO", "'A'"}, {"N1", NIVEL(":I", 1)}, {"N2", NIVEL(":I", 2)},
+                    {"N3", NIVEL(":I", 3)}, {"N4", NIVEL(":I", 4)}, {"N5", CONTA(":I")}, {"N6", CONTA(":I")},
+                    {"N7", CONTA(":I")}, {"N8", CONTA(":I")}, {"N9", CONTA(":I")}, {"N10", CONTA(":I")},
+                    {"N11", CONTA(":I")}, {"TITCO", "'CONTA CONTABIL ' || :I"}, {"D_C", "IIF(MOD(:I, 2) = 0, 'D', 'C')"},
+                    {"GRUPO", "DECODE(MOD(:I, 8), 4, 'O', 5, 'O', 6, 'C', 7, 'C', 'P')"},
+                    {"IDENTIFICADOR_SUP_FINAN", "IIF(MOD(:I, 8) = 0, 'F', 'N')"}},
                    true, k);
+    linhas += sinteticas(c);
 
     // Commitments, their liquidations and payments: row I of each is the same commitment.
     // One commitment in twenty is a partial annulment of an earlier one of its client.
@@ -302,12 +356,13 @@ Figures generate()
 
     // The journal: lines of the year on the generated accounts.
     linhas += fill(c, QStringLiteral("CONDIA_TCE"), diario,
-                   {{"DB", ":D"}, {"BALCO", "'8' || LPAD(MOD(:I, :NP), 16, '0')"},
-                    {"DATAE", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}, {"SEQUENCIA", "1 + :I"}, {"UG", "1"},
-                    {"DEBIT", "IIF(MOD(:I, 2) = 0, (100 + MOD(:I * 13, 100000)) / 100.00, 0)"},
-                    {"CREDI", "IIF(MOD(:I, 2) = 1, (100 + MOD(:I * 13, 100000)) / 100.00, 0)"},
-                    {"DISCRI", "'LANCAMENTO CONTABIL DO DIARIO ' || :I"}, {"IE", "IIF(MOD(:I, 2) = 0, 1, 2)"},
-                    {"EVENTO", "LPAD(MOD(:I, 500), 4, '0')"}, {"CHAVE", "1 + :I"}, {"CONTA", "'0001'"},
+                   {{"DB", "IIF(MOD(:I / 2, 4) = 3, 2, 1)"}, {"BALCO", CONTA("MOD(:I, :NP)")},
+                    {"DATAE", "DATEADD(MOD((:I / 2) * 7, 365) DAY TO DATE '2026-01-01')"}, {"SEQUENCIA", "1 + :I"},
+                    {"UG", "1"}, {"DEBIT", "IIF(MOD(:I, 2) = 0, (100 + MOD((:I / 2) * 13, 100000)) / 100.00, 0)"},
+                    {"CREDI", "IIF(MOD(:I, 2) = 1, (100 + MOD((:I / 2) * 13, 100000)) / 100.00, 0)"},
+                    {"DISCRI", "'LANCAMENTO CONTABIL DO DIARIO ' || :I"},
+                    {"IE", "IIF(MOD(:I / 2, 100) = 0, 1, 2 + MOD(:I / 2, 29))"},
+                    {"EVENTO", "LPAD(MOD(:I / 2, 500), 4, '0')"}, {"CHAVE", "1 + :I / 2"}, {"CONTA", "'0001'"},
                     {"CONTAD", "1 + MOD(:I, 20)"}, {"ISF", "'F'"}, {"BANCO", "'001'"}, {"AGENCIA", "'1234'"},
                     {"CONTA_XML", "'12345'"}, {"FONINDUSO", "'1'"}, {"FONGRUPO", "'500'"}, {"FONCODIGO", "'0001'"},
                     {"VINGRUPO", "'01'"}, {"VINCODIGO", "'0001'"}},
@@ -331,6 +386,8 @@ Figures generate()
                     {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}},
                    false, k);
 
+    QElapsedTimer ti;
+    ti.start();
     for (const auto& [table, columns] : std::initializer_list<std::pair<const char*, const char*>>{
              {"DESPES", "PKEMP, DB"}, {"DESPES", "DATAE"}, {"DESPES", "PKEMPA, DB"}, {"DESDIS", "FICHA, DB"},
              {"DESFOR", "CODIF, DB"}, {"VIEWLIQ", "PKEMP, NUMSUB, DB"}, {"VIEWLIQ", "DATAE"},
@@ -343,7 +400,11 @@ Figures generate()
              {"DESSUB", "FK_VIEWLIQ"}, {"DESCON", "CONTA, DB"}, {"RATEIO_PAGAMENTO", "PKEMP, NUMSUB, DB"},
              {"ORDPAG", "ORDPG, EMPRESA"}})
         index(c, QString::fromLatin1(table), QString::fromLatin1(columns));
+    std::printf("  indexes made in %.1f s\n", ti.nsecsElapsed() / 1e9);
+    QElapsedTimer tc;
+    tc.start();
     c.Close();
+    std::printf("  closed in %.1f s\n", tc.nsecsElapsed() / 1e9);
 
     Figures f;
     f.seconds = t.nsecsElapsed() / 1e9;
@@ -377,6 +438,15 @@ public:
     }
 };
 
+// One recorded query: its text, its values and, in `whole`, the time from
+// its open to the next query's (its rows, its records, its file and whatever
+// the run does before the next query).
+struct Consulta {
+    QString texto;
+    std::map<QString, TValue> params;
+    double segundosWhole = 0;
+};
+
 // Records each file's query and its parameter values, in run order.
 class PortaTraco : public IPortaGeracao {
 public:
@@ -384,9 +454,20 @@ public:
     ~PortaTraco() override { SetPortaGeracao(nullptr); }
     void ConsultaAberta(const QString& texto, const std::map<QString, TValue>& params) override
     {
-        consultas.push_back({texto, params});
+        Marca();
+        consultas.push_back({texto, params, 0});
     }
-    std::vector<std::pair<QString, std::map<QString, TValue>>> consultas;
+    // Closes the last query's time (called at each open and at the run's end).
+    void Marca()
+    {
+        const qint64 agora = relogio.nsecsElapsed();
+        if (!consultas.empty())
+            consultas.back().segundosWhole += (agora - ultima) / 1e9;
+        ultima = agora;
+    }
+    std::vector<Consulta> consultas;
+    QElapsedTimer relogio;
+    qint64 ultima = 0;
 };
 
 void escreveValor(QDataStream& out, const TValue& v)
@@ -468,6 +549,7 @@ Figures whole()
 
         QElapsedTimer t;
         t.start();
+        porta.relogio.start();
         gerador->SetReferencia(g_codigo);
         gerador->SetAno(QStringLiteral("2026"));
         gerador->SetEntidade(QStringLiteral("1"));
@@ -477,6 +559,7 @@ Figures whole()
             gerador->SetArquivosSelecionados(a.toUpper());
         gerador->Gerar();
         f.seconds = t.nsecsElapsed() / 1e9;
+        porta.Marca();
 
         TClientDataSet& s = gerador->GetCdsGerando();
         std::printf("  %lld files in the plan of %s; status of the files opened (file | status | records):\n",
@@ -502,9 +585,9 @@ Figures whole()
         throw std::runtime_error("cannot write the query trace");
     QDataStream out(&arquivo);
     out << qint32(porta.consultas.size());
-    for (const auto& [texto, params] : porta.consultas) {
-        out << texto << qint32(params.size());
-        for (const auto& [nome, valor] : params) {
+    for (const Consulta& c : porta.consultas) {
+        out << c.texto << c.segundosWhole << qint32(c.params.size());
+        for (const auto& [nome, valor] : c.params) {
             out << nome;
             escreveValor(out, valor);
         }
@@ -521,14 +604,14 @@ Figures raw()
     QDataStream in(&arquivo);
     qint32 n = 0;
     in >> n;
-    std::vector<std::pair<QString, std::map<QString, TValue>>> consultas(size_t(std::max(n, 0)));
-    for (auto& [texto, params] : consultas) {
+    std::vector<Consulta> consultas(size_t(std::max(n, 0)));
+    for (Consulta& c : consultas) {
         qint32 m = 0;
-        in >> texto >> m;
+        in >> c.texto >> c.segundosWhole >> m;
         for (qint32 i = 0; i < m; ++i) {
             QString nome;
             in >> nome;
-            params[nome] = leValor(in);
+            c.params[nome] = leValor(in);
         }
     }
 
@@ -539,10 +622,12 @@ Figures raw()
     auto att = fb::Attachment::Attach(o);
     fb::Transaction tra(*att);
     Figures f;
-    std::vector<std::tuple<double, qint64, QString>> porConsulta; // seconds, rows, text
+    std::vector<std::tuple<double, qint64, const Consulta*>> porConsulta; // seconds, rows, query
     QElapsedTimer t, uma;
     t.start();
-    for (const auto& [texto, params] : consultas) {
+    for (const Consulta& c : consultas) {
+        const QString& texto = c.texto;
+        const std::map<QString, TValue>& params = c.params;
         uma.start();
         QStringList nomes;
         const QString sql = fb::ParseNamedParams(texto, &nomes);
@@ -558,17 +643,28 @@ Figures raw()
         const qint64 linhas = stmt.Execute(valores, nullptr); // rows fetched and dropped
         f.rows += linhas;
         ++f.queries;
-        porConsulta.emplace_back(uma.nsecsElapsed() / 1e9, linhas, texto);
+        porConsulta.emplace_back(uma.nsecsElapsed() / 1e9, linhas, &c);
     }
     f.seconds = t.nsecsElapsed() / 1e9;
-    // Where the raw time goes: the slowest queries, so a slow plan shows at once.
-    std::sort(porConsulta.begin(), porConsulta.end(), [](const auto& a, const auto& b) { return std::get<0>(a) > std::get<0>(b); });
-    std::printf("  slowest raw queries (s, rows, text):\n");
-    for (size_t i = 0; i < std::min<size_t>(5, porConsulta.size()); ++i) {
-        const auto& [segundos, linhas, texto] = porConsulta[i];
-        std::printf("    %7.3f %8lld  %s\n", segundos, (long long)linhas,
-                    qPrintable(texto.simplified().left(150)));
-    }
+    // Where the time goes: the slowest queries, so a slow plan shows at once,
+    // and the queries whose `whole` time (rows, records, file) most exceeds
+    // their raw fetch, so a slow builder shows too.
+    auto lista = [&](const char* titulo, auto chave) {
+        std::sort(porConsulta.begin(), porConsulta.end(),
+                  [&](const auto& a, const auto& b) { return chave(a) > chave(b); });
+        std::printf("  %s (raw s, whole s, rows, text):\n", titulo);
+        for (size_t i = 0; i < std::min<size_t>(5, porConsulta.size()); ++i) {
+            const auto& [segundos, linhas, c] = porConsulta[i];
+            std::printf("    %7.3f %7.3f %8lld  %s\n", segundos, c->segundosWhole, (long long)linhas,
+                        qPrintable(c->texto.simplified().left(120)));
+        }
+    };
+    lista("slowest raw queries", [](const auto& x) { return std::get<0>(x); });
+    lista("largest whole - raw", [](const auto& x) { return std::get<2>(x)->segundosWhole - std::get<0>(x); });
+    double whole = 0;
+    for (const Consulta& c : consultas)
+        whole += c.segundosWhole;
+    std::printf("  whole's time from the first query's open: %.3f s\n", whole);
     return f;
 }
 
@@ -590,6 +686,7 @@ int main(int argc, char** argv)
 {
     g_argc = argc;
     g_argv = argv;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows as it comes, also in a log
     int repeats = 1;
     bool regen = false, keep = false;
     QString cacheDir = QDir::tempPath() + QStringLiteral("/mirva-bench-remessa");

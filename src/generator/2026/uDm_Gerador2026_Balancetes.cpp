@@ -113,21 +113,29 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
                     entidade};
     };
 
-    // The six sums of one select, over the entries under the account's code
-    // of level `n`.
+    // The six sums of every account of level `n`, over the entries under its
+    // code, worked out in one pass over the journal: a sum per account read
+    // as its own subquery makes Firebird fetch the whole journal once for
+    // each account and each sum (the account's code does not narrow the
+    // chart before the join). An account without entries comes out of the
+    // join; its sums would all be zero, and such a row is never written.
     auto somas = [&](const QString& n, const std::array<QString, 3>& c) {
-        QString texto;
+        QString texto = QStringLiteral("(SELECT Y.") + n + QStringLiteral(" AS CONTA");
         for (int i = 0; i < 6; ++i) {
             const QString lado = i % 2 == 0 ? QStringLiteral("DEBIT") : QStringLiteral("CREDI");
-            texto += QStringLiteral(", CAST((SELECT COALESCE(SUM(Z.") + lado +
-                     QStringLiteral("),0) FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO AND Y.DB = Z.DB "
-                                    "WHERE Y.") +
-                     n + QStringLiteral(" = A.") + n + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-                     QStringLiteral(" AND ") + c[size_t(i / 2)] + QStringLiteral(") AS NUMERIC(18,2)) AS ") +
-                     QLatin1String(kSomas[i]);
+            texto += QStringLiteral(", COALESCE(SUM(IIF((") + c[size_t(i / 2)] + QStringLiteral("), Z.") + lado +
+                     QStringLiteral(", 0)), 0) AS ") + QLatin1String(kSomas[i]);
         }
-        return texto;
+        // An entry that counts in none of the sums is left out before the grouping.
+        return texto +
+               QStringLiteral(" FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO AND Y.DB = Z.DB WHERE ((") +
+               c[0] + QStringLiteral(") OR (") + c[1] + QStringLiteral(") OR (") + c[2] + QStringLiteral("))") +
+               FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY Y.") + n +
+               QStringLiteral(") S INNER JOIN CONPLA_TCE A ON A.BALCO = S.CONTA");
     };
+    QString valores;
+    for (const char* soma : kSomas)
+        valores += QStringLiteral(", CAST(S.%1 AS NUMERIC(18,2)) AS %1").arg(QLatin1String(soma));
 
     QString nivel = QStringLiteral("CAST(CASE");
     for (int k = 1; k <= 10; ++k)
@@ -147,8 +155,8 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
     QStringList ate9;
     for (int k = 1; k <= 9; ++k) {
         const QString n = QStringLiteral("N%1").arg(k);
-        QString select = QStringLiteral("SELECT A.DB, ") + colunas + somas(n, rasos) +
-                         QStringLiteral(" FROM CONPLA_TCE A WHERE A.BALCO = A.") + n +
+        QString select = QStringLiteral("SELECT A.DB, ") + colunas + valores + QStringLiteral(" FROM ") +
+                         somas(n, rasos) + QStringLiteral(" WHERE A.BALCO = A.") + n +
                          FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
         if (k > 1)
             select += QStringLiteral(" AND A.N%1 <> A.N%2").arg(k).arg(k - 1);
@@ -160,8 +168,8 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
     QStringList ate11;
     for (int k = 10; k <= 11; ++k) {
         const QString n = QStringLiteral("N%1").arg(k);
-        ate11 << QStringLiteral("SELECT ") + colunas + somas(n, fundos) + QStringLiteral(" FROM CONPLA_TCE A WHERE A.BALCO = A.") +
-                     n + QStringLiteral(" AND A.N%1 <> A.N%2").arg(k).arg(k - 1) +
+        ate11 << QStringLiteral("SELECT ") + colunas + valores + QStringLiteral(" FROM ") + somas(n, fundos) +
+                     QStringLiteral(" WHERE A.BALCO = A.") + n + QStringLiteral(" AND A.N%1 <> A.N%2").arg(k).arg(k - 1) +
                      FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     }
     return {ate9.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1"),

@@ -12,6 +12,9 @@
 
 #include <QDate>
 #include <QFile>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 using C = TColunaArquivo;
@@ -98,34 +101,64 @@ bool TdmGerador2026::renumeraLancamentos()
         PortaGeracao().MostraAguarde(QStringLiteral("Aguarde, Atualizando Sequência para o XML..."), 99,
                                      qryLancContabil.RecordCount());
         PortaGeracao().RepintaAguarde();
-        // Each line's new number, written in one go once every group has its number.
+        // Each line's group (0, 1, ...), in the order the groups take their
+        // numbers; the numbers are written in one go once every group is known.
         std::vector<std::pair<qint64, qint64>> numeros;
         numeros.reserve(size_t(qryLancContabil.RecordCount()));
         std::optional<std::vector<TValue>> grupo;
-        qint64 numero = 0;
+        qint64 grupos = 0;
         int posicao = 0;
-        const QString proximo = QStringLiteral("SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, 1) AS INTEGER) AS COD FROM RDB$DATABASE");
         for (; !qryLancContabil.Eof(); qryLancContabil.Next()) {
             std::vector<TValue> atual;
             for (const char* c : {"TIPO", "DATAE", "EVENTO", "CHAVE"})
                 atual.push_back(qryLancContabil.FieldByName(QLatin1String(c)).Value());
             if (!grupo || *grupo != atual) {
-                numero = cnx.ExecSQLScalar(proximo).toInt64();
+                ++grupos;
                 grupo = std::move(atual);
             }
             // A line without its key cannot be found again to receive its number.
             if (const TField& sequencia = qryLancContabil.FieldByName(QStringLiteral("SEQUENCIA")); !sequencia.IsNull())
-                numeros.emplace_back(sequencia.AsLargeInt(), numero);
+                numeros.emplace_back(sequencia.AsLargeInt(), grupos - 1);
             PortaGeracao().PosicaoAguarde(++posicao);
         }
         qryLancContabil.Close();
 
+        if (grupos > 0) {
+            // The groups' numbers are the generator's next ones, taken in one
+            // step (the same numbers as one step per group, and a month of
+            // many thousand lines does not wait on a round trip per group).
+            const qint64 ultimo =
+                cnx.ExecSQLScalar(QStringLiteral("SELECT CAST(GEN_ID(GEN_CONPLA_SAGRES_ID, %1) AS INTEGER) AS COD "
+                                                 "FROM RDB$DATABASE")
+                                      .arg(grupos))
+                    .toInt64();
+            for (auto& [sequencia, n] : numeros)
+                n += ultimo - grupos + 1;
+        }
         {
             TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE")});
-            const QString grava = QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = :NUMERO WHERE SEQUENCIA = :SEQUENCIA") +
-                                  filtro;
-            for (const auto& [sequencia, n] : numeros)
-                cnx.ExecSQL(grava, {{QStringLiteral("NUMERO"), n}, {QStringLiteral("SEQUENCIA"), sequencia}});
+            // A hundred lines a statement: one statement a line spends most of
+            // its time preparing it, and a statement reads a table at most
+            // 255 times.
+            constexpr size_t kPorBloco = 100;
+            for (size_t inicio = 0; inicio < numeros.size(); inicio += kPorBloco) {
+                const size_t fim = std::min(numeros.size(), inicio + kPorBloco);
+                QStringList entradas, corpo;
+                std::vector<TValue> valores;
+                valores.reserve(2 * (fim - inicio));
+                for (size_t i = inicio; i < fim; ++i) {
+                    const QString k = QString::number(i - inicio);
+                    entradas << QStringLiteral("N%1 BIGINT = ?, S%1 BIGINT = ?").arg(k);
+                    corpo << QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = :N%1 WHERE SEQUENCIA = :S%1").arg(k) + filtro +
+                                 QLatin1Char(';');
+                    valores.emplace_back(numeros[i].second);
+                    valores.emplace_back(numeros[i].first);
+                }
+                cnx.ExecSQLPositional(QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) +
+                                          QStringLiteral(") AS BEGIN ") + corpo.join(QLatin1Char(' ')) +
+                                          QStringLiteral(" END"),
+                                      valores);
+            }
         }
 
         // Each lock goes back to its own entity of this client.
