@@ -1,0 +1,78 @@
+// The accounting-movement file numbers the month's journal lines before it is
+// written: one number per entry (kind, date, event, key), the entries numbered
+// in that order with the generator's next numbers. A month of a few hundred
+// lines is numbered over several statements; no line may be missed or take a
+// neighbour's number at their seams.
+#include "GeradorFixture.h"
+#include "uDm_Gerador2026.h"
+
+#include "Intercept.Tclientdataset.h"
+
+namespace {
+const QString kMovimento = QStringLiteral("MovimentoContabil.xml");
+
+// 250 March lines of client 1 on an account of its chart, three lines an
+// entry, the entries' keys given in the reverse of the lines' order.
+const QString kMuitasLinhas = QStringLiteral(
+    "SET TERM ^ ;"
+    "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+    "  WHILE (I < 250) DO BEGIN "
+    "    INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO, CHAVE, SEQ_SAGRES) "
+    "    VALUES (1, 5000 + :I, 1, '21881010100000000', '2026-03-20', 1.00, 0, 'LINHA ' || :I, 10, '9.9-99', "
+    "            1000 - :I / 3, 7); "
+    "    I = I + 1; "
+    "  END "
+    "END^"
+    "SET TERM ; ^");
+} // namespace
+
+class Renumeracao2026 : public GeradorFixture {
+protected:
+    Renumeracao2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+
+    // One row of a query on a connection of its own, as dumped values.
+    std::string Linha(const QString& sql)
+    {
+        auto c = db->Connect();
+        TFDQuery q(c.get());
+        q.Open(sql);
+        std::string linha;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            linha += (i ? " | " : "") + DumpValue(q.Fields(i).Value());
+        return linha;
+    }
+};
+
+TEST_F(Renumeracao2026, NumbersEveryEntryOfALongMonthOnce)
+{
+    Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + kMuitasLinhas);
+    Roda(QStringLiteral("03"), {kMovimento});
+    ASSERT_FALSE(gerador->GetParar());
+
+    // The added lines: 84 entries (83 of three lines, the last of one), each
+    // with a number of its own shared by its lines.
+    EXPECT_EQ(Linha(QStringLiteral("SELECT COUNT(*), COUNT(SEQ_SAGRES), COUNT(DISTINCT SEQ_SAGRES) FROM CONDIA_TCE "
+                                   "WHERE DB = 1 AND SEQUENCIA >= 5000")),
+              "i:250 | i:250 | i:84");
+    EXPECT_EQ(Linha(QStringLiteral("SELECT COUNT(*) FROM (SELECT CHAVE FROM CONDIA_TCE WHERE DB = 1 AND SEQUENCIA >= 5000 "
+                                   "GROUP BY CHAVE HAVING COUNT(DISTINCT SEQ_SAGRES) <> 1)")),
+              "i:0");
+    // Every numbered line of the month: the numbers run by one from entry to
+    // entry in the entries' order, whatever statement wrote them.
+    EXPECT_EQ(Linha(QStringLiteral(
+                  "SELECT COUNT(DISTINCT N.SEQ_SAGRES - N.ORDEM), MAX(N.ORDEM), COUNT(*) FROM (SELECT A.SEQ_SAGRES, "
+                  "DENSE_RANK() OVER (ORDER BY CASE WHEN A.IE < 4 THEN '1' WHEN A.IE BETWEEN 4 AND 31 THEN '2' "
+                  "WHEN A.IE >= 32 THEN '3' ELSE '0' END, A.DATAE, COALESCE(A.EVENTO, '0'), COALESCE(A.CHAVE, 0)) AS ORDEM "
+                  "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO AND P.DB = A.DB "
+                  "WHERE A.DB = 1 AND A.DATAE BETWEEN '2026-03-01' AND '2026-03-31' AND A.SEQUENCIA IS NOT NULL) N")),
+              Linha(QStringLiteral("SELECT 1, COUNT(DISTINCT CASE WHEN A.IE < 4 THEN '1' WHEN A.IE BETWEEN 4 AND 31 THEN '2' "
+                                   "WHEN A.IE >= 32 THEN '3' ELSE '0' END || A.DATAE || COALESCE(A.EVENTO, '0') || '|' || "
+                                   "COALESCE(A.CHAVE, 0)), COUNT(*) FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P "
+                                   "ON P.BALCO = A.BALCO AND P.DB = A.DB WHERE A.DB = 1 AND A.DATAE BETWEEN '2026-03-01' "
+                                   "AND '2026-03-31' AND A.SEQUENCIA IS NOT NULL")));
+    // The written file carries the new lines too.
+    TClientDataSet& s = gerador->GetCdsGerando();
+    ASSERT_TRUE(s.Locate(QStringLiteral("ARQUIVO"), {kMovimento}));
+    EXPECT_EQ(s.FieldByName(QStringLiteral("STATUS")).AsInteger(), 1);
+    EXPECT_GE(s.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 250);
+}
