@@ -61,7 +61,7 @@ QString g_scratch; // this run's folder: the copy the phases use, the query trac
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 3;
+constexpr int kVersaoDados = 4;
 
 struct Figures {
     double seconds = 0;
@@ -253,11 +253,15 @@ Figures generate()
     const long long empenhos = scaled(200000, 1000), diario = scaled(1000000, 5000), receitas = scaled(100000, 500);
     const long long caixa = scaled(50000, 250);
     // Constants every block sees: catalogue sizes, so movement rows point at catalogue rows.
-    const QString k = QStringLiteral("DECLARE NF BIGINT = %1; DECLARE NC BIGINT = %2; DECLARE NP BIGINT = %3;")
+    const QString k = QStringLiteral("DECLARE NF BIGINT = %1; DECLARE NC BIGINT = %2; DECLARE NP BIGINT = %3; "
+                                     "DECLARE NE BIGINT = %4; DECLARE NL BIGINT = %5;")
                           .arg(fichas)
                           .arg(credores)
-                          .arg(contas);
-    // A date of the year from a row number, spread over every month.
+                          .arg(contas)
+                          .arg(empenhos)
+                          .arg(diario);
+    // Commitments and journal lines are dated in the order they are made, as a
+    // suite records them day by day: a month's rows lie together in the table.
     // (The liquidation and payment follow their commitment by a few days, in the same year.)
     QElapsedTimer t;
     t.start();
@@ -301,16 +305,16 @@ Figures generate()
                    {{"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"PKEMPA", "IIF(MOD(:I, 20) = 19, 100000 + :I - 16, NULL)"},
                     {"NEMPG", "1 + :I"}, {"FICHA", "1000 + MOD(:I, :NF)"}, {"VINGRUPO", "'01'"}, {"VINCODIGO", "'0001'"},
                     {"VADEM", "IIF(MOD(:I, 20) = 19, -1, 1) * (10000 + MOD(:I * 37, 900000)) / 100.00"},
-                    {"DATAE", "DATEADD(MOD(:I * 7, 330) DAY TO DATE '2026-01-01')"},
+                    {"DATAE", "DATEADD((:I * 330) / :NE DAY TO DATE '2026-01-01')"},
                     {"TPEM", "DECODE(MOD(:I, 3), 0, 'OR', 1, 'ES', 'GL')"}, {"CODIF", "100000 + MOD(:I, :NC)"},
                     {"FRI", "'1'"}, {"FRG", "'500'"}, {"FRC", "'0001'"}, {"PK_DESPES", "100000 + :I"},
                     {"FK_DESDIS", "1000 + MOD(:I, :NF)"}, {"REFORCO", "'N'"}, {"CATEC", "'339030'"},
                     {"SUBDESDOBRO", "'01'"}, {"PRODU", "'AQUISICAO DE MATERIAL DE EXPEDIENTE PARA A SECRETARIA ' || :I"},
-                    {"DT_INSERIR", "DATEADD(MOD(:I * 7, 330) DAY TO TIMESTAMP '2026-01-01 08:00:00')"}},
+                    {"DT_INSERIR", "DATEADD((:I * 330) / :NE DAY TO TIMESTAMP '2026-01-01 08:00:00')"}},
                    false, k);
     linhas += fill(c, QStringLiteral("VIEWLIQ"), empenhos,
                    {{"DB", ":D"}, {"PK_VIEWLIQ", "100000 + :I"}, {"FK_DESPES", "100000 + :I"}, {"PKEMP", "100000 + :I"},
-                    {"NUMSUB", "1"}, {"DATAE", "DATEADD(MOD(:I * 7, 330) + MOD(:I, 15) DAY TO TIMESTAMP '2026-01-01 00:00:00')"},
+                    {"NUMSUB", "1"}, {"DATAE", "DATEADD((:I * 330) / :NE + MOD(:I, 15) DAY TO TIMESTAMP '2026-01-01 00:00:00')"},
                     {"VADEM", "(10000 + MOD(:I * 37, 900000)) / 100.00"},
                     {"PRODU", "'LIQUIDACAO DA NOTA FISCAL ' || :I"}, {"DOC", "'NF ' || :I"}},
                    false, k);
@@ -324,15 +328,15 @@ Figures generate()
                    false, k);
     linhas += fill(c, QStringLiteral("ORDPAG"), empenhos,
                    {{"DB", ":D"}, {"ORDPG", "100000 + :I"}, {"ORDPGSEQ", "1 + :I"}, {"EMPRESA", "IIF(MOD(MOD(:I, :NF), 5) = 4, 2, 1)"},
-                    {"COMP", "'S'"}, {"DTPAG", "DATEADD(MOD(:I * 7, 330) + MOD(:I, 15) + 5 DAY TO DATE '2026-01-01')"},
-                    {"DATAE", "DATEADD(MOD(:I * 7, 330) + MOD(:I, 15) + 5 DAY TO DATE '2026-01-01')"},
+                    {"COMP", "'S'"}, {"DTPAG", "DATEADD((:I * 330) / :NE + MOD(:I, 15) + 5 DAY TO DATE '2026-01-01')"},
+                    {"DATAE", "DATEADD((:I * 330) / :NE + MOD(:I, 15) + 5 DAY TO DATE '2026-01-01')"},
                     {"PRODU", "'PAGAMENTO DA NOTA FISCAL ' || :I"}, {"NUMBOR", "'B' || MOD(:I, 1000)"}},
                    false, k);
     linhas += fill(c, QStringLiteral("SUBORD"), empenhos,
                    {{"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"NUMSUB", "1"}, {"ORDPG", "100000 + :I"}}, false, k);
     linhas += fill(c, QStringLiteral("RATEIO_PAGAMENTO"), empenhos,
                    {{"ID", "100000 + :I"}, {"DB", ":D"}, {"ORDPG", "100000 + :I"}, {"PKEMP", "100000 + :I"}, {"NUMSUB", "1"},
-                    {"ORDPGSEQ", "1 + :I"}, {"DTLAN", "DATEADD(MOD(:I * 7, 330) + MOD(:I, 15) + 5 DAY TO DATE '2026-01-01')"},
+                    {"ORDPGSEQ", "1 + :I"}, {"DTLAN", "DATEADD((:I * 330) / :NE + MOD(:I, 15) + 5 DAY TO DATE '2026-01-01')"},
                     {"VALOR", "(10000 + MOD(:I * 37, 900000)) / 100.00"}, {"CONTA", "'0001'"},
                     {"CHEQN", "LPAD(:I, 8, '0')"}, {"TIPODOCFINAN", "'1'"}, {"EMPRESA", "IIF(MOD(MOD(:I, :NF), 5) = 4, 2, 1)"},
                     {"NEMPG", "1 + :I"}},
@@ -357,7 +361,7 @@ Figures generate()
     // The journal: lines of the year on the generated accounts.
     linhas += fill(c, QStringLiteral("CONDIA_TCE"), diario,
                    {{"DB", "IIF(MOD(:I / 2, 4) = 3, 2, 1)"}, {"BALCO", CONTA("MOD(:I, :NP)")},
-                    {"DATAE", "DATEADD(MOD((:I / 2) * 7, 365) DAY TO DATE '2026-01-01')"}, {"SEQUENCIA", "1 + :I"},
+                    {"DATAE", "DATEADD(((:I / 2) * 730) / :NL DAY TO DATE '2026-01-01')"}, {"SEQUENCIA", "1 + :I"},
                     {"UG", "1"}, {"DEBIT", "IIF(MOD(:I, 2) = 0, (100 + MOD((:I / 2) * 13, 100000)) / 100.00, 0)"},
                     {"CREDI", "IIF(MOD(:I, 2) = 1, (100 + MOD((:I / 2) * 13, 100000)) / 100.00, 0)"},
                     {"DISCRI", "'LANCAMENTO CONTABIL DO DIARIO ' || :I"},

@@ -113,13 +113,25 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
                     entidade};
     };
 
-    // The six sums of every account of level `n`, over the entries under its
+    // The accounts of level `k` under `alias`: the code is the account's own
+    // at that level and, below the first, differs from its parent's.
+    auto daConta = [&](const QString& alias, int k) {
+        QString texto = alias + QStringLiteral(".BALCO = ") + alias + QStringLiteral(".N%1").arg(k);
+        if (k > 1)
+            texto += QStringLiteral(" AND %1.N%2 <> %1.N%3").arg(alias).arg(k).arg(k - 1);
+        return texto + FiltraDB(alias, QStringLiteral("AND"));
+    };
+
+    // The six sums of every account of level `k`, over the entries under its
     // code, worked out in one pass over the journal: a sum per account read
     // as its own subquery makes Firebird fetch the whole journal once for
     // each account and each sum (the account's code does not narrow the
-    // chart before the join). An account without entries comes out of the
-    // join; its sums would all be zero, and such a row is never written.
-    auto somas = [&](const QString& n, const std::array<QString, 3>& c) {
+    // chart before the join). Only the accounts under an account of the
+    // level are read, so a level the chart does not use costs nothing. An
+    // account without entries comes out of the join; its sums would all be
+    // zero, and such a row is never written.
+    auto somas = [&](int k, const std::array<QString, 3>& c) {
+        const QString n = QStringLiteral("N%1").arg(k);
         QString texto = QStringLiteral("(SELECT Y.") + n + QStringLiteral(" AS CONTA");
         for (int i = 0; i < 6; ++i) {
             const QString lado = i % 2 == 0 ? QStringLiteral("DEBIT") : QStringLiteral("CREDI");
@@ -130,8 +142,10 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
         return texto +
                QStringLiteral(" FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO AND Y.DB = Z.DB WHERE ((") +
                c[0] + QStringLiteral(") OR (") + c[1] + QStringLiteral(") OR (") + c[2] + QStringLiteral("))") +
-               FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY Y.") + n +
-               QStringLiteral(") S INNER JOIN CONPLA_TCE A ON A.BALCO = S.CONTA");
+               FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+               QStringLiteral(" AND EXISTS (SELECT 1 FROM CONPLA_TCE X WHERE X.BALCO = Y.") + n + QStringLiteral(" AND ") +
+               daConta(QStringLiteral("X"), k) + QStringLiteral(") GROUP BY Y.") + n +
+               QStringLiteral(") S INNER JOIN CONPLA_TCE A ON A.BALCO = S.CONTA WHERE ") + daConta(QStringLiteral("A"), k);
     };
     QString valores;
     for (const char* soma : kSomas)
@@ -153,25 +167,14 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
 
     const std::array<QString, 3> rasos = condicoes(encerramento, exclusao);
     QStringList ate9;
-    for (int k = 1; k <= 9; ++k) {
-        const QString n = QStringLiteral("N%1").arg(k);
-        QString select = QStringLiteral("SELECT A.DB, ") + colunas + valores + QStringLiteral(" FROM ") +
-                         somas(n, rasos) + QStringLiteral(" WHERE A.BALCO = A.") + n +
-                         FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
-        if (k > 1)
-            select += QStringLiteral(" AND A.N%1 <> A.N%2").arg(k).arg(k - 1);
-        ate9 << select;
-    }
+    for (int k = 1; k <= 9; ++k)
+        ate9 << QStringLiteral("SELECT A.DB, ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, rasos);
 
     // Levels 10 and 11 read the same partition as the others.
     const std::array<QString, 3> fundos = condicoes(QString(), QString());
     QStringList ate11;
-    for (int k = 10; k <= 11; ++k) {
-        const QString n = QStringLiteral("N%1").arg(k);
-        ate11 << QStringLiteral("SELECT ") + colunas + valores + QStringLiteral(" FROM ") + somas(n, fundos) +
-                     QStringLiteral(" WHERE A.BALCO = A.") + n + QStringLiteral(" AND A.N%1 <> A.N%2").arg(k).arg(k - 1) +
-                     FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
-    }
+    for (int k = 10; k <= 11; ++k)
+        ate11 << QStringLiteral("SELECT ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, fundos);
     return {ate9.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1"),
             ate11.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1")};
 }
