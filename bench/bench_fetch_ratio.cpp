@@ -2,15 +2,20 @@
 // table of a million rows by 16 columns is generated inside an embedded
 // database (one EXECUTE BLOCK), then read four ways, each timed apart:
 //   raw    the Firebird OO API's fetch loop, nothing decoded
-//   open   our query's open (rows fetched into the dataset)
-//   build  open plus the builder frame's filling of the commitment record
-//          table (its record helper: Ret's formats, read cell to cell, the
-//          query's rows given back as they are read)
+//   open   our query's open, every row fetched into the dataset (as every
+//          query but the frame helper's is read)
+//   build  the builder frame's filling of the commitment record table from
+//          its query read on demand (its record helper: Ret's formats, read
+//          cell to cell, the query's rows fetched as the loop reaches them and
+//          given back as they are used)
 //   whole  the frame helper itself: query, records and the written file
 //          (final sync included)
 // Every phase runs in a child process of its own, so its peak resident memory
 // is its own. Times are the best of the repeats; figures are ratios to raw.
-//   ninja -C <build> bench_fetch_ratio && <build>/bench/bench_fetch_ratio [rows] [repeats]
+//   ninja -C <build> bench_fetch_ratio && <build>/bench/bench_fetch_ratio [rows] [repeats] [phases]
+// `phases` (default "raw,open,build,whole") runs only the phases named, for a
+// profiler to look at one of them; MIRVA_BENCH_DB names a database file to
+// keep between runs (made when missing, of the rows asked for).
 #include "FaseIsolada.h"
 #include "BaseDados.h"
 #include "Era2026.h"
@@ -178,14 +183,18 @@ Figures ours(Upto upto)
         f.rows = acp.Empenhos.RecordCount();
         if (!QFileInfo::exists(dir.filePath(QStringLiteral("Empenho.xml"))))
             throw std::runtime_error("no file written");
+    } else if (upto == Upto::Build) {
+        // As the frame helper fills the records (the query read on demand, as
+        // the loop gets to its rows), without the file.
+        PreparaTabela(acp.Empenhos);
+        g.qryGeral.SetFetchOnDemand(true);
+        g.SQL(QString::fromLatin1(kSelect), false);
+        g.PreencheRegistros(acp.Empenhos, kColunas, porLinha);
+        f.rows = acp.Empenhos.RecordCount();
     } else {
+        // The query read whole at its open, as every query but the frame's is.
         g.SQL(QString::fromLatin1(kSelect), false);
         f.rows = g.qryGeral.RecordCount();
-        if (upto == Upto::Build) {
-            // As the frame helper fills the records, without the file.
-            PreparaTabela(acp.Empenhos);
-            g.PreencheRegistros(acp.Empenhos, kColunas, porLinha);
-        }
     }
     f.seconds = t.nsecsElapsed() / 1e9;
     return f;
@@ -213,18 +222,24 @@ int main(int argc, char** argv)
     g_argv = argv;
     g_rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
+    const QString phases = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("raw,open,build,whole");
+    const auto wanted = [&](const char* phase) { return phases.split(QLatin1Char(',')).contains(QLatin1String(phase)); };
     // No Qt object and no database call in this process: the children fork from a clean one.
     char dirTemplate[] = "/tmp/mirva-bench-XXXXXX";
     if (!mkdtemp(dirTemplate))
         return 2;
-    g_database = QString::fromLatin1(dirTemplate) + QStringLiteral("/bench.fdb");
+    const QString kept = qEnvironmentVariable("MIRVA_BENCH_DB");
+    g_database = kept.isEmpty() ? QString::fromLatin1(dirTemplate) + QStringLiteral("/bench.fdb") : kept;
 
-    const Figures made = inChild(makeTable);
-    std::printf("rows:   %lld by 16 columns, generated in %.2f s\n", made.rows, made.seconds);
-    const Figures r = best(repeats, raw);
-    const Figures o = best(repeats, [] { return ours(Upto::Open); });
-    const Figures b = best(repeats, [] { return ours(Upto::Build); });
-    const Figures w = best(repeats, [] { return ours(Upto::Whole); });
+    if (kept.isEmpty() || !QFileInfo::exists(kept)) {
+        const Figures made = inChild(makeTable);
+        std::printf("rows:   %lld by 16 columns, generated in %.2f s\n", made.rows, made.seconds);
+    }
+    const Figures none;
+    const Figures r = wanted("raw") ? best(repeats, raw) : none;
+    const Figures o = wanted("open") ? best(repeats, [] { return ours(Upto::Open); }) : none;
+    const Figures b = wanted("build") ? best(repeats, [] { return ours(Upto::Build); }) : none;
+    const Figures w = wanted("whole") ? best(repeats, [] { return ours(Upto::Whole); }) : none;
     QDir(QString::fromLatin1(dirTemplate)).removeRecursively();
 
     std::printf("best of %d runs, each phase in its own process:\n", repeats);

@@ -37,18 +37,26 @@ long picoMemoriaKb()
 // The reference the writer is held to: the same file's bytes, cut where its
 // elements start (about the pieces the writer copies), put one after the
 // other into a plain buffer written a megabyte at a time, with the final sync.
+// With `adiantaGravacao`, the disk is asked to start writing each block as
+// soon as it is handed over (sync_file_range), so the final sync finds little
+// left to wait for: what the writer would gain by it.
 __attribute__((noinline)) double escreveSimples(const std::vector<std::pair<size_t, size_t>>& pecas,
-                                                const QByteArray& bytes, const QString& arquivo, int registros)
+                                                const QByteArray& bytes, const QString& arquivo, int registros,
+                                                bool adiantaGravacao = false)
 {
     QElapsedTimer relogio;
     relogio.start();
     const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char> buf(size_t(1) << 21);
     size_t len = 0;
+    off_t gravado = 0;
     for (const auto& [de, n] : pecas) {
         if (len + n > buf.size()) {
             if (::write(fd, buf.data(), len) != ssize_t(len))
                 std::exit(1);
+            if (adiantaGravacao)
+                ::sync_file_range(fd, gravado, off_t(len), SYNC_FILE_RANGE_WRITE);
+            gravado += off_t(len);
             len = 0;
         }
         std::memcpy(buf.data() + len, bytes.constData() + de, n);
@@ -123,7 +131,7 @@ int main(int argc, char** argv)
     const double limpando = escreve(empenhos, pasta.path(), vezes, true);
     const qint64 bytes = QFileInfo(pasta.filePath(QStringLiteral("Empenho.xml"))).size();
     const long pico = picoMemoriaKb(); // before the reference loop holds the file in memory
-    double simples = 0;
+    double simples = 0, adiantado = 0;
     {
         QFile f(pasta.filePath(QStringLiteral("Empenho.xml")));
         f.open(QIODevice::ReadOnly);
@@ -136,8 +144,11 @@ int main(int argc, char** argv)
                 de = size_t(i);
             }
         pecas.emplace_back(de, size_t(conteudo.size()) - de);
-        for (int i = 0; i < vezes; ++i)
+        for (int i = 0; i < vezes; ++i) {
             simples = std::max(simples, escreveSimples(pecas, conteudo, pasta.filePath(QStringLiteral("Simples.xml")), registros));
+            adiantado = std::max(adiantado, escreveSimples(pecas, conteudo, pasta.filePath(QStringLiteral("Simples.xml")),
+                                                           registros, true));
+        }
     }
 
     std::printf("records:            %d\n", registros);
@@ -146,8 +157,9 @@ int main(int argc, char** argv)
     std::printf("file:               %lld bytes\n", static_cast<long long>(bytes));
     std::printf("write, best of %d:   %.0f records/s without clearing the vector state, %.0f with\n", vezes,
                 semLimpar, limpando);
-    std::printf("plain byte-buffer loop, same bytes: %.0f records/s\n", simples);
-    std::printf("records_per_s=%.0f records_per_s_noclear=%.0f plain_loop_records_per_s=%.0f peak_mb=%.0f\n", limpando,
-                semLimpar, simples, pico / 1024.0);
+    std::printf("plain byte-buffer loop, same bytes: %.0f records/s (%.0f with early write-back)\n", simples, adiantado);
+    std::printf("records_per_s=%.0f records_per_s_noclear=%.0f plain_loop_records_per_s=%.0f "
+                "plain_loop_writeback_records_per_s=%.0f peak_mb=%.0f\n",
+                limpando, semLimpar, simples, adiantado, pico / 1024.0);
     return 0;
 }

@@ -268,6 +268,8 @@ void TDataSet::Close()
 {
     if (!Active())
         return;
+    InternalClose();
+    m_fetchPending = false;
     m_state = TDataSetState::dsInactive;
     clearBuffer();
     m_bufferRow = nullptr;
@@ -296,8 +298,73 @@ void TDataSet::EmptyDataSet()
     requireActive();
     if (m_state != TDataSetState::dsBrowse)
         Cancel();
+    FetchAll(); // rows still to come would be left after the empty table
     ClearRows();
     First();
+}
+
+void TDataSet::LoadRow(const TRowPacker& row)
+{
+    Row* r = m_storage->NewRow();
+    r->values = row.Finish(m_storage->arena);
+    m_storage->rows.push_back(r);
+}
+
+bool TDataSet::fetchBlock() const
+{
+    if (!m_fetchPending)
+        return false;
+    Storage& store = *m_storage;
+    // An unsorted view in step with the rows grows by the new ones; any other
+    // is rebuilt when next looked at.
+    const bool inStep = !m_viewDirty && m_viewVersion == store.version && m_indexFieldNames.isEmpty();
+    const size_t before = store.rows.size();
+    bool more = false;
+    try {
+        more = const_cast<TDataSet*>(this)->FetchRows();
+    } catch (...) {
+        if (store.rows.size() != before) {
+            ++store.version;
+            m_viewDirty = true;
+        }
+        throw;
+    }
+    m_fetchPending = more;
+    if (store.rows.size() == before)
+        return false;
+    ++store.version;
+    if (!inStep) {
+        m_viewDirty = true;
+        return true;
+    }
+    const bool filtered = m_filtered && m_filter;
+    for (size_t i = before; i < store.rows.size(); ++i) {
+        Row* r = store.rows[i];
+        if (!filtered || m_filter(TRecordView(*this, r->values))) {
+            m_view.push_back(r);
+        } else if (m_forwardOnly) {
+            // Never visited: its memory goes at once.
+            store.Release(r);
+            r->released = true;
+        }
+    }
+    m_viewVersion = store.version;
+    return true;
+}
+
+void TDataSet::FetchAll() const
+{
+    while (m_fetchPending)
+        fetchBlock();
+}
+
+void TDataSet::fetchAhead() const
+{
+    // Until there is a row after the current one, or no more rows.
+    while (m_fetchPending && m_cursor + 1 >= int(m_view.size())) {
+        fetchBlock();
+        ensureView();
+    }
 }
 
 void TDataSet::AppendLoadedRow(std::vector<TValue>&& values)
@@ -471,8 +538,21 @@ int TDataSet::RecordCount() const
 {
     if (!Active())
         return 0;
+    FetchAll();
     ensureView();
     return int(m_view.size());
+}
+
+bool TDataSet::IsEmpty() const
+{
+    if (!Active())
+        return true;
+    ensureView();
+    while (m_view.empty() && m_fetchPending) {
+        fetchBlock();
+        ensureView();
+    }
+    return m_view.empty();
 }
 
 TDataSet::Row* TDataSet::currentRow() const
@@ -490,6 +570,10 @@ void TDataSet::First()
 {
     CheckBrowseMode();
     ensureView();
+    while (m_view.empty() && m_fetchPending) {
+        fetchBlock();
+        ensureView();
+    }
     m_cursor = m_view.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_view.empty();
@@ -500,6 +584,7 @@ void TDataSet::First()
 void TDataSet::Last()
 {
     CheckBrowseMode();
+    FetchAll();
     ensureView();
     m_cursor = int(m_view.size()) - 1;
     m_eof = true;
@@ -513,6 +598,8 @@ void TDataSet::Next()
     CheckBrowseMode();
     ensureView();
     m_bof = false;
+    if (m_fetchPending && m_cursor + 1 >= int(m_view.size()))
+        fetchAhead();
     if (m_cursor + 1 < int(m_view.size())) {
         if (m_forwardOnly && m_cursor >= 0) {
             Row* left = m_view[size_t(m_cursor)];
@@ -546,6 +633,7 @@ void TDataSet::Prior()
 void TDataSet::SetRecNo(int recNo)
 {
     CheckBrowseMode();
+    FetchAll();
     ensureView();
     if (m_view.empty())
         return;
@@ -626,6 +714,7 @@ void TDataSet::Append()
 {
     requireActive();
     CheckBrowseMode();
+    FetchAll(); // a new row goes after every row of the result
     m_buffer.assign(m_fields.size(), TValue());
     m_bufferCell.assign(m_fields.size(), BufferCell());
     m_bufferCells.Reset();
@@ -759,6 +848,7 @@ void TDataSet::Delete()
         return;
     }
     Cancel();
+    FetchAll(); // the cursor lands on a row that exists, or at the end of them all
     Row* r = currentRow();
     if (!r)
         throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(m_name));
@@ -811,6 +901,7 @@ void TDataSet::SetIndexFieldNames(const QString& names)
     CheckBrowseMode();
     if (!m_fields.empty())
         (void)fieldIndexes(names); // validates
+    FetchAll(); // a sorted view needs every row
     m_indexFieldNames = names;
     m_viewDirty = true;
     if (Active())
@@ -829,6 +920,7 @@ int TDataSet::findInView(const std::vector<int>& idx, const std::vector<TValue>&
 {
     if (idx.size() != values.size())
         throw EProgrammingError(QStringLiteral("Locate: %1 fields but %2 values").arg(idx.size()).arg(values.size()));
+    FetchAll();
     ensureView();
     const bool ci = options & loCaseInsensitive;
     std::vector<TValue> wanted;
@@ -874,6 +966,7 @@ bool TDataSet::Lookup(const QString& fieldNames, const std::vector<TValue>& valu
 void TDataSet::CloneCursor(TDataSet& source)
 {
     Close();
+    source.FetchAll(); // the clone shares every row, so the source reads them all first
     m_fieldDefs = source.m_fieldDefs;
     // Field settings made after creation (labels, flags) come along too.
     CreateFields();
@@ -891,6 +984,7 @@ void TDataSet::CloneCursor(TDataSet& source)
 
 int TDataSet::ChangeCount() const
 {
+    FetchAll();
     int n = 0;
     for (const Row* r : m_storage->rows)
         n += r->status != TUpdateStatus::usUnmodified;
@@ -899,6 +993,7 @@ int TDataSet::ChangeCount() const
 
 void TDataSet::CommitUpdates()
 {
+    FetchAll();
     auto& rows = m_storage->rows;
     Storage& store = *m_storage;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
@@ -922,6 +1017,7 @@ void TDataSet::CommitUpdates()
 void TDataSet::CancelUpdates()
 {
     Cancel();
+    FetchAll();
     auto& rows = m_storage->rows;
     Storage& store = *m_storage;
     rows.erase(std::remove_if(rows.begin(), rows.end(),
@@ -962,6 +1058,10 @@ const std::vector<TValue>& TDataSet::RowValues(int viewIndex) const
 const TPackedRow& TDataSet::RowCells(int viewIndex) const
 {
     ensureView();
+    if (viewIndex >= int(m_view.size()) && m_fetchPending) {
+        FetchAll();
+        ensureView();
+    }
     const Row* r = m_view.at(size_t(viewIndex));
     if (r->released)
         throw EDatabaseError(QStringLiteral("%1: the row was already read forward-only").arg(m_name));
@@ -1003,6 +1103,7 @@ std::vector<TDataSet::ChangedRow> TDataSet::ChangedRows() const
         std::vector<TValue> values, original;
     };
     std::vector<ChangedRow> out;
+    FetchAll();
     for (const Row* r : m_storage->rows) {
         if (r->status == TUpdateStatus::usUnmodified)
             continue;

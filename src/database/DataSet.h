@@ -190,7 +190,7 @@ public:
     // These three first catch up with rows another cursor on the same rows changed.
     bool Eof() const;
     bool Bof() const;
-    bool IsEmpty() const { return RecordCount() == 0; }
+    bool IsEmpty() const;
     int RecordCount() const;
     int RecNo() const; // 1-based, 0 when empty
     void SetRecNo(int recNo);
@@ -226,6 +226,10 @@ public:
     // is read again. Closing the dataset ends it.
     void SetForwardOnly(bool on);
     bool ForwardOnly() const { return m_forwardOnly; }
+    // Whether rows of the result are still to be read from their source (a
+    // query opened to fetch on demand). Whatever needs every row (RecordCount,
+    // Last, Locate, an index, appending...) reads the rest first.
+    bool FetchPending() const { return m_fetchPending; }
 
     // Shares the source's rows; this cursor has its own position, filter and index.
     void CloneCursor(TDataSet& source);
@@ -276,6 +280,17 @@ protected:
     // Runs after the BeforePost hook, when the values about to be posted are final.
     virtual void DoAfterBeforePostEvent() {}
     virtual void DoBeforeDelete() {}
+    // Before a close forgets the rows' cursor.
+    virtual void InternalClose() {}
+    // A source that hands its rows over a block at a time: loads the next
+    // rows with LoadRow and answers whether any remain. Raises what the
+    // source raised; called only while FetchPending.
+    virtual bool FetchRows() { return false; }
+    void SetFetchPending(bool pending) { m_fetchPending = pending; }
+    // Reads every row still pending.
+    void FetchAll() const;
+    // One fetched row, packed, after the rows already held.
+    void LoadRow(const TRowPacker& row);
     void CreateFields();
     void AppendLoadedRow(std::vector<TValue>&& values); // used while fetching: no events, no checks
     void AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original);
@@ -315,6 +330,8 @@ private:
     };
 
     void ensureView() const;
+    bool fetchBlock() const;
+    void fetchAhead() const;
     void rebuildView() const;
     void settle();
     void fitCursor() const;
@@ -346,6 +363,7 @@ private:
     std::vector<BufferCell> m_bufferCell; // fields of the buffer held as cells instead
     TRowPacker m_bufferCells;
     bool m_forwardOnly = false;
+    mutable bool m_fetchPending = false; // set by the const readers that fetch
     mutable std::vector<TValue> m_rowValues; // what RowValues answers
     bool m_insertAtCursor = false;
     Row* m_bufferRow = nullptr; // the row being edited

@@ -254,6 +254,7 @@ Statement::Statement(Attachment& att, Transaction& tra, const QString& sql) : m_
 
 Statement::~Statement()
 {
+    CloseCursor();
     if (m_stmt) {
         Status st;
         m_stmt->free(st.get());
@@ -529,36 +530,104 @@ qint64 Statement::Fetch(const std::vector<TValue>& params, TLoadedRows& out)
         }
         return affected;
     }
+    OpenCursor(params);
+    qint64 count = 0;
+    while (FetchRow(packer)) {
+        ++count;
+        out.rows.push_back(packer.Finish(out.arena));
+    }
+    return count;
+}
+
+void Statement::OpenCursor(const std::vector<TValue>& params)
+{
     if (params.size() != m_inputCount)
         throw EProgrammingError(QStringLiteral("The statement takes %1 parameters, %2 given").arg(m_inputCount).arg(params.size()));
+    CloseCursor();
     Status st;
     Ref<IMessageMetadata> inMeta;
     std::vector<unsigned char> inBuf;
     if (m_inputCount)
         BindInput(params, inMeta, inBuf);
     const unsigned length = Call(st, [&] { return m_outMeta->getMessageLength(st.get()); });
-    std::vector<unsigned char> buffer(length);
-    Ref<IResultSet> rs(Call(st, [&] {
+    m_row.assign(length, 0);
+    m_rs.reset(Call(st, [&] {
         return m_stmt->openCursor(st.get(), m_tra.get(), m_inputCount ? inMeta.get() : nullptr,
                                   m_inputCount ? inBuf.data() : nullptr, m_outMeta.get(), 0);
     }));
     // A packed row never outgrows the message it came in, plus a kind byte and
     // a length per column (blobs reserve their own room).
-    const size_t widest = length + 11 * m_columns.size();
-    qint64 count = 0;
-    while (rs->fetchNext(st.get(), buffer.data()) == IStatus::RESULT_OK) {
-        ++count;
-        packer.Reset();
-        packer.Reserve(widest);
-        for (const auto& c : m_columns)
-            PackColumn(c, buffer.data(), packer);
-        out.rows.push_back(packer.Finish(out.arena));
+    m_widest = length + 11 * m_columns.size();
+}
+
+bool Statement::FetchRow(TRowPacker& out)
+{
+    if (!m_rs)
+        return false;
+    Status& st = m_fetchStatus;
+    if (m_rs->fetchNext(st.get(), m_row.data()) != IStatus::RESULT_OK) {
+        st.Check(); // a fetch error is raised, never taken for the end of the data
+        m_rs->close(st.get());
+        st.Check();
+        (void)m_rs.release();
+        return false;
     }
-    st.Check(); // a fetch error is raised, never taken for the end of the data
-    rs->close(st.get());
-    st.Check();
-    (void)rs.release();
-    return count;
+    out.Reset();
+    out.Reserve(m_widest);
+    for (const auto& c : m_columns)
+        PackColumn(c, m_row.data(), out);
+    return true;
+}
+
+void Statement::CloseCursor() noexcept
+{
+    if (!m_rs)
+        return;
+    Status st;
+    m_rs->close(st.get());
+    if (st.get()->getState() & IStatus::STATE_ERRORS)
+        st.get()->clearException(); // the reference is dropped below
+    else
+        (void)m_rs.release();
+    m_rs.reset();
+}
+
+// ------------------------------------------------------------------ cursor
+
+Cursor::Cursor(Attachment& att, const QString& sql)
+    : m_tra(std::make_unique<Transaction>(att)), m_stmt(std::make_unique<Statement>(att, *m_tra, sql))
+{
+}
+
+Cursor::~Cursor() { Close(true); }
+
+bool Cursor::Next(TRowPacker& out)
+{
+    if (!m_stmt)
+        return false;
+    if (m_stmt->FetchRow(out))
+        return true;
+    m_stmt.reset();
+    m_tra->Commit();
+    return false;
+}
+
+void Cursor::Close(bool failed) noexcept
+{
+    if (m_stmt) {
+        m_stmt->CloseCursor();
+        m_stmt.reset();
+    }
+    if (!m_tra->Active())
+        return;
+    if (!failed) {
+        try {
+            m_tra->Commit();
+            return;
+        } catch (const EDatabaseError&) {
+        }
+    }
+    m_tra->Rollback();
 }
 
 qint64 Statement::Execute(const std::vector<TValue>& params, std::vector<std::vector<TValue>>* rows)

@@ -141,6 +141,12 @@ public:
     // Runs a select and packs every row straight from the fetch buffer into
     // `out` (texts stay in the connection's code page); answers the rows.
     qint64 Fetch(const std::vector<TValue>& params, TLoadedRows& out);
+    // The same, a row at a time: opens a select's cursor, then packs one row
+    // per call until FetchRow answers false (the cursor is then closed). A
+    // fetch error is raised, never taken for the end of the rows.
+    void OpenCursor(const std::vector<TValue>& params);
+    bool FetchRow(TRowPacker& out);
+    void CloseCursor() noexcept;
 
 private:
     void BindInput(const std::vector<TValue>& params, Ref<Firebird::IMessageMetadata>& meta, std::vector<unsigned char>& buffer);
@@ -155,6 +161,33 @@ private:
     std::vector<ColumnInfo> m_columns;
     unsigned m_inputCount = 0;
     unsigned m_type = 0;
+    // The open cursor of OpenCursor (released before the statement).
+    Ref<Firebird::IResultSet> m_rs;
+    Status m_fetchStatus; // one for every row fetched, not one per row
+    std::vector<unsigned char> m_row;
+    size_t m_widest = 0;
+};
+
+// A select read a row at a time, in a transaction of its own that lives as
+// long as the cursor: the connection's other commands come and go meanwhile.
+class Cursor {
+public:
+    // Prepares the text; Open runs it.
+    Cursor(Attachment& att, const QString& sql);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+    const Statement& Prepared() const { return *m_stmt; }
+    void Open(const std::vector<TValue>& params) { m_stmt->OpenCursor(params); }
+    // Packs the next row; false past the last, the transaction then committed.
+    bool Next(TRowPacker& out);
+    // Ends early: the cursor closes and the transaction ends (committed, as a
+    // command read to its end would be; rolled back after a failure).
+    void Close(bool failed) noexcept;
+
+private:
+    std::unique_ptr<Transaction> m_tra;
+    std::unique_ptr<Statement> m_stmt;
 };
 
 // Replaces ":NAME" parameters by "?" (outside literals, quoted names and comments)

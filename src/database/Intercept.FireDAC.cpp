@@ -120,6 +120,9 @@ void TFDConnection::Close()
         return;
     if (BeforeDisconnect)
         BeforeDisconnect(*this);
+    // Queries still reading keep their rows, as if read whole at their open.
+    while (!m_reading.empty())
+        m_reading.back()->readRestBeforeDisconnect();
     // A transaction still open when the connection closes is committed.
     if (m_tra) {
         try {
@@ -238,23 +241,29 @@ TFieldDef defFromColumn(const fb::ColumnInfo& c)
 }
 } // namespace
 
+std::vector<TFieldDef> TFDConnection::describe(const std::vector<fb::ColumnInfo>& columns)
+{
+    std::vector<TFieldDef> fields;
+    std::map<QString, int> seen;
+    for (const auto& c : columns) {
+        TFieldDef d = defFromColumn(c);
+        // A result may name a column twice; the second becomes NAME_1.
+        const QString key = d.Name.toUpper();
+        if (int n = seen[key]++; n > 0)
+            d.Name += QLatin1Char('_') + QString::number(n);
+        fields.push_back(std::move(d));
+    }
+    return fields;
+}
+
 TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<TValue>& values, bool describe,
                                          TLoadedRows* packed)
 {
     Result r = inTransaction([&](fb::Transaction& tra) {
         Result res;
         fb::Statement stmt(*m_att, tra, sql);
-        if (describe) {
-            std::map<QString, int> seen;
-            for (const auto& c : stmt.Columns()) {
-                TFieldDef d = defFromColumn(c);
-                // A result may name a column twice; the second becomes NAME_1.
-                const QString key = d.Name.toUpper();
-                if (int n = seen[key]++; n > 0)
-                    d.Name += QLatin1Char('_') + QString::number(n);
-                res.fields.push_back(std::move(d));
-            }
-        }
+        if (describe)
+            res.fields = this->describe(stmt.Columns());
         if (packed) {
             *packed = TLoadedRows();
             res.rowsAffected = stmt.Fetch(values, *packed);
@@ -273,6 +282,28 @@ TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<T
         }
     }
     return r;
+}
+
+std::unique_ptr<fb::Cursor> TFDConnection::OpenCursor(const QString& sql, const std::vector<TValue>& values,
+                                                      std::vector<TFieldDef>& fields)
+{
+    Open();
+    UpdateActivity();
+    if (m_tra)
+        return nullptr;
+    auto cursor = std::make_unique<fb::Cursor>(*m_att, sql);
+    if (!cursor->Prepared().IsSelect())
+        return nullptr;
+    fields = describe(cursor->Prepared().Columns());
+    for (auto& d : fields) {
+        if (d.OriginTable.isEmpty())
+            continue;
+        const TTableKeys& keys = TableKeys(d.OriginTable);
+        d.InKey = keys.primaryKey.count(d.OriginColumn) > 0;
+        d.Unique = keys.uniqueColumns.count(d.OriginColumn) > 0;
+    }
+    cursor->Open(values);
+    return cursor;
 }
 
 const TTableKeys& TFDConnection::TableKeys(const QString& table)
@@ -340,7 +371,15 @@ TValue TFDConnection::ExecSQLScalar(const QString& sql, const std::map<QString, 
 // ------------------------------------------------------------------ query
 
 TFDQuery::TFDQuery(TFDConnection* connection, QString name) : TDataSet(std::move(name)), m_connection(connection) {}
-TFDQuery::~TFDQuery() = default;
+TFDQuery::~TFDQuery() { endReading(false); }
+
+void TFDQuery::SetConnection(TFDConnection* connection)
+{
+    // Rows still to come are read through the connection the query was opened on.
+    if (connection != m_connection && m_cursor)
+        readRestBeforeDisconnect();
+    m_connection = connection;
+}
 
 void TFDQuery::SetSQL(const QString& sql)
 {
@@ -381,6 +420,31 @@ void TFDQuery::DoBeforeOpen()
 
 void TFDQuery::InternalOpen()
 {
+    endReading(false);
+    m_fetchError = nullptr;
+    SetFetchPending(false);
+    if (m_onDemand) {
+        std::vector<TFieldDef> fields;
+        m_cursor = m_connection->OpenCursor(m_preparedSql, positionalValues(m_paramOrder), fields);
+        if (m_cursor) {
+            m_connection->m_reading.push_back(this);
+            FieldDefs() = std::move(fields);
+            AdjustFieldDefs(FieldDefs());
+            DetachRows();
+            CreateFields();
+            m_rowsAffected = 0;
+            if (!m_packer)
+                m_packer = std::make_unique<TRowPacker>();
+            // The first rows come now: a failure to read them fails the open.
+            try {
+                SetFetchPending(FetchRows());
+            } catch (...) {
+                m_fetchError = nullptr;
+                throw;
+            }
+            return;
+        }
+    }
     TLoadedRows rows;
     auto r = m_connection->Run(m_preparedSql, positionalValues(m_paramOrder), true, &rows);
     FieldDefs() = std::move(r.fields);
@@ -389,6 +453,62 @@ void TFDQuery::InternalOpen()
     CreateFields();
     AppendLoadedRows(std::move(rows));
     m_rowsAffected = r.rowsAffected;
+}
+
+namespace {
+// Rows read per block on demand: enough that a block's cost is spread thin,
+// few enough that they are still in the cache when the reader gets to them.
+constexpr int kRowsPerFetch = 256;
+} // namespace
+
+bool TFDQuery::FetchRows()
+{
+    if (m_fetchError)
+        std::rethrow_exception(m_fetchError);
+    if (!m_cursor)
+        return false;
+    try {
+        int n = 0;
+        while (n < kRowsPerFetch && m_cursor->Next(*m_packer)) {
+            LoadRow(*m_packer);
+            ++n;
+        }
+        m_rowsAffected += n;
+        if (n == kRowsPerFetch)
+            return true;
+        endReading(false);
+        return false;
+    } catch (...) {
+        m_fetchError = std::current_exception();
+        endReading(true);
+        throw;
+    }
+}
+
+void TFDQuery::endReading(bool failed) noexcept
+{
+    if (!m_cursor)
+        return;
+    m_cursor->Close(failed);
+    m_cursor.reset();
+    if (m_connection)
+        std::erase(m_connection->m_reading, this);
+}
+
+void TFDQuery::readRestBeforeDisconnect() noexcept
+{
+    try {
+        FetchAll();
+    } catch (...) {
+        // Kept in m_fetchError: the next read raises it.
+    }
+    endReading(true);
+}
+
+void TFDQuery::InternalClose()
+{
+    endReading(false);
+    m_fetchError = nullptr;
 }
 
 void TFDQuery::AdjustFieldDefs(std::vector<TFieldDef>& defs)

@@ -12,13 +12,17 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <exception>
 #include <set>
 
 namespace fb {
 class Attachment;
 class Transaction;
+class Cursor;
 struct ColumnInfo;
 } // namespace fb
+
+class TFDQuery;
 
 // "Key=Value" lines, keys compared without regard to case, order kept.
 class TFDConnectionParams {
@@ -98,9 +102,18 @@ public:
     // Key facts of a table, read once per connection.
     const TTableKeys& TableKeys(const QString& table);
 
+    // A select opened to be read a row at a time, in a transaction of its own
+    // (`fields` gets its columns). Null when it cannot be: a command that is
+    // not a select, or an explicit transaction is open (the rows must then be
+    // read in it, all at once).
+    std::unique_ptr<fb::Cursor> OpenCursor(const QString& sql, const std::vector<TValue>& values,
+                                           std::vector<TFieldDef>& fields);
+
 private:
+    friend class TFDQuery;
     template <class F> auto inTransaction(F&& work);
     void connectAttachment(bool create);
+    std::vector<TFieldDef> describe(const std::vector<fb::ColumnInfo>& columns);
 
     QString m_name;
     TFDConnectionParams m_params;
@@ -109,6 +122,8 @@ private:
     mutable QMutex m_activityLock;
     QDateTime m_lastActivity;
     std::map<QString, TTableKeys> m_keys;
+    // Queries whose rows are still being read; closing reads the rest first.
+    std::vector<TFDQuery*> m_reading;
 };
 
 class TFDQuery : public TDataSet {
@@ -117,7 +132,16 @@ public:
     ~TFDQuery() override;
 
     TFDConnection* Connection() const { return m_connection; }
-    void SetConnection(TFDConnection* connection) { m_connection = connection; }
+    void SetConnection(TFDConnection* connection);
+
+    // Fetch on demand: Open reads the first rows only and the rest come as the
+    // cursor reaches them (Next), in a transaction of the query's own that ends
+    // with the last row; for a reader that walks the result once, front to
+    // back, with the forward-only mode. Anything that needs every row reads
+    // the rest first; closing the query ends the reading; closing the
+    // connection reads the rest. Takes effect at the next open.
+    bool FetchOnDemand() const { return m_onDemand; }
+    void SetFetchOnDemand(bool on) { m_onDemand = on; }
 
     const QString& SQL() const { return m_sql; }
     // Sets the text and creates its parameters (values of same-named parameters are kept).
@@ -148,13 +172,26 @@ public:
 
 protected:
     void InternalOpen() override;
+    void InternalClose() override;
+    bool FetchRows() override;
     void DoBeforeOpen() override;
     // After the definitions are built from the result: relax the surrogate-key and
     // partition columns (unless the developer mode keeps the database's rules).
     virtual void AdjustFieldDefs(std::vector<TFieldDef>& defs);
 
 private:
+    friend class TFDConnection;
     std::vector<TValue> positionalValues(const QStringList& names);
+    // Ends the reading of the rows, if any (`failed`: after an error).
+    void endReading(bool failed) noexcept;
+    // The connection closes: the rows still to come are read now.
+    void readRestBeforeDisconnect() noexcept;
+    bool m_onDemand = false;
+    std::unique_ptr<fb::Cursor> m_cursor;
+    std::unique_ptr<TRowPacker> m_packer;
+    // A failed fetch: raised again on every later attempt, so that rows that
+    // never came are never taken for the end of the result.
+    std::exception_ptr m_fetchError;
     QString m_sql;
     QString m_preparedSql;
     QStringList m_paramOrder;

@@ -202,12 +202,20 @@ std::uint8_t* TRowArena::Allocate(std::uint32_t payload, TPackedRow& row)
     if (!c || !c->mem || c->used + need > c->cap) {
         Chunk fresh;
         fresh.cap = std::max(kChunkSize, need);
-        // The slack past the end is zeroed: a reader's fixed-size copy past the
-        // last block reads defined bytes.
-        fresh.mem.reset(new std::uint8_t[fresh.cap + kRowSlack]);
-        std::memset(fresh.mem.get() + fresh.cap, 0, kRowSlack);
-        m_chunks.push_back(std::move(fresh));
-        c = &m_chunks.back();
+        if (m_spare && fresh.cap == kChunkSize) {
+            fresh.mem = std::move(m_spare);
+        } else {
+            // The slack past the end is zeroed: a reader's fixed-size copy past
+            // the last block reads defined bytes.
+            fresh.mem.reset(new std::uint8_t[fresh.cap + kRowSlack]);
+            std::memset(fresh.mem.get() + fresh.cap, 0, kRowSlack);
+        }
+        if (c && !c->mem) {
+            *c = std::move(fresh); // the last chunk was emptied: its entry is reused
+        } else {
+            m_chunks.push_back(std::move(fresh));
+            c = &m_chunks.back();
+        }
     }
     std::uint8_t* b = c->mem.get() + c->used;
     c->used += need;
@@ -238,9 +246,18 @@ void TRowArena::Release(TPackedRow& row)
     }
     Chunk* c = chunkOf(row.block());
     row.m_tagged = 0;
-    if (c && --c->live == 0) {
-        c->mem.reset();
-        c->cap = c->used = 0;
+    if (!c || --c->live != 0)
+        return;
+    if (!m_spare && c->cap == kChunkSize)
+        m_spare = std::move(c->mem);
+    c->mem.reset();
+    c->cap = c->used = 0;
+    // An emptied chunk other than the last leaves the list, so the list stays
+    // as short as the chunks in use.
+    const size_t i = size_t(c - m_chunks.data());
+    if (i + 1 < m_chunks.size()) {
+        m_chunks.erase(m_chunks.begin() + std::ptrdiff_t(i));
+        m_hint = i > 0 ? i - 1 : 0;
     }
 }
 

@@ -129,7 +129,7 @@ public:
     void Release(TPackedRow& row);
     // Takes the other arena's chunks (its rows stay valid).
     void Adopt(TRowArena&& other);
-    void Clear() { m_chunks.clear(), m_hint = 0; }
+    void Clear() { m_chunks.clear(), m_spare.reset(), m_hint = 0; }
     // Bytes held in chunks.
     size_t Bytes() const;
 
@@ -142,6 +142,10 @@ private:
     };
     Chunk* chunkOf(const std::uint8_t* p);
     std::vector<Chunk> m_chunks;
+    // One emptied chunk kept for the next: rows read once and given back as
+    // they go (a query read on demand) then keep reusing the same memory
+    // instead of asking the system for fresh pages.
+    std::unique_ptr<std::uint8_t[]> m_spare;
     size_t m_hint = 0;
 };
 

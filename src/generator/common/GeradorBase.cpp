@@ -218,7 +218,22 @@ void TGeradorBase::GeraArquivo(const QString& arq, TDataSet& tabela, const TCons
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
     PreparaTabela(tabela);
+    // The rows are read once, front to back, as the records are made: the
+    // query reads them from the database as the loop gets to them instead of
+    // holding the whole result first. A loop that ends early (cancelled, or
+    // failed) ends the reading with it.
+    struct SobDemanda {
+        TFDQuery& consulta;
+        ~SobDemanda()
+        {
+            consulta.SetFetchOnDemand(false);
+            if (consulta.FetchPending())
+                consulta.Close();
+        }
+    } sobDemanda{qryGeral};
+    qryGeral.SetFetchOnDemand(true);
     SQL(consulta.texto, consulta.filtro, consulta.params);
+    qryGeral.SetFetchOnDemand(false);
     if (!PreencheRegistros(tabela, colunas, linha))
         return;
     Fecha_arq(Tipo_Arq, arq, tabela.RecordCount(), tabela);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 TRegistroArquivo::TRegistroArquivo(TGeradorBase& gerador, TDataSet& tabela, const TDataSet& consulta,
@@ -20,6 +21,7 @@ TRegistroArquivo::TRegistroArquivo(TGeradorBase& gerador, TDataSet& tabela, cons
         const QString tipo = QString::fromLatin1(c.tipo);
         auto is = [&](const char* k) { return tipo.compare(QLatin1String(k), Qt::CaseInsensitive) == 0; };
         const Formato formato = is("S") ? Formato::S
+                                : is("SB") ? Formato::SB
                                 : is("I") ? Formato::I
                                 : is("D") ? Formato::D
                                 : is("V") ? Formato::V
@@ -87,10 +89,27 @@ bool TRegistroArquivo::poeDireto(const Ligacao& l, const TCell& celula)
             l.campo->SetAsCodePageText(m_texto.data(), tamanho, plano);
         }
         return true;
+    case Formato::SB: {
+        // The text cleaned and cut as S, blanks on its left up to the size.
+        if (celula.kind != TCellKind::Null && celula.kind != TCellKind::Text)
+            return false;
+        const size_t largura = size_t(std::max(l.tamanho, 0));
+        const size_t tamanho = celula.kind == TCellKind::Null ? 0 : std::min<size_t>(celula.size, largura);
+        const size_t brancos = largura - tamanho;
+        m_texto.resize(std::max<size_t>(largura, 1));
+        std::fill_n(m_texto.data(), brancos, ' ');
+        const bool plano = LimpaTextoBytes(celula.data, tamanho, m_texto.data() + brancos);
+        l.campo->SetAsCodePageText(m_texto.data(), largura, plano);
+        return true;
+    }
     case Formato::I:
         if (celula.kind == TCellKind::Null) {
             texto[n++] = '0'; // no digits: a single zero, never widened
             break;
+        }
+        if (celula.kind == TCellKind::Text) {
+            poeDigitos(l, celula);
+            return true;
         }
         if (celula.kind != TCellKind::Int || l.tamanho > 32)
             return false;
@@ -112,7 +131,8 @@ bool TRegistroArquivo::poeDireto(const Ligacao& l, const TCell& celula)
     case Formato::D: {
         if (celula.kind == TCellKind::Null)
             break;
-        if (celula.kind != TCellKind::Date)
+        // A timestamp's cell holds its day as a date's does.
+        if (celula.kind != TCellKind::Date && celula.kind != TCellKind::DateTime)
             return false;
         int a = 0, m = 0, d = 0;
         QDate::fromJulianDay(celula.number).getDate(&a, &m, &d);
@@ -153,6 +173,37 @@ bool TRegistroArquivo::poeDireto(const Ligacao& l, const TCell& celula)
     const int corte = std::clamp(l.tamanho, 0, n);
     l.campo->SetAsCodePageText(texto, size_t(corte), true);
     return true;
+}
+
+void TRegistroArquivo::poeDigitos(const Ligacao& l, const TCell& celula)
+{
+    // Ret's I of a text: its digits; up to ten of them read as a number (no
+    // leading zeros), more kept as they are; zeros on the left up to the
+    // size; then cut to the size. A text without digits is a single zero.
+    m_texto.resize(std::max<size_t>({size_t(celula.size), size_t(std::max(l.tamanho, 0)), 1}));
+    char* digitos = m_texto.data();
+    size_t k = 0;
+    for (size_t i = 0; i < celula.size; ++i)
+        if (celula.data[i] >= '0' && celula.data[i] <= '9')
+            digitos[k++] = celula.data[i];
+    const size_t largura = size_t(std::max(l.tamanho, 0));
+    if (k == 0) {
+        l.campo->SetAsCodePageText("0", std::min<size_t>(1, largura), true); // never widened
+        return;
+    }
+    size_t inicio = 0;
+    if (k <= 10)
+        while (inicio + 1 < k && digitos[inicio] == '0')
+            ++inicio;
+    size_t n = k - inicio;
+    if (n < largura) {
+        // Moved right to leave room for the zeros.
+        std::memmove(digitos + (largura - n), digitos + inicio, n);
+        std::fill_n(digitos, largura - n, '0');
+        inicio = 0;
+        n = largura;
+    }
+    l.campo->SetAsCodePageText(digitos + inicio, std::min(n, largura), true);
 }
 
 void TRegistroArquivo::Poe(TField& campo, QStringView tipo, const TValue& valor, int tamanho)

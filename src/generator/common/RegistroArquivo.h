@@ -37,7 +37,7 @@ public:
     void Poe(TField& campo, QStringView tipo, const TValue& valor, int tamanho);
 
 private:
-    enum class Formato { S, I, D, V, Outro };
+    enum class Formato { S, SB, I, D, V, Outro };
     struct Ligacao {
         TField* campo;
         const TField* coluna;
@@ -50,6 +50,7 @@ private:
     // Ret of one stored cell written straight into its field, for the kinds
     // and cells that need no QString; false when Ret itself must do it.
     bool poeDireto(const Ligacao& l, const TCell& celula);
+    void poeDigitos(const Ligacao& l, const TCell& celula);
 
     TGeradorBase& m_gerador;
     TDataSet& m_tabela;

@@ -172,16 +172,26 @@ TEST_F(GeradorMoldura, RecordHelperMakesWhatRetMakes)
     };
     TDataSet q(QStringLiteral("Q"));
     q.FieldDefs() = {def("T", TFieldType::ftString), def("N", TFieldType::ftLargeint), def("D", TFieldType::ftDate),
-                     def("V", TFieldType::ftBCD), def("F", TFieldType::ftFloat)};
+                     def("V", TFieldType::ftBCD), def("F", TFieldType::ftFloat), def("TS", TFieldType::ftDateTime)};
     q.CreateDataSet();
     const QDate dia(2026, 3, 2);
+    const QDateTime momento(dia, QTime(23, 59, 59, 999));
     const std::vector<std::vector<TValue>> linhas = {
-        {QStringLiteral("Ação & <Cia>, \"ok\"\x01\tfim"), qint64(42), dia, Currency::fromRaw(10050), 1.5},
-        {QStringLiteral("abc"), qint64(-7), QDate(999, 1, 1), Currency::fromRaw(-15), 2.25},
-        {QString(), qint64(123456789012345), QDate(9999, 12, 31), Currency::fromRaw(99999999990000), TValue()},
-        {QString::fromUtf8("中文 texto"), qint64(0), TValue(), TValue(), TValue()},
-        {TValue(), TValue(), TValue(), Currency::fromRaw(5), TValue()},
-        {QStringLiteral("€ ‰ Œ"), qint64(922337203685477), dia, Currency::fromRaw(-12345678), TValue()},
+        {QStringLiteral("Ação & <Cia>, \"ok\"\x01\tfim"), qint64(42), dia, Currency::fromRaw(10050), 1.5, momento},
+        {QStringLiteral("abc"), qint64(-7), QDate(999, 1, 1), Currency::fromRaw(-15), 2.25,
+         QDateTime(QDate(999, 1, 1), QTime(0, 0))},
+        {QString(), qint64(123456789012345), QDate(9999, 12, 31), Currency::fromRaw(99999999990000), TValue(),
+         QDateTime(QDate(9999, 12, 31), QTime(12, 0), Qt::UTC)},
+        {QString::fromUtf8("中文 texto"), qint64(0), TValue(), TValue(), TValue(), TValue()},
+        {TValue(), TValue(), TValue(), Currency::fromRaw(5), TValue(), QDateTime(QDate(2026, 1, 1), QTime())},
+        {QStringLiteral("€ ‰ Œ"), qint64(922337203685477), dia, Currency::fromRaw(-12345678), TValue(), momento},
+        // Digits in texts: leading zeros, more than ten of them, none, only zeros.
+        {QStringLiteral("00012345"), qint64(1), dia, TValue(), TValue(), momento},
+        {QStringLiteral("ab12-34/5 678 9012 x"), qint64(1), dia, TValue(), TValue(), momento},
+        {QStringLiteral("000000000000123"), qint64(1), dia, TValue(), TValue(), momento},
+        {QStringLiteral("0000"), qint64(1), dia, TValue(), TValue(), momento},
+        {QStringLiteral("sem dígitos ¹²³"), qint64(1), dia, TValue(), TValue(), momento},
+        {QStringLiteral("  ab  "), qint64(1), dia, TValue(), TValue(), momento},
     };
     for (const auto& l : linhas)
         q.AppendRecord(l);
@@ -191,12 +201,17 @@ TEST_F(GeradorMoldura, RecordHelperMakesWhatRetMakes)
         {.element = "i5", .width = 5},   {.element = "i12", .width = 12}, {.element = "i0", .width = 4},
         {.element = "d10", .width = 10}, {.element = "d4", .width = 4},   {.element = "v8", .width = 8},
         {.element = "v1", .width = 12},  {.element = "vn", .width = 12},  {.element = "vf", .width = 12},
-        {.element = "sb", .width = 6},   {.element = "st", .width = 12},  {.element = "in", .width = 6}};
+        {.element = "sb", .width = 6},   {.element = "st", .width = 12},  {.element = "in", .width = 6},
+        {.element = "sb2", .width = 2},  {.element = "sb0", .width = 4},  {.element = "sbx", .width = 3},
+        {.element = "in2", .width = 2},  {.element = "in14", .width = 14}, {.element = "in0", .width = 3},
+        {.element = "dt", .width = 10}};
     static constexpr TColunaArquivo kMapa[] = {
         {"s3", "T", "S", 5},   {"s40", "T", "S", 40}, {"s0", "T", "S", 0},  {"i5", "N", "I", 8},
         {"i12", "N", "I", 12}, {"i0", "N", "I", 0},   {"d10", "D", "D", 10}, {"d4", "D", "d", 4},
         {"v8", "V", "V", 2},   {"v1", "V", "V", 1},   {"vn", "N", "V", 2},  {"vf", "F", "V", 2},
-        {"sb", "T", "SB", 6},  {"st", "N", "S", 12},  {"in", "T", "I", 6}};
+        {"sb", "T", "SB", 6},  {"st", "N", "S", 12},  {"in", "T", "I", 6},
+        {"sb2", "T", "SB", 2}, {"sb0", "T", "SB", 0}, {"sbx", "T", "sb", 8}, {"in2", "T", "I", 2},
+        {"in14", "T", "I", 14}, {"in0", "T", "I", 0}, {"dt", "TS", "D", 10}};
     TClientDataSet direto, porRet;
     for (TClientDataSet* t : {&direto, &porRet}) {
         DeclaraTabela(*t, {.table = "Campos", .file = "Campos.xml", .fields = kCampos});

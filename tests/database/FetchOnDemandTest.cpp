@@ -1,0 +1,313 @@
+// A query opened to fetch on demand reads its rows a block at a time, as the
+// cursor reaches them, in a transaction of its own. It must answer exactly
+// what a query read whole answers, raise what the database raises on the way,
+// and leave nothing open behind it.
+#include "DataSetDump.h"
+#include "Exceptions.h"
+#include "Intercept.FireDAC.h"
+#include "QtPrinters.h"
+#include "TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using S = std::vector<std::string>;
+
+// More rows than one block, with a null of every type every seventh row.
+const int kRows = 700;
+const char* const kTabela =
+    "CREATE TABLE TIPOS (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(300), C CHAR(5), I INTEGER, "
+    "N4 NUMERIC(18,4), N2 NUMERIC(15,2), D DATE, T TIME, TS TIMESTAMP, B BOOLEAN, "
+    "BT BLOB SUB_TYPE TEXT, BB BLOB SUB_TYPE BINARY, BI BIGINT, SM SMALLINT, F DOUBLE PRECISION);\n"
+    "SET TERM ^ ;\n"
+    "EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 700) DO BEGIN "
+    "IF (MOD(N, 7) = 0) THEN INSERT INTO TIPOS (ID) VALUES (:N); ELSE "
+    "INSERT INTO TIPOS VALUES (:N, 'Descrição nº ' || :N || ' & <cia>', 'c' || MOD(:N, 10), :N * 3 - 1000, "
+    ":N / 7.0000, -:N / 100.00, DATEADD(:N DAY TO DATE '2025-12-31'), DATEADD(:N SECOND TO TIME '08:00:00'), "
+    "DATEADD(:N MINUTE TO TIMESTAMP '2026-03-01 10:00:00'), MOD(:N, 2) = 0, 'memo ' || :N, "
+    "CAST('b' || :N AS VARCHAR(10) CHARACTER SET OCTETS), 202600000000 + :N, MOD(:N, 300), :N / 8e0); "
+    "N = N + 1; END END^\n"
+    "SET TERM ; ^\n";
+const QString kSelect = QStringLiteral("SELECT * FROM TIPOS ORDER BY ID");
+
+S linha(const TDataSet& q)
+{
+    S out;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        out.push_back(DumpValue(q.Fields(i).Value()));
+    return out;
+}
+
+std::vector<S> todas(TDataSet& q)
+{
+    std::vector<S> out;
+    for (; !q.Eof(); q.Next())
+        out.push_back(linha(q));
+    return out;
+}
+
+// The transactions the connection holds, besides the one this count runs in.
+qint64 transacoes(TFDConnection& c)
+{
+    return c.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) - 1 FROM MON$TRANSACTIONS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        .toInt64();
+}
+} // namespace
+
+TEST(FetchOnDemand, ReadsWhatAWholeOpenReadsOverBothConnections)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    for (const bool viaServer : {false, true}) {
+        SCOPED_TRACE(viaServer ? "server" : "embedded");
+        auto c = db.Connect(viaServer);
+        TFDQuery inteira(c.get());
+        inteira.Open(kSelect);
+        const std::vector<S> esperado = todas(inteira);
+        ASSERT_EQ(esperado.size(), size_t(kRows));
+
+        TFDQuery q(c.get());
+        q.SetFetchOnDemand(true);
+        q.Open(kSelect);
+        EXPECT_TRUE(q.FetchPending());
+        EXPECT_EQ(transacoes(*c), 1); // its own, open while it reads
+        // The fields are described as for a whole open.
+        ASSERT_EQ(q.FieldCount(), inteira.FieldCount());
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            EXPECT_EQ(q.Fields(i).DataType(), inteira.Fields(i).DataType()) << i;
+            EXPECT_EQ(q.Fields(i).Size(), inteira.Fields(i).Size()) << i;
+            EXPECT_EQ(q.Fields(i).InUpdateKey(), inteira.Fields(i).InUpdateKey()) << i;
+        }
+        EXPECT_FALSE(q.IsEmpty());
+        q.SetForwardOnly(true);
+        EXPECT_EQ(todas(q), esperado);
+        EXPECT_TRUE(q.Eof());
+        EXPECT_FALSE(q.FetchPending());
+        EXPECT_EQ(q.RecordCount(), kRows);
+        EXPECT_EQ(q.RowsAffected(), kRows);
+        // The last row read stays current; the ones before it were given back.
+        EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), kRows);
+        q.First();
+        EXPECT_THROW(q.FieldByName(QStringLiteral("ID")).AsInteger(), EDatabaseError);
+        EXPECT_EQ(transacoes(*c), 0); // ended with the last row
+    }
+}
+
+// Whatever needs every row reads the rest first, and answers as a whole open would.
+TEST(FetchOnDemand, WhatNeedsEveryRowReadsTheRest)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    auto c = db.Connect();
+    struct Caso {
+        const char* nome;
+        std::function<std::string(TFDQuery&)> faz;
+        std::string esperado;
+    };
+    auto id = [](TFDQuery& q) { return std::to_string(q.FieldByName(QStringLiteral("ID")).AsInteger()); };
+    const Caso casos[] = {
+        {"RecordCount keeps the cursor",
+         [&](TFDQuery& q) {
+             const int n = q.RecordCount();
+             return std::to_string(n) + "@" + id(q);
+         },
+         "700@1"},
+        {"Last", [&](TFDQuery& q) { q.Last(); return id(q); }, "700"},
+        {"Locate",
+         [&](TFDQuery& q) {
+             const bool achou = q.Locate(QStringLiteral("ID"), {650});
+             return std::to_string(achou) + "@" + id(q);
+         },
+         "1@650"},
+        {"RecNo",
+         [&](TFDQuery& q) {
+             q.SetRecNo(600);
+             const int n = q.RecNo();
+             return std::to_string(n) + "@" + id(q);
+         },
+         "600@600"},
+        {"descending index",
+         [&](TFDQuery& q) {
+             q.SetIndexFieldNames(QStringLiteral("ID"));
+             q.SetIndexDescending(true);
+             return id(q);
+         },
+         "700"},
+        {"appended row goes last",
+         [&](TFDQuery& q) {
+             q.Append();
+             q.FieldByName(QStringLiteral("ID")).SetAsInteger(9999);
+             q.Post();
+             q.Last();
+             const int n = q.RecordCount();
+             return std::to_string(n) + "@" + id(q);
+         },
+         "701@9999"},
+        {"filter over blocks",
+         [&](TFDQuery& q) {
+             q.SetFilter([](const TRecordView& r) { return r[QStringLiteral("ID")].toInt64() > 500; });
+             q.SetFiltered(true);
+             const std::string primeiro = id(q);
+             return primeiro + "/" + std::to_string(q.RecordCount());
+         },
+         "501/200"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TFDQuery q(c.get());
+        q.SetFetchOnDemand(true);
+        q.Open(kSelect);
+        ASSERT_TRUE(q.FetchPending());
+        EXPECT_EQ(k.faz(q), k.esperado);
+        EXPECT_FALSE(q.FetchPending());
+        EXPECT_EQ(transacoes(*c), 0);
+    }
+}
+
+TEST(FetchOnDemand, FilteredForwardReadAndEmptyResults)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    auto c = db.Connect();
+    TFDQuery q(c.get());
+    q.SetFetchOnDemand(true);
+    q.Open(kSelect);
+    // Whole blocks hidden by the filter: the first visible row is found all the same.
+    q.SetFilter([](const TRecordView& r) { return r[QStringLiteral("ID")].toInt64() % 100 == 0; });
+    q.SetFiltered(true);
+    q.First();
+    q.SetForwardOnly(true);
+    std::vector<int> ids;
+    for (; !q.Eof(); q.Next())
+        ids.push_back(q.FieldByName(QStringLiteral("ID")).AsInteger());
+    EXPECT_EQ(ids, (std::vector<int>{100, 200, 300, 400, 500, 600, 700}));
+
+    for (const char* sql : {"SELECT * FROM TIPOS WHERE ID < 0", "SELECT * FROM TIPOS WHERE ID = 1"}) {
+        SCOPED_TRACE(sql);
+        TFDQuery v(c.get());
+        v.SetFetchOnDemand(true);
+        v.Open(QString::fromLatin1(sql));
+        EXPECT_FALSE(v.FetchPending());
+        EXPECT_EQ(v.IsEmpty(), v.RecordCount() == 0);
+        EXPECT_EQ(todas(v).size(), size_t(v.RecordCount()));
+    }
+    EXPECT_EQ(transacoes(*c), 0);
+}
+
+// An error on the way reaches the reader, every time it reads, and is never
+// taken for the end of the rows.
+TEST(FetchOnDemand, ErrorsWhileReadingReachTheReader)
+{
+    TestDatabase db(QString::fromLatin1(kTabela) + QStringLiteral("UPDATE TIPOS SET S = '12' WHERE ID <> 600;\n"
+                                                                  "UPDATE TIPOS SET S = 'doze' WHERE ID = 600;\n"));
+    for (const bool viaServer : {false, true}) {
+        SCOPED_TRACE(viaServer ? "server" : "embedded");
+        auto c = db.Connect(viaServer);
+        TFDQuery q(c.get());
+        q.SetFetchOnDemand(true);
+        q.Open(QStringLiteral("SELECT ID, CAST(S AS INTEGER) AS N FROM TIPOS ORDER BY ID"));
+        // The rows fetched before the failing one are read; then the error,
+        // every time the reader asks again, never an end of the rows.
+        std::vector<int> ids{q.Fields(0).AsInteger()};
+        int erros = 0;
+        for (int passo = 0; passo < 2 * kRows && erros < 3; ++passo) {
+            try {
+                q.Next();
+            } catch (const EDatabaseError& e) {
+                ++erros;
+                EXPECT_TRUE(e.HasCode(335544334)) << e.Message().toStdString(); // conversion error
+                continue;
+            }
+            ASSERT_FALSE(q.Eof()) << "the rows after the failing one were taken as the end";
+            ids.push_back(q.Fields(0).AsInteger());
+        }
+        EXPECT_EQ(erros, 3);
+        ASSERT_EQ(ids.size(), 599u);
+        EXPECT_EQ(ids.back(), 599);
+        EXPECT_THROW(q.RecordCount(), EDatabaseError);
+        EXPECT_EQ(transacoes(*c), 0); // the reading's transaction ended with the failure
+        // Reopened, the query reads again (here the rows that convert).
+        q.Close();
+        q.Open(QStringLiteral("SELECT ID, CAST(S AS INTEGER) AS N FROM TIPOS WHERE ID < 600 ORDER BY ID"));
+        EXPECT_EQ(todas(q).size(), 599u);
+    }
+
+    // An error in the first rows fails the open itself.
+    auto c = db.Connect();
+    TFDQuery q(c.get());
+    q.SetFetchOnDemand(true);
+    EXPECT_THROW(q.Open(QStringLiteral("SELECT CAST(S AS INTEGER) FROM TIPOS WHERE ID >= 600 ORDER BY ID")), EDatabaseError);
+    EXPECT_FALSE(q.Active());
+    EXPECT_EQ(transacoes(*c), 0);
+}
+
+// A row another transaction holds locked stops a locking read where it stands.
+TEST(FetchOnDemand, LockConflictWhileReadingIsRaised)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    auto outra = db.Connect();
+    outra->StartTransaction();
+    outra->ExecSQL(QStringLiteral("UPDATE TIPOS SET I = 0 WHERE ID = 650"));
+    auto c = db.Connect();
+    TFDQuery q(c.get());
+    q.SetFetchOnDemand(true);
+    q.Open(QStringLiteral("SELECT ID FROM TIPOS WHERE ID > 0 ORDER BY ID WITH LOCK"));
+    int ultimo = 0;
+    try {
+        for (; !q.Eof(); q.Next())
+            ultimo = q.Fields(0).AsInteger();
+        FAIL() << "the locked row was read past";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.HasCode(335544345) || e.HasCode(335544336)) << e.Message().toStdString(); // lock conflict / deadlock
+    }
+    EXPECT_LT(ultimo, 650);
+    outra->Rollback();
+}
+
+TEST(FetchOnDemand, ClosingEarlyReopeningAndDisconnecting)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    auto c = db.Connect();
+    TFDQuery q(c.get());
+    q.SetFetchOnDemand(true);
+    q.Open(kSelect);
+    for (int i = 0; i < 10; ++i)
+        q.Next();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 11);
+    EXPECT_EQ(transacoes(*c), 1);
+    q.Close();
+    EXPECT_EQ(transacoes(*c), 0);
+    EXPECT_FALSE(q.FetchPending());
+
+    // Reopened: from the first row again, the whole result.
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+    EXPECT_EQ(todas(q).size(), size_t(kRows));
+
+    // A query destroyed while reading ends its transaction.
+    {
+        TFDQuery curta(c.get());
+        curta.SetFetchOnDemand(true);
+        curta.Open(kSelect);
+        EXPECT_EQ(transacoes(*c), 1);
+    }
+    EXPECT_EQ(transacoes(*c), 0);
+
+    // An explicit transaction: the rows are read in it, whole, so that its own
+    // changes are seen.
+    c->StartTransaction();
+    c->ExecSQL(QStringLiteral("INSERT INTO TIPOS (ID) VALUES (5000)"));
+    q.Close();
+    q.Open();
+    EXPECT_FALSE(q.FetchPending());
+    EXPECT_EQ(q.RecordCount(), kRows + 1);
+    c->Rollback();
+
+    // Closing the connection while reading: the query keeps every row.
+    q.Close();
+    q.Open();
+    q.Next();
+    c->Close();
+    EXPECT_FALSE(q.FetchPending());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(q.RecordCount(), kRows);
+    q.Last();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), kRows);
+}
