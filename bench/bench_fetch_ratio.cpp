@@ -13,7 +13,8 @@
 // Every phase runs in a child process of its own, so its peak resident memory
 // is its own. Times are the best of the repeats; figures are ratios to raw.
 //   ninja -C <build> bench_fetch_ratio && <build>/bench/bench_fetch_ratio [rows] [repeats] [phases]
-// `phases` (default "raw,open,build,whole") runs only the phases named, for a
+// `phases` (default "raw,open,build,whole"; "build_eager" is the build with the
+// query read whole at its open, as before it was read on demand) runs only the phases named, for a
 // profiler to look at one of them; MIRVA_BENCH_DB names a database file to
 // keep between runs (made when missing, of the rows asked for).
 #include "FaseIsolada.h"
@@ -159,7 +160,7 @@ TGeradorBase::TLinhaArquivo porLinha(TRegistroArquivo& r)
     };
 }
 
-enum class Upto { Open, Build, Whole };
+enum class Upto { Open, Build, BuildEager, Whole };
 
 Figures ours(Upto upto)
 {
@@ -183,11 +184,12 @@ Figures ours(Upto upto)
         f.rows = acp.Empenhos.RecordCount();
         if (!QFileInfo::exists(dir.filePath(QStringLiteral("Empenho.xml"))))
             throw std::runtime_error("no file written");
-    } else if (upto == Upto::Build) {
+    } else if (upto == Upto::Build || upto == Upto::BuildEager) {
         // As the frame helper fills the records (the query read on demand, as
-        // the loop gets to its rows), without the file.
+        // the loop gets to its rows), without the file; `build_eager` reads
+        // the whole result at the open first, for comparison.
         PreparaTabela(acp.Empenhos);
-        g.qryGeral.SetFetchOnDemand(true);
+        g.qryGeral.SetFetchOnDemand(upto == Upto::Build);
         g.SQL(QString::fromLatin1(kSelect), false);
         g.PreencheRegistros(acp.Empenhos, kColunas, porLinha);
         f.rows = acp.Empenhos.RecordCount();
@@ -240,6 +242,10 @@ int main(int argc, char** argv)
     const Figures o = wanted("open") ? best(repeats, [] { return ours(Upto::Open); }) : none;
     const Figures b = wanted("build") ? best(repeats, [] { return ours(Upto::Build); }) : none;
     const Figures w = wanted("whole") ? best(repeats, [] { return ours(Upto::Whole); }) : none;
+    if (wanted("build_eager")) {
+        const Figures e = best(repeats, [] { return ours(Upto::BuildEager); });
+        std::printf("build_eager: %.3f s  peak %.0f MB\n", e.seconds, e.peakMb);
+    }
     QDir(QString::fromLatin1(dirTemplate)).removeRecursively();
 
     std::printf("best of %d runs, each phase in its own process:\n", repeats);
