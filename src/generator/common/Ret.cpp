@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -111,17 +113,38 @@ bool LimpaTextoBytes(const char* de, size_t n, char* para)
     struct Tabela {
         std::array<unsigned char, 256> para{};
         bool plana = true;
+        bool asciiIgual = true; // every printable ASCII byte stays as it is
         Tabela()
         {
             for (int b = 0; b < 256; ++b) {
                 const unsigned char c = RemoveAcentosByte(static_cast<unsigned char>(b));
                 para[size_t(b)] = c < 0x20 && c != '\t' ? ' ' : c;
                 plana = plana && PlainByte(para[size_t(b)]);
+                if (b >= 0x20 && b < 0x7F)
+                    asciiIgual = asciiIgual && para[size_t(b)] == b;
             }
         }
     };
     static const Tabela tabela;
-    for (size_t i = 0; i < n; ++i)
+    size_t i = 0;
+    if (tabela.asciiIgual) {
+        // Eight bytes at a time: a word of printable ASCII (no byte at or
+        // above 0x7F, none below 0x20) is copied as it is.
+        constexpr std::uint64_t uns = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
+        for (; i + 8 <= n; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, de + i, 8);
+            const std::uint64_t del = w ^ (0x7F * uns);
+            const bool imprimivel = !((w | ((w - 0x20 * uns) & ~w) | ((del - uns) & ~del)) & altos);
+            if (imprimivel) {
+                std::memcpy(para + i, &w, 8);
+                continue;
+            }
+            for (size_t j = i; j < i + 8; ++j)
+                para[j] = char(tabela.para[static_cast<unsigned char>(de[j])]);
+        }
+    }
+    for (; i < n; ++i)
         para[i] = char(tabela.para[static_cast<unsigned char>(de[i])]);
     if (tabela.plana)
         return true;

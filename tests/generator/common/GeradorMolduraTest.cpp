@@ -192,6 +192,9 @@ TEST_F(GeradorMoldura, RecordHelperMakesWhatRetMakes)
         {QStringLiteral("0000"), qint64(1), dia, TValue(), TValue(), momento},
         {QStringLiteral("sem dígitos ¹²³"), qint64(1), dia, TValue(), TValue(), momento},
         {QStringLiteral("  ab  "), qint64(1), dia, TValue(), TValue(), momento},
+        // Long enough for the cleaner's eight-byte steps, with a control and DEL among them.
+        {QStringLiteral("Texto longo so de ASCII, 0123456789\x7f fim\x02 e mais ASCII ate o fim"), qint64(1), dia,
+         TValue(), TValue(), momento},
     };
     for (const auto& l : linhas)
         q.AppendRecord(l);
