@@ -164,14 +164,18 @@ bool Attachment::Alive()
 
 // ------------------------------------------------------------------ transaction
 
-Transaction::Transaction(Attachment& att)
+Transaction::Transaction(Attachment& att, bool snapshot)
 {
     // Read committed, record versions, no waiting on locks: a conflict surfaces at
     // once as an error instead of freezing the window.
     static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                         isc_tpb_nowait};
+    static const unsigned char tpbSnapshot[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
     Status st;
-    m_tra.reset(Call(st, [&] { return att.get()->startTransaction(st.get(), sizeof(tpb), tpb); }));
+    m_tra.reset(Call(st, [&] {
+        return snapshot ? att.get()->startTransaction(st.get(), sizeof(tpbSnapshot), tpbSnapshot)
+                        : att.get()->startTransaction(st.get(), sizeof(tpb), tpb);
+    }));
 }
 
 Transaction::~Transaction() { Rollback(); }
@@ -595,7 +599,7 @@ void Statement::CloseCursor() noexcept
 // ------------------------------------------------------------------ cursor
 
 Cursor::Cursor(Attachment& att, const QString& sql)
-    : m_tra(std::make_unique<Transaction>(att)), m_stmt(std::make_unique<Statement>(att, *m_tra, sql))
+    : m_tra(std::make_unique<Transaction>(att, true)), m_stmt(std::make_unique<Statement>(att, *m_tra, sql))
 {
 }
 

@@ -99,7 +99,9 @@ private:
 // A transaction that rolls back unless committed.
 class Transaction {
 public:
-    explicit Transaction(Attachment& att);
+    // `snapshot`: the database as it was when the transaction started, for
+    // the whole of it (a result read over time reads as if read at once).
+    explicit Transaction(Attachment& att, bool snapshot = false);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -168,8 +170,9 @@ private:
     size_t m_widest = 0;
 };
 
-// A select read a row at a time, in a transaction of its own that lives as
-// long as the cursor: the connection's other commands come and go meanwhile.
+// A select read a row at a time, in a snapshot transaction of its own that
+// lives as long as the cursor: the connection's other commands come and go
+// meanwhile, and what they commit does not change the rows still to come.
 class Cursor {
 public:
     // Prepares the text; Open runs it.

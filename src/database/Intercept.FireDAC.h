@@ -135,8 +135,9 @@ public:
     void SetConnection(TFDConnection* connection);
 
     // Fetch on demand: Open reads the first rows only and the rest come as the
-    // cursor reaches them (Next), in a transaction of the query's own that ends
-    // with the last row; for a reader that walks the result once, front to
+    // cursor reaches them (Next), in a snapshot transaction of the query's own
+    // that ends with the last row, so the rows are those of the moment of the
+    // open, as a whole read would have them; for a reader that walks the result once, front to
     // back, with the forward-only mode. Anything that needs every row reads
     // the rest first; closing the query ends the reading; closing the
     // connection reads the rest. Takes effect at the next open.

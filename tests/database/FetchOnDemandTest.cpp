@@ -92,6 +92,32 @@ TEST(FetchOnDemand, ReadsWhatAWholeOpenReadsOverBothConnections)
     }
 }
 
+// The rows are those of the moment of the open, as a whole read has them:
+// what other transactions commit meanwhile does not reach the rows still to come.
+TEST(FetchOnDemand, ChangesCommittedWhileReadingAreNotSeen)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    auto c = db.Connect();
+    auto outra = db.Connect();
+    TFDQuery q(c.get());
+    q.SetFetchOnDemand(true);
+    q.Open(QStringLiteral("SELECT ID, I FROM TIPOS ORDER BY ID"));
+    ASSERT_TRUE(q.FetchPending());
+    c->ExecSQL(QStringLiteral("UPDATE TIPOS SET I = -1 WHERE ID = 690"));
+    outra->ExecSQL(QStringLiteral("INSERT INTO TIPOS (ID, I) VALUES (9000, 1)"));
+    outra->ExecSQL(QStringLiteral("DELETE FROM TIPOS WHERE ID = 695"));
+    std::vector<int> ids;
+    int i690 = 0;
+    for (; !q.Eof(); q.Next()) {
+        ids.push_back(q.Fields(0).AsInteger());
+        if (ids.back() == 690)
+            i690 = q.Fields(1).AsInteger();
+    }
+    EXPECT_EQ(ids.size(), size_t(kRows));
+    EXPECT_EQ(ids.back(), kRows);
+    EXPECT_EQ(i690, 690 * 3 - 1000);
+}
+
 // Whatever needs every row reads the rest first, and answers as a whole open would.
 TEST(FetchOnDemand, WhatNeedsEveryRowReadsTheRest)
 {

@@ -113,30 +113,45 @@ bool LimpaTextoBytes(const char* de, size_t n, char* para)
     struct Tabela {
         std::array<unsigned char, 256> para{};
         bool plana = true;
-        bool asciiIgual = true; // every printable ASCII byte stays as it is
+        // The printable ASCII bytes the cleaner changes (quotes, markup...),
+        // besides DEL; the others stay as they are.
+        std::array<std::uint64_t, 8> trocados{};
+        size_t nTrocados = 0;
+        bool cabem = true; // every such byte has a place in `trocados`
         Tabela()
         {
             for (int b = 0; b < 256; ++b) {
                 const unsigned char c = RemoveAcentosByte(static_cast<unsigned char>(b));
                 para[size_t(b)] = c < 0x20 && c != '\t' ? ' ' : c;
                 plana = plana && PlainByte(para[size_t(b)]);
-                if (b >= 0x20 && b < 0x7F)
-                    asciiIgual = asciiIgual && para[size_t(b)] == b;
+            }
+            trocados[nTrocados++] = 0x7F;
+            for (int b = 0x20; b < 0x7F; ++b) {
+                if (para[size_t(b)] == b)
+                    continue;
+                if (nTrocados == trocados.size())
+                    cabem = false;
+                else
+                    trocados[nTrocados++] = std::uint64_t(b);
             }
         }
     };
     static const Tabela tabela;
     size_t i = 0;
-    if (tabela.asciiIgual) {
-        // Eight bytes at a time: a word of printable ASCII (no byte at or
-        // above 0x7F, none below 0x20) is copied as it is.
+    if (tabela.cabem) {
+        // Eight bytes at a time: a word of printable ASCII that the cleaner
+        // leaves alone (no byte at or above 0x80, none below 0x20, none it
+        // changes) is copied as it is.
         constexpr std::uint64_t uns = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
         for (; i + 8 <= n; i += 8) {
             std::uint64_t w;
             std::memcpy(&w, de + i, 8);
-            const std::uint64_t del = w ^ (0x7F * uns);
-            const bool imprimivel = !((w | ((w - 0x20 * uns) & ~w) | ((del - uns) & ~del)) & altos);
-            if (imprimivel) {
+            std::uint64_t marcas = w | ((w - 0x20 * uns) & ~w);
+            for (size_t t = 0; t < tabela.nTrocados; ++t) {
+                const std::uint64_t x = w ^ (tabela.trocados[t] * uns);
+                marcas |= (x - uns) & ~x;
+            }
+            if (!(marcas & altos)) {
                 std::memcpy(para + i, &w, 8);
                 continue;
             }

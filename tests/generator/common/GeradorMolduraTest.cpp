@@ -193,7 +193,7 @@ TEST_F(GeradorMoldura, RecordHelperMakesWhatRetMakes)
         {QStringLiteral("sem dígitos ¹²³"), qint64(1), dia, TValue(), TValue(), momento},
         {QStringLiteral("  ab  "), qint64(1), dia, TValue(), TValue(), momento},
         // Long enough for the cleaner's eight-byte steps, with a control and DEL among them.
-        {QStringLiteral("Texto longo so de ASCII, 0123456789\x7f fim\x02 e mais ASCII ate o fim"), qint64(1), dia,
+        {QStringLiteral("Texto longo so de ASCII, 0123456789\x7f fim\x02 e mais ASCII ate o fim: \"aspas\" & <marcas> 'simples'"), qint64(1), dia,
          TValue(), TValue(), momento},
     };
     for (const auto& l : linhas)
@@ -205,7 +205,7 @@ TEST_F(GeradorMoldura, RecordHelperMakesWhatRetMakes)
         {.element = "d10", .width = 10}, {.element = "d4", .width = 4},   {.element = "v8", .width = 8},
         {.element = "v1", .width = 12},  {.element = "vn", .width = 12},  {.element = "vf", .width = 12},
         {.element = "sb", .width = 6},   {.element = "st", .width = 12},  {.element = "in", .width = 6},
-        {.element = "sb2", .width = 2},  {.element = "sb0", .width = 4},  {.element = "sbx", .width = 3},
+        {.element = "sb2", .width = 2},  {.element = "s120", .width = 120}, {.element = "sb0", .width = 4},  {.element = "sbx", .width = 3},
         {.element = "in2", .width = 2},  {.element = "in14", .width = 14}, {.element = "in0", .width = 3},
         {.element = "dt", .width = 10}};
     static constexpr TColunaArquivo kMapa[] = {
@@ -213,7 +213,7 @@ TEST_F(GeradorMoldura, RecordHelperMakesWhatRetMakes)
         {"i12", "N", "I", 12}, {"i0", "N", "I", 0},   {"d10", "D", "D", 10}, {"d4", "D", "d", 4},
         {"v8", "V", "V", 2},   {"v1", "V", "V", 1},   {"vn", "N", "V", 2},  {"vf", "F", "V", 2},
         {"sb", "T", "SB", 6},  {"st", "N", "S", 12},  {"in", "T", "I", 6},
-        {"sb2", "T", "SB", 2}, {"sb0", "T", "SB", 0}, {"sbx", "T", "sb", 8}, {"in2", "T", "I", 2},
+        {"sb2", "T", "SB", 2}, {"s120", "T", "S", 120}, {"sb0", "T", "SB", 0}, {"sbx", "T", "sb", 8}, {"in2", "T", "I", 2},
         {"in14", "T", "I", 14}, {"in0", "T", "I", 0}, {"dt", "TS", "D", 10}};
     TClientDataSet direto, porRet;
     for (TClientDataSet* t : {&direto, &porRet}) {
