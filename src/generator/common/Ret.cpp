@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -113,11 +111,6 @@ bool LimpaTextoBytes(const char* de, size_t n, char* para)
     struct Tabela {
         std::array<unsigned char, 256> para{};
         bool plana = true;
-        // The printable ASCII bytes the cleaner changes (quotes, markup...),
-        // besides DEL; the others stay as they are.
-        std::array<std::uint64_t, 8> trocados{};
-        size_t nTrocados = 0;
-        bool cabem = true; // every such byte has a place in `trocados`
         Tabela()
         {
             for (int b = 0; b < 256; ++b) {
@@ -125,41 +118,10 @@ bool LimpaTextoBytes(const char* de, size_t n, char* para)
                 para[size_t(b)] = c < 0x20 && c != '\t' ? ' ' : c;
                 plana = plana && PlainByte(para[size_t(b)]);
             }
-            trocados[nTrocados++] = 0x7F;
-            for (int b = 0x20; b < 0x7F; ++b) {
-                if (para[size_t(b)] == b)
-                    continue;
-                if (nTrocados == trocados.size())
-                    cabem = false;
-                else
-                    trocados[nTrocados++] = std::uint64_t(b);
-            }
         }
     };
     static const Tabela tabela;
-    size_t i = 0;
-    if (tabela.cabem) {
-        // Eight bytes at a time: a word of printable ASCII that the cleaner
-        // leaves alone (no byte at or above 0x80, none below 0x20, none it
-        // changes) is copied as it is.
-        constexpr std::uint64_t uns = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
-        for (; i + 8 <= n; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, de + i, 8);
-            std::uint64_t marcas = w | ((w - 0x20 * uns) & ~w);
-            for (size_t t = 0; t < tabela.nTrocados; ++t) {
-                const std::uint64_t x = w ^ (tabela.trocados[t] * uns);
-                marcas |= (x - uns) & ~x;
-            }
-            if (!(marcas & altos)) {
-                std::memcpy(para + i, &w, 8);
-                continue;
-            }
-            for (size_t j = i; j < i + 8; ++j)
-                para[j] = char(tabela.para[static_cast<unsigned char>(de[j])]);
-        }
-    }
-    for (; i < n; ++i)
+    for (size_t i = 0; i < n; ++i)
         para[i] = char(tabela.para[static_cast<unsigned char>(de[i])]);
     if (tabela.plana)
         return true;
