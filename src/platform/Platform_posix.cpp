@@ -65,7 +65,26 @@ QString SystemError(int code)
 struct TArquivoSeguro::Impl {
     int fd = -1;
     QByteArray temp;
+    qint64 escrito = 0;  // bytes written so far
+    qint64 iniciado = 0; // bytes whose write-back has been started
 };
+
+namespace {
+// Starts the write-back of what a file has gathered, a few megabytes at a
+// time, so the disk works while the rest is still being made and the final
+// sync has little left to wait for. Only a hint: the sync still decides.
+constexpr qint64 kTrechoEscrita = qint64(4) << 20;
+
+void IniciaEscrita([[maybe_unused]] int fd, qint64& iniciado, qint64 escrito)
+{
+#if defined(__linux__)
+    if (escrito - iniciado < kTrechoEscrita)
+        return;
+    ::sync_file_range(fd, iniciado, escrito - iniciado, SYNC_FILE_RANGE_WRITE);
+#endif
+    iniciado = escrito;
+}
+} // namespace
 
 TArquivoSeguro::TArquivoSeguro(const QString& fileName) : d(std::make_unique<Impl>()), m_fileName(fileName) {}
 
@@ -89,6 +108,8 @@ bool TArquivoSeguro::Abre()
         if (fd >= 0) {
             d->fd = fd;
             d->temp = temp;
+            d->escrito = 0;
+            d->iniciado = 0;
             return true;
         }
         if (errno != EEXIST) {
@@ -117,7 +138,9 @@ bool TArquivoSeguro::Grava(const char* data, qint64 size)
         }
         data += n;
         size -= n;
+        d->escrito += n;
     }
+    IniciaEscrita(d->fd, d->iniciado, d->escrito);
     return true;
 }
 

@@ -104,3 +104,36 @@ TEST(PlatformTest, WriteReplacesASymbolicLinkWithAnOrdinaryFile)
     ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
 }
+
+// A file written in many pieces, past the point where the disk is asked to
+// start writing while the rest is made, holds every byte in order; a limit
+// reached after that point still fails the write and leaves no file.
+TEST(PlatformTest, LargeFileWrittenInPiecesKeepsEveryByte)
+{
+    QTemporaryDir tmp;
+    const QString alvo = tmp.filePath(QStringLiteral("MovimentoContabil.xml"));
+    QByteArray esperado;
+    {
+        Platform::TArquivoSeguro arquivo(alvo);
+        ASSERT_TRUE(arquivo.Abre());
+        for (int i = 0; i < 23; ++i) {
+            const QByteArray pedaco(700 * 1024 + i, char('a' + i));
+            ASSERT_TRUE(arquivo.Grava(pedaco.constData(), pedaco.size()));
+            esperado += pedaco;
+        }
+        ASSERT_TRUE(arquivo.Confirma());
+    }
+    EXPECT_EQ(Conteudo(alvo), esperado);
+
+    const QString outro = tmp.filePath(QStringLiteral("Empenho.xml"));
+    {
+        LimiteTamanhoArquivo limite(9 << 20);
+        Platform::TArquivoSeguro arquivo(outro);
+        ASSERT_TRUE(arquivo.Abre());
+        bool falhou = false;
+        for (int i = 0; i < 12 && !falhou; ++i)
+            falhou = !arquivo.Grava(esperado.constData(), 1 << 20);
+        EXPECT_TRUE(falhou);
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("MovimentoContabil.xml")});
+}
