@@ -101,12 +101,5 @@ void TJanelaLocaliza::Confirma()
 void TJanelaLocaliza::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    PrimeiraExibicao(m_mostrada, [this] { FormShow(); });
 }

@@ -111,14 +111,7 @@ bool TFrmCadSubGrupo::grupoAceitaSubgrupo(const QString& desdobra)
 void TFrmCadSubGrupo::showEvent(QShowEvent* event)
 {
     TFormBase::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    PrimeiraExibicao(m_mostrada, [this] { FormShow(); });
 }
 
 void TFrmCadSubGrupo::FormShow()

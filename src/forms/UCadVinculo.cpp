@@ -161,14 +161,7 @@ bool TFrmCadVinculo::doTce() const
 void TFrmCadVinculo::showEvent(QShowEvent* event)
 {
     TFormBase::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    PrimeiraExibicao(m_mostrada, [this] { FormShow(); });
 }
 
 void TFrmCadVinculo::FormShow()

@@ -111,14 +111,7 @@ TFEntidadeCODLO::~TFEntidadeCODLO() { DBGrid1->setModel(nullptr); }
 void TFEntidadeCODLO::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    PrimeiraExibicao(m_mostrada, [this] { FormShow(); });
 }
 
 void TFEntidadeCODLO::FormShow()

@@ -73,14 +73,7 @@ TFrmReceitaDed::~TFrmReceitaDed() { DesligaGrades(); }
 void TFrmReceitaDed::showEvent(QShowEvent* event)
 {
     TFormBase::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    PrimeiraExibicao(m_mostrada, [this] { FormShow(); });
 }
 
 void TFrmReceitaDed::FormShow()

@@ -39,14 +39,7 @@ TFrmVinculo::~TFrmVinculo() { DesligaGrades(); }
 void TFrmVinculo::showEvent(QShowEvent* event)
 {
     TFormBase::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    try {
-        FormShow();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
+    PrimeiraExibicao(m_mostrada, [this] { FormShow(); });
 }
 
 void TFrmVinculo::FormShow()

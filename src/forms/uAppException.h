@@ -33,6 +33,22 @@ void InstalaTratamentoExcecoes();
 // handler, or one made on the spot when none is installed yet.
 void HandleException(const std::exception_ptr& error);
 
+// Runs a window's first-show step once, the first time the window shows, with
+// whatever it throws going to the application's handler: a window shows again
+// after a modal child closes, and filling it twice would lose the user's place.
+template <class Passo>
+void PrimeiraExibicao(bool& mostrada, Passo&& passo)
+{
+    if (mostrada)
+        return;
+    mostrada = true;
+    try {
+        passo();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
 // `text` with every occurrence of the database user and password masked.
 QString OcultaCredenciais(const QString& text);
 
