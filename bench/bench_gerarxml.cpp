@@ -44,6 +44,10 @@ __attribute__((noinline)) double escreveSimples(const std::vector<std::pair<size
                                                 const QByteArray& bytes, const QString& arquivo, int registros,
                                                 bool adiantaGravacao = false)
 {
+    // A new file each time: truncating the last run's file frees its blocks
+    // (with discard, a third of a second for this size), the file system's
+    // work and not the loop's.
+    ::unlink(QFile::encodeName(arquivo).constData());
     QElapsedTimer relogio;
     relogio.start();
     const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -74,6 +78,10 @@ double escreve(TClientDataSet& tabela, const QString& pasta, int vezes, bool lim
     VectorState::SetClearing(limpa);
     double melhor = 1e99;
     for (int i = 0; i < vezes; ++i) {
+        // Replacing the last run's file would free its blocks inside the
+        // timed rename (a third of a second here with discard): each run
+        // writes a new file, as the first run of a remittance does.
+        QFile::remove(pasta + QStringLiteral("/Empenho.xml"));
         volatile size_t h = qHash(QStringLiteral("Empenho"));
         (void)h;
         QElapsedTimer relogio;

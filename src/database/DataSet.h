@@ -192,6 +192,9 @@ public:
     bool Bof() const;
     bool IsEmpty() const;
     int RecordCount() const;
+    // Grows by one with every change to the rows (a post, a delete, a load):
+    // a reader can tell whether anything but appends happened since it looked.
+    quint64 RowsVersion() const { return m_storage->version; }
     int RecNo() const; // 1-based, 0 when empty
     void SetRecNo(int recNo);
 

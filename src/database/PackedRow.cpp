@@ -1,5 +1,7 @@
 #include "PackedRow.h"
 
+#include "Platform.h"
+
 #include "Win1252.h"
 
 #include <QTimeZone>
@@ -191,7 +193,21 @@ namespace {
 // Large enough that the chunk's own allocation is noise beside its rows,
 // small enough that a released chunk soon goes back.
 constexpr size_t kChunkSize = size_t(256) << 10;
+// A table that keeps growing past this many chunks (a file's records, a
+// large query read whole) takes large blocks instead: the system can back
+// them with large pages, so filling them costs a page fault per 2 MB instead
+// of one per 4 KB. A query read once and given back stays under it.
+constexpr size_t kChunksBeforeLarge = 8;
+constexpr size_t kLargeChunkSize = Platform::TamanhoBlocoGrande * 2 - kRowSlack;
 } // namespace
+
+void TLiberaTrecho::operator()(std::uint8_t* p) const
+{
+    if (grande)
+        Platform::LiberaBlocoGrande(p);
+    else
+        delete[] p;
+}
 
 std::uint8_t* TRowArena::Allocate(std::uint32_t payload, TPackedRow& row)
 {
@@ -201,13 +217,18 @@ std::uint8_t* TRowArena::Allocate(std::uint32_t payload, TPackedRow& row)
     Chunk* c = m_chunks.empty() ? nullptr : &m_chunks.back();
     if (!c || !c->mem || c->used + need > c->cap) {
         Chunk fresh;
-        fresh.cap = std::max(kChunkSize, need);
+        const bool grande = m_chunks.size() >= kChunksBeforeLarge && need <= kLargeChunkSize;
+        fresh.cap = grande ? kLargeChunkSize : std::max(kChunkSize, need);
         if (m_spare && fresh.cap == kChunkSize) {
             fresh.mem = std::move(m_spare);
         } else {
             // The slack past the end is zeroed: a reader's fixed-size copy past
             // the last block reads defined bytes.
-            fresh.mem.reset(new std::uint8_t[fresh.cap + kRowSlack]);
+            if (grande)
+                fresh.mem = Memoria(static_cast<std::uint8_t*>(Platform::AlocaBlocoGrande(fresh.cap + kRowSlack)),
+                                    TLiberaTrecho{true});
+            else
+                fresh.mem = Memoria(new std::uint8_t[fresh.cap + kRowSlack], TLiberaTrecho{false});
             std::memset(fresh.mem.get() + fresh.cap, 0, kRowSlack);
         }
         if (c && !c->mem) {

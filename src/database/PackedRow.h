@@ -113,6 +113,13 @@ private:
     std::uintptr_t m_tagged = 0;
 };
 
+// Frees an arena's chunk the way it was taken: a small one from the heap, a
+// large one as a large block.
+struct TLiberaTrecho {
+    bool grande = false;
+    void operator()(std::uint8_t* p) const;
+};
+
 // Blocks of many rows, taken from large chunks one after the other: loading
 // or appending a row costs no allocation of its own. A chunk goes back to the
 // system once every row stored in it is released (or the arena goes).
@@ -134,8 +141,9 @@ public:
     size_t Bytes() const;
 
 private:
+    using Memoria = std::unique_ptr<std::uint8_t, TLiberaTrecho>;
     struct Chunk {
-        std::unique_ptr<std::uint8_t[]> mem;
+        Memoria mem;
         size_t cap = 0;
         size_t used = 0;
         size_t live = 0;
@@ -145,7 +153,7 @@ private:
     // One emptied chunk kept for the next: rows read once and given back as
     // they go (a query read on demand) then keep reusing the same memory
     // instead of asking the system for fresh pages.
-    std::unique_ptr<std::uint8_t[]> m_spare;
+    Memoria m_spare;
     size_t m_hint = 0;
 };
 

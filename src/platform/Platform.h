@@ -25,6 +25,15 @@ QString OsUserName();
 // The separator of this system's file paths: '\' on Windows, '/' elsewhere.
 QChar LocalSeparator();
 
+// Memory for a large block that lives long (megabytes of rows): aligned so
+// that the system can back it with large pages where it offers them, which
+// spares one page fault per 4 KB when it is first written. Never null (throws
+// std::bad_alloc); freed with LiberaBlocoGrande. `bytes` is rounded up to
+// TamanhoBlocoGrande.
+constexpr size_t TamanhoBlocoGrande = size_t(2) << 20;
+void* AlocaBlocoGrande(size_t bytes);
+void LiberaBlocoGrande(void* block);
+
 // A file written whole or not at all. The bytes go to a new file beside the
 // target, created with ordinary permissions (rw for everyone less the umask),
 // and take the target's name only when every write, the flush to disk and the

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +15,10 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace Platform {
@@ -53,6 +56,24 @@ QString OsUserName()
 QChar LocalSeparator()
 {
     return QLatin1Char('/');
+}
+
+void* AlocaBlocoGrande(size_t bytes)
+{
+    const size_t size = (bytes + TamanhoBlocoGrande - 1) / TamanhoBlocoGrande * TamanhoBlocoGrande;
+    void* block = std::aligned_alloc(TamanhoBlocoGrande, size);
+    if (!block)
+        throw std::bad_alloc();
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only a hint: where large pages are off, the block is ordinary memory.
+    ::madvise(block, size, MADV_HUGEPAGE);
+#endif
+    return block;
+}
+
+void LiberaBlocoGrande(void* block)
+{
+    std::free(block);
 }
 
 namespace {

@@ -7,9 +7,26 @@
 
 #include <windows.h>
 
+#include <malloc.h>
+#include <new>
+
 #include <vector>
 
 namespace Platform {
+void* AlocaBlocoGrande(size_t bytes)
+{
+    const size_t size = (bytes + TamanhoBlocoGrande - 1) / TamanhoBlocoGrande * TamanhoBlocoGrande;
+    void* block = _aligned_malloc(size, TamanhoBlocoGrande);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void LiberaBlocoGrande(void* block)
+{
+    _aligned_free(block);
+}
+
 QString ExecutablePath()
 {
     // Native separators: a start from a share must read "\\\\server\\..." for

@@ -177,7 +177,11 @@ bool TGeradorBase::CRIAR_ARQ(const QString& Tipo, const QString& arq)
 
 void TGeradorBase::Fecha_arq(const QString& /*Tipo*/, const QString& arquivo, int size, TDataSet& Cds)
 {
-    const TResultadoXML r = GerarXML(Cds, PathXML, arquivo, Layout(), [this] { return Cancelado(); });
+    RegistraArquivo(arquivo, size, Cds, GerarXML(Cds, PathXML, arquivo, Layout(), [this] { return Cancelado(); }));
+}
+
+void TGeradorBase::RegistraArquivo(const QString& arquivo, int size, TDataSet& Cds, const TResultadoXML& r)
+{
     if (r.Cancelado)
         return;
     if (!r.Ok) {
@@ -234,12 +238,17 @@ void TGeradorBase::GeraArquivo(const QString& arq, TDataSet& tabela, const TCons
     qryGeral.SetFetchOnDemand(true);
     SQL(consulta.texto, consulta.filtro, consulta.params);
     qryGeral.SetFetchOnDemand(false);
-    if (!PreencheRegistros(tabela, colunas, linha))
+    // The file is written as its records are made, so the disk works while
+    // the query is still being read; a run that stops on the way leaves no
+    // file (and an older one as it was).
+    TEscritorXML escrita(tabela, PathXML, arq, Layout(), [this] { return Cancelado(); });
+    if (!PreencheRegistros(tabela, colunas, linha, &escrita))
         return;
-    Fecha_arq(Tipo_Arq, arq, tabela.RecordCount(), tabela);
+    RegistraArquivo(arq, tabela.RecordCount(), tabela, escrita.Conclui());
 }
 
-bool TGeradorBase::PreencheRegistros(TDataSet& tabela, std::span<const TColunaArquivo> colunas, const TMontaLinha& linha)
+bool TGeradorBase::PreencheRegistros(TDataSet& tabela, std::span<const TColunaArquivo> colunas, const TMontaLinha& linha,
+                                     TEscritorXML* escrita)
 {
     TRegistroArquivo registro(*this, tabela, qryGeral, colunas);
     const TLinhaArquivo porLinha = linha ? linha(registro) : TLinhaArquivo();
@@ -260,6 +269,8 @@ bool TGeradorBase::PreencheRegistros(TDataSet& tabela, std::span<const TColunaAr
         if (porLinha)
             porLinha();
         tabela.Post();
+        if (escrita)
+            escrita->Acompanha();
     }
     return true;
 }

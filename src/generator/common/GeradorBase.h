@@ -88,13 +88,18 @@ public:
                      std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
     // The records of GeraArquivo from the rows of qryGeral, already open: the
     // query is read once and its rows given back as they are used. False when
-    // the run was cancelled on the way.
-    bool PreencheRegistros(TDataSet& tabela, std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
+    // the run was cancelled on the way. With `escrita`, each record goes to
+    // the file as soon as it is made.
+    bool PreencheRegistros(TDataSet& tabela, std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {},
+                           TEscritorXML* escrita = nullptr);
     // Opens file `arq` (its status row, progress, message pumping); false when
     // the file is not selected and the builder is to end at once.
     bool CRIAR_ARQ(const QString& Tipo, const QString& arq);
     // Writes the record table as the file and completes its status row.
     void Fecha_arq(const QString& Tipo, const QString& arquivo, int size, TDataSet& Cds);
+    // Fecha_arq's second half: the file's status row (and a log row when it
+    // was not written) from the writer's answer.
+    void RegistraArquivo(const QString& arquivo, int size, TDataSet& Cds, const TResultadoXML& r);
     // Runs a query in qryGeral; with FILTER, keeps only the rows whose EMPRESA
     // is the chosen entity (when one is chosen). Values for the query's
     // parameters go in `params`, never into the text.

@@ -271,38 +271,56 @@ QString ElementoDoArquivo(const QString& nomeArquivo)
     return e;
 }
 
-TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& nomeArquivo, const TEraLayout& era,
-                       const std::function<bool()>& cancelado)
-{
+struct TEscritorXML::Impl {
+    TDataSet& tabela;
+    const TEraLayout& era;
+    std::function<bool()> cancelado;
     TResultadoXML r;
-    r.Elemento = ElementoDoArquivo(nomeArquivo);
-    r.Arquivo = QDir(pasta).filePath(nomeArquivo);
-    if (cancelado && cancelado()) {
-        r.Cancelado = true;
-        return r;
-    }
-    const QString elemento = era.renomeia.value(r.Elemento, r.Elemento);
-    // The string hash above leaves the vector unit in a state that slows the
-    // writing loop below several times over.
-    VectorState::ClearUpper();
+    QString elemento; // after the era's renaming
+    const TEraLayout::FiltroRegistros* filtro = nullptr;
 
-    Platform::TArquivoSeguro file(r.Arquivo);
-    auto fail = [&](const QString& error) {
+    Platform::TArquivoSeguro file;
+    std::unique_ptr<ByteSink> out;
+    std::vector<FieldOut> fields;
+    Tag recordOpen, recordClose;
+
+    // While the table is being filled: records already in the file, and the
+    // table's change count when they were written. Off once anything but an
+    // append happened (or the file could not be written): the file is then
+    // written whole at the end, from the table as it stands.
+    bool acompanhando = true;
+    int escritos = 0;
+    quint64 mudancas = 0;
+
+    Impl(TDataSet& t, const QString& pasta, const QString& nomeArquivo, const TEraLayout& e,
+         std::function<bool()> c)
+        : tabela(t), era(e), cancelado(std::move(c)), file(QDir(pasta).filePath(nomeArquivo))
+    {
+        r.Elemento = ElementoDoArquivo(nomeArquivo);
+        r.Arquivo = file.FileName();
+        elemento = era.renomeia.value(r.Elemento, r.Elemento);
+        for (const auto& f : era.filtros)
+            if (f.elemento == r.Elemento)
+                filtro = &f;
+        // A file with a record filter of its own decides on the whole table.
+        acompanhando = filtro == nullptr;
+    }
+
+    TResultadoXML falha(const QString& error)
+    {
         file.Descarta();
+        out.reset();
         r.Ok = false;
         r.Erro = error;
         r.Bytes = 0;
         r.Registros = 0;
         QFile::remove(r.Arquivo);
         return r;
-    };
+    }
 
-    try {
-        // The table's own state first: an error here writes nothing.
-        const TEraLayout::FiltroRegistros* filtro = nullptr;
-        for (const auto& f : era.filtros)
-            if (f.elemento == r.Elemento)
-                filtro = &f;
+    // The table's own state for the whole-file write: an error here writes nothing.
+    void preparaTabela()
+    {
         if (filtro) {
             std::vector<int> idx;
             for (const QString& name : filtro->campos)
@@ -321,8 +339,13 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
             tabela.SetFiltered(false);
             tabela.SetFilter({});
         }
+    }
 
-        std::vector<FieldOut> fields;
+    // Element names once per file; then the file under its temporary name
+    // and the declaration.
+    bool inicia()
+    {
+        fields.clear();
         fields.reserve(size_t(tabela.FieldCount()));
         for (int i = 0; i < tabela.FieldCount(); ++i) {
             const QString& label = tabela.Fields(i).DisplayLabel();
@@ -334,25 +357,28 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
                     f.omitWhenEmpty = true;
             fields.push_back(std::move(f));
         }
-        const Tag recordOpen('<' + encoded(elemento) + ">\r\n");
-        const Tag recordClose("</" + encoded(elemento) + ">\r\n");
-
+        recordOpen = Tag('<' + encoded(elemento) + ">\r\n");
+        recordClose = Tag("</" + encoded(elemento) + ">\r\n");
         if (!file.Abre())
-            return fail(file.Erro());
-        ByteSink out(file);
-        out.put(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
+            return false;
+        out = std::make_unique<ByteSink>(file);
+        out->put(QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Sicap>\r\n"));
+        return true;
+    }
 
-        const int count = tabela.RecordCount();
+    // Records [de, ate) of the table's current order. False when the file
+    // failed, or when asked to stop between records (`paraSeCancelado`).
+    bool gravaRegistros(int de, int ate, bool paraSeCancelado)
+    {
         TCell cell;
-        for (int row = 0; row < count; ++row) {
-            if (cancelado && cancelado()) {
-                file.Descarta();
+        ByteSink& o = *out;
+        for (int row = de; row < ate; ++row) {
+            if (paraSeCancelado && cancelado && cancelado()) {
                 r.Cancelado = true;
-                r.Registros = 0;
-                return r;
+                return false;
             }
             TCellReader cells(tabela.RowCells(row));
-            out.put(recordOpen);
+            o.put(recordOpen);
             for (const FieldOut& f : fields) {
                 if (!cells.Next(cell))
                     cell = TCell{}; // a row shorter than the table holds nulls
@@ -363,34 +389,131 @@ TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& no
                     // one is copied with one fixed-size move; the row's block
                     // is followed by enough readable bytes for it.
                     const size_t n = cell.size;
-                    char* const start = out.room(f.open.room() + std::max(n, kRowSlack) + f.close.room());
+                    char* const start = o.room(f.open.room() + std::max(n, kRowSlack) + f.close.room());
                     char* p = f.open.copyTo(start);
                     if (n <= kRowSlack)
                         std::memcpy(p, cell.data, kRowSlack);
                     else
                         std::memcpy(p, cell.data, n);
                     p = f.close.copyTo(p + n);
-                    out.advance(size_t(p - start));
+                    o.advance(size_t(p - start));
                     continue;
                 }
-                out.put(f.open);
-                putCell(cell, out);
-                out.put(f.close);
+                o.put(f.open);
+                putCell(cell, o);
+                o.put(f.close);
             }
-            out.put(recordClose);
-            if (!out.flushIfFull())
-                return fail(file.Erro());
+            o.put(recordClose);
+            if (!o.flushIfFull())
+                return false;
         }
-        out.put(QByteArrayLiteral("</Sicap>\r\n"));
-        if (!out.flush() || !file.Confirma())
-            return fail(file.Erro());
-        r.Ok = true;
-        r.Bytes = out.written();
-        r.Registros = count;
-        return r;
-    } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
+        return true;
     }
+
+    // Whether the table is still the one the file was started from, grown
+    // only by appends to an unsorted, unfiltered order.
+    bool soAcrescimos(int count) const
+    {
+        return tabela.IndexFieldNames().isEmpty() && !tabela.Filtered() &&
+               tabela.RowsVersion() - mudancas == quint64(count - escritos);
+    }
+
+    void abandonaAcompanhamento()
+    {
+        acompanhando = false;
+        file.Descarta();
+        out.reset();
+    }
+};
+
+TEscritorXML::TEscritorXML(TDataSet& tabela, const QString& pasta, const QString& nomeArquivo,
+                           const TEraLayout& era, std::function<bool()> cancelado)
+    : d(std::make_unique<Impl>(tabela, pasta, nomeArquivo, era, std::move(cancelado)))
+{
+}
+
+TEscritorXML::~TEscritorXML() = default;
+
+void TEscritorXML::Acompanha()
+{
+    if (!d->acompanhando)
+        return;
+    try {
+        const int count = d->tabela.RecordCount();
+        if (!d->out) {
+            if (count == 0 || !d->tabela.IndexFieldNames().isEmpty() || d->tabela.Filtered())
+                return d->abandonaAcompanhamento();
+            if (!d->inicia())
+                return d->abandonaAcompanhamento();
+            d->mudancas = d->tabela.RowsVersion() - quint64(count);
+            d->escritos = 0;
+        }
+        if (count == d->escritos)
+            return;
+        if (!d->soAcrescimos(count))
+            return d->abandonaAcompanhamento();
+        // A string hash (the element names, the builder's own lookups)
+        // leaves the vector unit in a state that slows the writing loop
+        // several times over.
+        VectorState::ClearUpper();
+        if (!d->gravaRegistros(d->escritos, count, false))
+            return d->abandonaAcompanhamento();
+        d->escritos = count;
+        d->mudancas = d->tabela.RowsVersion();
+    } catch (const std::exception&) {
+        // Written whole at the end instead, where the error is reported.
+        d->abandonaAcompanhamento();
+    }
+}
+
+TResultadoXML TEscritorXML::Conclui()
+{
+    Impl& x = *d;
+    if (x.cancelado && x.cancelado()) {
+        x.file.Descarta();
+        x.r.Cancelado = true;
+        return x.r;
+    }
+    try {
+        if (x.out && !(x.acompanhando && x.soAcrescimos(x.tabela.RecordCount())))
+            x.abandonaAcompanhamento();
+        // The table's state as the whole-file write leaves it, records
+        // already written or not (switching a filter off keeps the order).
+        x.preparaTabela();
+        if (!x.out) {
+            // The whole file from the table as it stands.
+            x.escritos = 0;
+            if (!x.inicia())
+                return x.falha(x.file.Erro());
+        }
+        VectorState::ClearUpper();
+        const int count = x.tabela.RecordCount();
+        if (!x.gravaRegistros(x.escritos, count, true)) {
+            if (x.r.Cancelado) {
+                x.file.Descarta();
+                x.r.Registros = 0;
+                return x.r;
+            }
+            return x.falha(x.file.Erro());
+        }
+        x.out->put(QByteArrayLiteral("</Sicap>\r\n"));
+        if (!x.out->flush() || !x.file.Confirma())
+            return x.falha(x.file.Erro());
+        x.r.Ok = true;
+        x.r.Bytes = x.out->written();
+        x.r.Registros = count;
+        x.out.reset();
+        x.acompanhando = false;
+        return x.r;
+    } catch (const std::exception& e) {
+        return x.falha(QString::fromUtf8(e.what()));
+    }
+}
+
+TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& nomeArquivo, const TEraLayout& era,
+                       const std::function<bool()>& cancelado)
+{
+    return TEscritorXML(tabela, pasta, nomeArquivo, era, cancelado).Conclui();
 }
 
 bool AvisaFalhaXML(const TResultadoXML& resultado)

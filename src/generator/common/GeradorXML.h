@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TDataSet;
@@ -67,6 +68,31 @@ QString ElementoDoArquivo(const QString& nomeArquivo);
 // before the file is started and between records.
 TResultadoXML GerarXML(TDataSet& tabela, const QString& pasta, const QString& nomeArquivo, const TEraLayout& era,
                        const std::function<bool()>& cancelado = {});
+
+// The same file, written while its table is being filled: after each record
+// is added, Acompanha() writes the records added since, so the disk works
+// while the rest are made and the last sync finds little left. Conclui()
+// writes what is left, ends the file and answers as GerarXML does, with the
+// same bytes. A table with an index or a filter, a file with a record filter
+// of its era, or any change but an append since the last call leave the
+// file to be written whole by Conclui() from the table as it then stands; a
+// failure on the way does the same, so Conclui() is where it is reported.
+// Destroyed before Conclui(), it leaves no file and an older one alone.
+class TEscritorXML {
+public:
+    TEscritorXML(TDataSet& tabela, const QString& pasta, const QString& nomeArquivo, const TEraLayout& era,
+                 std::function<bool()> cancelado = {});
+    ~TEscritorXML();
+    TEscritorXML(const TEscritorXML&) = delete;
+    TEscritorXML& operator=(const TEscritorXML&) = delete;
+
+    void Acompanha();
+    TResultadoXML Conclui();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
 
 // Shows the result's message (information box, button OK) when the file was
 // not written for a reason other than a cancel; answers the result's Ok.

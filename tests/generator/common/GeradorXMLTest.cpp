@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -240,3 +241,190 @@ TEST_F(XmlWriterTest, EveryKindOfValueIsWrittenAsItsText)
                                                   c.text + "</v>\r\n</Valor>\r\n</Sicap>\r\n");
     }
 }
+
+// ---------------------------------------------------------------- written while filled
+
+namespace {
+
+// What can happen to a table between two of its records while its file is
+// being written as it fills.
+enum class Durante { Nada, EditaAnterior, ApagaAnterior, PoeIndice, TabelaFiltrada, FiltroDaEra };
+
+// Enough records that the writer's buffer reaches the file several times
+// before the table is complete. A sorted or filtered table orders its view
+// again at every post, so those cases fill fewer.
+int registrosPara(Durante durante)
+{
+    return durante == Durante::PoeIndice || durante == Durante::TabelaFiltrada ? 2000 : 30000;
+}
+
+void preenche(OrgaoTable& t, Durante durante, TEscritorXML* escrita)
+{
+    const int kRegistros = registrosPara(durante);
+    if (durante == Durante::TabelaFiltrada) {
+        t.SetFilter([](const TRecordView& rec) { return rec[2].toInt64() % 2 == 0; });
+        t.SetFiltered(true);
+    }
+    for (int i = 0; i < kRegistros; ++i) {
+        t.Append();
+        t.FieldByName(QStringLiteral("idOrgao")).SetAsString(i % 7 ? QStringLiteral("01") : QStringLiteral("02"));
+        t.FieldByName(QStringLiteral("NOME_ORGAO")).SetAsString(QStringLiteral("Órgão & nome %1").arg(i));
+        t.FieldByName(QStringLiteral("numeroNivelConta")).SetAsInteger(i % 3);
+        if (i % 5)
+            t.FieldByName(QStringLiteral("data")).SetAsDate(QDate(2026, 3, 1).addDays(i % 28));
+        t.Post();
+        if (i == kRegistros / 2) {
+            switch (durante) {
+            case Durante::EditaAnterior:
+                ASSERT_TRUE(t.Locate(QStringLiteral("numeroNivelConta"), {TValue(1)}));
+                t.Edit();
+                t.FieldByName(QStringLiteral("NOME_ORGAO")).SetAsString(QStringLiteral("mudou"));
+                t.Post();
+                t.Last();
+                break;
+            case Durante::ApagaAnterior:
+                t.First();
+                t.Delete();
+                t.Last();
+                break;
+            case Durante::PoeIndice:
+                t.SetIndexFieldNames(QStringLiteral("idOrgao"));
+                break;
+            default:
+                break;
+            }
+        }
+        if (escrita)
+            escrita->Acompanha();
+    }
+}
+
+TEraLayout eraDe(Durante durante)
+{
+    TEraLayout era = TEraLayout::Comum();
+    if (durante == Durante::FiltroDaEra)
+        era.filtros.push_back({QStringLiteral("Orgao"), {QStringLiteral("numeroNivelConta")}, QStringLiteral("0")});
+    return era;
+}
+
+QStringList temporarios(const QString& pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral("*.tmp*")}, QDir::Files);
+}
+
+} // namespace
+
+// Whatever happens to the table on the way, the file is the one GerarXML
+// writes from the finished table, byte for byte, with the same answer; a
+// table grown only by appends has its records on disk before it is finished.
+TEST_F(XmlWriterTest, AFileWrittenWhileFilledIsTheFileOfTheFinishedTable)
+{
+    struct Case {
+        const char* nome;
+        Durante durante;
+        bool acompanhado; // the records are on disk before the table is finished
+    };
+    const Case cases[] = {
+        {"only appends", Durante::Nada, true},
+        {"an earlier record edited", Durante::EditaAnterior, false},
+        {"an earlier record deleted", Durante::ApagaAnterior, false},
+        {"an index set", Durante::PoeIndice, false},
+        {"a filtered table", Durante::TabelaFiltrada, false},
+        {"a record filter of the era", Durante::FiltroDaEra, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nome);
+        QTemporaryDir esperado, obtido;
+        const TEraLayout era = eraDe(c.durante);
+
+        OrgaoTable inteira;
+        preenche(inteira, c.durante, nullptr);
+        const TResultadoXML re = GerarXML(inteira, esperado.path(), QStringLiteral("Orgao.xml"), era);
+        ASSERT_TRUE(re.Ok) << re.Erro.toStdString();
+
+        OrgaoTable t;
+        TEscritorXML escrita(t, obtido.path(), QStringLiteral("Orgao.xml"), era);
+        preenche(t, c.durante, &escrita);
+        const QStringList durante = temporarios(obtido.path());
+        EXPECT_EQ(!durante.isEmpty() && QFileInfo(obtido.filePath(durante.value(0))).size() > 0, c.acompanhado);
+        const TResultadoXML r = escrita.Conclui();
+        ASSERT_TRUE(r.Ok) << r.Erro.toStdString();
+        EXPECT_EQ(LeBytes(obtido.filePath(QStringLiteral("Orgao.xml"))),
+                  LeBytes(esperado.filePath(QStringLiteral("Orgao.xml"))));
+        EXPECT_EQ(r.Registros, re.Registros);
+        EXPECT_EQ(r.Bytes, re.Bytes);
+        EXPECT_EQ(t.Filtered(), inteira.Filtered());
+        EXPECT_EQ(QDir(obtido.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+    }
+}
+
+// A run that stops while the table fills (destroyed before Conclui) or is
+// cancelled at the end leaves no new file and the older one as it was.
+TEST_F(XmlWriterTest, AFileWrittenWhileFilledAndNotConcludedLeavesTheOlderOne)
+{
+    for (const bool cancela : {false, true}) {
+        SCOPED_TRACE(cancela ? "cancelled at the end" : "destroyed on the way");
+        {
+            QFile old(path("Orgao.xml"));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("from an earlier run");
+        }
+        OrgaoTable t;
+        {
+            TEscritorXML escrita(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum(), [&] { return cancela; });
+            preenche(t, Durante::Nada, &escrita);
+            ASSERT_EQ(temporarios(dir.path()).size(), 1);
+            if (cancela) {
+                const TResultadoXML r = escrita.Conclui();
+                EXPECT_FALSE(r.Ok);
+                EXPECT_TRUE(r.Cancelado);
+            }
+        }
+        EXPECT_EQ(LeBytes(path("Orgao.xml")), "from an earlier run");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+    }
+}
+
+#ifndef _WIN32
+// A write that fails while the table fills is not the end: the file is
+// written whole at the end, and only a failure there is reported (as
+// GerarXML reports it: no file, the older one removed).
+TEST_F(XmlWriterTest, AFailedWriteWhileFilledIsRetriedWholeAtTheEnd)
+{
+    for (const bool aindaCheio : {false, true}) {
+        SCOPED_TRACE(aindaCheio ? "still full at the end" : "room again at the end");
+        QTemporaryDir pasta, esperado;
+        {
+            QFile old(pasta.filePath(QStringLiteral("Orgao.xml")));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("from an earlier run");
+        }
+        OrgaoTable inteira;
+        preenche(inteira, Durante::Nada, nullptr);
+        ASSERT_TRUE(GerarXML(inteira, esperado.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum()).Ok);
+
+        OrgaoTable t;
+        TEscritorXML escrita(t, pasta.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum());
+        TResultadoXML r;
+        {
+            auto cheio = std::make_unique<LimiteTamanhoArquivo>(64 * 1024);
+            preenche(t, Durante::Nada, &escrita);
+            EXPECT_TRUE(temporarios(pasta.path()).isEmpty()); // the failed file is gone at once
+            if (!aindaCheio)
+                cheio.reset();
+            r = escrita.Conclui();
+        }
+        if (aindaCheio) {
+            EXPECT_FALSE(r.Ok);
+            EXPECT_FALSE(r.Cancelado);
+            EXPECT_FALSE(r.Erro.isEmpty());
+            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{});
+        } else {
+            ASSERT_TRUE(r.Ok) << r.Erro.toStdString();
+            EXPECT_EQ(LeBytes(pasta.filePath(QStringLiteral("Orgao.xml"))),
+                      LeBytes(esperado.filePath(QStringLiteral("Orgao.xml"))));
+            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+        }
+    }
+}
+#endif
