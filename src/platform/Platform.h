@@ -52,6 +52,17 @@ public:
     bool Abre();
     bool Grava(const char* data, qint64 size);
     bool Grava(const QByteArray& bytes) { return Grava(bytes.constData(), bytes.size()); }
+    // For a large file: the first `size` bytes of `bloco` are written by a
+    // thread of the file's own while the caller makes the next block. The
+    // file takes the buffer and hands it back, emptied, through BlocoLivre.
+    // Answers at once unless several blocks are still waiting. Blocks and
+    // Grava keep their order. A write that fails in the background is
+    // answered by a later call (this one, Grava or Confirma), the file then
+    // discarded.
+    bool GravaAoFundo(QByteArray&& bloco, qint64 size);
+    // A buffer the writing thread is done with, to fill again; a null one
+    // when none is free.
+    QByteArray BlocoLivre();
     // Flushes, closes and renames over the target.
     bool Confirma();
     void Descarta();

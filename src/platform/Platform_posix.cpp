@@ -7,18 +7,22 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -83,18 +87,18 @@ QString SystemError(int code)
 }
 } // namespace
 
-struct TArquivoSeguro::Impl {
-    int fd = -1;
-    QByteArray temp;
-    qint64 escrito = 0;  // bytes written so far
-    qint64 iniciado = 0; // bytes whose write-back has been started
-};
-
 namespace {
 // Starts the write-back of what a file has gathered, a few megabytes at a
 // time, so the disk works while the rest is still being made and the final
 // sync has little left to wait for. Only a hint: the sync still decides.
 constexpr qint64 kTrechoEscrita = qint64(4) << 20;
+// Where a file is written in the background, its writing thread also syncs
+// every few tens of megabytes: started write-back alone still leaves the
+// device's own flush to the end, a third of a second for a gigabyte here.
+constexpr qint64 kTrechoSincronia = qint64(32) << 20;
+// Blocks handed over and not yet written before the caller waits: enough to
+// cover one of those syncs.
+constexpr size_t kBlocosPendentes = 8;
 
 void IniciaEscrita([[maybe_unused]] int fd, qint64& iniciado, qint64 escrito)
 {
@@ -105,7 +109,103 @@ void IniciaEscrita([[maybe_unused]] int fd, qint64& iniciado, qint64 escrito)
 #endif
     iniciado = escrito;
 }
+
+// The whole of `size` bytes, or the error (writing nothing is a full disk).
+int GravaTudo(int fd, const char* data, qint64 size, qint64& escrito)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        data += n;
+        size -= n;
+        escrito += n;
+    }
+    return 0;
+}
 } // namespace
+
+struct TArquivoSeguro::Impl {
+    int fd = -1;
+    QByteArray temp;
+    qint64 escrito = 0;  // bytes written so far
+    qint64 iniciado = 0; // bytes whose write-back has been started
+
+    // Writing in the background. While the thread runs it alone touches
+    // escrito and iniciado; the caller reads them only with the queue empty.
+    std::thread trabalhador;
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::pair<QByteArray, qint64>> fila;
+    std::vector<QByteArray> livres;
+    bool ocupado = false;   // a block is being written
+    bool parar = false;     // the thread ends once the queue is empty
+    bool descartar = false; // blocks still queued are dropped
+    int erroFundo = 0;      // the thread's first error
+    qint64 sincronizado = 0;
+
+    void trabalha()
+    {
+        std::unique_lock lk(m);
+        for (;;) {
+            cv.wait(lk, [&] { return parar || !fila.empty(); });
+            if (fila.empty())
+                return;
+            auto [bloco, size] = std::move(fila.front());
+            fila.pop_front();
+            const bool grava = !descartar && erroFundo == 0;
+            ocupado = true;
+            lk.unlock();
+            int erro = 0;
+            if (grava) {
+                erro = GravaTudo(fd, bloco.constData(), size, escrito);
+                if (erro == 0) {
+                    IniciaEscrita(fd, iniciado, escrito);
+                    if (escrito - sincronizado >= kTrechoSincronia) {
+                        if (::fdatasync(fd) != 0)
+                            erro = errno;
+                        sincronizado = escrito;
+                    }
+                }
+            }
+            lk.lock();
+            if (erro != 0 && erroFundo == 0)
+                erroFundo = erro;
+            livres.push_back(std::move(bloco));
+            ocupado = false;
+            cv.notify_all();
+        }
+    }
+
+    // Waits until every block handed over is written; the thread's error, if any.
+    int esvazia()
+    {
+        if (!trabalhador.joinable())
+            return 0;
+        std::unique_lock lk(m);
+        cv.wait(lk, [&] { return fila.empty() && !ocupado; });
+        return erroFundo;
+    }
+
+    // Ends the thread; with `descartando`, blocks not yet written are dropped.
+    void encerra(bool descartando)
+    {
+        if (trabalhador.joinable()) {
+            {
+                std::lock_guard lk(m);
+                parar = true;
+                descartar = descartando;
+            }
+            cv.notify_all();
+            trabalhador.join();
+        }
+        fila.clear();
+        parar = descartar = ocupado = false;
+        erroFundo = 0;
+    }
+};
 
 TArquivoSeguro::TArquivoSeguro(const QString& fileName) : d(std::make_unique<Impl>()), m_fileName(fileName) {}
 
@@ -131,6 +231,7 @@ bool TArquivoSeguro::Abre()
             d->temp = temp;
             d->escrito = 0;
             d->iniciado = 0;
+            d->sincronizado = 0;
             return true;
         }
         if (errno != EEXIST) {
@@ -148,21 +249,52 @@ bool TArquivoSeguro::Grava(const char* data, qint64 size)
         m_erro = SystemError(EBADF);
         return false;
     }
-    while (size > 0) {
-        const ssize_t n = ::write(d->fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_erro = SystemError(n < 0 ? errno : ENOSPC);
-            Descarta();
-            return false;
-        }
-        data += n;
-        size -= n;
-        d->escrito += n;
+    // After the blocks handed to the background, in their order.
+    int erro = d->esvazia();
+    if (erro == 0)
+        erro = GravaTudo(d->fd, data, size, d->escrito);
+    if (erro != 0) {
+        m_erro = SystemError(erro);
+        Descarta();
+        return false;
     }
     IniciaEscrita(d->fd, d->iniciado, d->escrito);
     return true;
+}
+
+bool TArquivoSeguro::GravaAoFundo(QByteArray&& bloco, qint64 size)
+{
+    if (d->fd < 0) {
+        m_erro = SystemError(EBADF);
+        return false;
+    }
+    if (!d->trabalhador.joinable())
+        d->trabalhador = std::thread([impl = d.get()] { impl->trabalha(); });
+    int erro = 0;
+    {
+        std::unique_lock lk(d->m);
+        d->cv.wait(lk, [&] { return d->fila.size() < kBlocosPendentes || d->erroFundo != 0; });
+        erro = d->erroFundo;
+        if (erro == 0)
+            d->fila.emplace_back(std::move(bloco), size);
+    }
+    if (erro != 0) {
+        m_erro = SystemError(erro);
+        Descarta();
+        return false;
+    }
+    d->cv.notify_all();
+    return true;
+}
+
+QByteArray TArquivoSeguro::BlocoLivre()
+{
+    std::lock_guard lk(d->m);
+    if (d->livres.empty())
+        return {};
+    QByteArray b = std::move(d->livres.back());
+    d->livres.pop_back();
+    return b;
 }
 
 bool TArquivoSeguro::Confirma()
@@ -171,6 +303,12 @@ bool TArquivoSeguro::Confirma()
         m_erro = SystemError(EBADF);
         return false;
     }
+    if (const int erro = d->esvazia(); erro != 0) {
+        m_erro = SystemError(erro);
+        Descarta();
+        return false;
+    }
+    d->encerra(false);
     // Space can run out when the file system finally allocates the blocks:
     // only a successful sync and close say the bytes are there.
     if (::fsync(d->fd) != 0) {
@@ -197,6 +335,8 @@ bool TArquivoSeguro::Confirma()
 
 void TArquivoSeguro::Descarta()
 {
+    // The thread goes before the descriptor it writes to.
+    d->encerra(true);
     if (d->fd >= 0)
         ::close(d->fd);
     d->fd = -1;

@@ -10,6 +10,7 @@
 #include <malloc.h>
 #include <new>
 
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -82,6 +83,7 @@ QChar LocalSeparator()
 
 struct TArquivoSeguro::Impl {
     std::unique_ptr<QSaveFile> file;
+    QByteArray livre;
 };
 
 TArquivoSeguro::TArquivoSeguro(const QString& fileName) : d(std::make_unique<Impl>()), m_fileName(fileName) {}
@@ -109,6 +111,19 @@ bool TArquivoSeguro::Grava(const char* data, qint64 size)
     m_erro = d->file ? d->file->errorString() : QStringLiteral("file not open");
     Descarta();
     return false;
+}
+
+// Written at once here: the caller's next block simply waits for it.
+bool TArquivoSeguro::GravaAoFundo(QByteArray&& bloco, qint64 size)
+{
+    const bool ok = Grava(bloco.constData(), size);
+    d->livre = std::move(bloco);
+    return ok;
+}
+
+QByteArray TArquivoSeguro::BlocoLivre()
+{
+    return std::exchange(d->livre, QByteArray());
 }
 
 bool TArquivoSeguro::Confirma()

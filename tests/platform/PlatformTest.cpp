@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
+
 TEST(PlatformTest, LocalSeparatorIsTheSystemsOwn)
 {
 #ifdef _WIN32
@@ -137,3 +139,70 @@ TEST(PlatformTest, LargeFileWrittenInPiecesKeepsEveryByte)
     }
     EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("MovimentoContabil.xml")});
 }
+
+#ifndef _WIN32
+// Blocks handed to the file's writing thread and direct writes land in the
+// order they were given, past the points where the thread starts write-back
+// and syncs, and the buffers come back to be filled again.
+TEST(PlatformTest, BlocksWrittenInTheBackgroundKeepTheirOrderWithDirectWrites)
+{
+    QTemporaryDir tmp;
+    const QString alvo = tmp.filePath(QStringLiteral("MovimentoContabil.xml"));
+    QByteArray esperado;
+    int devolvidos = 0;
+    {
+        Platform::TArquivoSeguro arquivo(alvo);
+        ASSERT_TRUE(arquivo.Abre());
+        for (int i = 0; i < 60; ++i) {
+            QByteArray bloco = arquivo.BlocoLivre();
+            devolvidos += !bloco.isNull();
+            const qsizetype n = 700 * 1024 + i;
+            bloco.resize(n + 100); // only the first n bytes are the block's
+            std::memset(bloco.data(), 'a' + i % 26, size_t(bloco.size()));
+            esperado += bloco.left(n);
+            ASSERT_TRUE(arquivo.GravaAoFundo(std::move(bloco), n));
+            if (i % 10 == 9) {
+                const QByteArray direto(1000 + i, char('0' + i / 10));
+                ASSERT_TRUE(arquivo.Grava(direto));
+                esperado += direto;
+            }
+        }
+        ASSERT_TRUE(arquivo.Confirma());
+    }
+    EXPECT_EQ(Conteudo(alvo), esperado);
+    EXPECT_GT(devolvidos, 0);
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("MovimentoContabil.xml")});
+}
+
+// A write that fails in the background is answered by a later call and
+// leaves no file; a file given up with blocks still waiting leaves none
+// either, and the earlier file stays whole in both cases.
+TEST(PlatformTest, ABackgroundWriteThatFailsOrIsDiscardedLeavesThePreviousFile)
+{
+    QTemporaryDir tmp;
+    const QString alvo = tmp.filePath(QStringLiteral("Empenho.xml"));
+    ASSERT_TRUE(Platform::GravaArquivo(alvo, "da remessa anterior"));
+    {
+        LimiteTamanhoArquivo limite(9 << 20);
+        Platform::TArquivoSeguro arquivo(alvo);
+        ASSERT_TRUE(arquivo.Abre());
+        bool falhou = false;
+        for (int i = 0; i < 40 && !falhou; ++i)
+            falhou = !arquivo.GravaAoFundo(QByteArray(1 << 20, 'x'), 1 << 20);
+        if (!falhou)
+            falhou = !arquivo.Confirma();
+        EXPECT_TRUE(falhou);
+        EXPECT_FALSE(arquivo.Erro().isEmpty());
+    }
+    EXPECT_EQ(Conteudo(alvo), QByteArray("da remessa anterior"));
+    {
+        Platform::TArquivoSeguro arquivo(alvo);
+        ASSERT_TRUE(arquivo.Abre());
+        for (int i = 0; i < 12; ++i)
+            ASSERT_TRUE(arquivo.GravaAoFundo(QByteArray(1 << 20, 'y'), 1 << 20));
+        // Given up here: the destructor drops what is still queued.
+    }
+    EXPECT_EQ(Conteudo(alvo), QByteArray("da remessa anterior"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("Empenho.xml")});
+}
+#endif

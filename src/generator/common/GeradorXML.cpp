@@ -54,24 +54,26 @@ struct FieldOut {
     bool omitWhenEmpty = false;
 };
 
-// The writer's buffer: plain bytes, appends are copies behind a pointer, the
-// file gets it a megabyte at a time. A failed write of the file is kept and
-// answered by failed(); nothing more reaches the file after it.
+// The writer's buffer: plain bytes, appends are copies behind a pointer.
+// Each full megabyte is handed to the file's writing thread while the next
+// is made; the last piece is written at once, after them. A failed write of
+// the file is kept and answered by failed(); nothing more reaches the file
+// after it.
 class ByteSink {
 public:
-    explicit ByteSink(Platform::TArquivoSeguro& file) : m_file(file), m_cap(kFlushAt + 65536), m_buf(new char[m_cap]) {}
+    explicit ByteSink(Platform::TArquivoSeguro& file) : m_file(file), m_cap(kFlushAt + 65536) { novoBuffer(); }
 
     // Room for `n` more bytes; the caller fills them and calls advance().
     char* room(size_t n)
     {
         if (m_len + n > m_cap) {
-            flush();
+            entrega();
             if (n > m_cap) {
                 m_cap = n;
-                m_buf.reset(new char[m_cap]);
+                novoBuffer();
             }
         }
-        return m_buf.get() + m_len;
+        return m_p + m_len;
     }
     void advance(size_t n) { m_len += n; }
     void put(const char* s, size_t n)
@@ -87,11 +89,17 @@ public:
         m_len += size_t(t.copyTo(at) - at);
     }
 
-    bool flushIfFull() { return m_len < kFlushAt ? !m_failed : flush(); }
+    bool flushIfFull()
+    {
+        if (m_len >= kFlushAt)
+            entrega();
+        return !m_failed;
+    }
+    // Everything made so far is in the file.
     bool flush()
     {
         if (!m_failed && m_len > 0) {
-            if (!m_file.Grava(m_buf.get(), qint64(m_len)))
+            if (!m_file.Grava(m_p, qint64(m_len)))
                 m_failed = true;
             else
                 m_written += qint64(m_len);
@@ -102,9 +110,31 @@ public:
     qint64 written() const { return m_written; }
 
 private:
+    // The buffer goes to the writing thread; a buffer it is done with (or a
+    // new one) takes its place.
+    void entrega()
+    {
+        if (!m_failed && m_len > 0) {
+            if (!m_file.GravaAoFundo(std::move(m_buf), qint64(m_len)))
+                m_failed = true;
+            else
+                m_written += qint64(m_len);
+            m_buf = m_file.BlocoLivre();
+        }
+        m_len = 0;
+        novoBuffer();
+    }
+    void novoBuffer()
+    {
+        if (m_buf.size() < qsizetype(m_cap))
+            m_buf = QByteArray(qsizetype(m_cap), Qt::Uninitialized);
+        m_p = m_buf.data();
+    }
+
     Platform::TArquivoSeguro& m_file;
     size_t m_cap;
-    std::unique_ptr<char[]> m_buf;
+    QByteArray m_buf;
+    char* m_p = nullptr;
     size_t m_len = 0;
     qint64 m_written = 0;
     bool m_failed = false;
