@@ -480,6 +480,29 @@ void TDataSet::rebuildView() const
         fitCursor();
 }
 
+// In view order: whether key `a` comes before row `b`, on the index's fields.
+bool TDataSet::keyBefore(const std::vector<int>& idx, const std::vector<TValue>& a, const Row& b) const
+{
+    for (size_t j = 0; j < a.size(); ++j) {
+        const int c = TValue::compare(a[j], b.values.Value(idx[j]));
+        if (c != 0)
+            return m_indexDescending ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+size_t TDataSet::sortedPlace(const Row& row) const
+{
+    const std::vector<int> idx = fieldIndexes(m_indexFieldNames);
+    std::vector<TValue> key;
+    key.reserve(idx.size());
+    for (int i : idx)
+        key.push_back(row.values.Value(i));
+    const auto at = std::upper_bound(m_view.begin(), m_view.end(), key,
+                                     [&](const std::vector<TValue>& k, const Row* r) { return keyBefore(idx, k, *r); });
+    return size_t(at - m_view.begin());
+}
+
 void TDataSet::fitCursor() const
 {
     const int n = int(m_view.size());
@@ -808,16 +831,20 @@ void TDataSet::Post()
             m_viewDirty = true;
         } else {
             rows.push_back(row);
-            // Appending to an unsorted, unfiltered view keeps it valid: no rebuild, so that
-            // filling a table of a million records stays linear.
-            if (wasInSync && m_indexFieldNames.isEmpty() && !(m_filtered && m_filter)) {
-                m_view.push_back(target);
+            // Appending to an unfiltered view keeps it valid: no rebuild, so that
+            // filling a table of a million records stays linear. A sorted view
+            // takes the row after every row whose key is not greater, where
+            // sorting it all again would put it.
+            const bool sorted = !m_indexFieldNames.isEmpty();
+            if (wasInSync && !(m_filtered && m_filter) && !(sorted && m_forwardOnly)) {
+                const size_t place = sorted ? sortedPlace(*target) : m_view.size();
+                m_view.insert(m_view.begin() + std::ptrdiff_t(place), target);
                 ++m_storage->version;
                 m_viewVersion = m_storage->version;
                 m_state = TDataSetState::dsBrowse;
                 clearBuffer();
                 m_bufferRow = nullptr;
-                m_cursor = int(m_view.size()) - 1;
+                m_cursor = int(place);
                 m_eof = m_bof = false;
                 if (AfterPost)
                     AfterPost(*this);
@@ -927,6 +954,34 @@ int TDataSet::findInView(const std::vector<int>& idx, const std::vector<TValue>&
     wanted.reserve(idx.size());
     for (size_t k = 0; k < idx.size(); ++k)
         wanted.push_back(m_fields[size_t(idx[k])]->Coerce(values[k]));
+    if (options == 0 && !m_forwardOnly && !m_indexFieldNames.isEmpty()) {
+        // Looked up by the index's leading fields: the matches stand together
+        // in the sorted view, from the first row not before the wanted key.
+        const std::vector<int> index = fieldIndexes(m_indexFieldNames);
+        if (idx.size() <= index.size() && std::equal(idx.begin(), idx.end(), index.begin())) {
+            const auto at = std::partition_point(m_view.begin(), m_view.end(), [&](const Row* r) {
+                for (size_t j = 0; j < wanted.size(); ++j) {
+                    const int c = TValue::compare(r->values.Value(idx[j]), wanted[j]);
+                    if (c != 0)
+                        return m_indexDescending ? c > 0 : c < 0;
+                }
+                return false;
+            });
+            for (auto it = at; it != m_view.end(); ++it) {
+                bool same = true, match = true;
+                for (size_t k = 0; k < idx.size() && same; ++k) {
+                    const TValue have = (*it)->values.Value(idx[k]);
+                    same = TValue::compare(have, wanted[k]) == 0;
+                    match = match && have.isNull() == wanted[k].isNull();
+                }
+                if (!same)
+                    return -1;
+                if (match)
+                    return int(it - m_view.begin());
+            }
+            return -1;
+        }
+    }
     for (size_t r = 0; r < m_view.size(); ++r) {
         bool match = true;
         for (size_t k = 0; k < idx.size() && match; ++k) {

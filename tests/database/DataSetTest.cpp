@@ -321,3 +321,76 @@ TEST(DataSet, ForwardOnlyReaderGivesRowsBack)
     ds.Close();
     EXPECT_FALSE(ds.ForwardOnly());
 }
+
+namespace {
+// Every record's values in view order, as text.
+std::vector<std::string> viewRows(TDataSet& ds)
+{
+    std::vector<std::string> out;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        out.push_back(ds.FieldByName("GRUPO").AsString().toStdString() + "|" +
+                      ds.FieldByName("NOME").AsString().toStdString() + "|" + (ds.FieldByName("NOME").IsNull() ? "n" : "v") +
+                      "|" + ds.FieldByName("VALOR").AsString().toStdString());
+    return out;
+}
+} // namespace
+
+// Rows appended to a sorted table stand where sorting the whole table again
+// puts them (equal keys in the order they came, nulls first, descending
+// too), and a lookup by the index's leading fields finds the first match in
+// that order, as a look at every row does.
+TEST(DataSet, AppendsToASortedTableAndLookupsByItsKeyMatchAFullSort)
+{
+    struct Case {
+        const char* index;
+        bool descending;
+    };
+    const Case cases[] = {{"GRUPO", false}, {"GRUPO;NOME", false}, {"NOME", false}, {"GRUPO;NOME", true}, {"VALOR", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.index) + (c.descending ? " desc" : ""));
+        TDataSet inc("Inc"), whole("Whole");
+        for (TDataSet* ds : {&inc, &whole}) {
+            ds->FieldDefs() = {def("GRUPO", TFieldType::ftInteger), def("NOME", TFieldType::ftString, 10),
+                               def("VALOR", TFieldType::ftCurrency)};
+            ds->CreateDataSet();
+        }
+        inc.SetIndexFieldNames(c.index);
+        inc.SetIndexDescending(c.descending);
+        for (int i = 0; i < 300; ++i) {
+            const TValue grupo = i % 11 == 0 ? TValue() : TValue(qint64((i * 7) % 5));
+            const TValue nome = i % 13 == 0 ? TValue() : i % 17 == 0 ? TValue(QString()) : TValue(QString("n%1").arg(i % 6));
+            const TValue valor = i % 4 == 0 ? TValue() : TValue(Currency::fromInt(i % 9));
+            inc.AppendRecord({grupo, nome, valor});
+            whole.AppendRecord({grupo, nome, valor});
+            // The cursor is on the row just posted.
+            ASSERT_EQ(inc.FieldByName("VALOR").AsString(), whole.FieldByName("VALOR").AsString());
+        }
+        whole.SetIndexFieldNames(c.index);
+        whole.SetIndexDescending(c.descending);
+        ASSERT_EQ(viewRows(inc), viewRows(whole));
+
+        const QStringList campos = QString(c.index).split(';');
+        const QString campo = campos.first();
+        const std::vector<TValue> procurados =
+            campo == "GRUPO" ? std::vector<TValue>{qint64(3), TValue(), qint64(9)}
+            : campo == "NOME" ? std::vector<TValue>{QString("n2"), TValue(), QString(), QString("zz")}
+                              : std::vector<TValue>{Currency::fromInt(4), TValue(), Currency::fromInt(100)};
+        for (const TValue& v : procurados) {
+            // The first match in view order, looked for row by row.
+            int esperado = 0, recno = 0;
+            for (whole.First(); !whole.Eof(); whole.Next()) {
+                ++recno;
+                const TField& f = whole.FieldByName(campo);
+                const TValue have = f.Value();
+                const TValue want = f.Coerce(v);
+                if (have.isNull() == want.isNull() && TValue::compare(have, want) == 0) {
+                    esperado = recno;
+                    break;
+                }
+            }
+            EXPECT_EQ(inc.Locate(campo, {v}), esperado != 0) << v.toString().toStdString();
+            if (esperado != 0)
+                EXPECT_EQ(inc.RecNo(), esperado) << v.toString().toStdString();
+        }
+    }
+}
