@@ -83,6 +83,8 @@ public:
     // The document number of a commitment, as the commitment file writes it
     // and every file that refers to the commitment repeats it.
     QString NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const;
+    // Binds a record's commitment number to its query's columns, once per file.
+    struct TNumeroEmpenho;
     // The exercise of the data partition, as an SQL subquery.
     QString ExercicioSQL() const;
 

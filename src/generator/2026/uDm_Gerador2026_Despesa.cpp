@@ -92,7 +92,48 @@ void limpa(TField& campo)
 {
     campo.Clear();
 }
+
+// The creditor's tax number: 14 digits for a company ("01"), 11 for a person
+// ("02"), nothing for any other kind.
+void poeCredor(TRegistroArquivo& r, TField& campo, const TField& codtip, const TField& credor)
+{
+    const QString tipo = codtip.AsString().trimmed();
+    if (tipo == QLatin1String("01"))
+        r.Poe(campo, u"I", credor.Value(), 14);
+    else if (tipo == QLatin1String("02"))
+        r.Poe(campo, u"I", credor.Value(), 11);
+    else
+        limpa(campo);
+}
+
+// A year-and-number field of a record (a payment, a liquidation) and the two
+// columns it is made of, bound once per file.
+struct TAnoNumero {
+    const TField& ano;
+    const TField& numero;
+    TField& campo;
+    TAnoNumero(TRegistroArquivo& r, const char* colunaAno, const char* colunaNumero, const char* nomeCampo)
+        : ano(r.Coluna(colunaAno)), numero(r.Coluna(colunaNumero)), campo(r.Campo(nomeCampo))
+    {
+    }
+    void Poe(TRegistroArquivo& r) const { r.Poe(campo, u"S", anoComNumero(ano.Value(), numero.Value()), 13); }
+};
 } // namespace
+
+// The commitment's number (year, month, number) of a record, from the three
+// columns every expense query names it by.
+struct TdmGerador2026::TNumeroEmpenho {
+    const TField& numero;
+    const TField& ano;
+    const TField& mes;
+    TField& campo;
+    explicit TNumeroEmpenho(TRegistroArquivo& r, const char* colunaNumero = "NUMEMPENHO")
+        : numero(r.Coluna(colunaNumero)), ano(r.Coluna("ANOEMPENHO")), mes(r.Coluna("MESEMPENHO")),
+          campo(r.Campo("numeroEmpenho"))
+    {
+    }
+    void Poe(const TdmGerador2026& g) const { campo.SetAsString(g.NumeroEmpenho(ano.Value(), mes.Value(), numero.Value())); }
+};
 
 QString TdmGerador2026::NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const
 {
@@ -221,9 +262,7 @@ void TdmGerador2026::Empenhos()
         const TField& rubrica = r.Coluna("CODRUBRICA");
         const TField& credor = r.Coluna("CODCREDOR");
         const TField& codtip = r.Coluna("CODTIP");
-        const TField& numero = r.Coluna("NUMEROEMPENHO");
-        const TField& ano = r.Coluna("ANOEMPENHO");
-        const TField& mes = r.Coluna("MESEMPENHO");
+        const TNumeroEmpenho empenho(r, "NUMEROEMPENHO");
         const TField& processo = r.Coluna("NUMPROCESSO");
         const TField& dataProcesso = r.Coluna("ANOPROCESSO");
         const TField& contrato = r.Coluna("NUMCONTRATO");
@@ -234,25 +273,18 @@ void TdmGerador2026::Empenhos()
         const TField& tipo = r.Coluna("TIPO");
         TField& fRubrica = r.Campo("idRubricaDespesa");
         TField& fCredor = r.Campo("idCredor");
-        TField& fNumero = r.Campo("numeroEmpenho");
         TField& fContraPartida = r.Campo("contraPartida");
         TField& fProcesso = r.Campo("numeroProcesso");
         TField& fContrato = r.Campo("numeroContrato");
         TField& fConvenio = r.Campo("numeroConvenio");
         TField& fObra = r.Campo("numeroObra");
         TField& fTipo = r.Campo("tipo");
-        return [=, this, &r, &rubrica, &credor, &codtip, &numero, &ano, &mes, &processo, &dataProcesso, &contrato,
-                &dataContrato, &convenio, &dataConvenio, &obra, &tipo, &fRubrica, &fCredor, &fNumero, &fContraPartida,
-                &fProcesso, &fContrato, &fConvenio, &fObra, &fTipo] {
+        return [=, this, &r, &rubrica, &credor, &codtip, &processo, &dataProcesso, &contrato, &dataContrato, &convenio,
+                &dataConvenio, &obra, &tipo, &fRubrica, &fCredor, &fContraPartida, &fProcesso, &fContrato, &fConvenio,
+                &fObra, &fTipo] {
             r.Poe(fRubrica, u"S", rubrica.AsString() + QStringLiteral("000000000"), 16);
-            const QString tipoCredor = codtip.AsString().trimmed();
-            if (tipoCredor == QLatin1String("01"))
-                r.Poe(fCredor, u"I", credor.Value(), 14);
-            else if (tipoCredor == QLatin1String("02"))
-                r.Poe(fCredor, u"I", credor.Value(), 11);
-            else
-                limpa(fCredor);
-            fNumero.SetAsString(NumeroEmpenho(ano.Value(), mes.Value(), numero.Value()));
+            poeCredor(r, fCredor, codtip, credor);
+            empenho.Poe(*this);
             r.Poe(fContraPartida, u"S", QString(), 9);
 
             // The court takes these as the year and eleven digits; a number it
@@ -337,30 +369,18 @@ QString TdmGerador2026::MontaSQLLiquidacao() const
 void TdmGerador2026::Liquidacao()
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
-        const TField& numero = r.Coluna("NUMEMPENHO");
-        const TField& ano = r.Coluna("ANOEMPENHO");
-        const TField& mes = r.Coluna("MESEMPENHO");
-        const TField& liquidacao = r.Coluna("NUMLIQUIDACAO");
-        const TField& anoReferencia = r.Coluna("ANOREFERENCIA");
+        const TNumeroEmpenho empenho(r);
+        const TAnoNumero liquidacao(r, "ANOREFERENCIA", "NUMLIQUIDACAO", "numeroLiquidacao");
         const TField& processo = r.Coluna("NUMPROCESSO");
         const TField& credor = r.Coluna("CODCREDOR");
         const TField& codtip = r.Coluna("CODTIP");
-        TField& fNumero = r.Campo("numeroEmpenho");
-        TField& fLiquidacao = r.Campo("numeroLiquidacao");
         TField& fProcesso = r.Campo("numeroProcesso");
         TField& fCredor = r.Campo("idCredor");
-        return [=, this, &r, &numero, &ano, &mes, &liquidacao, &anoReferencia, &processo, &credor, &codtip, &fNumero,
-                &fLiquidacao, &fProcesso, &fCredor] {
-            fNumero.SetAsString(NumeroEmpenho(ano.Value(), mes.Value(), numero.Value()));
-            r.Poe(fLiquidacao, u"S", anoComNumero(anoReferencia.Value(), liquidacao.Value()), 13);
+        return [this, &r, empenho, liquidacao, &processo, &credor, &codtip, &fProcesso, &fCredor] {
+            empenho.Poe(*this);
+            liquidacao.Poe(r);
             r.Poe(fProcesso, u"S", comZeros(processo.Value(), 15), 15);
-            const QString tipoCredor = codtip.AsString().trimmed();
-            if (tipoCredor == QLatin1String("01"))
-                r.Poe(fCredor, u"I", credor.Value(), 14);
-            else if (tipoCredor == QLatin1String("02"))
-                r.Poe(fCredor, u"I", credor.Value(), 11);
-            else
-                limpa(fCredor);
+            poeCredor(r, fCredor, codtip, credor);
         };
     };
     std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())},
@@ -421,23 +441,19 @@ QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const
 void TdmGerador2026::ComprovanteLiquidacao()
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
-        const TField& numero = r.Coluna("NUMEMPENHO");
-        const TField& ano = r.Coluna("ANOEMPENHO");
-        const TField& mes = r.Coluna("MESEMPENHO");
+        const TNumeroEmpenho empenho(r);
+        const TAnoNumero numeroLiquidacao(r, "ANOLIQUIDACAO", "NUMLIQUIDACAO", "numeroLiquidacao");
         const TField& proprio = r.Coluna("NEMPG");
-        const TField& liquidacao = r.Coluna("NUMLIQUIDACAO");
-        const TField& anoLiquidacao = r.Coluna("ANOLIQUIDACAO");
+        const TField& liquidacao = numeroLiquidacao.numero;
         const TField& tipo = r.Coluna("TIPODOCUMENTO");
         const TField& autorizacao = r.Coluna("AUTORIZACAONOTAFISCAL");
         const TField& modelo = r.Coluna("MODELONOTAFISCAL");
-        TField& fNumero = r.Campo("numeroEmpenho");
-        TField& fLiquidacao = r.Campo("numeroLiquidacao");
         TField& fAutorizacao = r.Campo("autorizacaoNotaFiscal");
         TField& fModelo = r.Campo("modeloNotaFiscal");
-        return [=, this, &r, &numero, &ano, &mes, &proprio, &liquidacao, &anoLiquidacao, &tipo, &autorizacao, &modelo,
-                &fNumero, &fLiquidacao, &fAutorizacao, &fModelo] {
-            fNumero.SetAsString(NumeroEmpenho(ano.Value(), mes.Value(), numero.Value()));
-            r.Poe(fLiquidacao, u"S", anoComNumero(anoLiquidacao.Value(), liquidacao.Value()), 13);
+        return [this, &r, empenho, numeroLiquidacao, &proprio, &liquidacao, &tipo, &autorizacao, &modelo, &fAutorizacao,
+                &fModelo] {
+            empenho.Poe(*this);
+            numeroLiquidacao.Poe(r);
             if (texto(tipo.Value()) != QLatin1String("1")) {
                 limpa(fAutorizacao);
                 limpa(fModelo);
@@ -523,23 +539,15 @@ QString TdmGerador2026::MontaSQLPagamento() const
 void TdmGerador2026::Pagamento()
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
-        const TField& numero = r.Coluna("NUMEMPENHO");
-        const TField& ano = r.Coluna("ANOEMPENHO");
-        const TField& mes = r.Coluna("MESEMPENHO");
-        const TField& anoPagamento = r.Coluna("ANOPAGAMENTO");
-        const TField& pagamento = r.Coluna("NUMPAGAMENTO");
-        const TField& anoLiquidacao = r.Coluna("ANOLIQUIDACAO");
-        const TField& liquidacao = r.Coluna("NUMLIQUIDACAO");
+        const TNumeroEmpenho empenho(r);
+        const TAnoNumero pagamento(r, "ANOPAGAMENTO", "NUMPAGAMENTO", "numeroPagamento");
+        const TAnoNumero liquidacao(r, "ANOLIQUIDACAO", "NUMLIQUIDACAO", "numeroLiquidacao");
         const TField& processo = r.Coluna("NUMPROCESSO");
-        TField& fNumero = r.Campo("numeroEmpenho");
-        TField& fPagamento = r.Campo("numeroPagamento");
-        TField& fLiquidacao = r.Campo("numeroLiquidacao");
         TField& fProcesso = r.Campo("numeroProcesso");
-        return [=, this, &r, &numero, &ano, &mes, &anoPagamento, &pagamento, &anoLiquidacao, &liquidacao, &processo,
-                &fNumero, &fPagamento, &fLiquidacao, &fProcesso] {
-            fNumero.SetAsString(NumeroEmpenho(ano.Value(), mes.Value(), numero.Value()));
-            r.Poe(fPagamento, u"S", anoComNumero(anoPagamento.Value(), pagamento.Value()), 13);
-            r.Poe(fLiquidacao, u"S", anoComNumero(anoLiquidacao.Value(), liquidacao.Value()), 13);
+        return [this, &r, empenho, pagamento, liquidacao, &processo, &fProcesso] {
+            empenho.Poe(*this);
+            pagamento.Poe(r);
+            liquidacao.Poe(r);
             r.Poe(fProcesso, u"S", comZeros(processo.Value(), 15), 15);
         };
     };
@@ -583,19 +591,13 @@ QString TdmGerador2026::MontaSQLDepositoPagamento() const
 void TdmGerador2026::DepositoPagamento()
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
-        const TField& numero = r.Coluna("NUMEMPENHO");
-        const TField& ano = r.Coluna("ANOEMPENHO");
-        const TField& mes = r.Coluna("MESEMPENHO");
-        const TField& anoPagamento = r.Coluna("ANOPAGAMENTO");
-        const TField& pagamento = r.Coluna("NUMPAGAMENTO");
+        const TNumeroEmpenho empenho(r);
+        const TAnoNumero pagamento(r, "ANOPAGAMENTO", "NUMPAGAMENTO", "numeroPagamento");
         const TField& liquidacao = r.Coluna("NUMLIQUIDACAO");
-        TField& fNumero = r.Campo("numeroEmpenho");
-        TField& fPagamento = r.Campo("numeroPagamento");
         TField& fRegistro = r.Campo("numeroRegistro");
-        return [=, this, &r, &numero, &ano, &mes, &anoPagamento, &pagamento, &liquidacao, &fNumero, &fPagamento,
-                &fRegistro] {
-            fNumero.SetAsString(NumeroEmpenho(ano.Value(), mes.Value(), numero.Value()));
-            r.Poe(fPagamento, u"S", anoComNumero(anoPagamento.Value(), pagamento.Value()), 13);
+        return [this, &r, empenho, pagamento, &liquidacao, &fRegistro] {
+            empenho.Poe(*this);
+            pagamento.Poe(r);
             r.Poe(fRegistro, u"S", comZeros(liquidacao.Value(), 13), 13);
         };
     };
@@ -653,21 +655,15 @@ QString TdmGerador2026::MontaSQLPagamentoFinanceiro() const
 void TdmGerador2026::PagamentoFinanceiro()
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
-        const TField& numero = r.Coluna("NUMEMPENHO");
-        const TField& ano = r.Coluna("ANOEMPENHO");
-        const TField& mes = r.Coluna("MESEMPENHO");
-        const TField& anoPagamento = r.Coluna("ANOPAGAMENTO");
-        const TField& pagamento = r.Coluna("NUMPAGAMENTO");
+        const TNumeroEmpenho empenho(r);
+        const TAnoNumero pagamento(r, "ANOPAGAMENTO", "NUMPAGAMENTO", "numeroPagamento");
         const TField& liquidacao = r.Coluna("NUMLIQUIDACAO");
         const TField& tipoPagamento = r.Coluna("TIPOPAGAMENTO");
-        TField& fNumero = r.Campo("numeroEmpenho");
-        TField& fPagamento = r.Campo("numeroPagamento");
         TField& fRegistro = r.Campo("numeroRegistro");
         TField& fTipoPagamento = r.Campo("tipoPagamento");
-        return [=, this, &r, &numero, &ano, &mes, &anoPagamento, &pagamento, &liquidacao, &tipoPagamento, &fNumero,
-                &fPagamento, &fRegistro, &fTipoPagamento] {
-            fNumero.SetAsString(NumeroEmpenho(ano.Value(), mes.Value(), numero.Value()));
-            r.Poe(fPagamento, u"S", anoComNumero(anoPagamento.Value(), pagamento.Value()), 13);
+        return [this, &r, empenho, pagamento, &liquidacao, &tipoPagamento, &fRegistro, &fTipoPagamento] {
+            empenho.Poe(*this);
+            pagamento.Poe(r);
             r.Poe(fRegistro, u"S", comZeros(liquidacao.Value(), 13), 13);
             fTipoPagamento.SetAsString(CompletaZerosEsquerda(tipoPagamento.AsString(), 2));
         };
