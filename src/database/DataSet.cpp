@@ -480,15 +480,16 @@ void TDataSet::rebuildView() const
         fitCursor();
 }
 
-// In view order: whether key `a` comes before row `b`, on the index's fields.
-bool TDataSet::keyBefore(const std::vector<int>& idx, const std::vector<TValue>& a, const Row& b) const
+// In view order, key `a` against row `b` on the index's first a.size()
+// fields: negative when the key comes first, positive when the row does.
+int TDataSet::keyOrder(const std::vector<int>& idx, const std::vector<TValue>& a, const Row& b) const
 {
     for (size_t j = 0; j < a.size(); ++j) {
         const int c = TValue::compare(a[j], b.values.Value(idx[j]));
         if (c != 0)
-            return m_indexDescending ? c > 0 : c < 0;
+            return m_indexDescending ? -c : c;
     }
-    return false;
+    return 0;
 }
 
 size_t TDataSet::sortedPlace(const Row& row) const
@@ -499,7 +500,7 @@ size_t TDataSet::sortedPlace(const Row& row) const
     for (int i : idx)
         key.push_back(row.values.Value(i));
     const auto at = std::upper_bound(m_view.begin(), m_view.end(), key,
-                                     [&](const std::vector<TValue>& k, const Row* r) { return keyBefore(idx, k, *r); });
+                                     [&](const std::vector<TValue>& k, const Row* r) { return keyOrder(idx, k, *r) < 0; });
     return size_t(at - m_view.begin());
 }
 
@@ -959,14 +960,8 @@ int TDataSet::findInView(const std::vector<int>& idx, const std::vector<TValue>&
         // in the sorted view, from the first row not before the wanted key.
         const std::vector<int> index = fieldIndexes(m_indexFieldNames);
         if (idx.size() <= index.size() && std::equal(idx.begin(), idx.end(), index.begin())) {
-            const auto at = std::partition_point(m_view.begin(), m_view.end(), [&](const Row* r) {
-                for (size_t j = 0; j < wanted.size(); ++j) {
-                    const int c = TValue::compare(r->values.Value(idx[j]), wanted[j]);
-                    if (c != 0)
-                        return m_indexDescending ? c > 0 : c < 0;
-                }
-                return false;
-            });
+            const auto at = std::partition_point(m_view.begin(), m_view.end(),
+                                                 [&](const Row* r) { return keyOrder(idx, wanted, *r) > 0; });
             for (auto it = at; it != m_view.end(); ++it) {
                 bool same = true, match = true;
                 for (size_t k = 0; k < idx.size() && same; ++k) {

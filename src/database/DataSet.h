@@ -346,7 +346,7 @@ private:
     bool fieldIsNull(int index) const;
     Row* currentRow() const;
     std::vector<int> fieldIndexes(const QString& names) const;
-    bool keyBefore(const std::vector<int>& idx, const std::vector<TValue>& a, const Row& b) const;
+    int keyOrder(const std::vector<int>& idx, const std::vector<TValue>& a, const Row& b) const;
     // Where a row appended to a sorted view goes: after every row whose key is not greater.
     size_t sortedPlace(const Row& row) const;
     int findInView(const std::vector<int>& idx, const std::vector<TValue>& values, unsigned options) const;
