@@ -141,6 +141,13 @@ void TFDConnection::Close()
 
 bool TFDConnection::Ping() { return m_att && m_att->Alive(); }
 
+QString TFDConnection::ServerVersion()
+{
+    Open();
+    UpdateActivity();
+    return m_att->EngineVersion();
+}
+
 void TFDConnection::StartTransaction()
 {
     Open();

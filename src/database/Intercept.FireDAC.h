@@ -66,6 +66,9 @@ public:
     void SetConnected(bool on) { on ? Open() : Close(); }
     // Asks the server whether the link still works (false after a lost connection).
     bool Ping();
+    // The version text of the engine serving this connection (connects first):
+    // the embedded engine for a bare path, the server for "host/port:path".
+    QString ServerVersion();
 
     // Events as the data modules bind them.
     std::function<void(TFDConnection&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
