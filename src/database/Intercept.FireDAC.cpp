@@ -425,6 +425,8 @@ void TFDQuery::DoBeforeOpen()
     m_connection->UpdateActivity();
 }
 
+bool TFDQuery::ChecksRequiredFields() const { return !m_connection || m_connection->CheckRequired(); }
+
 void TFDQuery::InternalOpen()
 {
     endReading(false);
