@@ -799,8 +799,9 @@ void TDataSet::Post()
     DoAfterBeforePostEvent();
     // A required field left empty stops the post here, worded as the platform
     // words it, instead of reaching the server at save time. The record stays
-    // in edit so the user can fill it.
-    for (int i = 0; i < FieldCount(); ++i) {
+    // in edit so the user can fill it. Where the check is off, the database
+    // decides (a column default or a trigger may fill the field).
+    for (int i = 0; ChecksRequiredFields() && i < FieldCount(); ++i) {
         const TField& f = Fields(i);
         if (f.Required() && f.IsNull())
             throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f.DisplayLabel()));

@@ -282,6 +282,8 @@ protected:
     virtual void DoBeforePost() {}
     // Runs after the BeforePost hook, when the values about to be posted are final.
     virtual void DoAfterBeforePostEvent() {}
+    // Whether a post refuses a row whose required field is empty.
+    virtual bool ChecksRequiredFields() const { return true; }
     virtual void DoBeforeDelete() {}
     // Before a close forgets the rows' cursor.
     virtual void InternalClose() {}

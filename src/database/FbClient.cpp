@@ -162,6 +162,26 @@ bool Attachment::Alive()
     return ok;
 }
 
+QString Attachment::EngineVersion()
+{
+    if (!m_att)
+        throw EDatabaseError(QStringLiteral("The connection is not open"));
+    Status st;
+    const unsigned char ask[] = {isc_info_firebird_version, isc_info_end};
+    unsigned char reply[1024] = {};
+    Call(st, [&] { m_att->getInfo(st.get(), sizeof(ask), ask, sizeof(reply), reply); });
+    // isc_info_firebird_version, a two-byte length, then a count of texts, each
+    // a length byte and the text: the engine's own first, then the network
+    // layers a remote attachment went through.
+    if (reply[0] != isc_info_firebird_version)
+        throw EDatabaseError(QStringLiteral("The database engine did not report its version"));
+    const unsigned len = unsigned(reply[1]) | (unsigned(reply[2]) << 8);
+    const unsigned char* data = reply + 3;
+    if (len < 2 || 3 + len > sizeof(reply) || data[0] == 0 || 1u + data[1] > len - 1)
+        throw EDatabaseError(QStringLiteral("The database engine did not report its version"));
+    return QString::fromLatin1(reinterpret_cast<const char*>(data + 2), data[1]);
+}
+
 // ------------------------------------------------------------------ transaction
 
 Transaction::Transaction(Attachment& att, bool snapshot)
@@ -723,39 +743,6 @@ QString ParseNamedParams(const QString& sql, QStringList* names)
         }
     }
     return out;
-}
-
-// ------------------------------------------------------------------ services
-
-QString ServerVersion(const QString& server, const QString& user, const QString& password)
-{
-    Status st;
-    Ref<IXpbBuilder> spb(Call(st, [&] { return Util()->getXpbBuilder(st.get(), IXpbBuilder::SPB_ATTACH, nullptr, 0); }));
-    const QByteArray u = user.toUtf8(), p = password.toUtf8();
-    spb->insertString(st.get(), isc_spb_user_name, u.constData());
-    st.Check();
-    spb->insertString(st.get(), isc_spb_password, p.constData());
-    st.Check();
-    const QByteArray name = (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toUtf8();
-    IProvider* prov = Master()->getDispatcher();
-    Ref<IService> svc(prov->attachServiceManager(st.get(), name.constData(), spb->getBufferLength(st.get()), spb->getBuffer(st.get())));
-    prov->release();
-    st.Check();
-    const unsigned char ask[] = {isc_info_svc_server_version};
-    unsigned char reply[1024] = {};
-    svc->query(st.get(), 0, nullptr, sizeof(ask), ask, sizeof(reply), reply);
-    st.Check();
-    QString version;
-    if (reply[0] == isc_info_svc_server_version) {
-        const unsigned len = unsigned(reply[1]) | (unsigned(reply[2]) << 8);
-        version = QString::fromLatin1(reinterpret_cast<const char*>(reply + 3), int(std::min(len, 1000u)));
-    }
-    svc->detach(st.get());
-    if (st.get()->getState() & IStatus::STATE_ERRORS)
-        st.get()->clearException();
-    else
-        (void)svc.release();
-    return version;
 }
 
 } // namespace fb

@@ -88,6 +88,10 @@ public:
     int Dialect() const { return m_dialect; }
     // Pings the server: false when the connection is lost.
     bool Alive();
+    // The version text of the engine that serves this attachment ("LI-V3.0.11.33637
+    // Firebird 3.0"): the embedded engine for a bare path, the server otherwise.
+    // Asked over the attachment itself, so no other listener is needed.
+    QString EngineVersion();
     void Detach() noexcept;
 
 private:
@@ -196,8 +200,5 @@ private:
 // Replaces ":NAME" parameters by "?" (outside literals, quoted names and comments)
 // and answers the names in order of appearance.
 QString ParseNamedParams(const QString& sql, QStringList* names);
-
-// Asks the services manager of a server for its version text ("LI-V3.0.11.33637 Firebird 3.0").
-QString ServerVersion(const QString& server, const QString& user, const QString& password);
 
 } // namespace fb

@@ -141,6 +141,13 @@ void TFDConnection::Close()
 
 bool TFDConnection::Ping() { return m_att && m_att->Alive(); }
 
+QString TFDConnection::ServerVersion()
+{
+    Open();
+    UpdateActivity();
+    return m_att->EngineVersion();
+}
+
 void TFDConnection::StartTransaction()
 {
     Open();
@@ -417,6 +424,8 @@ void TFDQuery::DoBeforeOpen()
         throw EProgrammingError(QStringLiteral("%1: query without a connection").arg(Name()));
     m_connection->UpdateActivity();
 }
+
+bool TFDQuery::ChecksRequiredFields() const { return !m_connection || m_connection->CheckRequired(); }
 
 void TFDQuery::InternalOpen()
 {

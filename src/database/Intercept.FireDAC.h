@@ -66,9 +66,18 @@ public:
     void SetConnected(bool on) { on ? Open() : Close(); }
     // Asks the server whether the link still works (false after a lost connection).
     bool Ping();
+    // The version text of the engine serving this connection (connects first):
+    // the embedded engine for a bare path, the server for "host/port:path".
+    QString ServerVersion();
 
     // Events as the data modules bind them.
     std::function<void(TFDConnection&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
+
+    // Whether the queries of this connection refuse, on post, a row whose
+    // required (NOT NULL) column is empty. On by default; a connection whose
+    // rows the database completes (column defaults, triggers) turns it off.
+    bool CheckRequired() const { return m_checkRequired; }
+    void SetCheckRequired(bool on) { m_checkRequired = on; }
 
     // Time of the last command, guarded by the connection's lock.
     void UpdateActivity();
@@ -122,6 +131,7 @@ private:
     mutable QMutex m_activityLock;
     QDateTime m_lastActivity;
     std::map<QString, TTableKeys> m_keys;
+    bool m_checkRequired = true;
     // Queries whose rows are still being read; closing reads the rest first.
     std::vector<TFDQuery*> m_reading;
 };
@@ -176,6 +186,7 @@ protected:
     void InternalClose() override;
     bool FetchRows() override;
     void DoBeforeOpen() override;
+    bool ChecksRequiredFields() const override;
     // After the definitions are built from the result: relax the surrogate-key and
     // partition columns (unless the developer mode keeps the database's rules).
     virtual void AdjustFieldDefs(std::vector<TFieldDef>& defs);

@@ -117,6 +117,49 @@ TEST(FireDAC, KeyAndPartitionRelaxation)
     EXPECT_FALSE(q.Fields(0).InUpdateKey());
 }
 
+// Whether a post refuses an empty NOT NULL column is the connection's choice:
+// where it is off, the row reaches the database, whose column default fills
+// what it can and whose constraint refuses the rest at save time.
+TEST(FireDAC, RequiredCheckIsAPropertyOfTheConnection)
+{
+    TestDatabase db(QStringLiteral("ALTER TABLE TESTE_CADASTRO ALTER CODIGO SET DEFAULT 'PADRAO';"));
+    for (bool verifica : {true, false}) {
+        SCOPED_TRACE(verifica ? "check on" : "check off");
+        auto c = db.Connect();
+        EXPECT_TRUE(c->CheckRequired()); // on unless turned off
+        c->SetCheckRequired(verifica);
+        TFDQuery q(c.get());
+        q.SetCachedUpdates(true);
+        q.Open(QStringLiteral("SELECT PK_TESTE_CADASTRO, DB, EMPRESA, CODIGO, NOME FROM TESTE_CADASTRO"));
+        ASSERT_TRUE(q.FieldByName(QStringLiteral("CODIGO")).Required());
+        q.Append();
+        q.FieldByName(QStringLiteral("DB")).SetAsInteger(1);
+        q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("Sem código"));
+        if (verifica) {
+            try {
+                q.Post();
+                FAIL() << "an empty required field was posted";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("Field 'EMPRESA' must have a value"));
+            }
+            EXPECT_EQ(q.State(), TDataSetState::dsInsert);
+            q.Cancel();
+            continue;
+        }
+        q.Post();
+        EXPECT_EQ(q.State(), TDataSetState::dsBrowse);
+        // EMPRESA has no default: the database refuses the row and the change log stays.
+        EXPECT_THROW(q.ApplyUpdates(), EDatabaseError);
+        EXPECT_EQ(q.ChangeCount(), 1);
+        q.Edit();
+        q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(3);
+        q.Post();
+        q.ApplyUpdates();
+        EXPECT_EQ(Linhas(*c, QStringLiteral("SELECT EMPRESA, CODIGO, NOME FROM TESTE_CADASTRO")),
+                  QStringList{QStringLiteral("3|PADRAO|Sem código")});
+    }
+}
+
 TEST(FireDAC, CachedUpdatesApplyInsertEditDeleteInOneTransaction)
 {
     TestDatabase db(QStringLiteral(

@@ -9,6 +9,9 @@ TDmFD::TDmFD()
 {
     QRATUALIZA.SetCachedUpdates(true);
     qryAux.SetCachedUpdates(true);
+    // The suite's columns that its defaults and triggers fill stay empty on
+    // this connection's rows until the database fills them.
+    FDCnx.SetCheckRequired(false);
     FDCnx.BeforeConnect = [this](TFDConnection& c) { FDCnxBeforeConnect(c); };
     FDCnx.AfterConnect = [this](TFDConnection& c) { FDCnxAfterConnect(c); };
 }
@@ -39,6 +42,8 @@ void TDmFD::FDCnxBeforeConnect(TFDConnection& Sender)
     p.Add(QStringLiteral("ServerCharSet=WIN1252"));
     p.Add(QStringLiteral("SQLDialect=3"));
     p.Add(QStringLiteral("UseUnicode=False"));
+    // Rows with empty NOT NULL columns go to the database, which completes them.
+    Sender.SetCheckRequired(false);
     // Always the database the main connection opened, whatever the settings say
     // now, and with its connect timeout: a dead server fails as fast here.
     if (DM) {

@@ -13,6 +13,20 @@ TdmSLogFD* dmSLogFD = nullptr;
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
+// A LIKE pattern that matches `texto` and nothing else: its wildcards and the
+// escape character itself are escaped with "\" (the statement says ESCAPE '\').
+QString PadraoLikeLiteral(const QString& texto)
+{
+    QString padrao;
+    padrao.reserve(texto.size());
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            padrao += QLatin1Char('\\');
+        padrao += c;
+    }
+    return padrao;
+}
+
 // The key columns of a table; the table name travels as a parameter.
 const QString SQL_CHAVE_INICIO = QStringLiteral(
     "SELECT C.RDB$RELATION_NAME AS TABELA, I.RDB$FIELD_NAME AS CAMPO, I.RDB$FIELD_POSITION AS POSICAO, "
@@ -190,14 +204,17 @@ TValue TdmSLogFD::getUsuarioCPF(const QString& usuario, const QString& cpf)
     if (sqlAux.Connection() && sqlAux.Connection()->Connected()) {
         vUsuarioAtivo = usuario.trimmed();
         vUsuarioCPF.clear();
-        // Cast so that a name longer than the column finds nothing instead of failing.
-        QString sql = QStringLiteral("SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE CAST(:NOME AS VARCHAR(8191))) ");
+        // Cast so that a name longer than the column finds nothing instead of
+        // failing; escaped so that a "_" or "%" in the name matches only itself
+        // and another user's CPF is never taken.
+        QString sql = QStringLiteral(
+            "SELECT FIRST 1 CPF FROM SENHA WHERE (TRIM(UPPER(NOME)) LIKE CAST(:NOME AS VARCHAR(8191)) ESCAPE '\\') ");
         if (DM && DM->CadCli && DM->CadCli->EstruturaDB())
             sql += DM->CadCli->FiltraDB(QString(), QStringLiteral("AND")) + QLatin1Char(' ');
         sql += QStringLiteral("ORDER BY CPF DESC");
         sqlAux.Close();
         sqlAux.SetSQL(sql);
-        sqlAux.ParamByName(QStringLiteral("NOME")).SetAsString(usuario.trimmed().toUpper());
+        sqlAux.ParamByName(QStringLiteral("NOME")).SetAsString(PadraoLikeLiteral(usuario.trimmed().toUpper()));
         sqlAux.Open();
         if (!sqlAux.IsEmpty()) {
             const QString achado = sqlAux.FieldByName(QStringLiteral("CPF")).AsString();

@@ -3,7 +3,6 @@
 #include "BaseDados.h"
 #include "BaseDadosFD.h"
 #include "Exceptions.h"
-#include "FbClient.h"
 #include "IniFile.h"
 #include "Intercept.FireDAC.h"
 #include "Platform.h"
@@ -128,59 +127,7 @@ QString TLogDB::UsuarioSO(const QString& nome)
     return nome.isEmpty() || nome.size() >= 20 ? QStringLiteral("Unknown") : nome;
 }
 
-TParamsConfig TLogDB::ParamsConfig(const TFDConnection& connection)
-{
-    const auto& p = connection.Params();
-    TParamsConfig config;
-    const QString server = p.Value(QStringLiteral("Server")).trimmed();
-    if (!server.isEmpty())
-        config.Server_Port_Database = server + QLatin1Char('/') + p.Value(QStringLiteral("Port")).trimmed() +
-                                      QLatin1Char(':') + p.Database().trimmed();
-    else
-        config.Server_Port_Database = p.Database();
-    config.User_Name = p.Value(QStringLiteral("User_Name"));
-    config.Password = p.Value(QStringLiteral("Password"));
-    SeparaServidorPortaBanco(config);
-    return config;
-}
-
-void TLogDB::SeparaServidorPortaBanco(TParamsConfig& c)
-{
-    const QString text = c.Server_Port_Database;
-    if (text.trimmed().isEmpty())
-        return;
-    const qsizetype colons = text.count(QLatin1Char(':'));
-    // A Windows path brings its own drive colon: only a second colon marks a
-    // server in front of it. A bare path keeps the starting server and port.
-    const bool temServidor = text.contains(QLatin1Char('\\')) ? colons >= 2 : colons == 1;
-    if (!temServidor) {
-        c.Database = text.trimmed();
-        c.Local = c.Server.isEmpty();
-        return;
-    }
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    const QString servidor = text.left(colon);
-    c.Database = text.mid(colon + 1).trimmed();
-    const qsizetype slash = servidor.indexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        c.Server = servidor.left(slash).trimmed();
-        c.Port = servidor.mid(slash + 1).trimmed();
-    } else {
-        // Only "host/port" names a server here: "host:path" without a port
-        // leaves the server empty and the engine of this machine is asked.
-        c.Server.clear();
-    }
-    c.Local = c.Server.isEmpty();
-}
-
-QString TLogDB::VersaoServidor(const TFDConnection& connection)
-{
-    const TParamsConfig c = ParamsConfig(connection);
-    QString servidor;
-    if (!c.Local)
-        servidor = c.Port.isEmpty() ? c.Server : c.Server + QLatin1Char('/') + c.Port;
-    return fb::ServerVersion(servidor, c.User_Name.trimmed(), c.Password.trimmed());
-}
+QString TLogDB::VersaoServidor(TFDConnection& connection) { return connection.ServerVersion(); }
 
 TSessaoLogDB TLogDB::ColetaSessao(TFDConnection& connection)
 {

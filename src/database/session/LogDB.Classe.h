@@ -69,19 +69,6 @@ struct TSessaoLogDB {
     QString servidorFB; // SESSION_CONECTADO_FB
 };
 
-// Where the services manager that answers the server version lives.
-struct TParamsConfig {
-    QString Server_Port_Database;
-    QString Server = QStringLiteral("localhost");
-    QString Port = QStringLiteral("3050");
-    QString Database;
-    QString User_Name;
-    QString Password;
-    // No server is named: ask the engine on this machine through the local
-    // protocol instead of "localhost" over TCP/IP.
-    bool Local = false;
-};
-
 class TLogDB final : public ILogDB, public std::enable_shared_from_this<TLogDB> {
 public:
     // A new session object on `connection` (no instance is shared). Connects a
@@ -101,12 +88,10 @@ public:
 
     // The session values of this program on this machine for `connection`.
     static TSessaoLogDB ColetaSessao(TFDConnection& connection);
-    // The services-manager location and login taken from the connection's parameters.
-    static TParamsConfig ParamsConfig(const TFDConnection& connection);
-    // Splits "host/port:database" (or a bare database) into its parts.
-    static void SeparaServidorPortaBanco(TParamsConfig& config);
-    // The version text of the server behind the connection ("LI-V3.0.11.33637 Firebird 3.0").
-    static QString VersaoServidor(const TFDConnection& connection);
+    // The version text of the engine that serves the connection ("LI-V3.0.11.33637
+    // Firebird 3.0"), asked over the connection itself: an embedded installation
+    // has no server to ask.
+    static QString VersaoServidor(TFDConnection& connection);
     // The value of SESSION_WEB for an executable path.
     static QString SessaoWeb(const QString& exePath);
     // The value of SESSION_COMPUTADOR from a computer name and an address.

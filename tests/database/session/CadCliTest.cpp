@@ -1,7 +1,9 @@
 #include "BaseDados.h"
 #include "BaseDadosFD.h"
+#include "Exceptions.h"
 #include "IniFile.h"
 #include "Intercept.FireDAC.h"
+#include "LogDB.Classe.h"
 #include "Platform.h"
 #include "RecordingUi.h"
 #include "QtPrinters.h"
@@ -126,6 +128,62 @@ TEST(StartUp, MainAndSessionConnectionsOpenTheExercisesDatabase)
         dm.Conexao.Close();
         DM = nullptr;
     }
+}
+
+// An embedded installation (no server anywhere): the session connection
+// announces the session and the user, and leaves empty NOT NULL columns to the
+// database, while the main connection refuses them on post.
+TEST(StartUp, EmbeddedSessionConnectionAnnouncesTheUserAndLetsTheDatabaseCompleteRows)
+{
+    TestInstalacao inst;
+    inst.Exec(QStringLiteral("INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (1, '2026', 'MUNICIPIO DEMO');"
+                             "ALTER TABLE TESTE_CADASTRO ALTER CODIGO SET DEFAULT 'PADRAO';"));
+    RecordingUi ui;
+    InstalaAnuncioSessao();
+    BaseDados::SessaoNomeUsuario = QStringLiteral("MARIA");
+    TDM dm;
+    DM = &dm;
+    dm.DataModuleCreate();
+    TDmFD fd;
+    fd.DataModuleCreate();
+    fd.FDCnx.Open();
+
+    auto contexto = [&](const char* variavel) {
+        return fd.FDCnx
+            .ExecSQLScalar(QStringLiteral("SELECT RDB$GET_CONTEXT('USER_SESSION', :V) FROM RDB$DATABASE"),
+                           {{QStringLiteral("V"), QString::fromLatin1(variavel)}})
+            .toString();
+    };
+    EXPECT_EQ(contexto("SESSION_USER"), QStringLiteral("MARIA"));
+    EXPECT_TRUE(contexto("SESSION_CONECTADO_FB").endsWith(QStringLiteral(" Firebird 3.0")))
+        << contexto("SESSION_CONECTADO_FB").toStdString();
+
+    EXPECT_FALSE(fd.FDCnx.CheckRequired());
+    EXPECT_TRUE(dm.Conexao.CheckRequired());
+    const QString sql = QStringLiteral("SELECT DB, EMPRESA, CODIGO, NOME FROM TESTE_CADASTRO");
+    auto novo = [&](TFDQuery& q, int empresa) {
+        q.SetCachedUpdates(true);
+        q.Open(sql);
+        q.Append();
+        q.FieldByName(QStringLiteral("DB")).SetAsInteger(1);
+        q.FieldByName(QStringLiteral("EMPRESA")).SetAsInteger(empresa);
+        q.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("SEM CODIGO"));
+    };
+    TFDQuery principal(&dm.Conexao);
+    novo(principal, 1);
+    EXPECT_THROW(principal.Post(), EDatabaseError);
+    principal.Cancel();
+    TFDQuery sessao(&fd.FDCnx);
+    novo(sessao, 2);
+    sessao.Post();
+    sessao.ApplyUpdates();
+    EXPECT_EQ(Linhas(fd.FDCnx, sql), QStringList{QStringLiteral("1|2|PADRAO|SEM CODIGO")});
+
+    TDmFD::AnunciaSessao = nullptr;
+    BaseDados::SessaoNomeUsuario.clear();
+    fd.FDCnx.Close();
+    dm.Conexao.Close();
+    DM = nullptr;
 }
 
 TEST(StartUp, RetornaEntidadeUsesTheEntityOnlyWhenItPrintsItsOwnName)

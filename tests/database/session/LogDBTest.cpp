@@ -78,7 +78,7 @@ TEST_F(LogDBTest, IniciaLogAnnouncesTheSessionInOrderThroughTheServer)
     EXPECT_TRUE(chamadas[4].second.startsWith(Platform::HostName().left(15))) << chamadas[4].second.toStdString();
     EXPECT_EQ(chamadas[5].second, u"SERVIDOR"_s);
     EXPECT_EQ(chamadas[6].second, TLogDB::UsuarioSO(Platform::OsUserName()));
-    // Asked of the services manager of the server the connection goes through.
+    // Asked of the server the connection goes through.
     EXPECT_TRUE(QRegularExpression(u"^[A-Z]{2}-V3\\.0\\.\\d+\\.\\d+ Firebird 3\\.0$"_s).match(chamadas[7].second).hasMatch())
         << chamadas[7].second.toStdString();
     // Trimmed, and the quote travels as data.
@@ -88,14 +88,20 @@ TEST_F(LogDBTest, IniciaLogAnnouncesTheSessionInOrderThroughTheServer)
               u"D'ÁVILA"_s);
 }
 
-TEST_F(LogDBTest, BarePathAsksTheDefaultServerAndDefaultsTheConnectionKind)
+TEST_F(LogDBTest, EmbeddedConnectionAnnouncesTheEmbeddedEngineAndDefaultsTheConnectionKind)
 {
+    // A bare path opens with the engine of this process: its version is the
+    // one announced, whether or not a server runs on this machine.
     auto c = db.Connect();
     TLogDB::GetInstance(c.get())->iniciaLog();
     const auto chamadas = Chamadas(*c);
     ASSERT_EQ(chamadas.size(), 8u);
     EXPECT_EQ(chamadas[5], Chamada(u"SESSION_TIPOCNX"_s, u"TERMINAL"_s));
-    EXPECT_TRUE(chamadas[7].second.contains(u"Firebird 3.0"_s)) << chamadas[7].second.toStdString();
+    const QString motor = c->ExecSQLScalar(u"SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE"_s).toString();
+    EXPECT_TRUE(QRegularExpression(u"^[A-Z]{2}-V%1\\.\\d+ Firebird 3\\.0$"_s.arg(QRegularExpression::escape(motor)))
+                    .match(chamadas[7].second)
+                    .hasMatch())
+        << chamadas[7].second.toStdString() << " / " << motor.toStdString();
 }
 
 TEST_F(LogDBTest, GetInstanceAnnouncesOnlyWhenItHadToConnect)
@@ -122,15 +128,27 @@ TEST_F(LogDBTest, GetInstanceWithoutConnectionRaises)
     }
 }
 
-TEST_F(LogDBTest, AFailedServerVersionLeavesTheSessionUntouched)
+TEST_F(LogDBTest, TheVersionIsAskedOfTheConnectionNotOfTheServerItsParametersName)
 {
+    // Nobody answers on port 1 of this machine: the open connection does.
     auto c = db.Connect(true);
-    // Nobody answers services on port 1 of this machine.
-    c->Params().SetDatabase(db.Path());
     c->Params().SetValue(u"Server"_s, u"127.0.0.1"_s);
     c->Params().SetValue(u"Port"_s, u"1"_s);
+    TLogDB::GetInstance(c.get())->iniciaLog();
+    const auto chamadas = Chamadas(*c);
+    ASSERT_EQ(chamadas.size(), 8u);
+    EXPECT_EQ(chamadas[7].first, u"SESSION_CONECTADO_FB"_s);
+    EXPECT_TRUE(chamadas[7].second.endsWith(u" Firebird 3.0"_s)) << chamadas[7].second.toStdString();
+}
+
+TEST_F(LogDBTest, ALostConnectionFailsTheAnnouncementWithADatabaseError)
+{
+    auto c = db.Connect(true);
+    auto outra = db.Connect(true);
+    outra->ExecSQL(u"DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID"_s,
+                   {{u"ID"_s, c->ExecSQLScalar(u"SELECT CURRENT_CONNECTION FROM RDB$DATABASE"_s)}});
     EXPECT_THROW(TLogDB::GetInstance(c.get())->iniciaLog(), EDatabaseError);
-    EXPECT_TRUE(Chamadas(*c).empty());
+    EXPECT_TRUE(Chamadas(*outra).empty());
 }
 
 TEST_F(LogDBTest, IgnoredTablesAccumulateOnOneInstanceAndAFreshEmptyCallClears)
@@ -171,46 +189,6 @@ TEST_F(LogDBTest, SessionHookAnnouncesTheHandOffUser)
     EXPECT_EQ(chamadas.back(), Chamada(u"SESSION_USER"_s, u"MARIA"_s));
     TDmFD::AnunciaSessao = nullptr;
     BaseDados::SessaoNomeUsuario.clear();
-}
-
-TEST(LogDBServer, DatabaseTextSplitsIntoServerPortAndDatabase)
-{
-    struct Case {
-        QString text, server, port, database;
-        bool local;
-    };
-    const Case cases[] = {
-        {u"srv/3051:C:\\VELD\\VELD2026.FDB"_s, u"srv"_s, u"3051"_s, u"C:\\VELD\\VELD2026.FDB"_s, false},
-        // A bare path asks the default server on the default port.
-        {u"C:\\VELD\\VELD2026.FDB"_s, u"localhost"_s, u"3050"_s, u"C:\\VELD\\VELD2026.FDB"_s, false},
-        {u"/dados/veld.fdb"_s, u"localhost"_s, u"3050"_s, u"/dados/veld.fdb"_s, false},
-        {u"   "_s, u"localhost"_s, u"3050"_s, QString(), false},
-        // A host without a port names no server: the local engine is asked.
-        {u"srv:C:\\VELD\\VELD2026.FDB"_s, QString(), u"3050"_s, u"C:\\VELD\\VELD2026.FDB"_s, true},
-        {u"srv:/dados/veld.fdb"_s, QString(), u"3050"_s, u"/dados/veld.fdb"_s, true},
-        {u" 127.0.0.1 / 3050 : /dados/veld.fdb "_s, u"127.0.0.1"_s, u"3050"_s, u"/dados/veld.fdb"_s, false},
-    };
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.text.toStdString());
-        TParamsConfig c;
-        c.Server_Port_Database = k.text;
-        TLogDB::SeparaServidorPortaBanco(c);
-        EXPECT_EQ(c.Server, k.server);
-        EXPECT_EQ(c.Port, k.port);
-        EXPECT_EQ(c.Database, k.database);
-        EXPECT_EQ(c.Local, k.local);
-    }
-
-    // Separate server and port parameters win over the database text.
-    TFDConnection cnx;
-    cnx.Params().SetValue(u"Server"_s, u" srv "_s);
-    cnx.Params().SetValue(u"Port"_s, u"3052"_s);
-    cnx.Params().SetDatabase(u"C:\\VELD\\VELD2026.FDB"_s);
-    cnx.Params().SetValue(u"User_Name"_s, u"U"_s);
-    const TParamsConfig c = TLogDB::ParamsConfig(cnx);
-    EXPECT_EQ(c.Server_Port_Database, u"srv/3052:C:\\VELD\\VELD2026.FDB"_s);
-    EXPECT_EQ(c.Server + u"/"_s + c.Port, u"srv/3052"_s);
-    EXPECT_EQ(c.User_Name, u"U"_s);
 }
 
 TEST(LogDBServer, SessionValuesOfTheMachine)

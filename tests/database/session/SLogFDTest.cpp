@@ -253,7 +253,11 @@ TEST_F(SLogFDTest, CpfComesFromTheCallerOrFromSenhaOncePerUser)
             "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'MARIA', '222.222.222-22');"
             "INSERT INTO SENHA (DB, NOME, CPF) VALUES (2, 'PEDRO', '333.333.333-33');"
             "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'ANA', ' .-. ');"
-            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'D''ÁVILA', '444.444.444-44');"_s,
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'D''ÁVILA', '444.444.444-44');"
+            // Names that a wildcard in another user's name would match.
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'JOAOXSILVA', '777.777.777-77');"
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'LUIZ\\SA', '888.888.888-88');"
+            "INSERT INTO SENHA (DB, NOME, CPF) VALUES (1, 'BETO_100%', '999.999.999-99');"_s,
             1);
     slog->ConLOG.Open();
     struct Caso {
@@ -269,6 +273,13 @@ TEST_F(SLogFDTest, CpfComesFromTheCallerOrFromSenhaOncePerUser)
         {u"ANA"_s, QString(), TValue()},
         {u"d'ávila"_s, QString(), TValue(u"444.444.444-44"_s)},
         {QString(300, u'X'), QString(), TValue()}, // longer than the column: no match, no error
+        // "_", "%" and the escape character match only themselves.
+        {u"JOAO_SILVA"_s, QString(), TValue()},
+        {u"JOAO%"_s, QString(), TValue()},
+        {u"%"_s, QString(), TValue()},
+        {u"LUIZ_SA"_s, QString(), TValue()},
+        {u"luiz\\sa"_s, QString(), TValue(u"888.888.888-88"_s)},
+        {u"BETO_100%"_s, QString(), TValue(u"999.999.999-99"_s)},
     };
     for (const Caso& k : casos)
         EXPECT_EQ(slog->getUsuarioCPF(k.usuario, k.cpf), k.esperado) << k.usuario.toStdString();
