@@ -8,7 +8,7 @@ constexpr C kColunasAlteracoesLeis[] = {
     {"numeroLeiAlteracao", "NUMLEIALTERACAO", "S", 20},
     {"dataPublicacaoLeiAlteracao", "DATAPUBLEIALTERACAO", "D", 10},
     {"lei", "LEI", "S", 2},
-    {"percentualCreditoAdicional", "AUTPERC", "S", 3},
+    {"percentualCreditoAdicional", "AUTPERC", "V", 2},
 };
 constexpr C kColunasAlteracaoDotacao[] = {
     {"idOrgao", "CODORGAO", "I", 2},
@@ -27,6 +27,14 @@ constexpr C kColunasAlteracaoDotacao[] = {
     {"valorAlteracao", "VALORALTERACAO", "V", 2},
     {"sinal", "SINAL", "S", 1},
 };
+// Law numbers are compared as text of one width, wider than any law-number
+// column of the suite: a narrower cast of a longer number ends the query with
+// a truncation error, and one narrower than the other side's would tell two
+// different numbers apart by their first characters only.
+QString leiComoTexto(const char* coluna)
+{
+    return QStringLiteral("CAST(%1 AS VARCHAR(100))").arg(QLatin1String(coluna));
+}
 } // namespace
 
 void TdmGerador2026::AlteracoesLeis()
@@ -39,8 +47,7 @@ void TdmGerador2026::AlteracoesLeis()
                      : QStringLiteral(" AND EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = ").arg(data) +
                            exercicio;
     };
-    // Laws behind the decrees of the period, the budget law itself aside
-    // (compared as text wide enough for a number written with its year).
+    // Laws behind the decrees of the period, the budget law itself aside.
     // A law with several decrees takes the earliest publication among them.
     const QString decretos =
         QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio +
@@ -48,17 +55,17 @@ void TdmGerador2026::AlteracoesLeis()
                        "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = A.LEI") +
         FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY 1 NULLS LAST, W.DECRETO) AS DATAPUBLEIALTERACAO, "
-                       "COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE CAST(Z.LEI AS VARCHAR(20)) = "
-                       "CAST(A.LEI AS VARCHAR(20)) AND Z.TIPOLEI = 'LOA'") +
+                       "COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
+        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") + QStringLiteral(" AND Z.TIPOLEI = 'LOA'") +
         FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
         QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY Z.PK_AUTORCAM), 0) AS AUTPERC, "
                        "'03' AS LEI FROM CADDECRETO A "
                        "INNER JOIN DESALD B ON B.DECRETO = A.DECRETO AND B.DB = A.DB "
                        "INNER JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = B.DB "
                        "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB "
-                       "WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE CAST(Z.LEI AS VARCHAR(30)) = "
-                       "CAST(A.LEI AS VARCHAR(30)) AND Z.DB = A.DB AND EXTRACT(YEAR FROM A.DTLEI) = "
-                       "EXTRACT(YEAR FROM Z.DTLEI))") +
+                       "WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE ") +
+        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") +
+        QStringLiteral(" AND Z.DB = A.DB AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI))") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTLAN"));
     // Plan alteration laws go under the client's own entity.
     const QString plano =
@@ -69,7 +76,17 @@ void TdmGerador2026::AlteracoesLeis()
         FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) +
         QStringLiteral(") AND B.DB = A.DB WHERE A.MODULO = 'ALT'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         periodo(QStringLiteral("A.DTINIALT"));
-    const QString sql = decretos + QStringLiteral(" UNION ALL ") + plano + QStringLiteral(" ORDER BY 7 DESC, 4, 1");
+    // At "14" the file lists every entity's laws, as the file of changes lists
+    // every entity's changes; a law that changed the lines of two entities is
+    // still one law, written once.
+    const bool filtra = anual ? uDm_Gerador2026::FiltraEntidade : true;
+    const QString leis = decretos + QStringLiteral(" UNION ALL ") + plano;
+    const QString sql =
+        (filtra ? leis
+                : QStringLiteral("SELECT MIN(EMPRESA) AS EMPRESA, MIN(CODUNDGESTORA) AS CODUNDGESTORA, EXERCICIO, "
+                                 "NUMLEIALTERACAO, DATAPUBLEIALTERACAO, AUTPERC, LEI FROM (") +
+                      leis + QStringLiteral(") L GROUP BY 3, 4, 5, 6, 7")) +
+        QStringLiteral(" ORDER BY 7 DESC, 4, 1");
     std::map<QString, TValue> params;
     if (anual) {
         params.emplace(QStringLiteral("INICIO"), TValue(dtini).toDate());
@@ -81,7 +98,7 @@ void TdmGerador2026::AlteracoesLeis()
     const QString correcao = QStringLiteral("Entre no Módulo Contas, em \"Despesa\" acesse \"Manutenção de Dotação\" "
                                             "sub-item \"Suplementação/Remanejamento\"> Preencha os Campo Necessários!");
     const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::AlteracoesLeis);
-    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, true, params}, kColunasAlteracoesLeis,
+    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, filtra, params}, kColunasAlteracoesLeis,
                 [this, correcao](TRegistroArquivo& registro) {
                     const TField& numero = registro.Coluna("NUMLEIALTERACAO");
                     const TField& data = registro.Coluna("DATAPUBLEIALTERACAO");

@@ -292,6 +292,8 @@ void TdmGerador2026::Credor()
     }
     // The first row of a creditor is the one written: by number, then entity.
     SQL(sql + QStringLiteral(" ORDER BY 1, 13"), filtro, params);
+    // The creditors whose problem is already logged (a creditor has a row per entity).
+    QSet<QString> relatados;
 
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
@@ -314,17 +316,19 @@ void TdmGerador2026::Credor()
             problema = QStringLiteral("CPF do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
                        QStringLiteral(") ") + QStringLiteral("Inválido!!!");
 
-        // A creditor is written once per identifier; creditors without a
-        // usable one are told apart by their number, so each gets its own row.
-        const QString chave = problema.isEmpty() ? identificador : QStringLiteral("#") + codif;
-        if (cdstemp.Lookup(QStringLiteral("codigo"), {chave}))
+        // Each creditor without a usable identifier gets its own problem, also
+        // when its identifier is already in the file (every blank one is "0"):
+        // the court takes an identifier once, so the file holds it once.
+        if (!problema.isEmpty() && !relatados.contains(codif)) {
+            relatados.insert(codif);
+            LOG(QStringLiteral("E"), problema, kCorrecaoFornecedor);
+        }
+        if (cdstemp.Lookup(QStringLiteral("codigo"), {identificador}))
             continue;
-        cdstemp.AppendRecord({chave});
+        cdstemp.AppendRecord({identificador});
 
         t.Append();
         poe(t, "idCredor", identificador);
-        if (!problema.isEmpty())
-            LOG(QStringLiteral("E"), problema, kCorrecaoFornecedor);
         poe(t, "data", Ret(u"D", valor(qryGeral, "DATA"), 10));
         poe(t, "nome", Ret(u"S", nome, 100));
         poe(t, "inscricaoEstadual", Ret(u"S", QString(), 15));
@@ -351,14 +355,15 @@ void TdmGerador2026::Credor()
 void TdmGerador2026::Departamento()
 {
     // Departments holding assets at the start of the year, or that booked a
-    // movement during the period.
+    // movement during the period; also those of a unit without a known entity,
+    // which the fixed assets file still lists.
     const QString sql =
         QStringLiteral("SELECT DISTINCT D.EMPRESA_DES AS EMPRESA, S.NOSET_SET AS SETORNOME, "
                        "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR "
                        "FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV AND P.DB = M.DB "
                        "JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV AND S.DB = M.DB "
                        "JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET AND D.DB = M.DB "
-                       "JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB "
+                       "LEFT JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB "
                        "WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND ((M.DT_CONTABIL <= :INICIO AND P.DATAE_PAT <= :INICIO "
                        "AND (P.DTPAG_PAT IS NULL OR P.DTPAG_PAT > :INICIO)) "
                        "OR (M.DT_CONTABIL BETWEEN :INICIO AND :FIM))") +

@@ -8,17 +8,18 @@ const QString kZero = QStringLiteral("CAST(0 AS NUMERIC(18,2))");
 
 void TdmGerador2026::Convenio()
 {
-    // A resource row without value is no part of the agreement.
+    // One record per resource row of an agreement, each with the agreement's
+    // own amounts; an agreement without value gives none.
     const QString sql =
         QStringLiteral("SELECT CD.FONINDUSO || CD.FONGRUPO || COALESCE(CD.FONCODIGO, '0000') || CD.VINGRUPO || CD.VINCODIGO "
                        "AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
-                       "A.DTVENC AS FIMVIGENCIA, CD.VALOR, CD.VALORCONTRAPARTIDA, "
+                       "A.DTVENC AS FIMVIGENCIA, A.VALOR, A.VALORCONTRAPARTIDA, "
                        "REPLACE(REPLACE(REPLACE(B.INSMF, '.', ''), '-', ''), '/', '') AS CNPJ, "
                        "CASE WHEN A.TIPO IN (1, 2, 3, 8) THEN '1' ELSE '2' END AS FORMAPARTICIPACAO "
                        "FROM CADCONV_DETALHE CD INNER JOIN CADCONV A ON A.CONVENIO = CD.CONVENIO AND A.DB = CD.DB "
                        "INNER JOIN DESFOR B ON B.CODIF = A.CODIF AND B.DB = A.DB "
                        "WHERE A.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM A.DATA) = :MES "
-                       "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO AND CD.VALOR > 0") +
+                       "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO AND A.VALOR > 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NUMCONV, 1");
     geraArquivo(&TdmGerador2026::Convenio, {sql, false,
                                             {{QStringLiteral("EMPRESA"), EntidadeParam()},

@@ -32,7 +32,9 @@ void TdmGerador2026::BemAtivoImobilizado2023()
     PreparaTabela(t);
 
     // One block: its kind of record, its conditions, and the amounts it fills
-    // (every other amount is zero).
+    // (every other amount is zero). A unit whose entity is missing or is no
+    // entity of the client keeps its assets in the file, without an organ, so
+    // the problem is logged for it rather than its assets vanishing.
     auto bloco = [&](const QString& tiporeg, const QString& condicao, const std::map<QString, QString>& somas) {
         QString valores;
         for (const char* v : kValores) {
@@ -43,7 +45,7 @@ void TdmGerador2026::BemAtivoImobilizado2023()
                        QStringLiteral(" AS ") + QLatin1String(v);
         }
         return QStringLiteral("SELECT ") + tiporeg +
-               QStringLiteral(" AS TIPOREG, D.EMPRESA_DES AS EMPRESA, D.EMPRESA_DES AS CODORGAO, "
+               QStringLiteral(" AS TIPOREG, D.EMPRESA_DES AS EMPRESA, T.EMPRESA AS CODORGAO, "
                               "(D.ORGAO_DES || D.UNIDADE_DES) AS CODUNDORCAMENTARIA, S.NOSET_SET AS SETORNOME, "
                               "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR, D.CODIGO_DES, "
                               "SUBSTRING(M.CODIGO_CPL_MOV FROM 4 FOR 4) AS TIPO_BEM_IMOBILIZADO") +
@@ -51,7 +53,7 @@ void TdmGerador2026::BemAtivoImobilizado2023()
                QStringLiteral(" FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV AND P.DB = M.DB "
                               "JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV AND S.DB = M.DB "
                               "JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET AND D.DB = M.DB "
-                              "JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB WHERE ") +
+                              "LEFT JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB WHERE ") +
                condicao + FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) +
                QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
     };

@@ -114,10 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                                "BalanceteVerificacao.xml | i:1 | 13ª Remessa | i:18",
                                "BalanceteDespesa.xml | i:1 | 13ª Remessa | i:4", "AlteracaoLei.xml | i:0 | 13ª Remessa | i:5"}},
                       Remessa{"14",
-                              {"AlteracaoOrcamentaria.xml | i:0 | 14ª Remessa | i:9",
+                              {"AlteracaoOrcamentaria.xml | i:0 | 14ª Remessa | i:10",
                                "AtivoFinanceiro.xml | i:0 | 14ª Remessa | i:4", "BalanceteReceita.xml | i:1 | 14ª Remessa | i:8",
                                "BalanceteVerificacao.xml | i:1 | 14ª Remessa | i:14",
-                               "BalanceteDespesa.xml | i:1 | 14ª Remessa | i:5", "AlteracaoLei.xml | i:0 | 14ª Remessa | i:5"}}),
+                               "BalanceteDespesa.xml | i:1 | 14ª Remessa | i:5", "AlteracaoLei.xml | i:0 | 14ª Remessa | i:6"}}),
     [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
 
 // Without the trial balance in the run the financial assets still keep the

@@ -65,6 +65,12 @@ const std::string kPublicacaoLdo =
     "'LeiOrcamentaria.xml' | 'Impeditivo' | 'O Campo Data de Publicação LDO não foi preenchido corretamente!, "
     "Inválido!!!'" + kCorrecaoLdo;
 
+// Units whose entity is missing or unknown: their assets are written, each
+// unit with its problem.
+const std::string kSemPoder =
+    "'BemAtivoImobilizado.xml' | 'Impeditivo' | 'CAMPO PODER DA UNIDADE DO PATRIMONIO NÃO INFORMADO (UNIDADE: ";
+const std::string kCorrecaoUnidade = " | 'CORRIJA NO MÓDULO PATRIMONIO, TABELAS, UNIDADES'";
+
 struct Remessa {
     const char* codigo;
     QStringList arquivos;
@@ -130,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "clique no Menu Tabelas Auxiliares > 05 - Programas.'"}},
         Remessa{"03",
                 {kContaReceita, kRecurso, kCredor, kConvenio, kDivida, kPrecatorio},
-                {"Credor.xml | i:0 | Mês 03 | i:6", "Precatorio.xml | i:1 | Mês 03 | i:2",
+                {"Credor.xml | i:0 | Mês 03 | i:5", "Precatorio.xml | i:1 | Mês 03 | i:2",
                  "DividaConsolidada.xml | i:1 | Mês 03 | i:2", "Convenio.xml | i:1 | Mês 03 | i:3",
                  "RecursoVinculado.xml | i:1 | Relacional | i:5",
                  "ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:8"},
@@ -138,19 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
         Remessa{"13",
                 {kContaReceita, kRecurso, kCredor, kDepartamento, kMetasAlcancadas, kConvenio, kBens},
                 {"MetasAlcancadasPPA.xml | i:1 | 13ª Remessa | i:3", "BemAtivoImobilizado.xml | i:1 | 13ª Remessa | i:2", "Departamento.xml | i:1 | 13ª Remessa | i:1",
-                 "Credor.xml | i:0 | 13ª Remessa | i:7", "Convenio.xml | i:1 | 13ª Remessa | i:1",
+                 "Credor.xml | i:0 | 13ª Remessa | i:6", "Convenio.xml | i:1 | 13ª Remessa | i:1",
                  "RecursoVinculado.xml | i:1 | 13ª Remessa | i:8", "ContaReceitaOrcamentaria.xml | i:0 | 13ª Remessa | i:8"},
                 Junta({kReceitaVazia}, kFornecedores)},
         Remessa{"14",
                 {kContaReceita, kRecurso, kCredor, kDepartamento, kMetasAlcancadas, kIndicadorAlcancado, kBens},
                 {"IndicadorAlcancadoPPA.xml | i:1 | 14ª Remessa | i:1", "MetasAlcancadasPPA.xml | i:1 | 14ª Remessa | i:3",
-                 "BemAtivoImobilizado.xml | i:0 | 14ª Remessa | i:3",
-                 "Departamento.xml | i:1 | 14ª Remessa | i:2", "Credor.xml | i:0 | 14ª Remessa | i:8",
+                 "BemAtivoImobilizado.xml | i:0 | 14ª Remessa | i:5",
+                 "Departamento.xml | i:1 | 14ª Remessa | i:4", "Credor.xml | i:0 | 14ª Remessa | i:7",
                  "RecursoVinculado.xml | i:1 | 14ª Remessa | i:11",
                  "ContaReceitaOrcamentaria.xml | i:0 | 14ª Remessa | i:8"},
                 Junta(Junta({kReceitaVazia}, kFornecedores),
-                      {"'BemAtivoImobilizado.xml' | 'Impeditivo' | 'CAMPO ORGÃO/UNIDADE DA UNIDADE DO PATRIMONIO NÃO "
-                       "INFORMADO (UNIDADE: 2)' | 'CORRIJA NO MÓDULO PATRIMONIO, TABELAS, UNIDADES'"})}),
+                      {kSemPoder + "8000)'" + kCorrecaoUnidade,
+                       "'BemAtivoImobilizado.xml' | 'Impeditivo' | 'CAMPO ORGÃO/UNIDADE DA UNIDADE DO PATRIMONIO NÃO "
+                       "INFORMADO (UNIDADE: 2)'" + kCorrecaoUnidade,
+                       kSemPoder + "8001)'" + kCorrecaoUnidade})}),
     [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
 
 class Cadastros2026 : public Fixture2026 {};
