@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QRandomGenerator>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -15,8 +16,9 @@
 
 namespace {
 const QString kSecao = QStringLiteral("analytics");
-// A hit that has not got through in this time is dropped (nobody waits for it).
-constexpr int kTempoLimiteMs = 15000;
+// The service answers a hit with nothing or a few bytes; an answer that goes
+// on past this is no answer of the service's, and the hit ends there.
+constexpr qint64 kLimiteResposta = 8 * 1024;
 
 // The user may not see a message for a hit; nothing here may raise.
 QString LeIni(TIniFile& ini, const QString& chave, const QString& padrao)
@@ -111,7 +113,18 @@ TGoogleAnalytics::TGoogleAnalytics(const QString& propriedade, const QString& us
     m_appInfo = TGoogleAnalyticsFactory().AppInfo();
 }
 
-TGoogleAnalytics::~TGoogleAnalytics() { AguardaEnvios(); }
+TGoogleAnalytics::~TGoogleAnalytics()
+{
+    // The program's end never waits for the network: requests on their way
+    // are broken off on their own threads, which then end at once.
+    {
+        QMutexLocker trava(&m_envioLock);
+        m_encerrando = true;
+        for (QNetworkReply* resposta : std::as_const(m_respostas))
+            QMetaObject::invokeMethod(resposta, &QNetworkReply::abort, Qt::QueuedConnection);
+    }
+    AguardaEnvios();
+}
 
 QString TGoogleAnalytics::UserID() const
 {
@@ -205,7 +218,6 @@ void TGoogleAnalytics::SendRequest(TGAParams& pParams, const TGAParams* pBody)
     }
 
     QNetworkRequest pedido(url);
-    pedido.setTransferTimeout(kTempoLimiteMs);
     const QString host = url.host();
     const IGoogleAppInfo& info = *m_appInfo;
     pedido.setRawHeader("authority", host.toUtf8());
@@ -218,13 +230,39 @@ void TGoogleAnalytics::SendRequest(TGAParams& pParams, const TGAParams* pBody)
     pedido.setRawHeader("sec-fetch-mode", "no-cors");
     pedido.setRawHeader("sec-fetch-site", "cross-site");
 
-    // The answer is of no interest; every failure is swallowed.
+    // The answer is of no interest; every failure is swallowed. One deadline
+    // covers the whole hit: a server that trickles its answer byte by byte
+    // does not keep the hit alive.
     QNetworkAccessManager rede;
     QEventLoop espera;
-    QNetworkReply* resposta = rede.get(pedido);
+    QTimer prazo;
+    prazo.setSingleShot(true);
+    QNetworkReply* resposta = nullptr;
+    {
+        QMutexLocker trava(&m_envioLock);
+        if (m_encerrando)
+            return;
+        resposta = rede.get(pedido);
+        m_respostas.insert(resposta);
+    }
+    resposta->setReadBufferSize(kLimiteResposta);
+    qint64 lidos = 0;
+    QObject::connect(resposta, &QNetworkReply::readyRead, resposta, [resposta, &lidos] {
+        char descarte[4096];
+        for (qint64 n; (n = resposta->read(descarte, sizeof descarte)) > 0;)
+            lidos += n;
+        if (lidos > kLimiteResposta)
+            resposta->abort();
+    });
     QObject::connect(resposta, &QNetworkReply::finished, &espera, &QEventLoop::quit);
+    QObject::connect(&prazo, &QTimer::timeout, resposta, &QNetworkReply::abort);
+    prazo.start(std::max(m_amb.tempoLimiteMs, 1));
     if (!resposta->isFinished())
         espera.exec();
+    {
+        QMutexLocker trava(&m_envioLock);
+        m_respostas.remove(resposta);
+    }
     delete resposta;
 }
 

@@ -3,11 +3,13 @@
 #include "IniFile.h"
 
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QNetworkReply;
 class QThread;
 
 // Where the client stands: what it reads from the machine, the settings file
@@ -22,6 +24,9 @@ struct TGAAmbiente {
     QString profundidadeCor = QStringLiteral("0-bits");
     // Whether the machine is online; asked before every request.
     std::function<bool()> online;
+    // The whole time a hit may take, its answer included; past it the hit is
+    // dropped (nobody waits for it).
+    int tempoLimiteMs = 15000;
 };
 
 // The measurement identifier and the collection endpoint used when the
@@ -45,8 +50,10 @@ private:
 };
 
 // The one client of the program. Hits are sent each on a thread of its own;
-// network trouble never reaches the user. Destroying the client waits for the
-// hits still on their way.
+// network trouble never reaches the user. The answer to a hit is read and
+// dropped, and one longer than a few kilobytes is cut off. Destroying the
+// client breaks off the hits still on their way and waits only for their
+// threads to end.
 class TGoogleAnalytics : public IGoogleAnalytics {
 public:
     static std::unique_ptr<TGoogleAnalytics> New(const QString& AGooglePropertyID, const QString& AUserID,
@@ -92,6 +99,11 @@ private:
 
     QMutex m_threadsLock;
     std::vector<std::unique_ptr<QThread>> m_threads;
+
+    // The requests on their way, to be broken off when the client goes.
+    QMutex m_envioLock;
+    bool m_encerrando = false;
+    QSet<QNetworkReply*> m_respostas;
 };
 
 class TGoogleAnalyticsFactory {

@@ -9,12 +9,15 @@
 #include "RelatorioRender.h"
 #include "SinaisTermino.h"
 #include "TabelasGeracao.h"
+#include "UAguardeVista.h"
 #include "uDm_Gerador2026.h"
 #include "uGerador.h"
 #include "uGerador2025.h"
 #include "GoogleAnalytics.h"
 #include "UPassivoFinanceiro.h"
 #include "URelFuncao.h"
+
+#include <QLabel>
 
 TPrograma::TPrograma()
 {
@@ -49,13 +52,23 @@ void TPrograma::RegistraJanelas()
     TFrmPrincipalMIRVA::MostraLogErros = [](const QString& path, QWidget* parent) {
         TClientDataSet cdsLog(QStringLiteral("CdsLog"));
         DeclaraCdsLog(cdsLog);
-        try {
-            CarregaLogMirva(cdsLog, path);
-        } catch (const ELogMirva& e) {
-            MostraMensagem(e.Mensagem(), TMsgDlgType::mtWarning, mbOK);
-            return;
+        TRelatorio relatorio;
+        {
+            // A large log takes seconds to read: the wait window says so.
+            TfrmAguardeVista aguarde(parent);
+            aguarde.Lmens1->setText(QStringLiteral("Lendo o log de erros..."));
+            aguarde.show();
+            aguarde.repaint();
+            try {
+                CarregaLogMirva(cdsLog, path);
+            } catch (const ELogMirva& e) {
+                aguarde.hide();
+                MostraMensagem(e.Mensagem(), TMsgDlgType::mtWarning, mbOK);
+                return;
+            }
+            relatorio = RelLog(cdsLog);
         }
-        MostraRelatorio(RelLog(cdsLog), parent);
+        MostraRelatorio(relatorio, parent);
     };
 }
 

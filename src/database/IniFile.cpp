@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
+#include <atomic>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -91,43 +94,101 @@ const Entry* FindEntry(const Section& section, const QString& key)
 }
 } // namespace
 
-// The file as last read, and the stamp it had then.
-struct TIniFile::Cache {
-    bool read = false;
-    bool exists = false;
-    qint64 size = -1;
-    QDateTime modified;
-    QStringList lines;
+// One parse of the file: its sections, and for lookups by name the first
+// section of each name and the first entry of each key (names case-folded).
+struct TIniFile::Contents {
     QList<Section> sections;
+    QHash<QString, qsizetype> sectionByName;
+    QList<QHash<QString, qsizetype>> entryByKey; // per section
+
+    explicit Contents(QList<Section> parsed) : sections(std::move(parsed))
+    {
+        entryByKey.resize(sections.size());
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            const QString name = sections[i].name.toCaseFolded();
+            if (!sectionByName.contains(name))
+                sectionByName.insert(name, i);
+            QHash<QString, qsizetype>& keys = entryByKey[i];
+            keys.reserve(sections[i].entries.size());
+            for (qsizetype j = 0; j < sections[i].entries.size(); ++j) {
+                const QString key = sections[i].entries[j].key.toCaseFolded();
+                if (!keys.contains(key))
+                    keys.insert(key, j);
+            }
+        }
+    }
+
+    const Section* FindSection(const QString& name) const
+    {
+        const auto it = sectionByName.constFind(name.trimmed().toCaseFolded());
+        return it == sectionByName.cend() ? nullptr : &sections[*it];
+    }
+
+    const Entry* FindEntry(const Section& section, const QString& key) const
+    {
+        const QHash<QString, qsizetype>& keys = entryByKey[&section - sections.constData()];
+        const auto it = keys.constFind(key.trimmed().toCaseFolded());
+        return it == keys.cend() ? nullptr : &section.entries[*it];
+    }
 };
 
-TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)), m_cache(std::make_shared<Cache>()) {}
+// The file as last read, and the stamp it had then; one per file name.
+struct TIniFile::Cache {
+    std::mutex m;
+    bool read = false;
+    Platform::TCarimboArquivo stamp;
+    std::shared_ptr<const Contents> contents;
+};
 
-// A settings file can be large and a caller reads many keys: it is parsed once
-// and read again only when its size or time stamp says another program changed it.
-const TIniFile::Cache& TIniFile::Current() const
+namespace {
+std::atomic<int> g_reads{0};
+} // namespace
+
+// The cache of a file name, made on first use and kept for the program's life.
+std::shared_ptr<TIniFile::Cache> TIniFile::SharedCache(const QString& fileName)
 {
-    const QFileInfo info(m_fileName);
-    const bool exists = info.exists();
-    const qint64 size = exists ? info.size() : -1;
-    const QDateTime modified = exists ? info.lastModified() : QDateTime();
+    static std::mutex m;
+    static QHash<QString, std::shared_ptr<TIniFile::Cache>> caches;
+    QString key = QFileInfo(fileName).absoluteFilePath();
+#ifdef Q_OS_WIN
+    key = key.toCaseFolded(); // one file whatever the spelling
+#endif
+    std::lock_guard lock(m);
+    std::shared_ptr<TIniFile::Cache>& cache = caches[key];
+    if (!cache)
+        cache = std::make_shared<TIniFile::Cache>();
+    return cache;
+}
+
+int IniFileReadCount()
+{
+    return g_reads;
+}
+
+TIniFile::TIniFile(QString fileName) : m_fileName(std::move(fileName)), m_cache(SharedCache(m_fileName)) {}
+
+// A settings file can be large and the program looks it up many times (each
+// folder lookup opens it anew): it is parsed once per file name and read again
+// only when its size or time stamp says another program changed it.
+std::shared_ptr<const TIniFile::Contents> TIniFile::Current() const
+{
+    const Platform::TCarimboArquivo stamp = Platform::CarimboArquivo(m_fileName);
     Cache& c = *m_cache;
-    if (!c.read || c.exists != exists || c.size != size || c.modified != modified) {
-        c.lines = ReadLines(m_fileName);
-        c.sections = Parse(c.lines);
-        c.exists = exists;
-        c.size = size;
-        c.modified = modified;
+    std::lock_guard lock(c.m);
+    if (!c.read || c.stamp != stamp) {
+        c.contents = std::make_shared<const Contents>(Parse(ReadLines(m_fileName)));
+        ++g_reads;
+        c.stamp = stamp;
         c.read = true;
     }
-    return c;
+    return c.contents;
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
 {
-    const QList<Section>& sections = Current().sections;
-    const Section* s = FindSection(sections, section);
-    const Entry* e = s ? FindEntry(*s, key) : nullptr;
+    const auto contents = Current();
+    const Section* s = contents->FindSection(section);
+    const Entry* e = s ? contents->FindEntry(*s, key) : nullptr;
     return e ? e->value : defaultValue;
 }
 
@@ -147,20 +208,20 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int defaul
 
 bool TIniFile::SectionExists(const QString& section) const
 {
-    return FindSection(Current().sections, section) != nullptr;
+    return Current()->FindSection(section) != nullptr;
 }
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
-    const QList<Section>& sections = Current().sections;
-    const Section* s = FindSection(sections, section);
-    return s && FindEntry(*s, key);
+    const auto contents = Current();
+    const Section* s = contents->FindSection(section);
+    return s && contents->FindEntry(*s, key);
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const
 {
-    const QList<Section>& sections = Current().sections;
-    const Section* s = FindSection(sections, section);
+    const auto contents = Current();
+    const Section* s = contents->FindSection(section);
     QStringList keys;
     if (!s)
         return keys;
@@ -173,7 +234,8 @@ QStringList TIniFile::ReadSection(const QString& section) const
 QStringList TIniFile::ReadSections() const
 {
     QStringList names;
-    for (const Section& s : Current().sections)
+    const auto contents = Current();
+    for (const Section& s : contents->sections)
         if (!names.contains(s.name, Qt::CaseInsensitive))
             names.append(s.name);
     return names;
@@ -199,8 +261,11 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
     QByteArray bytes;
     for (const QString& line : std::as_const(lines))
         bytes += Win1252::Encode(line) + "\r\n";
-    // Whatever happened, the next read looks at the file again.
-    m_cache->read = false;
+    // Whatever happened, every reader of the file looks at it again.
+    {
+        std::lock_guard lock(m_cache->m);
+        m_cache->read = false;
+    }
     if (!Platform::GravaArquivo(m_fileName, bytes))
         throw EIniFileException(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }

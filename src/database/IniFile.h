@@ -24,8 +24,9 @@ private:
 // - values are text, trimmed, and lose one pair of enclosing quotes;
 // - lines starting with ';' are comments; text after '=' is the value as a whole;
 // - the file is parsed once and read again whenever its size or time stamp
-//   changed (another program may have changed it); a missing file reads as
-//   all defaults;
+//   changed (another program may have changed it); every reader of one file
+//   name shares that parse, so a file that many lookups open is read once;
+//   a missing file reads as all defaults;
 // - a write changes only its own line: comments, order and other sections stay;
 //   a new key goes after the last entry of its section, a new section at the end;
 // - the files are ANSI (Windows-1252); line ends CRLF or LF are read, CRLF written.
@@ -50,11 +51,16 @@ public:
 
 private:
     struct Cache;
-    const Cache& Current() const;
+    struct Contents;
+    std::shared_ptr<const Contents> Current() const;
+    static std::shared_ptr<Cache> SharedCache(const QString& fileName);
 
     QString m_fileName;
-    std::shared_ptr<Cache> m_cache;
+    std::shared_ptr<Cache> m_cache; // shared by every reader of the file name
 };
+
+// How many times settings files have been read from disk by this program.
+int IniFileReadCount();
 
 // The suite opens its settings file under these spellings of one name.
 QStringList DefaultIniFileNames();

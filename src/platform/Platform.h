@@ -25,6 +25,24 @@ QString OsUserName();
 // The separator of this system's file paths: '\' on Windows, '/' elsewhere.
 QChar LocalSeparator();
 
+// What tells whether a file changed since it was last looked at: whether it
+// exists, its size, its time of last change to the finest step the system
+// keeps, and where the system has them the time of its last status change and
+// its file number (a file put in its place by a rename is another file).
+struct TCarimboArquivo {
+    bool existe = false;
+    qint64 tamanho = -1;
+    qint64 alterado = 0; // nanoseconds
+    qint64 status = 0;   // nanoseconds
+    quint64 numero = 0;
+    bool operator==(const TCarimboArquivo&) const = default;
+};
+TCarimboArquivo CarimboArquivo(const QString& fileName);
+
+// Sets a file's time of last change to now; false when it cannot. Works on a
+// file that another handle of this program holds open (a lock file).
+bool RenovaDataArquivo(const QString& fileName);
+
 // Memory for a large block that lives long (megabytes of rows): aligned so
 // that the system can back it with large pages where it offers them, which
 // spares one page fault per 4 KB when it is first written. Never null (throws
@@ -34,13 +52,18 @@ constexpr size_t TamanhoBlocoGrande = size_t(2) << 20;
 void* AlocaBlocoGrande(size_t bytes);
 void LiberaBlocoGrande(void* block);
 
-// A file written whole or not at all. The bytes go to a new file beside the
-// target, created with ordinary permissions (rw for everyone less the umask),
-// and take the target's name only when every write, the flush to disk and the
-// close succeeded. A symbolic link at the target is itself replaced, never
-// written through. A failure (a full disk, a file-size limit, a read-only
-// folder) leaves the target as it was and no temporary file behind; a write
-// past a file-size limit fails instead of ending the program.
+// A file written whole or not at all. The bytes go to a new file in the
+// target's folder, created with ordinary permissions (rw for everyone less the
+// umask), and take the target's name only when every write, the flush to disk
+// and the close succeeded. A symbolic link at the target is itself replaced,
+// never written through. A failure (a full disk, a file-size limit, a
+// read-only folder) leaves the target as it was and no temporary file behind;
+// a write past a file-size limit fails instead of ending the program.
+//
+// Where the file system allows it the new file has no name until it is
+// complete, so a program killed in the middle of a write leaves nothing at
+// all. Elsewhere it has a hidden name (see NomeOcultoParcial) that a killed
+// program leaves behind; RemoveParciaisOcultos clears them from a folder.
 class TArquivoSeguro {
 public:
     explicit TArquivoSeguro(const QString& fileName);
@@ -76,6 +99,20 @@ private:
     QString m_fileName;
     QString m_erro;
 };
+
+// The hidden name under which TArquivoSeguro writes `fileName` where a file
+// cannot be written without a name: "." + the file's name + "." + `marca` +
+// ".parcial", in the same folder. Hidden on Windows by its attribute as well.
+QString NomeOcultoParcial(const QString& fileName, const QString& marca);
+// Whether `name` (a name without its folder) is such a hidden partial file.
+bool EhParcialOculto(const QString& name);
+// Deletes the hidden partial files that writes ended by force left in
+// `folder`; answers how many. Only for a folder no other write is using at
+// the time (a run holds its folder's lock while it does this).
+int RemoveParciaisOcultos(const QString& folder);
+// Tests use it to write as on a file system without files without a name.
+void SetUnnamedFilesForTests(bool allowed);
+bool UnnamedFilesAllowed();
 
 // The whole of `bytes` as the file `fileName` through TArquivoSeguro; false
 // (and the reason in `erro`) when it could not be written.

@@ -80,6 +80,23 @@ void LiberaBlocoGrande(void* block)
     std::free(block);
 }
 
+TCarimboArquivo CarimboArquivo(const QString& fileName)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0)
+        return {};
+    return {.existe = true,
+            .tamanho = qint64(st.st_size),
+            .alterado = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            .status = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
+            .numero = quint64(st.st_ino)};
+}
+
+bool RenovaDataArquivo(const QString& fileName)
+{
+    return ::utimensat(AT_FDCWD, QFile::encodeName(fileName).constData(), nullptr, 0) == 0;
+}
+
 namespace {
 QString SystemError(int code)
 {
@@ -110,6 +127,55 @@ void IniciaEscrita([[maybe_unused]] int fd, qint64& iniciado, qint64 escrito)
     iniciado = escrito;
 }
 
+QByteArray MarcaAleatoria()
+{
+    return QByteArray::number(QRandomGenerator::global()->generate(), 36);
+}
+
+#if defined(__linux__) && defined(O_TMPFILE)
+// A new file without a name in the folder of `target`, or -1 when the file
+// system (or an old kernel) has no such files. It can be given a name only
+// through its /proc entry.
+int AbreSemNome(const QByteArray& target)
+{
+    static const bool procVisivel = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procVisivel)
+        return -1;
+    const qsizetype barra = target.lastIndexOf('/');
+    const QByteArray pasta = barra < 0 ? QByteArray(".") : barra == 0 ? QByteArray("/") : target.left(barra);
+    return ::open(pasta.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Gives the file without a name the target's name. An existing target (a
+// file, or a symbolic link, itself replaced) stays whole until the new file
+// takes its place: the file is first linked under a hidden name, then renamed
+// over it. Answers 0 or the error.
+int DaNome(int fd, const QString& fileName)
+{
+    const QByteArray origem = "/proc/self/fd/" + QByteArray::number(fd);
+    const QByteArray target = QFile::encodeName(fileName);
+    if (::linkat(AT_FDCWD, origem.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != EEXIST)
+        return errno;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray temp = QFile::encodeName(NomeOcultoParcial(fileName, QString::fromLatin1(MarcaAleatoria())));
+        if (::linkat(AT_FDCWD, origem.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (::rename(temp.constData(), target.constData()) != 0) {
+            const int erro = errno;
+            ::unlink(temp.constData());
+            return erro;
+        }
+        return 0;
+    }
+    return EEXIST;
+}
+#endif
+
 // The whole of `size` bytes, or the error (writing nothing is a full disk).
 int GravaTudo(int fd, const char* data, qint64 size, qint64& escrito)
 {
@@ -129,7 +195,8 @@ int GravaTudo(int fd, const char* data, qint64 size, qint64& escrito)
 
 struct TArquivoSeguro::Impl {
     int fd = -1;
-    QByteArray temp;
+    bool semNome = false; // the file has no name yet (it takes the target's at the end)
+    QByteArray temp;      // otherwise its hidden name
     qint64 escrito = 0;  // bytes written so far
     qint64 iniciado = 0; // bytes whose write-back has been started
 
@@ -221,17 +288,27 @@ bool TArquivoSeguro::Abre()
     static std::once_flag ignoraLimite;
     std::call_once(ignoraLimite, [] { std::signal(SIGXFSZ, SIG_IGN); });
     Descarta();
-    const QByteArray target = QFile::encodeName(m_fileName);
+    d->escrito = 0;
+    d->iniciado = 0;
+    d->sincronizado = 0;
+#if defined(__linux__) && defined(O_TMPFILE)
+    // A program killed while it writes then leaves nothing behind. Any
+    // failure here (no such files on this file system, a missing folder) is
+    // left to the named file below, which reports its own.
+    if (UnnamedFilesAllowed()) {
+        if (const int fd = AbreSemNome(QFile::encodeName(m_fileName)); fd >= 0) {
+            d->fd = fd;
+            d->semNome = true;
+            return true;
+        }
+    }
+#endif
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray temp =
-            target + ".tmp" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const QByteArray temp = QFile::encodeName(NomeOcultoParcial(m_fileName, QString::fromLatin1(MarcaAleatoria())));
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd >= 0) {
             d->fd = fd;
             d->temp = temp;
-            d->escrito = 0;
-            d->iniciado = 0;
-            d->sincronizado = 0;
             return true;
         }
         if (errno != EEXIST) {
@@ -316,6 +393,21 @@ bool TArquivoSeguro::Confirma()
         Descarta();
         return false;
     }
+#if defined(__linux__) && defined(O_TMPFILE)
+    if (d->semNome) {
+        // The name goes on while the file is still open: closed without one,
+        // the file is gone. The bytes are on disk already (the sync above).
+        if (const int erro = DaNome(d->fd, m_fileName); erro != 0) {
+            m_erro = SystemError(erro);
+            Descarta();
+            return false;
+        }
+        ::close(d->fd);
+        d->fd = -1;
+        d->semNome = false;
+        return true;
+    }
+#endif
     const int fd = d->fd;
     d->fd = -1;
     if (::close(fd) != 0) {
@@ -337,9 +429,11 @@ void TArquivoSeguro::Descarta()
 {
     // The thread goes before the descriptor it writes to.
     d->encerra(true);
+    // A file without a name goes with its descriptor.
     if (d->fd >= 0)
         ::close(d->fd);
     d->fd = -1;
+    d->semNome = false;
     if (!d->temp.isEmpty())
         ::unlink(d->temp.constData());
     d->temp.clear();

@@ -3,13 +3,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <windows.h>
 
 #include <malloc.h>
 #include <new>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -81,8 +83,51 @@ QChar LocalSeparator()
     return QLatin1Char('\\');
 }
 
+TCarimboArquivo CarimboArquivo(const QString& fileName)
+{
+    WIN32_FILE_ATTRIBUTE_DATA dados{};
+    if (!GetFileAttributesExW(QDir::toNativeSeparators(fileName).toStdWString().c_str(), GetFileExInfoStandard, &dados))
+        return {};
+    const auto junta = [](DWORD alto, DWORD baixo) { return (qint64(alto) << 32) | qint64(baixo); };
+    return {.existe = true,
+            .tamanho = junta(dados.nFileSizeHigh, dados.nFileSizeLow),
+            .alterado = junta(dados.ftLastWriteTime.dwHighDateTime, dados.ftLastWriteTime.dwLowDateTime) * 100};
+}
+
+bool RenovaDataArquivo(const QString& fileName)
+{
+    // Only the right to change attributes, and sharing everything: a lock
+    // file's own handle refuses other writers.
+    const HANDLE h = CreateFileW(QDir::toNativeSeparators(fileName).toStdWString().c_str(), FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    FILETIME agora;
+    GetSystemTimeAsFileTime(&agora);
+    const bool ok = SetFileTime(h, nullptr, nullptr, &agora) != 0;
+    CloseHandle(h);
+    return ok;
+}
+
+namespace {
+QString ErroWindows(DWORD codigo)
+{
+    return qt_error_string(int(codigo));
+}
+
+std::wstring Largo(const QString& caminho)
+{
+    return QDir::toNativeSeparators(caminho).toStdWString();
+}
+} // namespace
+
+// Windows has no file without a name that can later be given one: the file is
+// written under a hidden name (hidden by its attribute too), which a program
+// killed in the middle leaves behind for the next run to sweep away.
 struct TArquivoSeguro::Impl {
-    std::unique_ptr<QSaveFile> file;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    std::wstring temp;
     QByteArray livre;
 };
 
@@ -95,22 +140,46 @@ TArquivoSeguro::~TArquivoSeguro()
 
 bool TArquivoSeguro::Abre()
 {
-    d->file = std::make_unique<QSaveFile>(m_fileName);
-    if (d->file->open(QIODevice::WriteOnly))
-        return true;
-    m_erro = d->file->errorString();
-    d->file.reset();
+    Descarta();
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        const QString marca = QString::number(QRandomGenerator::global()->generate(), 36);
+        std::wstring temp = Largo(NomeOcultoParcial(m_fileName, marca));
+        const HANDLE h = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED, nullptr);
+        if (h != INVALID_HANDLE_VALUE) {
+            d->h = h;
+            d->temp = std::move(temp);
+            return true;
+        }
+        const DWORD erro = GetLastError();
+        if (erro != ERROR_FILE_EXISTS && erro != ERROR_ALREADY_EXISTS) {
+            m_erro = ErroWindows(erro);
+            return false;
+        }
+    }
+    m_erro = ErroWindows(ERROR_FILE_EXISTS);
     return false;
 }
 
 bool TArquivoSeguro::Grava(const char* data, qint64 size)
 {
-    // Flushed at once: a buffered write that fails later would be lost.
-    if (d->file && d->file->write(data, size) == size && d->file->flush())
-        return true;
-    m_erro = d->file ? d->file->errorString() : QStringLiteral("file not open");
-    Descarta();
-    return false;
+    if (d->h == INVALID_HANDLE_VALUE) {
+        m_erro = ErroWindows(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    while (size > 0) {
+        const DWORD parte = DWORD(std::min<qint64>(size, qint64(1) << 30));
+        DWORD escrito = 0;
+        if (!WriteFile(d->h, data, parte, &escrito, nullptr) || escrito == 0) {
+            const DWORD erro = GetLastError();
+            m_erro = ErroWindows(erro != ERROR_SUCCESS ? erro : ERROR_DISK_FULL);
+            Descarta();
+            return false;
+        }
+        data += escrito;
+        size -= escrito;
+    }
+    return true;
 }
 
 // Written at once here: the caller's next block simply waits for it.
@@ -128,20 +197,43 @@ QByteArray TArquivoSeguro::BlocoLivre()
 
 bool TArquivoSeguro::Confirma()
 {
-    if (d->file && d->file->flush() && d->file->commit()) {
-        d->file.reset();
-        return true;
+    if (d->h == INVALID_HANDLE_VALUE) {
+        m_erro = ErroWindows(ERROR_INVALID_HANDLE);
+        return false;
     }
-    m_erro = d->file ? d->file->errorString() : QStringLiteral("file not open");
-    Descarta();
-    return false;
+    // Only a successful flush and close say the bytes are there.
+    if (!FlushFileBuffers(d->h)) {
+        m_erro = ErroWindows(GetLastError());
+        Descarta();
+        return false;
+    }
+    const HANDLE h = std::exchange(d->h, INVALID_HANDLE_VALUE);
+    if (!CloseHandle(h)) {
+        m_erro = ErroWindows(GetLastError());
+        Descarta();
+        return false;
+    }
+    // The finished file is an ordinary one; the older file stays whole until
+    // the new one takes its name.
+    const std::wstring alvo = Largo(m_fileName);
+    if (!SetFileAttributesW(d->temp.c_str(), FILE_ATTRIBUTE_NORMAL) ||
+        !MoveFileExW(d->temp.c_str(), alvo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        m_erro = ErroWindows(GetLastError());
+        Descarta();
+        return false;
+    }
+    d->temp.clear();
+    return true;
 }
 
 void TArquivoSeguro::Descarta()
 {
-    if (d->file)
-        d->file->cancelWriting();
-    d->file.reset();
+    if (d->h != INVALID_HANDLE_VALUE)
+        CloseHandle(d->h);
+    d->h = INVALID_HANDLE_VALUE;
+    if (!d->temp.empty())
+        DeleteFileW(d->temp.c_str());
+    d->temp.clear();
 }
 } // namespace Platform
 #endif

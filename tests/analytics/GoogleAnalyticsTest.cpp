@@ -10,7 +10,18 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -97,6 +108,138 @@ private:
     std::map<QTcpSocket*, QByteArray> m_buffers;
 };
 
+// A server on 127.0.0.1, on a thread of its own, that takes one request and
+// never ends its answer: an endless body, a body of one byte at a time, or no
+// answer at all. It stops by itself after `limite`, or as soon as the client
+// closes the connection, and tells which of the two happened.
+class TServidorSemFim {
+public:
+    enum class Modo { Infinito, Gotejando, Mudo };
+
+    explicit TServidorSemFim(Modo modo, std::chrono::seconds limite = std::chrono::seconds(10))
+        : m_modo(modo), m_fim(std::chrono::steady_clock::now() + limite)
+    {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in end{};
+        end.sin_family = AF_INET;
+        end.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tam = sizeof end;
+        EXPECT_EQ(::bind(m_escuta, reinterpret_cast<sockaddr*>(&end), tam), 0);
+        EXPECT_EQ(::listen(m_escuta, 4), 0);
+        ::getsockname(m_escuta, reinterpret_cast<sockaddr*>(&end), &tam);
+        m_porta = ntohs(end.sin_port);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~TServidorSemFim()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        ::close(m_escuta);
+    }
+
+    QString Endereco() const { return QStringLiteral("http://127.0.0.1:%1/g/collect").arg(m_porta); }
+    bool Aceitou() const { return m_aceitou; }
+    // Waits for the server to stop: true when the client closed first.
+    bool ClienteFechou()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_clienteFechou;
+    }
+    qint64 Enviados() const { return m_enviados; }
+
+private:
+    int Resta() const
+    {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(m_fim - std::chrono::steady_clock::now());
+        return int(std::max<qint64>(ms.count(), 0));
+    }
+
+    // Whether the client closed, looking for up to `ms`.
+    bool Fechou(int fd, int ms)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0)
+            return false;
+        char lixo[4096];
+        return ::recv(fd, lixo, sizeof lixo, MSG_DONTWAIT) <= 0;
+    }
+
+    bool Envia(int fd, const char* dados, size_t n)
+    {
+        while (n > 0) {
+            const ssize_t r = ::send(fd, dados, n, MSG_NOSIGNAL);
+            if (r < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                if (Resta() == 0)
+                    return false;
+                continue; // the send time-out below: look at the clock again
+            }
+            if (r <= 0)
+                return false;
+            m_enviados += r;
+            dados += r;
+            n -= size_t(r);
+        }
+        return true;
+    }
+
+    void Serve()
+    {
+        pollfd p{m_escuta, POLLIN, 0};
+        if (::poll(&p, 1, Resta()) <= 0)
+            return;
+        const int fd = ::accept4(m_escuta, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        m_aceitou = true;
+        timeval espera{0, 200000};
+        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &espera, sizeof espera);
+        QByteArray pedido;
+        char buf[4096];
+        while (!pedido.contains("\r\n\r\n") && Resta() > 0) {
+            pollfd q{fd, POLLIN, 0};
+            if (::poll(&q, 1, Resta()) <= 0)
+                break;
+            const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            pedido.append(buf, n);
+        }
+        const char* cabecalho = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
+        bool aberta = m_modo == Modo::Mudo || Envia(fd, cabecalho, std::strlen(cabecalho));
+        const QByteArray bloco(64 * 1024, 'x');
+        while (aberta && Resta() > 0) {
+            switch (m_modo) {
+            case Modo::Infinito:
+                aberta = Envia(fd, bloco.constData(), size_t(bloco.size())) && m_enviados < kMaximo;
+                if (m_enviados >= kMaximo) {
+                    ::close(fd);
+                    return; // the whole bound went out: the client read it all
+                }
+                break;
+            case Modo::Gotejando:
+                aberta = !Fechou(fd, 50) && Envia(fd, "x", 1);
+                break;
+            case Modo::Mudo:
+                aberta = !Fechou(fd, Resta());
+                break;
+            }
+        }
+        m_clienteFechou = !aberta;
+        ::close(fd);
+    }
+
+    static constexpr qint64 kMaximo = qint64(64) << 20;
+    Modo m_modo;
+    std::chrono::steady_clock::time_point m_fim;
+    int m_escuta = -1;
+    quint16 m_porta = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_aceitou{false};
+    std::atomic<bool> m_clienteFechou{false};
+    std::atomic<qint64> m_enviados{0};
+};
+
 // Serves until the client's hits have ended, then releases it.
 void Libera(std::unique_ptr<TGoogleAnalytics>& cliente)
 {
@@ -108,7 +251,8 @@ void Libera(std::unique_ptr<TGoogleAnalytics>& cliente)
 
 class GoogleAnalyticsTest : public ::testing::Test {
 protected:
-    std::unique_ptr<TGoogleAnalytics> Cliente(const QString& usuario, const QString& endereco, bool online = true)
+    std::unique_ptr<TGoogleAnalytics> Cliente(const QString& usuario, const QString& endereco, bool online = true,
+                                              int tempoLimiteMs = 15000)
     {
         TIniFile ini(m_ini);
         ini.WriteString(QStringLiteral("analytics"), QStringLiteral("endpoint"), endereco);
@@ -119,7 +263,8 @@ protected:
                         .versaoPlataforma = QStringLiteral("19045"),
                         .tela = QStringLiteral("1920x1080"),
                         .profundidadeCor = QStringLiteral("32-bits"),
-                        .online = [online] { return online; }};
+                        .online = [online] { return online; },
+                        .tempoLimiteMs = tempoLimiteMs};
         auto c = TGoogleAnalytics::New(QStringLiteral("G-TESTE12345"), usuario, std::move(amb));
         c->AppInfo().AppName(QStringLiteral("Contas")).AppVersion(QStringLiteral("1.0.0.0"));
         return c;
@@ -256,6 +401,45 @@ TEST_F(GoogleAnalyticsTest, EmptyPropertyIdIsRefused)
         EXPECT_EQ(QString::fromStdString(e.what()), QStringLiteral("Google Property ID \"TID\" não informado!"));
     }
     EXPECT_EQ(cliente->HitCount(), 0u);
+}
+
+
+// An answer without end is read only as far as a few kilobytes and dropped:
+// the hit closes the connection long before the server could send all it
+// would, and ends.
+TEST_F(GoogleAnalyticsTest, AnEndlessAnswerIsCutOff)
+{
+    TServidorSemFim servidor(TServidorSemFim::Modo::Infinito);
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco());
+    cliente->PageView(QStringLiteral("A"), QStringLiteral("A"));
+    EXPECT_TRUE(servidor.ClienteFechou()) << servidor.Enviados();
+    Libera(cliente);
+}
+
+// An answer of a byte at a time never lets a transfer time-out fire: the
+// hit's one deadline ends it all the same.
+TEST_F(GoogleAnalyticsTest, ATrickledAnswerEndsAtTheHitsDeadline)
+{
+    TServidorSemFim servidor(TServidorSemFim::Modo::Gotejando);
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco(), true, 500);
+    cliente->PageView(QStringLiteral("A"), QStringLiteral("A"));
+    EXPECT_TRUE(servidor.ClienteFechou()) << servidor.Enviados();
+    Libera(cliente);
+}
+
+// The program's end does not wait for a server that never answers: releasing
+// the client breaks the hit off at once, well inside the hit's own deadline.
+TEST_F(GoogleAnalyticsTest, ReleasingTheClientBreaksOffAHitOnItsWay)
+{
+    TServidorSemFim servidor(TServidorSemFim::Modo::Mudo);
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco(), true, 60000);
+    cliente->PageView(QStringLiteral("A"), QStringLiteral("A"));
+    const QDeadlineTimer prazo(10000);
+    while (!servidor.Aceitou() && !prazo.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(servidor.Aceitou());
+    cliente.reset();
+    EXPECT_TRUE(servidor.ClienteFechou());
 }
 
 } // namespace

@@ -186,26 +186,31 @@ TEST_F(IniFileTest, FindIniFileFindsAnySpellingOfTheName)
     EXPECT_EQ(FindIniFile(empty.path()), empty.filePath(QStringLiteral("VELD.INI")));
 }
 
-// One open reads the file once: a rewrite that keeps its size and time stamp
-// goes unseen by that open, while a new open, or any real change, sees it.
-TEST_F(IniFileTest, ParsedOncePerOpenAndReadAgainWhenTheFileChanges)
+// Every reader of one file name shares one parse: many readers read the file
+// once, and a change of the file (rewritten in place, renamed over, removed)
+// is seen by all of them, the readers opened before it included.
+TEST_F(IniFileTest, ReadersOfOneFileShareOneParseUntilTheFileChanges)
 {
     WriteBytes("[VELD]\r\nAno=2026\r\n");
-    const QDateTime stamp = QFileInfo(Path()).lastModified();
-    const TIniFile ini(Path());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2026"));
+    const auto ano = [](const TIniFile& ini) { return ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), QStringLiteral("x")); };
+    const int antes = IniFileReadCount();
+    const TIniFile primeiro(Path());
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(ano(TIniFile(Path())), QStringLiteral("2026"));
+    EXPECT_EQ(ano(primeiro), QStringLiteral("2026"));
+    EXPECT_EQ(IniFileReadCount() - antes, 1);
+    // Another file is another parse.
+    WriteBytes("[VELD]\r\nAno=1999\r\n", QStringLiteral("OUTRO.INI"));
+    EXPECT_EQ(ano(TIniFile(Path(QStringLiteral("OUTRO.INI")))), QStringLiteral("1999"));
+    EXPECT_EQ(IniFileReadCount() - antes, 2);
 
-    WriteBytes("[VELD]\r\nAno=2027\r\n");
-    {
-        QFile f(Path());
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
-    }
-    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2026"));
-    EXPECT_EQ(TIniFile(Path()).ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2027"));
+    WriteBytes("[VELD]\r\nAno=20277\r\n");
+    EXPECT_EQ(ano(primeiro), QStringLiteral("20277"));
+    EXPECT_EQ(ano(TIniFile(Path())), QStringLiteral("20277"));
+    EXPECT_EQ(IniFileReadCount() - antes, 3);
 
-    WriteBytes("[VELD]\r\nAno=2028\r\nServidor=s\r\n");
-    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), {}), QStringLiteral("2028"));
+    TIniFile(Path()).WriteString(QStringLiteral("VELD"), QStringLiteral("Ano"), QStringLiteral("2028"));
+    EXPECT_EQ(ano(primeiro), QStringLiteral("2028"));
     QFile::remove(Path());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(ano(primeiro), QStringLiteral("x"));
 }

@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
 const QString kDeducoes = QStringLiteral("SELECT DB, FICHA, COD_TCE FROM RECORC_DEDUCOES ORDER BY DB, FICHA");
 
@@ -125,6 +127,55 @@ private slots:
         // No file to check against: a stored code is taken as it is.
         j.DBGrid1->setCurrentIndex(j.DBGrid1->model()->index(2, 0));
         QCOMPARE(Fundo(j.DBGrid1->model(), 0, 4), Aparencia::CorDoSistema(12639424));
+    }
+
+    // A code file that cannot be used is reported with its name and what is
+    // wrong with it, never as a fault of the database's structure; the
+    // deductions still show.
+    void arquivoDeCodigosInvalido()
+    {
+        AmbienteParametros amb;
+        const QString arquivo = amb.exeDir.path() + QStringLiteral("/MIRVA_RECEITAS_2013.XML");
+        auto semCampo = [](const char* fora) {
+            TClientDataSet cds;
+            for (const char* campo : {"CODIGO", "DESCRICAO", "TIPO", "NIVEL"})
+                if (std::strcmp(campo, fora) != 0)
+                    cds.AddField(QString::fromLatin1(campo), TFieldType::ftString, 30);
+            cds.CreateDataSet();
+            return cds.SaveToBytes();
+        };
+        TClientDataSet numerico;
+        numerico.AddField(QStringLiteral("CODIGO"), TFieldType::ftInteger);
+        for (const char* campo : {"DESCRICAO", "TIPO", "NIVEL"})
+            numerico.AddField(QString::fromLatin1(campo), TFieldType::ftString, 30);
+        numerico.CreateDataSet();
+        const QString inicio = QStringLiteral("O arquivo de códigos de receita ") + arquivo;
+        const std::pair<QByteArray, QString> casos[] = {
+            {QByteArray("isto não é um pacote de dados"), inicio + QStringLiteral(" não pôde ser lido: ")},
+            {QByteArray("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"), inicio + QStringLiteral(" não pôde ser lido: ")},
+            {semCampo("TIPO"), inicio + QStringLiteral(" não tem o campo TIPO: não é um arquivo de códigos de receita.")},
+            {numerico.SaveToBytes(), inicio + QStringLiteral(" tem o campo CODIGO com um tipo que não é texto: não é um "
+                                                             "arquivo de códigos de receita.")},
+        };
+        for (const auto& [conteudo, esperado] : casos) {
+            QFile f(arquivo);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(conteudo);
+            f.close();
+            amb.ui.boxes.clear();
+            TFrmReceitaDed j(nullptr, arquivo);
+            j.show();
+            QCOMPARE(j.DBGrid1->model()->rowCount(), 3);
+            QCOMPARE(amb.ui.boxes.size(), size_t(1));
+            const QString texto = amb.ui.texts().first();
+            QVERIFY2(texto.contains(esperado), qPrintable(texto));
+        }
+        QVERIFY(QFile::remove(arquivo));
+        amb.ui.boxes.clear();
+        TFrmReceitaDed j(nullptr, arquivo);
+        j.show();
+        QCOMPARE(amb.ui.texts(), QStringList{QStringLiteral("O seguinte erro ocorreu...\rErro:") + inicio +
+                                             QStringLiteral(" não foi encontrado.")});
     }
 };
 

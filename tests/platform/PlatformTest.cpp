@@ -56,11 +56,33 @@ QByteArray Conteudo(const QString& caminho)
     QFile f(caminho);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
 }
+
+// Every file of the folder, hidden ones included.
+QStringList Arquivos(const QString& pasta)
+{
+    return QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The writer's tests run twice: with files that have no name until they are
+// complete, and as on a file system without them, where the file has a
+// hidden name while it is written.
+class ArquivoSeguro : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { Platform::SetUnnamedFilesForTests(GetParam()); }
+    void TearDown() override { Platform::SetUnnamedFilesForTests(true); }
+};
+
+std::string NomeModo(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "SemNome" : "NomeOculto";
+}
 } // namespace
+
+INSTANTIATE_TEST_SUITE_P(Modos, ArquivoSeguro, ::testing::Bool(), NomeModo);
 
 // A write that cannot finish (here a file-size limit, as a full disk would)
 // leaves the earlier file whole, no temporary file, and the program alive.
-TEST(PlatformTest, FailedWriteLeavesThePreviousFileWhole)
+TEST_P(ArquivoSeguro, FailedWriteLeavesThePreviousFileWhole)
 {
     QTemporaryDir tmp;
     const QString alvo = tmp.filePath(QStringLiteral("MIRVAPARAM.INI"));
@@ -72,7 +94,7 @@ TEST(PlatformTest, FailedWriteLeavesThePreviousFileWhole)
     }
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(Conteudo(alvo), QByteArray("[KIRVA]\r\nCAMINHO=/srv\r\n"));
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("MIRVAPARAM.INI")});
+    EXPECT_EQ(Arquivos(tmp.path()), QStringList{QStringLiteral("MIRVAPARAM.INI")});
 
     // Nor can a missing folder be written into.
     EXPECT_FALSE(Platform::GravaArquivo(tmp.filePath(QStringLiteral("nada/x.xml")), "x", &erro));
@@ -80,7 +102,7 @@ TEST(PlatformTest, FailedWriteLeavesThePreviousFileWhole)
 
 // A symbolic link in place of the file is replaced, its target left alone, and
 // the new file gets ordinary permissions whatever the target had.
-TEST(PlatformTest, WriteReplacesASymbolicLinkWithAnOrdinaryFile)
+TEST_P(ArquivoSeguro, WriteReplacesASymbolicLinkWithAnOrdinaryFile)
 {
     QTemporaryDir tmp;
     const QString alvoLink = tmp.filePath(QStringLiteral("segredo.sh"));
@@ -105,12 +127,18 @@ TEST(PlatformTest, WriteReplacesASymbolicLinkWithAnOrdinaryFile)
     struct stat st{};
     ASSERT_EQ(::lstat(QFile::encodeName(arquivo).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, mode_t(0644));
+    EXPECT_EQ(Arquivos(tmp.path()), (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("segredo.sh")}));
+
+    // An ordinary file in its place is replaced the same way.
+    EXPECT_TRUE(Platform::GravaArquivo(arquivo, "<Sicap versao=\"2\"/>"));
+    EXPECT_EQ(Conteudo(arquivo), QByteArray("<Sicap versao=\"2\"/>"));
+    EXPECT_EQ(Arquivos(tmp.path()), (QStringList{QStringLiteral("Orgao.xml"), QStringLiteral("segredo.sh")}));
 }
 
 // A file written in many pieces, past the point where the disk is asked to
 // start writing while the rest is made, holds every byte in order; a limit
 // reached after that point still fails the write and leaves no file.
-TEST(PlatformTest, LargeFileWrittenInPiecesKeepsEveryByte)
+TEST_P(ArquivoSeguro, LargeFileWrittenInPiecesKeepsEveryByte)
 {
     QTemporaryDir tmp;
     const QString alvo = tmp.filePath(QStringLiteral("MovimentoContabil.xml"));
@@ -137,14 +165,14 @@ TEST(PlatformTest, LargeFileWrittenInPiecesKeepsEveryByte)
             falhou = !arquivo.Grava(esperado.constData(), 1 << 20);
         EXPECT_TRUE(falhou);
     }
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("MovimentoContabil.xml")});
+    EXPECT_EQ(Arquivos(tmp.path()), QStringList{QStringLiteral("MovimentoContabil.xml")});
 }
 
 #ifndef _WIN32
 // Blocks handed to the file's writing thread and direct writes land in the
 // order they were given, past the points where the thread starts write-back
 // and syncs, and the buffers come back to be filled again.
-TEST(PlatformTest, BlocksWrittenInTheBackgroundKeepTheirOrderWithDirectWrites)
+TEST_P(ArquivoSeguro, BlocksWrittenInTheBackgroundKeepTheirOrderWithDirectWrites)
 {
     QTemporaryDir tmp;
     const QString alvo = tmp.filePath(QStringLiteral("MovimentoContabil.xml"));
@@ -171,13 +199,13 @@ TEST(PlatformTest, BlocksWrittenInTheBackgroundKeepTheirOrderWithDirectWrites)
     }
     EXPECT_EQ(Conteudo(alvo), esperado);
     EXPECT_GT(devolvidos, 0);
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("MovimentoContabil.xml")});
+    EXPECT_EQ(Arquivos(tmp.path()), QStringList{QStringLiteral("MovimentoContabil.xml")});
 }
 
 // A write that fails in the background is answered by a later call and
 // leaves no file; a file given up with blocks still waiting leaves none
 // either, and the earlier file stays whole in both cases.
-TEST(PlatformTest, ABackgroundWriteThatFailsOrIsDiscardedLeavesThePreviousFile)
+TEST_P(ArquivoSeguro, ABackgroundWriteThatFailsOrIsDiscardedLeavesThePreviousFile)
 {
     QTemporaryDir tmp;
     const QString alvo = tmp.filePath(QStringLiteral("Empenho.xml"));
@@ -203,6 +231,56 @@ TEST(PlatformTest, ABackgroundWriteThatFailsOrIsDiscardedLeavesThePreviousFile)
         // Given up here: the destructor drops what is still queued.
     }
     EXPECT_EQ(Conteudo(alvo), QByteArray("da remessa anterior"));
-    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files), QStringList{QStringLiteral("Empenho.xml")});
+    EXPECT_EQ(Arquivos(tmp.path()), QStringList{QStringLiteral("Empenho.xml")});
+}
+#endif
+
+#ifndef _WIN32
+#include <QProcess>
+
+// A program killed (SIGKILL) in the middle of a file write. With a file
+// without a name nothing is left behind; with a hidden name the partial file
+// stays until the folder's hidden partial files are swept, which leaves every
+// other file alone. The earlier file is whole either way.
+TEST_P(ArquivoSeguro, AWriteKilledHalfwayLeavesTheEarlierFileAndNothingVisible)
+{
+    QTemporaryDir tmp;
+    const QString alvo = tmp.filePath(QStringLiteral("Empenho.xml"));
+    ASSERT_TRUE(Platform::GravaArquivo(alvo, "da remessa anterior"));
+
+    QProcess escritor;
+    escritor.start(QStringLiteral(MIRVA_ESCRITOR_INTERROMPIDO),
+                   {alvo, GetParam() ? QStringLiteral("semnome") : QStringLiteral("oculto")});
+    ASSERT_TRUE(escritor.waitForStarted(10000));
+    QByteArray saida;
+    while (!saida.contains('\n') && escritor.waitForReadyRead(30000))
+        saida += escritor.readAllStandardOutput();
+    ASSERT_EQ(saida, QByteArray("gravando\n")) << escritor.readAllStandardError().toStdString();
+    escritor.kill();
+    ASSERT_TRUE(escritor.waitForFinished(30000));
+    EXPECT_EQ(escritor.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(Conteudo(alvo), QByteArray("da remessa anterior"));
+    const QStringList deixados = Arquivos(tmp.path());
+    if (GetParam()) {
+        EXPECT_EQ(deixados, QStringList{QStringLiteral("Empenho.xml")});
+        return;
+    }
+    ASSERT_EQ(deixados.size(), 2) << deixados.join(QLatin1Char(' ')).toStdString();
+    const QString parcial = deixados[0];
+    EXPECT_TRUE(parcial.startsWith(QStringLiteral(".Empenho.xml."))) << parcial.toStdString();
+    EXPECT_TRUE(Platform::EhParcialOculto(parcial));
+    EXPECT_GE(QFileInfo(tmp.filePath(parcial)).size(), 3 << 20);
+
+    // Only the hidden partial files go; names that merely look alike stay.
+    const QStringList outros = {QStringLiteral(".parcial"), QStringLiteral(".Empenho.parcial"),
+                                QStringLiteral("Empenho.xml.x.parcial"), QStringLiteral(".config")};
+    for (const QString& nome : outros)
+        ASSERT_TRUE(Platform::GravaArquivo(tmp.filePath(nome), "x"));
+    EXPECT_EQ(Platform::RemoveParciaisOcultos(tmp.path()), 1);
+    QStringList esperados = outros;
+    esperados << QStringLiteral("Empenho.xml");
+    esperados.sort();
+    EXPECT_EQ(Arquivos(tmp.path()), esperados);
 }
 #endif

@@ -157,9 +157,10 @@ protected:
         return linhas;
     }
 
+    // Hidden ones too: a partial file must not hide among the files to send.
     QStringList ArquivosEscritos(const QString& pasta) const
     {
-        return QDir(pasta).entryList(QDir::Files, QDir::Name);
+        return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     }
 
     QTemporaryDir tmp;

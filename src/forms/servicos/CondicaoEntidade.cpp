@@ -13,10 +13,21 @@ TCondicaoEntidade MontaCondicaoEntidade(TFDConnection& conexao, TEscolhaEntidade
 {
     TCondicaoEntidade c;
     if (escolha == TEscolhaEntidade::Entidade) {
-        bool ok = false;
-        const int numero = entidade.trimmed().toInt(&ok);
-        if (!ok) {
+        const QString texto = entidade.trimmed();
+        if (texto.isEmpty()) {
             MostraMensagemOK(QStringLiteral("Empresa deve ser informada!"), TMsgDlgType::mtWarning);
+            c.parar = true;
+            return c;
+        }
+        // An entity number is a plain number of the size the database keeps;
+        // anything else names no entity.
+        bool ok = true;
+        for (QChar ch : texto)
+            ok = ok && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+        const int numero = ok ? texto.toInt(&ok) : 0;
+        if (!ok) {
+            MostraMensagemOK(QStringLiteral("O número de Empresa \"%1\" não é válido!").arg(texto),
+                             TMsgDlgType::mtWarning);
             c.parar = true;
             return c;
         }

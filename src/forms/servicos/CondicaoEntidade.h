@@ -21,7 +21,8 @@ struct TCondicaoEntidade {
 };
 
 // Warns "Empresa deve ser informada!" (and stops) for "Entidade" without a
-// number, and the group warning (and goes on consolidated) for a group with
-// no entity.
+// number, that the number is not valid (and stops) for one that is not a plain
+// number or is too large for an entity number, and the group warning (and goes
+// on consolidated) for a group with no entity.
 TCondicaoEntidade MontaCondicaoEntidade(TFDConnection& conexao, TEscolhaEntidade escolha, const QString& entidade,
                                         const QString& grupo);

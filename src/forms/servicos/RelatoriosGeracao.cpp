@@ -3,6 +3,11 @@
 #include "DataSet.h"
 #include "FormatoBR.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <span>
+
 namespace {
 
 // Walks every visible row of a dataset without moving its cursor.
@@ -49,9 +54,10 @@ std::vector<TLinhaLog> LinhasLog(const TDataSet& CdsLog)
     });
 }
 
-TRelatorio RelLog(const std::vector<TLinhaLog>& linhas)
+TRelatorio RelLog(const std::vector<TLinhaLog>& todas)
 {
     TRelatorio rel{.titulo = QStringLiteral("Log de Erros da Geração de Arquivos do TCE/TO")};
+    const std::span<const TLinhaLog> linhas(todas.data(), std::min(todas.size(), kLinhasLogExibidas));
     size_t i = 0;
     while (i < linhas.size()) {
         const QString arquivo = linhas[i].ARQUIVO;
@@ -77,6 +83,15 @@ TRelatorio RelLog(const std::vector<TLinhaLog>& linhas)
                 rel.bandas.push_back(std::move(detalhe));
             }
         }
+    }
+    if (todas.size() > linhas.size()) {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const QString exibidos = br.toString(qulonglong(linhas.size()));
+        const QString total = br.toString(qulonglong(todas.size()));
+        rel.subtitulo = QStringLiteral("Exibidos os primeiros %1 de %2 problemas").arg(exibidos, total);
+        rel.bandas.push_back(Sumario({QStringLiteral("Este log tem %1 problemas; só os primeiros %2 foram exibidos. "
+                                                     "Corrija-os e gere os arquivos novamente para ver os demais.")
+                                          .arg(total, exibidos)}));
     }
     return rel;
 }

@@ -20,6 +20,10 @@ std::vector<TLinhaLog> LinhasLog(const TDataSet& CdsLog);
 
 // "Log de Erros da Geração de Arquivos do TCE/TO": a group per run of rows of
 // one file, each on a new page, and inside it a group per run of one kind.
+// Only the first kLinhasLogExibidas rows are shown: a preview of a log of tens
+// of thousands of rows takes many seconds and hundreds of megabytes. A longer
+// log says so in the subtitle of every page and in a closing note.
+inline constexpr size_t kLinhasLogExibidas = 5000;
 TRelatorio RelLog(const std::vector<TLinhaLog>& linhas);
 TRelatorio RelLog(const TDataSet& CdsLog);
 

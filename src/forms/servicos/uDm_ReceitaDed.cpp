@@ -5,6 +5,9 @@
 #include "Transacao.h"
 #include "TrataErros.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 using PesquisaTexto::Particao;
 
 TdmReceitaDed::TdmReceitaDed(TFDConnection& conexao, TCadCli* cadCli, QString arquivoCodigos)
@@ -38,7 +41,30 @@ void TdmReceitaDed::iniciaFormRecLista() { carregaCodigos(CdsLista, false); }
 void TdmReceitaDed::carregaCodigos(TClientDataSet& lista, bool soAnaliticos)
 {
     lista.Close();
-    lista.LoadFromFile(m_arquivo);
+    // The file comes from outside this program: whatever is wrong with it is
+    // reported with its name, and never as a fault of the database.
+    const QString inicio = QStringLiteral("O arquivo de códigos de receita %1 ").arg(QDir::toNativeSeparators(m_arquivo));
+    if (!QFileInfo(m_arquivo).isFile())
+        throw EArquivoCodigos(inicio + QStringLiteral("não foi encontrado."));
+    try {
+        lista.LoadFromFile(m_arquivo);
+    } catch (const std::exception& e) {
+        lista.Close();
+        throw EArquivoCodigos(inicio + QStringLiteral("não pôde ser lido: ") + QString::fromUtf8(e.what()));
+    }
+    for (const char* campo : {"CODIGO", "DESCRICAO", "TIPO", "NIVEL"}) {
+        const QString nome = QString::fromLatin1(campo);
+        const TField* f = lista.FindField(nome);
+        const char* falta = !f ? "não tem o campo %1"
+                            : f->DataType() != TFieldType::ftString && f->DataType() != TFieldType::ftMemo
+                                ? "tem o campo %1 com um tipo que não é texto"
+                                : nullptr;
+        if (falta) {
+            lista.Close();
+            throw EArquivoCodigos(inicio + QString::fromUtf8(falta).arg(nome) +
+                                  QStringLiteral(": não é um arquivo de códigos de receita."));
+        }
+    }
     lista.SetFilter([soAnaliticos](const TRecordView& r) {
         return r[QStringLiteral("CODIGO")].toString().startsWith(QLatin1String("917")) &&
                (!soAnaliticos || r[QStringLiteral("TIPO")].toString() == QLatin1String("A"));

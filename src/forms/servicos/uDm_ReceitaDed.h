@@ -4,7 +4,16 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 class TCadCli;
+
+// A code file that cannot be used; the message names the file and what is
+// wrong with it.
+class EArquivoCodigos : public std::runtime_error {
+public:
+    explicit EArquivoCodigos(const QString& message) : std::runtime_error(message.toStdString()) {}
+};
 
 // Revenue deductions and the court's revenue codes they are reported under.
 // The codes come from the suite's file MIRVA_RECEITAS_2013.XML.
@@ -20,7 +29,8 @@ public:
     const QString& ArquivoCodigos() const { return m_arquivo; }
 
     // Opens the deductions, then the analytic codes that check the stored ones
-    // (a missing file raises after the deductions are open).
+    // (a missing or unreadable file raises EArquivoCodigos after the
+    // deductions are open).
     void iniciaFormRec();
     // The codes offered by the picker: those beginning "917".
     void iniciaFormRecLista();

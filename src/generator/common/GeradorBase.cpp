@@ -9,13 +9,13 @@
 #include "Platform.h"
 #include "Ret.h"
 #include "TabelasGeracao.h"
+#include "TravaPasta.h"
 #include "TrataErros.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QLockFile>
 
 namespace {
 const QString kIndicativo = QStringLiteral("Indicativo");
@@ -38,25 +38,6 @@ QString tamanhoKb(qint64 bytes)
     QLocale local;
     local.setNumberOptions(QLocale::OmitGroupSeparator);
     return local.toString(double(bytes) / 1024.0, 'f', 3) + QStringLiteral(" Kb");
-}
-// Takes the run's lock on its output folder. The lock file sits beside the
-// folder, not in it, so a run ended by force leaves nothing among the files
-// to send; a lock whose process is gone is taken over.
-bool travaPasta(QLockFile& trava, const QString& pasta, QString& mensagem)
-{
-    trava.setStaleLockTime(0);
-    if (trava.tryLock(0))
-        return true;
-    qint64 pid = 0;
-    QString host, app;
-    trava.getLockInfo(&pid, &host, &app);
-    mensagem = QStringLiteral("A pasta %1 está sendo usada por outra geração de arquivos (processo %2 em %3). "
-                              "Aguarde o fim dela ou escolha outro local.")
-                   .arg(QDir::toNativeSeparators(QDir::cleanPath(pasta)), QString::number(pid), host);
-    if (trava.error() != QLockFile::LockFailedError)
-        mensagem = QStringLiteral("Não é possível reservar a pasta %1 para a geração: o arquivo %2 não pode ser criado.")
-                       .arg(QDir::toNativeSeparators(QDir::cleanPath(pasta)), QDir::toNativeSeparators(trava.fileName()));
-    return false;
 }
 } // namespace
 
@@ -447,11 +428,14 @@ void TGeradorBase::Gerar()
     defineCaminhoCSV(Pasta);
     // Two runs into one folder would mix their files: the folder is held for
     // the length of the run.
-    QLockFile trava(QDir::cleanPath(PathXML) + QStringLiteral(".lock"));
+    TTravaPasta trava(PathXML);
     try {
         CriaPasta();
-        if (QString mensagem; !travaPasta(trava, PathXML, mensagem))
+        if (QString mensagem; !trava.Trava(mensagem))
             throw EParadaGeracao(mensagem, TMsgDlgType::mtWarning);
+        // Partial files of a run ended by force, where the file system has
+        // no files without a name; with the folder held, none is being written.
+        Platform::RemoveParciaisOcultos(PathXML);
         Tipo_Arq = m_periodicidade.TipoArquivoCatalogo(FMes);
         IniciaArquivos();
         PreparaTabela(CdsGerando);

@@ -40,6 +40,43 @@ TEST(RelatorioBandas, ErrorLogIsComputedAndPaginatedWithoutWidgets)
               (std::vector<std::vector<int>>{{0, 1, 2}, {3, 4}, {5, 6, 7}}));
 }
 
+// A log of tens of thousands of rows (a run's own log near the size limit
+// holds some 65,000) shows its first rows only, and says so on every page and
+// at its end; a log at the limit shows whole, without the note.
+TEST(RelatorioBandas, ErrorLogShowsItsFirstRowsAndSaysHowManyItHas)
+{
+    const auto linhas = [](size_t n) {
+        std::vector<TLinhaLog> v;
+        for (size_t i = 0; i < n; ++i)
+            v.push_back({QStringLiteral("Arquivo%1.xml").arg(i / 1000), i % 2 ? u"Impeditivo"_s : u"Indicativo"_s,
+                         QStringLiteral("Problema %1").arg(i), QStringLiteral("Correção %1").arg(i)});
+        return v;
+    };
+    const auto detalhes = [](const TRelatorio& rel) {
+        QStringList problemas;
+        for (const auto& banda : rel.bandas)
+            if (banda.tipo == TTipoBanda::Detalhe)
+                problemas << banda.Textos().value(1);
+        return problemas;
+    };
+
+    const TRelatorio inteiro = RelLog(linhas(kLinhasLogExibidas));
+    EXPECT_EQ(detalhes(inteiro).size(), qsizetype(kLinhasLogExibidas));
+    EXPECT_EQ(inteiro.subtitulo, QString());
+    EXPECT_EQ(inteiro.bandas.back().tipo, TTipoBanda::Detalhe);
+
+    const TRelatorio cortado = RelLog(linhas(65000));
+    const QStringList problemas = detalhes(cortado);
+    ASSERT_EQ(problemas.size(), qsizetype(kLinhasLogExibidas));
+    EXPECT_EQ(problemas.first(), u"Problema 0"_s);
+    EXPECT_EQ(problemas.last(), u"Problema 4999"_s);
+    EXPECT_EQ(cortado.subtitulo, u"Exibidos os primeiros 5.000 de 65.000 problemas"_s);
+    EXPECT_EQ(cortado.bandas.back().tipo, TTipoBanda::Sumario);
+    EXPECT_EQ(cortado.bandas.back().Textos(),
+              QStringList{u"Este log tem 65.000 problemas; só os primeiros 5.000 foram exibidos. Corrija-os e gere os "
+                          "arquivos novamente para ver os demais."_s});
+}
+
 TEST(FormatoBR, ReadsAmountsAsTyped)
 {
     struct Caso {

@@ -125,11 +125,21 @@ TEST_F(RelatoriosImpressosTest, PassivoPorEntidadeEGrupo)
     EXPECT_EQ(r->CdsRestosExerc.size(), 2u);
     EXPECT_EQ(m_ui.texts(), QStringList({"Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"}));
 
-    // "Entidade" without a number stops before any query.
+    // "Entidade" without a number, or with one that names no entity, stops
+    // before any query, and the warning says which of the two it is.
     dm.FREntidade = TEscolhaEntidade::Entidade;
-    dm.FEntidade = QStringLiteral("  ");
-    EXPECT_FALSE(dm.Calcula());
-    EXPECT_EQ(m_ui.texts().last(), QStringLiteral("Empresa deve ser informada!"));
+    const std::pair<QString, QString> casos[] = {
+        {QStringLiteral("  "), QStringLiteral("Empresa deve ser informada!")},
+        {QStringLiteral("12345678901"), QStringLiteral("O número de Empresa \"12345678901\" não é válido!")},
+        {QStringLiteral(" 2147483648 "), QStringLiteral("O número de Empresa \"2147483648\" não é válido!")},
+        {QStringLiteral("1a"), QStringLiteral("O número de Empresa \"1a\" não é válido!")},
+        {QStringLiteral("-2"), QStringLiteral("O número de Empresa \"-2\" não é válido!")},
+    };
+    for (const auto& [entidade, aviso] : casos) {
+        dm.FEntidade = entidade;
+        EXPECT_FALSE(dm.Calcula()) << entidade.toStdString();
+        EXPECT_EQ(m_ui.texts().last(), aviso);
+    }
 }
 
 TEST_F(RelatoriosImpressosTest, PassivoFimDoBimestre)

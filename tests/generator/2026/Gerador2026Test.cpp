@@ -7,6 +7,7 @@
 #include "Intercept.Tclientdataset.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QLockFile>
 #include <QProcess>
 #include <QSysInfo>
@@ -163,6 +164,34 @@ TEST_F(Gerador2026, SecondRunIntoTheSameFolderIsRefused)
     EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
     EXPECT_EQ(ArquivosEscritos(pasta), QStringList{QStringLiteral("Orgao.xml")});
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral(".lock")));
+}
+
+// A lock that another workstation stopped renewing long ago (switched off in
+// the middle of a run) no longer holds the folder, and the run first sweeps
+// away the hidden partial files that a run ended by force left there; files
+// of the earlier run and the user's own stay.
+TEST_F(Gerador2026, ARunTakesOverAStaleLockAndSweepsHiddenPartialFiles)
+{
+    Prepara();
+    const QString pasta = saida + QStringLiteral("/MES032026");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString lock = pasta + QStringLiteral(".lock");
+    EscreveArquivo(lock, "4242\nmirva\nestacao-7\n");
+    {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const QString parcial = Platform::NomeOcultoParcial(pasta + QStringLiteral("/Empenho.xml"), QStringLiteral("k3x9"));
+    EscreveArquivo(parcial, QByteArray(4096, 'x'));
+    EscreveArquivo(pasta + QStringLiteral("/Empenho.xml"), "<da remessa anterior/>");
+    EscreveArquivo(pasta + QStringLiteral("/.anotacoes"), "do usuário");
+
+    Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(Boxes(ui), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
+    EXPECT_EQ(ArquivosEscritos(pasta), (QStringList{QStringLiteral(".anotacoes"), QStringLiteral("Empenho.xml"),
+                                                    QStringLiteral("Orgao.xml")}));
+    EXPECT_FALSE(QFile::exists(lock));
 }
 
 // A settings file or error log that cannot be saved (here a folder stands in

@@ -1,5 +1,6 @@
 #include "DataSet.h"
 #include "GeradorXML.h"
+#include "Platform.h"
 #include "RecordingUi.h"
 #include "TestArquivos.h"
 
@@ -84,7 +85,7 @@ TEST_F(XmlWriterTest, WritesTheFileByteForByteInTheTablesOrder)
     EXPECT_EQ(r.Bytes, expected.size());
     EXPECT_EQ(r.Registros, 2);
     // Nothing but the file is left in the folder.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orgao.xml"});
 }
 
 TEST_F(XmlWriterTest, WithoutAnIndexRecordsKeepTheirAppendOrder)
@@ -182,7 +183,7 @@ TEST_F(XmlWriterTest, AFailureRemovesTheOlderFileOfThatName)
     const TResultadoXML r = GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), era);
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(r.Erro.contains("naoHa"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 TEST_F(XmlWriterTest, ACancelledWriteLeavesNoNewFile)
@@ -197,7 +198,7 @@ TEST_F(XmlWriterTest, ACancelledWriteLeavesNoNewFile)
                                      [&] { return ++asked > 3; });
     EXPECT_FALSE(r.Ok);
     EXPECT_TRUE(r.Cancelado);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 
     EXPECT_FALSE(AvisaFalhaXML(r));
     EXPECT_TRUE(ui.boxes.empty());
@@ -307,10 +308,17 @@ TEraLayout eraDe(Durante durante)
     return era;
 }
 
+// The file being written, seen where it has a name while it is written (a
+// file system without files without a name): its hidden partial name.
 QStringList temporarios(const QString& pasta)
 {
-    return QDir(pasta).entryList({QStringLiteral("*.tmp*")}, QDir::Files);
+    return QDir(pasta).entryList({QStringLiteral(".*.parcial")}, QDir::Files | QDir::Hidden);
 }
+
+struct ArquivosComNomeOculto {
+    ArquivosComNomeOculto() { Platform::SetUnnamedFilesForTests(false); }
+    ~ArquivosComNomeOculto() { Platform::SetUnnamedFilesForTests(true); }
+};
 
 } // namespace
 
@@ -319,6 +327,7 @@ QStringList temporarios(const QString& pasta)
 // table grown only by appends has its records on disk before it is finished.
 TEST_F(XmlWriterTest, AFileWrittenWhileFilledIsTheFileOfTheFinishedTable)
 {
+    const ArquivosComNomeOculto comNome;
     struct Case {
         const char* nome;
         Durante durante;
@@ -354,7 +363,7 @@ TEST_F(XmlWriterTest, AFileWrittenWhileFilledIsTheFileOfTheFinishedTable)
         EXPECT_EQ(r.Registros, re.Registros);
         EXPECT_EQ(r.Bytes, re.Bytes);
         EXPECT_EQ(t.Filtered(), inteira.Filtered());
-        EXPECT_EQ(QDir(obtido.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+        EXPECT_EQ(QDir(obtido.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orgao.xml"});
     }
 }
 
@@ -362,6 +371,7 @@ TEST_F(XmlWriterTest, AFileWrittenWhileFilledIsTheFileOfTheFinishedTable)
 // cancelled at the end leaves no new file and the older one as it was.
 TEST_F(XmlWriterTest, AFileWrittenWhileFilledAndNotConcludedLeavesTheOlderOne)
 {
+    const ArquivosComNomeOculto comNome;
     for (const bool cancela : {false, true}) {
         SCOPED_TRACE(cancela ? "cancelled at the end" : "destroyed on the way");
         {
@@ -381,7 +391,7 @@ TEST_F(XmlWriterTest, AFileWrittenWhileFilledAndNotConcludedLeavesTheOlderOne)
             }
         }
         EXPECT_EQ(LeBytes(path("Orgao.xml")), "from an earlier run");
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orgao.xml"});
     }
 }
 
@@ -391,6 +401,7 @@ TEST_F(XmlWriterTest, AFileWrittenWhileFilledAndNotConcludedLeavesTheOlderOne)
 // GerarXML reports it: no file, the older one removed).
 TEST_F(XmlWriterTest, AFailedWriteWhileFilledIsRetriedWholeAtTheEnd)
 {
+    const ArquivosComNomeOculto comNome;
     for (const bool aindaCheio : {false, true}) {
         SCOPED_TRACE(aindaCheio ? "still full at the end" : "room again at the end");
         QTemporaryDir pasta, esperado;
@@ -418,12 +429,12 @@ TEST_F(XmlWriterTest, AFailedWriteWhileFilledIsRetriedWholeAtTheEnd)
             EXPECT_FALSE(r.Ok);
             EXPECT_FALSE(r.Cancelado);
             EXPECT_FALSE(r.Erro.isEmpty());
-            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{});
+            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
         } else {
             ASSERT_TRUE(r.Ok) << r.Erro.toStdString();
             EXPECT_EQ(LeBytes(pasta.filePath(QStringLiteral("Orgao.xml"))),
                       LeBytes(esperado.filePath(QStringLiteral("Orgao.xml"))));
-            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files), QStringList{"Orgao.xml"});
+            EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Orgao.xml"});
         }
     }
 }
