@@ -1,10 +1,12 @@
 #include "ProtocoloCadastro.h"
 
+#include "FuncoesCampos.h"
 #include "GravacaoParametros.h"
 #include "Intercept.FireDAC.h"
 #include "ModeloDataSet.h"
 #include "PesquisaTexto.h"
 #include "TeclasJanela.h"
+#include "TrataErroGravacao.h"
 #include "UFormBase.h"
 #include "uAppException.h"
 
@@ -75,6 +77,8 @@ void TProtocoloCadastro::MostraRegistro()
 void TProtocoloCadastro::EstadoNavegacao()
 {
     m_editando = false;
+    // The house's browse state ("Sair (Esc)" among the buttons usable), then this register's own.
+    DesabilitaCampos(&m_janela);
     m_painel.setEnabled(false);
     for (QWidget* w : SoNavegando)
         w->setEnabled(true);
@@ -91,6 +95,8 @@ void TProtocoloCadastro::EstadoNavegacao()
 void TProtocoloCadastro::estadoEdicao()
 {
     m_editando = true;
+    // The house's edit state: "Sair (Esc)" cannot drop the row being typed.
+    HabilitaCampos(&m_janela);
     m_painel.setEnabled(true);
     for (QWidget* w : SoNavegando)
         w->setEnabled(false);
@@ -156,7 +162,7 @@ void TProtocoloCadastro::Excluir()
         m_modelo.Recarrega([&] {
             m_dados.CancelUpdates();
         });
-        HandleException(std::current_exception());
+        MostraErroGravacao(std::current_exception());
         Caixa(QStringLiteral("Erro ao Excluir o Registro!!!"), QStringLiteral("Erro"), TMsgDlgType::mtError);
     }
     EstadoNavegacao();
@@ -194,7 +200,7 @@ void TProtocoloCadastro::Confirmar()
             gravacao.Grava();
         });
     } catch (...) {
-        HandleException(std::current_exception());
+        MostraErroGravacao(std::current_exception());
         Caixa(QStringLiteral("Erro ao Gravar o Registro!!!"), QStringLiteral("Erro"), TMsgDlgType::mtError);
         return;
     }

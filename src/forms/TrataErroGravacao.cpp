@@ -1,5 +1,6 @@
 #include "TrataErroGravacao.h"
 
+#include "Exceptions.h"
 #include "IniFile.h"
 #include "Intercept.FireDAC.h"
 #include "Settings.h"
@@ -142,5 +143,34 @@ bool TrataErroGravacao(const QString& Mensagem)
     }
     if (!caixas.mostrou)
         caixas.Erro(u"Ocorreram Problemas..."_s + CR + Mensagem);
+    return true;
+}
+
+bool RecusaDaGravacao(const std::exception_ptr& erro, QString* mensagem)
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const EFieldNotFound&) {
+        // The structure of the database, which the handler words.
+        return false;
+    } catch (const EDatabaseError& e) {
+        if (ConexaoPerdida(e))
+            return false;
+        if (mensagem)
+            *mensagem = e.Message();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MostraErroGravacao(const std::exception_ptr& erro)
+{
+    QString mensagem;
+    if (!RecusaDaGravacao(erro, &mensagem)) {
+        HandleException(erro);
+        return false;
+    }
+    TrataErroGravacao(mensagem);
     return true;
 }

@@ -42,6 +42,8 @@ TFrmCadSubGrupo::TFrmCadSubGrupo(QWidget* parent) : TFormBase(parent), qrySubGru
     BtnLocGrupo->setObjectName(QStringLiteral("BtnLocGrupo"));
     BtnLocGrupo->setText(QStringLiteral("..."));
     BtnLocGrupo->setToolTip(QStringLiteral("Consulta tabela de SubGrupo"));
+    // A look-up of the entry panel: usable while editing, as the fields are.
+    BtnLocGrupo->setProperty("speedButton", true);
     grade->addWidget(BtnLocGrupo, 0, 2);
     PnCorpo->layout()->addWidget(PnDados);
     connect(BtnLocGrupo, &QToolButton::clicked, this, &TFrmCadSubGrupo::BtnLocGrupoClick);
@@ -80,16 +82,25 @@ TFrmCadSubGrupo::TFrmCadSubGrupo(QWidget* parent) : TFormBase(parent), qrySubGru
               TMsgDlgType::mtWarning);
         return false;
     };
-    // A group typed by hand is held to the same rule as a group picked.
+    // A group typed by hand is held to the same rules as a group picked: it
+    // must be one of the court's groups, and one that takes subgroups.
     Cadastro->AntesGravar = [this] {
         const QString grupo = GRUPO->text().trimmed();
         const bool novo = qrySubGrupo.State() == TDataSetState::dsInsert ||
                           qrySubGrupo.UpdateStatus() == TUpdateStatus::usInserted;
         if (!novo && grupo == qrySubGrupo.FieldByName(QStringLiteral("GRUPO")).OldValue().toString().trimmed())
             return true;
-        const TValue desdobra = DmFD->FDCnx.ExecSQLScalar(
-            QStringLiteral("SELECT DESDOBRA FROM TCEAL_GRUPO WHERE GRUPO = :GRUPO"), {{QStringLiteral("GRUPO"), grupo}});
-        if (grupoAceitaSubgrupo(desdobra.toString()))
+        TFDQuery q(&DmFD->FDCnx);
+        q.SetSQL(QStringLiteral("SELECT DESDOBRA FROM TCEAL_GRUPO WHERE GRUPO = :GRUPO"));
+        q.ParamByName(QStringLiteral("GRUPO")).SetAsString(grupo);
+        q.Open();
+        if (q.IsEmpty()) {
+            Caixa(QStringLiteral("Grupo \"%1\" não cadastrado!!!").arg(grupo), QStringLiteral("Atenção"),
+                  TMsgDlgType::mtWarning);
+            GRUPO->setFocus();
+            return false;
+        }
+        if (grupoAceitaSubgrupo(q.FieldByName(QStringLiteral("DESDOBRA")).AsString()))
             return true;
         GRUPO->setFocus();
         return false;

@@ -6,6 +6,7 @@
 #include "ModeloDataSet.h"
 #include "ProtocoloCadastro.h"
 #include "TeclasJanela.h"
+#include "TrataErroGravacao.h"
 #include "UAguardeVista.h"
 #include "ULocSubGrupo.h"
 #include "ULocalizaPCASP.h"
@@ -68,6 +69,8 @@ TFrmCadVinculo::TFrmCadVinculo(QWidget* parent)
     BtnLocSubGrupo->setObjectName(QStringLiteral("BtnLocSubGrupo"));
     BtnLocSubGrupo->setText(QStringLiteral("..."));
     BtnLocSubGrupo->setToolTip(QStringLiteral("Consulta tabela de SubGrupo"));
+    // The look-ups of the entry panel are usable while editing, as the fields are.
+    BtnLocSubGrupo->setProperty("speedButton", true);
     g->addWidget(BtnLocSubGrupo, 0, 2);
     SUBGRUPO = edit("SUBGRUPO", QStringLiteral("SubGrupo"), 2);
     DESDOBRO = edit("DESDOBRO", QStringLiteral("Desdobro"), 3);
@@ -85,6 +88,7 @@ TFrmCadVinculo::TFrmCadVinculo(QWidget* parent)
         BtnConta[i]->setObjectName(QStringLiteral("BtnConta%1").arg(i + 1));
         BtnConta[i]->setText(QStringLiteral("..."));
         BtnConta[i]->setToolTip(QStringLiteral("Consulta tabela de Codigos Patrimoniais"));
+        BtnConta[i]->setProperty("speedButton", true);
         g->addWidget(BtnConta[i], linha - 1, 2);
         connect(BtnConta[i], &QToolButton::clicked, this, [this, i] { BtnContaClick(i); });
     }
@@ -226,7 +230,7 @@ void TFrmCadVinculo::BtnClassificarClick()
     try {
         modelo->Recarrega([&] { Dados->ClassificaContas(sobrescrever); });
     } catch (...) {
-        HandleException(std::current_exception());
+        MostraErroGravacao(std::current_exception());
         Caixa(QStringLiteral("Erro ao Gravar o Registro!!!"), QStringLiteral("Erro"), TMsgDlgType::mtError);
         Cadastro->EstadoNavegacao();
         return;

@@ -3,7 +3,9 @@
 #include "Aparencia.h"
 #include "BaseDadosFD.h"
 #include "Exceptions.h"
+#include "Funcoes.h"
 #include "FuncoesCampos.h"
+#include "TrataErroGravacao.h"
 #include "ULocIdentificador.h"
 #include "uAppException.h"
 #include "uDm_UnidOrc.h"
@@ -91,7 +93,10 @@ bool TFrmClassificacao::AbreSeletor(int tecla)
     try {
         m_modelo->Recarrega([this] { m_dm->gravaDados(); });
     } catch (...) {
-        HandleException(std::current_exception());
+        // The choice was dropped: the row shows its stored value again.
+        if (MostraErroGravacao(std::current_exception()) && tag == 0)
+            MostraMensagem(QStringLiteral("Erro ao gravar, favor verificar travas em DIÁRIO/RAZÃO!"),
+                           TMsgDlgType::mtError, mbOK);
     }
     if (atual.isValid())
         DBGrid1->setCurrentIndex(m_modelo->index(atual.row(), atual.column()));

@@ -182,6 +182,10 @@ void TFrmConfigTCE::BtnConfirmarClick()
     try {
         if ((escolhido == u"M"_s || escolhido == u"Z"_s) && !VerificaFormatoSuite())
             return;
+        // A refused save left its change posted in the cache: the row is
+        // changed again, so the choice now in the list is the one sent.
+        if (qryCli.State() == TDataSetState::dsBrowse && !qryCli.IsEmpty() && qryCli.ChangeCount() > 0)
+            qryCli.Edit();
         if (qryCli.State() == TDataSetState::dsEdit && cbFormato->currentIndex() >= 0)
             qryCli.FieldByName(u"MIRVA_NEMPG_ENVIO"_s).SetAsString(escolhido);
         TGravacaoParametros(*m_conexao, {{&qryCli, QString()}}).Grava();

@@ -6,6 +6,7 @@
 #include "ModeloDataSet.h"
 #include "TeclasJanela.h"
 #include "ULocOrgaoUnidade.h"
+#include "TrataErroGravacao.h"
 #include "uAppException.h"
 #include "uDm_EntidadeCODLO.h"
 
@@ -140,7 +141,7 @@ void TFEntidadeCODLO::DBGrid1F2()
     try {
         modelo->Recarrega([this] { dmEntidade->gravaDados(); });
     } catch (...) {
-        HandleException(std::current_exception());
+        MostraErroGravacao(std::current_exception());
     }
     DBGrid1->setCurrentIndex(modelo->index(linha - 1, 2));
 }

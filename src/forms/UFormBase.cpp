@@ -240,6 +240,8 @@ void TFormBase::BtnOkClick()
             return;
         }
     }
+    if (!ValidaCampos())
+        return;
     try {
         m_modeloCadastro->Recarrega([this] {
             if (m_cadastro->State() == TDataSetState::dsBrowse && !m_cadastro->IsEmpty() && m_cadastro->ChangeCount() > 0)
@@ -284,6 +286,13 @@ void TFormBase::SetCadastro(TFDQuery* dados, TFDConnection* conexao, TModeloData
 void TFormBase::EstadoNavegacao()
 {
     m_emEdicao = false;
+    // The grid stays on the dataset's row (the row just saved), which is the
+    // one the next command acts on.
+    if (m_cadastro && m_modeloCadastro && m_cadastro->Active() && m_cadastro->RecNo() > 0)
+        for (QTableView* grade : m_grades)
+            if (grade->model() == m_modeloCadastro)
+                grade->setCurrentIndex(
+                    m_modeloCadastro->index(m_cadastro->RecNo() - 1, qMax(0, grade->currentIndex().column())));
     DesabilitaCampos(this);
     MostraRegistro();
     AposEstado(false);

@@ -100,6 +100,9 @@ protected:
         std::function<QString()> texto;
     };
     virtual std::vector<TCampoObrigatorio> CamposObrigatorios() { return {}; }
+    // The window's own checks of what was typed, after the required fields;
+    // false (the user told, the focus on the field) keeps the window editing.
+    virtual bool ValidaCampos() { return true; }
     virtual void DefineValoresPadrao() {}
     virtual void FocaCampo() {}
     virtual bool PodeAlterar() { return true; }

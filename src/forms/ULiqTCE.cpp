@@ -7,6 +7,7 @@
 #include "GravacaoParametros.h"
 #include "ModeloDataSet.h"
 #include "Exceptions.h"
+#include "TrataErroGravacao.h"
 #include "uAppException.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -44,6 +46,26 @@ public:
         }
         return TModeloDataSet::data(index, role);
     }
+};
+
+// A text column's editor takes no more characters than its field holds, so
+// what is typed is what is saved.
+class TEditorNaLargura : public QStyledItemDelegate {
+public:
+    TEditorNaLargura(const TModeloDataSet& modelo, QObject* parent) : QStyledItemDelegate(parent), m_modelo(modelo) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* linha = qobject_cast<QLineEdit*>(editor)) {
+            const TField& f = m_modelo.Campo(index.column());
+            if (f.DataType() == TFieldType::ftString && f.Size() > 0)
+                linha->setMaxLength(f.Size());
+        }
+        return editor;
+    }
+
+private:
+    const TModeloDataSet& m_modelo;
 };
 
 } // namespace
@@ -110,6 +132,7 @@ TFrmLiqTCE::TFrmLiqTCE(QWidget* parent, TFDConnection* conexao)
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setModel(Modelo);
+    DBGrid1->setItemDelegate(new TEditorNaLargura(*Modelo, DBGrid1));
     DBGrid1->setShowGrid(false);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -280,23 +303,30 @@ bool TFrmLiqTCE::Grava()
     const QModelIndex atual = DBGrid1->currentIndex();
     bool ok = true;
     try {
-        Modelo->Recarrega([this] { TGravacaoParametros(*m_conexao, {{&qryCad, QString()}}).Grava(); });
+        // A refused number is dropped: the row shows the stored one again and
+        // the next number typed is saved on its own.
+        Modelo->Recarrega([this] { TGravacaoParametros(*m_conexao, {{&qryCad, QString()}}).GravaOuDescarta(); });
     } catch (...) {
         ok = false;
+        const std::exception_ptr erro = std::current_exception();
         QString texto;
-        try {
-            std::rethrow_exception(std::current_exception());
-        } catch (const EDatabaseError& e) {
-            texto = e.Message();
-        } catch (const std::exception& e) {
-            texto = QString::fromUtf8(e.what());
-        } catch (...) {
+        if (RecusaDaGravacao(erro, &texto)) {
+            TrataErroGravacao(texto);
+        } else {
+            try {
+                std::rethrow_exception(erro);
+            } catch (const EDatabaseError& e) {
+                texto = e.Message();
+            } catch (const std::exception& e) {
+                texto = QString::fromUtf8(e.what());
+            } catch (...) {
+            }
+            TMessageBox box;
+            box.Text = u"O seguinte erro ocorreu:"_s + RetornaQuebraLinha() + OcultaCredenciais(texto);
+            box.Type = TMsgDlgType::mtError;
+            UI().MessageBox(box);
+            HandleException(erro);
         }
-        TMessageBox box;
-        box.Text = u"O seguinte erro ocorreu:"_s + RetornaQuebraLinha() + OcultaCredenciais(texto);
-        box.Type = TMsgDlgType::mtError;
-        UI().MessageBox(box);
-        HandleException(std::current_exception());
     }
     if (atual.isValid())
         DBGrid1->setCurrentIndex(Modelo->index(atual.row(), atual.column()));

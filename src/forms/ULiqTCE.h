@@ -23,7 +23,8 @@ public:
 
     // Recomputes the filter from the five filter controls.
     void AplicaFiltro();
-    // Saves what the grid holds unsaved; false (the error shown) when refused.
+    // Saves what the grid holds unsaved; false (the error shown) when refused,
+    // the refused number then dropped.
     bool Grava();
 
     TFDQuery qryCad{nullptr, QStringLiteral("qryCad")};

@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "EDBDate.h"
 #include "ModeloDataSet.h"
+#include "UiPort.h"
 #include "uAppException.h"
 
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -51,6 +53,9 @@ TFrmPublicacao::TFrmPublicacao(QWidget* parent, TFDConnection* conexao)
     edtExercicio = new QLineEdit(entrada);
     edtExercicio->setObjectName(u"edtExercicio"_s);
     edtExercicio->setMaxLength(4);
+    // The court reads a bimester of 1 to 6 and a year of digits.
+    edtBimestre->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[1-6]"_s), edtBimestre));
+    edtExercicio->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]{4}"_s), edtExercicio));
     edtData = new TEvDBDateEdit(entrada);
     edtData->setObjectName(u"edtData"_s);
     edtData->SetShowButton(true);
@@ -172,6 +177,27 @@ std::vector<TFormBase::TCampoObrigatorio> TFrmPublicacao::CamposObrigatorios()
          }},
         {u"Local de Publicação"_s, edtLocal, [this] { return edtLocal->text(); }},
     };
+}
+
+bool TFrmPublicacao::ValidaCampos()
+{
+    // What reached the edits without being typed is held to the same rule.
+    const std::pair<QLineEdit*, QString> campos[] = {
+        {edtBimestre, u"Campo \"Bimestre\" inválido: informe um bimestre de 1 a 6!!!"_s},
+        {edtExercicio, u"Campo \"Exercício\" inválido: informe o ano com 4 dígitos!!!"_s},
+    };
+    for (const auto& [edit, texto] : campos) {
+        if (edit->hasAcceptableInput())
+            continue;
+        TMessageBox box;
+        box.Text = texto;
+        box.Caption = u"Atenção"_s;
+        box.Type = TMsgDlgType::mtWarning;
+        UI().MessageBox(box);
+        edit->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void TFrmPublicacao::FocaCampo()

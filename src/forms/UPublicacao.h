@@ -33,6 +33,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     std::vector<TCampoObrigatorio> CamposObrigatorios() override;
+    bool ValidaCampos() override;
     void FocaCampo() override;
     void GravaControles() override;
     void MostraRegistro() override;

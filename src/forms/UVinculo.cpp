@@ -6,6 +6,7 @@
 #include "ModeloDataSet.h"
 #include "TeclasJanela.h"
 #include "UListaVinculo.h"
+#include "TrataErroGravacao.h"
 #include "uAppException.h"
 #include "uDm_Vinculo.h"
 
@@ -68,7 +69,7 @@ void TFrmVinculo::DBGrid1F2()
     try {
         modelo->Recarrega([this] { dmVinculo->gravaDados(); });
     } catch (...) {
-        HandleException(std::current_exception());
+        MostraErroGravacao(std::current_exception());
     }
     DBGrid1->setCurrentIndex(modelo->index(linha - 1, 3));
 }

@@ -201,30 +201,83 @@ private slots:
         QVERIFY2(audit[1].endsWith(QStringLiteral("CLASS_AL -> Old=Em branco -> New=3\r\n")), qPrintable(audit[1]));
     }
 
-    // The database refuses the type: the handler says why, nothing is written
-    // or audited, and the grid keeps the choice marked as not saved.
-    void extraRecusadaNaoGravaNada()
+    // Each classification window: a choice the database refuses is worded by
+    // the save-error routine and dropped (the grid shows the stored value, not
+    // marked unsaved), and the next choice is saved on its own with its audit row.
+    void escolhaRecusadaNaoPrendeAsSeguintes_data()
     {
-        inicia(QStringLiteral("ALTER TABLE EXTRA ADD CONSTRAINT CHK_EXTRA_TIPO_TESTE CHECK (TIPO_TCE IS NULL OR TIPO_TCE <> 7);"));
-        QStringList fichas;
-        QString valor, marca, titulo;
-        AbrePelaBarra<TFrmClassificacao>(*programa, "spExtra", [&](TFrmClassificacao& j) {
+        QTest::addColumn<QString>("botao");
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<QString>("recusado");
+        QTest::addColumn<QString>("aceito");
+        QTest::addColumn<QString>("consulta");
+        QTest::addColumn<QStringList>("gravado");
+        QTest::addColumn<QStringList>("depoisDaRecusa");
+        // A unique index: the identifier, type or account type of another row.
+        QTest::newRow("Tipo Unid.Orçam.")
+            << "spUnidadeOrc" << "TABUNIDADE (CODAUDESP)" << 2 << 1 << "03" << "05"
+            << "SELECT PK_TABUNIDADE, CODAUDESP FROM TABUNIDADE ORDER BY 1"
+            << QStringList{"1|1", "2|5", "3|3", "4|", "5|", "6|", "7|"}
+            << QStringList{"Erro ao gravar, favor verificar travas em DIÁRIO/RAZÃO!"};
+        QTest::newRow("Tipo Conta Banc.")
+            << "spContas" << "DESCON (TIPO_AL)" << 6 << 1 << "2" << "9"
+            << "SELECT PK_DESCON, TIPO_AL FROM DESCON ORDER BY 1" << QStringList{"1|2", "2|9", "3|"} << QStringList{};
+        QTest::newRow("Tipo Ficha Extra")
+            << "spExtra" << "EXTRA (TIPO_TCE)" << 4 << 1 << "3" << "7"
+            << "SELECT PK_EXTRA, TIPO_TCE FROM EXTRA ORDER BY 1" << QStringList{"1|3", "2|7", "3|"} << QStringList{};
+    }
+    void escolhaRecusadaNaoPrendeAsSeguintes()
+    {
+        QFETCH(QString, botao);
+        QFETCH(QString, indice);
+        QFETCH(int, coluna);
+        QFETCH(int, linha);
+        QFETCH(QString, recusado);
+        QFETCH(QString, aceito);
+        QFETCH(QString, consulta);
+        QFETCH(QStringList, gravado);
+        QFETCH(QStringList, depoisDaRecusa);
+        inicia(QStringLiteral("CREATE UNIQUE INDEX UNQ_CLASSIFICACAO_TESTE ON %1;").arg(indice));
+        const QStringList antes = NoBanco(*inst, consulta);
+        QString valorArmazenado, valorRecusado, marcaRecusada, valorAceito, marcaAceita;
+        QStringList gravadoNaRecusa;
+        std::vector<TMessageBox> caixasDaRecusa;
+        AbrePelaBarra<TFrmClassificacao>(*programa, botao.toLatin1().constData(), [&](TFrmClassificacao& j) {
             QAbstractItemModel* m = j.DBGrid1->model();
-            fichas = Coluna(m, 1);
-            j.DBGrid1->setCurrentIndex(m->index(1, 4));
-            EscolheNoSeletor(QStringLiteral("7"), true, &titulo);
+            const QString armazenado = m->index(linha, coluna).data().toString();
+            j.DBGrid1->setCurrentIndex(m->index(linha, coluna));
+            EscolheNoSeletor(recusado, true);
             QTest::keyClick(j.DBGrid1, Qt::Key_F2);
-            valor = m->index(1, 4).data().toString();
-            marca = m->headerData(1, Qt::Vertical).toString();
+            caixasDaRecusa = ui->boxes;
+            gravadoNaRecusa = NoBanco(*inst, consulta);
+            valorRecusado = m->index(linha, coluna).data().toString();
+            valorArmazenado = armazenado;
+            marcaRecusada = m->headerData(linha, Qt::Vertical).toString();
+            EscolheNoSeletor(aceito, true);
+            QTest::keyClick(j.DBGrid1, Qt::Key_F2);
+            valorAceito = m->index(linha, coluna).data().toString();
+            marcaAceita = m->headerData(linha, Qt::Vertical).toString();
         });
-        QCOMPARE(fichas, (QStringList{"501", "502"}));
-        QCOMPARE(titulo, QStringLiteral("   Tipo de Ficha Extra|Tipo"));
-        QCOMPARE(valor, QStringLiteral("7"));
-        QCOMPARE(marca, QStringLiteral("*"));
-        QCOMPARE(ui->boxes.size(), size_t(1));
-        QCOMPARE(NoBanco(*inst, QStringLiteral("SELECT PK_EXTRA, TIPO_TCE FROM EXTRA ORDER BY 1")),
-                 (QStringList{"1|3", "2|", "3|"}));
-        QCOMPARE(Auditoria(*inst), QStringList());
+        QVERIFY(!caixasDaRecusa.empty());
+        QVERIFY2(caixasDaRecusa[0].Text.startsWith(QStringLiteral(
+                     "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r")),
+                 qPrintable(caixasDaRecusa[0].Text));
+        QCOMPARE(caixasDaRecusa[0].Caption, QStringLiteral("Erro"));
+        QVERIFY(caixasDaRecusa[0].Type == TMsgDlgType::mtError);
+        QStringList demais;
+        for (size_t i = 1; i < caixasDaRecusa.size(); ++i)
+            demais << caixasDaRecusa[i].Text;
+        QCOMPARE(demais, depoisDaRecusa);
+        QCOMPARE(gravadoNaRecusa, antes);
+        QCOMPARE(valorRecusado, valorArmazenado);
+        QCOMPARE(marcaRecusada, QString());
+        QCOMPARE(valorAceito, aceito.toInt() ? QString::number(aceito.toInt()) : aceito);
+        QCOMPARE(marcaAceita, QString());
+        QCOMPARE(ui->boxes.size(), caixasDaRecusa.size());
+        QCOMPARE(NoBanco(*inst, consulta), gravado);
+        QCOMPARE(Auditoria(*inst).size(), 1);
     }
 
     void publicacoes()
@@ -358,11 +411,15 @@ private slots:
                                            "Salvo com sucesso!"}));
     }
 
+    // The filters narrow the list; a number the database refuses is worded by
+    // the save-error routine and dropped, and the next number typed is saved on
+    // its own; the grid's editor takes no more characters than the field holds.
     void numerosDeLiquidacao()
     {
-        inicia(QStringLiteral("ALTER TABLE DESSUB ADD CONSTRAINT CHK_DESSUB_TESTE CHECK (NUMLIQ_TCE IS NULL OR NUMLIQ_TCE <> '9999999');"));
-        QStringList todas, fevereiro, funcional, empenho, cabecalho;
-        QString produto, marcaRecusada;
+        inicia(QStringLiteral("CREATE UNIQUE INDEX UNQ_DESSUB_TESTE ON DESSUB (NUMLIQ_TCE);"));
+        QStringList todas, fevereiro, funcional, empenho, cabecalho, naRecusa;
+        QString produto, valorRecusado, marcaRecusada, digitado;
+        std::vector<TMessageBox> caixas;
         AbrePelaBarra<TFrmLiqTCE>(*programa, "BtnLiqTCE", [&](TFrmLiqTCE& j) {
             QAbstractItemModel* m = j.DBGrid1->model();
             for (int c = 0; c < 4; ++c)
@@ -379,13 +436,24 @@ private slots:
             j.edtEmpenho->setText(QStringLiteral("1%"));
             empenho = Coluna(m, 1);
             j.edtEmpenho->clear();
-            // A number typed in the grid is saved when the row is left.
-            QVERIFY(m->setData(m->index(0, 0), QStringLiteral("0000123")));
-            QTRY_COMPARE(NoBanco(*inst, QStringLiteral("SELECT NUMLIQ_TCE FROM DESSUB WHERE PK_DESSUB = 3")),
-                         QStringList{QStringLiteral("0000123")});
-            QVERIFY(m->setData(m->index(1, 0), QStringLiteral("9999999")));
+            // The number of another installment: refused when the row is left.
+            QVERIFY(m->setData(m->index(1, 0), QStringLiteral("0000777")));
             QTRY_VERIFY(!ui->boxes.empty());
+            caixas = ui->boxes;
+            naRecusa = NoBanco(*inst, QStringLiteral("SELECT PK_DESSUB, NUMLIQ_TCE FROM DESSUB ORDER BY 1"));
+            valorRecusado = m->index(1, 0).data().toString();
             marcaRecusada = m->headerData(1, Qt::Vertical).toString();
+            // Eleven characters typed into the editor of a seven-character number.
+            const QModelIndex celula = m->index(2, 0);
+            j.DBGrid1->setCurrentIndex(celula);
+            j.DBGrid1->edit(celula);
+            auto* editor = j.DBGrid1->viewport()->findChild<QLineEdit*>();
+            QVERIFY(editor);
+            QTest::keyClicks(editor, QStringLiteral("12345678901"));
+            digitado = editor->text();
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(NoBanco(*inst, QStringLiteral("SELECT NUMLIQ_TCE FROM DESSUB WHERE PK_DESSUB = 2")),
+                         QStringList{digitado});
         });
         QCOMPARE(cabecalho, (QStringList{"Liquidacao TCE", "Nº Empenho", "Parcela VELD", "Liquidação VELD"}));
         QCOMPARE(todas, (QStringList{"7", "15", "15"}));
@@ -393,10 +461,103 @@ private slots:
         QCOMPARE(fevereiro, QStringList{QStringLiteral("7")});
         QCOMPARE(funcional, (QStringList{"15", "15"}));
         QCOMPARE(empenho, QStringList());
-        QCOMPARE(marcaRecusada, QStringLiteral("*"));
-        QVERIFY2(ui->texts().value(0).startsWith(QStringLiteral("O seguinte erro ocorreu:")), qPrintable(ui->texts().value(0)));
+        QCOMPARE(caixas.size(), size_t(1));
+        QVERIFY2(caixas[0].Text.startsWith(QStringLiteral(
+                     "Atenção!!! \r\rViolação de Chave Primária! Registro já Existe...\r\rA Operação será cancelada.\r")),
+                 qPrintable(caixas[0].Text));
+        QCOMPARE(caixas[0].Caption, QStringLiteral("Erro"));
+        QCOMPARE(naRecusa, (QStringList{"1|", "2|", "3|0000777", "4|"}));
+        QCOMPARE(valorRecusado, QString());
+        QCOMPARE(marcaRecusada, QString());
+        QCOMPARE(digitado, QStringLiteral("1234567"));
+        QCOMPARE(ui->boxes.size(), size_t(1));
         QCOMPARE(NoBanco(*inst, QStringLiteral("SELECT PK_DESSUB, NUMLIQ_TCE FROM DESSUB ORDER BY 1")),
-                 (QStringList{"1|", "2|", "3|0000123", "4|"}));
+                 (QStringList{"1|", "2|1234567", "3|0000777", "4|"}));
+    }
+
+    // A setting the database refuses stays in the window to be changed: the
+    // next choice and "&Confirmar" send that choice, not the refused one.
+    void configuracaoRecusadaEDepoisOutraEscolha()
+    {
+        inicia(QStringLiteral("ALTER TABLE CADCLI ADD CONSTRAINT CHK_CADCLI_TESTE CHECK "
+                              "(MIRVA_NEMPG_ENVIO IS NULL OR MIRVA_NEMPG_ENVIO <> 'Z');"));
+        const QString formatos = QStringLiteral("SELECT DB, MIRVA_NEMPG_ENVIO FROM CADCLI ORDER BY DB");
+        QString botaoAposRecusa, botaoFinal;
+        QStringList naRecusa, depois;
+        AbrePelaBarra<TFrmConfigTCE>(*programa, "BtnConfig", [&](TFrmConfigTCE& j) {
+            j.BtnAlterar->click();
+            j.cbFormato->setCurrentIndex(1);
+            j.BtnConfirmar->click();
+            botaoAposRecusa = j.BtnFechar->text();
+            naRecusa = NoBanco(*inst, formatos);
+            j.cbFormato->setCurrentIndex(2);
+            j.BtnConfirmar->click();
+            botaoFinal = j.BtnFechar->text();
+            depois = NoBanco(*inst, formatos);
+        });
+        QCOMPARE(botaoAposRecusa, QStringLiteral("Cancelar"));
+        QCOMPARE(naRecusa, (QStringList{"1|M", "2|N"}));
+        QCOMPARE(botaoFinal, QStringLiteral("Fechar"));
+        QCOMPARE(depois, (QStringList{"1|N", "2|N"}));
+        const QStringList caixas = ui->texts();
+        QVERIFY(caixas.size() >= 3);
+        QCOMPARE(caixas.mid(caixas.size() - 2), (QStringList{"Erro ao Gravar o Registro!", "Salvo com sucesso!"}));
+    }
+
+    // "Bim." takes 1 to 6 and "Exerc." digits only; after "&Confirmar" the
+    // grid stays on the row saved, so "&Excluir" deletes that row.
+    void publicacaoFicaNaLinhaGravada()
+    {
+        inicia();
+        const QString publicacoes =
+            QStringLiteral("SELECT TIPO, BIMESTRE, EXERCICIO, LOCAL FROM TCEAL_PUBL ORDER BY EXERCICIO, BIMESTRE, TIPO");
+        QString bimestreDigitado, exercicioDigitado, localNaLinha;
+        bool editandoAposRecusa = false;
+        int linhaGravada = -1, linhaAlterada = -1;
+        QStringList gravadas, alteradas, final;
+        AbrePelaBarra<TFrmPublicacao>(*programa, "SpeedButton9", [&](TFrmPublicacao& j) {
+            j.BtnIncluir->click();
+            j.cbTipo->setCurrentIndex(1);
+            QTest::keyClicks(j.edtBimestre, QStringLiteral("X70"));
+            bimestreDigitado = j.edtBimestre->text();
+            QTest::keyClicks(j.edtExercicio, QStringLiteral("20a26"));
+            exercicioDigitado = j.edtExercicio->text();
+            j.edtData->setText(QStringLiteral("15/09/2026"));
+            j.edtLocal->setText(QStringLiteral("MURAL"));
+            // A bimester that did not come from the keyboard is held to the same rule.
+            j.edtBimestre->setText(QStringLiteral("7"));
+            j.BtnOk->click();
+            editandoAposRecusa = j.EmEdicao();
+            j.edtBimestre->clear();
+            QTest::keyClicks(j.edtBimestre, QStringLiteral("4"));
+            j.BtnOk->click();
+            gravadas = NoBanco(*inst, publicacoes);
+            linhaGravada = j.DBGrid1->currentIndex().row();
+            localNaLinha = j.edtLocal->text();
+            // "&Excluir" at once: the row just saved goes.
+            ui->answers = {TModalResult::mrYes};
+            j.BtnExcluir->click();
+            final = NoBanco(*inst, publicacoes);
+
+            // A row changed stays current too.
+            j.DBGrid1->setCurrentIndex(j.DBGrid1->model()->index(1, 0));
+            j.BtnAlterar->click();
+            j.edtLocal->setText(QStringLiteral("MURAL DA CÂMARA"));
+            j.BtnOk->click();
+            alteradas = NoBanco(*inst, publicacoes);
+            linhaAlterada = j.DBGrid1->currentIndex().row();
+        });
+        QCOMPARE(bimestreDigitado, QString());
+        QCOMPARE(exercicioDigitado, QStringLiteral("2026"));
+        QVERIFY(editandoAposRecusa);
+        QCOMPARE(gravadas, (QStringList{"RGF|1|2026|MURAL DA PREFEITURA", "RREO|1|2026|DIÁRIO OFICIAL", "RREO|4|2026|MURAL"}));
+        QCOMPARE(linhaGravada, 2);
+        QCOMPARE(localNaLinha, QStringLiteral("MURAL"));
+        QCOMPARE(final, (QStringList{"RGF|1|2026|MURAL DA PREFEITURA", "RREO|1|2026|DIÁRIO OFICIAL"}));
+        QCOMPARE(alteradas, (QStringList{"RGF|1|2026|MURAL DA CÂMARA", "RREO|1|2026|DIÁRIO OFICIAL"}));
+        QCOMPARE(linhaAlterada, 1);
+        QCOMPARE(ui->texts(), (QStringList{"Campo \"Bimestre\" inválido: informe um bimestre de 1 a 6!!!",
+                                           "Deseja realmente excluir o Registro?"}));
     }
 };
 

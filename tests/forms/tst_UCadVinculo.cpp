@@ -143,16 +143,20 @@ private slots:
         QCOMPARE(amb.auditoria(), QStringList());
     }
 
-    // A link the database refuses: its error and the save error are shown,
-    // nothing is written, the window stays in editing with the row marked not
-    // saved; a second try after fixing saves it once.
+    // A link the database refuses: the save-error routine words it, then the
+    // save error; nothing is written, the window stays in editing (where
+    // "Sair (Esc)" cannot drop the row) with the row marked not saved; a second
+    // try after fixing saves it once, and it can be deleted.
     void gravacaoRecusadaMantemAEdicao()
     {
         AmbienteParametros amb(QStringLiteral(
             "ALTER TABLE TCEAL_VINCULO ADD CONSTRAINT CK_VINCULO_TESTE CHECK (DESDOBRO <> '999');"));
         TFrmCadVinculo j;
         j.show();
+        QVERIFY(j.BtnSair->isEnabled());
         j.BtnIncluir->click();
+        QVERIFY(!j.BtnSair->isEnabled());
+        QVERIFY(j.BtnLocSubGrupo->isEnabled() && j.BtnConta[0]->isEnabled());
         j.GRUPO->setText(QStringLiteral("2000"));
         j.SUBGRUPO->setText(QStringLiteral("50"));
         j.DESDOBRO->setText(QStringLiteral("999"));
@@ -160,9 +164,13 @@ private slots:
         j.TIPO->setCurrentIndex(0);
         j.BtnOk->click();
         QCOMPARE(amb.ui.boxes.size(), size_t(2));
+        QVERIFY2(amb.ui.boxes[0].Text.startsWith(QStringLiteral("Ocorreram Problemas...\r")), qPrintable(amb.ui.boxes[0].Text));
+        QVERIFY2(amb.ui.boxes[0].Text.contains(QStringLiteral("CK_VINCULO_TESTE")), qPrintable(amb.ui.boxes[0].Text));
+        QCOMPARE(amb.ui.boxes[0].Caption, QStringLiteral("Erro"));
         QCOMPARE(amb.ui.boxes[1].Text, QStringLiteral("Erro ao Gravar o Registro!!!"));
         QCOMPARE(amb.noBanco(kVinculos).size(), 4);
         QVERIFY(j.Cadastro->Editando());
+        QVERIFY(!j.BtnSair->isEnabled());
         QCOMPARE(j.DBGrid1->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("*"));
         QVERIFY(!amb.dmFD.FDCnx.InTransaction());
 
@@ -172,6 +180,47 @@ private slots:
         QCOMPARE(amb.noBanco(kVinculos).at(4).section(QLatin1Char('|'), 1, 5),
                  QStringLiteral("200050004|2000|50|004|RECUSADO"));
         QVERIFY(!j.Cadastro->Editando());
+        QVERIFY(j.BtnSair->isEnabled());
+        QVERIFY(!j.BtnLocSubGrupo->isEnabled());
+
+        amb.ui.answers = {TModalResult::mrYes};
+        j.BtnExcluir->click();
+        QCOMPARE(amb.noBanco(kVinculos).size(), 4);
+        QCOMPARE(amb.ui.boxes.back().Text, QStringLiteral("Deseja realmente excluir o Registro?"));
+    }
+
+    // A subgroup under a group the court does not have is refused naming the
+    // group, and "Sair (Esc)" waits while the row is typed; the group fixed,
+    // the subgroup is saved and can be deleted.
+    void subgrupoDeGrupoInexistente()
+    {
+        AmbienteParametros amb;
+        TFrmCadSubGrupo j;
+        j.show();
+        QVERIFY(j.BtnSair->isEnabled());
+        j.BtnIncluir->click();
+        QVERIFY(!j.BtnSair->isEnabled());
+        QVERIFY(j.BtnLocGrupo->isEnabled());
+        j.GRUPO->setText(QStringLiteral("9999"));
+        j.SUBGRUPO->setText(QStringLiteral("01"));
+        j.DESCRICAO->setText(QStringLiteral("SEM GRUPO"));
+        j.BtnOk->click();
+        QCOMPARE(amb.ui.texts(), QStringList{QStringLiteral("Grupo \"9999\" não cadastrado!!!")});
+        QCOMPARE(amb.ui.boxes[0].Caption, QStringLiteral("Atenção"));
+        QVERIFY(j.Cadastro->Editando());
+        QCOMPARE(amb.noBanco(kSubgrupos).size(), 4);
+
+        j.GRUPO->setText(QStringLiteral("2000"));
+        j.SUBGRUPO->setText(QStringLiteral("60"));
+        j.BtnOk->click();
+        QVERIFY(!j.Cadastro->Editando());
+        QVERIFY(j.BtnSair->isEnabled());
+        QCOMPARE(amb.noBanco(kSubgrupos).at(4), QStringLiteral("2000|60|SEM GRUPO|N|S"));
+
+        amb.ui.answers = {TModalResult::mrYes};
+        j.BtnExcluir->click();
+        QCOMPARE(amb.noBanco(kSubgrupos).size(), 4);
+        QCOMPARE(amb.ui.boxes.size(), size_t(2));
     }
 
     void classificaContas_data()

@@ -3,9 +3,19 @@
 #include "TestParametros.h"
 #include "UEntidadeCODLO.h"
 #include "ULocOrgaoUnidade.h"
+#include "Programa.h"
+#include "Settings.h"
+#include "TestInstalacao.h"
 #include "UPrincipalMIRVA2018.h"
+#include "uGerador2025.h"
 
 #include <QBrush>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
@@ -95,21 +105,89 @@ private slots:
         QVERIFY2(auditoria[0].contains(QStringLiteral("CODLO_TCE -> Old=Em branco -> New=020201\r\n")), qPrintable(auditoria[0]));
     }
 
-    // The database refuses the unit: its error shows, nothing is written or
-    // audited, and the grid keeps the choice marked as not saved.
+    // The database refuses the unit: the save-error routine words it, nothing
+    // is written or audited, and the entity shows its stored unit again; the
+    // next choice, for another entity, is saved on its own.
     void gravacaoRecusada()
     {
         AmbienteParametros amb(QStringLiteral(
-            "ALTER TABLE TABEMPRESA ADD CONSTRAINT CK_EMPRESA_TESTE CHECK (CODLO_TCE IS NULL OR CODLO_TCE <> '020101');"));
+            "ALTER TABLE TABEMPRESA ADD CONSTRAINT CK_EMPRESA_TESTE CHECK (CODLO_TCE IS NULL OR CODLO_TCE <> '020101');\n"
+            "INSERT INTO DESDIS (DB, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, EXTRA) VALUES (1, 5, 2, '02', '02', '01', 'N');"));
         TFEntidadeCODLO j;
         j.show();
         EscolheUnidade(0);
         j.DBGrid1F2();
         QCOMPARE(amb.ui.boxes.size(), size_t(1));
+        QVERIFY2(amb.ui.boxes[0].Text.startsWith(QStringLiteral("Ocorreram Problemas...\r")), qPrintable(amb.ui.boxes[0].Text));
+        QCOMPARE(amb.ui.boxes[0].Caption, QStringLiteral("Erro"));
         QCOMPARE(amb.noBanco(kEntidades).first(), QStringLiteral("1|1|"));
         QCOMPARE(amb.auditoria(), QStringList());
-        QCOMPARE(j.DBGrid1->model()->index(0, 2).data().toString(), QStringLiteral("020101"));
-        QCOMPARE(j.DBGrid1->model()->headerData(0, Qt::Vertical).toString(), QStringLiteral("*"));
+        QCOMPARE(j.DBGrid1->model()->index(0, 2).data().toString(), QString());
+        QCOMPARE(j.DBGrid1->model()->headerData(0, Qt::Vertical).toString(), QString());
+
+        j.DBGrid1->setCurrentIndex(j.DBGrid1->model()->index(1, 2));
+        EscolheUnidade(1);
+        j.DBGrid1F2();
+        QCOMPARE(amb.ui.boxes.size(), size_t(1));
+        QCOMPARE(amb.noBanco(kEntidades).mid(0, 2), (QStringList{"1|1|", "1|2|020201"}));
+        QCOMPARE(amb.auditoria().size(), 1);
+    }
+
+    // The demo as a new user tries it: a default unit picked in
+    // "Org/Unid. Receitas" for the first entity, then the whole March
+    // remittance generated for that entity.
+    void demoGeraDepoisDaEscolha()
+    {
+        Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+        {
+            TestInstalacao inst;
+            inst.Exec(LeFixture(QStringLiteral("demo-data.sql")) + QLatin1Char('\n') +
+                      LeFixture(QStringLiteral("relatorios/esquema.sql")) + QLatin1Char('\n') +
+                      LeFixture(QStringLiteral("relatorios/demo.sql")));
+            const QString davadi = inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
+            QVERIFY(QDir().mkpath(davadi));
+            QFile receitas(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
+            QVERIFY(receitas.open(QIODevice::WriteOnly) && receitas.write("<DATAPACKET/>") > 0);
+            receitas.close();
+            RecordingUi ui;
+            TPrograma programa;
+            QVERIFY(programa.Inicia());
+
+            QStringList oferecidas;
+            QuandoModalAbrir([&](QWidget* m) {
+                auto* j = qobject_cast<TFEntidadeCODLO*>(m);
+                QVERIFY(j);
+                j->DBGrid1->setCurrentIndex(j->DBGrid1->model()->index(0, 2));
+                EscolheUnidade(1, &oferecidas);
+                QTest::keyClick(j->DBGrid1, Qt::Key_F2);
+                j->BtnVoltar->click();
+            });
+            programa.principal->findChild<QToolButton*>(QStringLiteral("spOrgao"))->click();
+            QCOMPARE(oferecidas, (QStringList{"01|0201|SECRETARIA DE ADMINISTRAÇÃO E FINANÇAS",
+                                              "01|0202|SECRETARIA DE OBRAS E URBANISMO"}));
+            QCOMPARE(ui.texts(), QStringList());
+
+            programa.principal->SpeedButton3Click();
+            auto* gerador = qobject_cast<TFrmGerador2025*>(programa.principal->ActiveChild());
+            QVERIFY(gerador);
+            QTemporaryDir saida;
+            gerador->CbRef->setCurrentIndex(3);
+            gerador->EdtLocal->setText(saida.path() + QLatin1Char('/'));
+            gerador->CbEnt->setCurrentIndex(gerador->CbEnt->findData(1));
+            QVERIFY(gerador->CkTodos->isChecked());
+            {
+                FechaModais modais;
+                gerador->BtnGerarClick();
+            }
+            QVERIFY2(!ui.texts().contains(QStringLiteral(
+                         "Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!")),
+                     qPrintable(ui.texts().join(QLatin1Char('|'))));
+            QVERIFY(gerador->Gerador() && !gerador->Gerador()->GetParar());
+            QCOMPARE(QDir(gerador->Gerador()->GetPathXML()).entryList({QStringLiteral("*.xml")}, QDir::Files).size(),
+                     30);
+            QCOMPARE(gerador->DBGrid1->rowCount(), 30);
+        }
+        Settings::ResetDeveloperFlagsForTests();
     }
 };
 

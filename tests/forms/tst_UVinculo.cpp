@@ -86,9 +86,10 @@ private slots:
         QCOMPARE(amb.auditoria(), QStringList());
     }
 
-    // The database refuses the link: its error is shown, nothing is written and
-    // the grid keeps the choice marked as not saved.
-    void gravacaoRecusadaFicaPendente()
+    // The database refuses the link: the save-error routine words it, nothing
+    // is written and the code shows its stored link again; the next choice,
+    // for another code, is saved on its own.
+    void gravacaoRecusadaNaoPrendeAsSeguintes()
     {
         AmbienteParametros amb(QStringLiteral(
             "ALTER TABLE VINCODIGO ADD CONSTRAINT CK_VINCODIGO_TESTE CHECK (VINCULO_TCE IS NULL OR VINCULO_TCE <> '200050001');"));
@@ -98,10 +99,18 @@ private slots:
         EscolheVinculo(2);
         j.DBGrid1F2();
         QCOMPARE(amb.ui.boxes.size(), size_t(1));
+        QVERIFY2(amb.ui.boxes[0].Text.startsWith(QStringLiteral("Ocorreram Problemas...\r")), qPrintable(amb.ui.boxes[0].Text));
+        QCOMPARE(amb.ui.boxes[0].Caption, QStringLiteral("Erro"));
         QCOMPARE(amb.noBanco(kCodigos).first(), QStringLiteral("1|001|0001|"));
-        QCOMPARE(grade->index(0, 3).data().toString(), QStringLiteral("200050001"));
-        QCOMPARE(grade->headerData(0, Qt::Vertical).toString(), QStringLiteral("*"));
+        QCOMPARE(grade->index(0, 3).data().toString(), QString());
+        QCOMPARE(grade->headerData(0, Qt::Vertical).toString(), QString());
         QVERIFY(!amb.dmFD.FDCnx.InTransaction());
+
+        j.DBGrid1->setCurrentIndex(grade->index(1, 3));
+        EscolheVinculo(0);
+        j.DBGrid1F2();
+        QCOMPARE(amb.ui.boxes.size(), size_t(1));
+        QCOMPARE(amb.noBanco(kCodigos).mid(0, 2), (QStringList{"1|001|0001|", "1|002|0002|100000000"}));
     }
 };
 

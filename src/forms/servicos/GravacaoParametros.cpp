@@ -99,6 +99,19 @@ void TGravacaoParametros::Grava()
         m_auditoria->Log(m_usuario, tabela, *registro, registro->Estado());
 }
 
+void TGravacaoParametros::GravaOuDescarta()
+{
+    try {
+        Grava();
+    } catch (...) {
+        for (const auto& d : m_dados) {
+            d.dados->Cancel();
+            d.dados->CancelUpdates();
+        }
+        throw;
+    }
+}
+
 void TGravacaoParametros::Reverte()
 {
     for (const auto& d : m_dados) {

@@ -34,6 +34,12 @@ public:
     // audit are the audit's own and never undo the save.
     void Grava();
 
+    // As Grava, but a refused save also throws away every change it held, so
+    // the rows show what the database keeps and the next save starts clean
+    // instead of sending the refused change again. For windows that save each
+    // choice at once: the user makes the choice again.
+    void GravaOuDescarta();
+
     // Throws every unsaved change away and reads the rows again from the database.
     void Reverte();
 

@@ -85,5 +85,5 @@ void TdmEntidadeCODLO::gravaDados()
     qryEntidade.FieldByName(QStringLiteral("UNIDADE")).SetAsString(loc("NOME"));
     qryEntidade.Post();
     qryEntidadeBeforeApplyUpdates();
-    TGravacaoParametros(m_conexao, {{&qryEntidade, QStringLiteral("TABEMPRESA")}}, vDMSLogFD, vVELD_Usuario).Grava();
+    TGravacaoParametros(m_conexao, {{&qryEntidade, QStringLiteral("TABEMPRESA")}}, vDMSLogFD, vVELD_Usuario).GravaOuDescarta();
 }

@@ -24,8 +24,8 @@ public:
     // The candidate units of the current entity: those of its budget lines and allocations.
     void iniciaFormOrgao();
     // Gives the current entity the current candidate unit and saves it with its
-    // audit row. A save the database refuses raises, writes nothing and leaves
-    // the change in the cache, not saved.
+    // audit row. A save the database refuses raises, writes nothing and gives
+    // the entity its stored unit back, so the next choice is saved on its own.
     void gravaDados();
     void qryEntidadeBeforeApplyUpdates();
 

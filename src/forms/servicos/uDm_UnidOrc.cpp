@@ -249,7 +249,7 @@ void TdmUnidOrc::gravaDados()
         throw;
     }
     TGravacaoParametros gravacao(Conexao, {{&dados, TabelaDoTag()}}, vDMSLogFD.get(), vVELD_Usuario);
-    gravacao.Grava();
+    gravacao.GravaOuDescarta();
 }
 
 void TdmUnidOrc::qryUnidOrcBeforePost(TDataSet& dados)

@@ -31,8 +31,8 @@ public:
     void iniciaFormIdent();
     // Writes the code of CdsIdent's current row into the current row of the
     // dataset `_tag` names and saves it with its audit row. A refusal of the
-    // database raises; the chosen value then stays in the row as not saved and
-    // nothing is written.
+    // database raises; nothing is written and the row shows its stored value
+    // again, so the next choice is saved on its own.
     void gravaDados();
 
     // The dataset that `_tag` writes to, and the column and audited table.

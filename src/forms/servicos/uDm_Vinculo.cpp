@@ -71,7 +71,7 @@ bool TdmVinculo::gravaDados()
         .SetAsString(qryVinculo.FieldByName(QStringLiteral("VINCULO_TCE")).AsString());
     qryVinculoCod.Post();
     qryVinculoCodBeforeApplyUpdates();
-    TGravacaoParametros(m_conexao, {{&qryVinculoCod}}).Grava();
+    TGravacaoParametros(m_conexao, {{&qryVinculoCod}}).GravaOuDescarta();
     return true;
 }
 

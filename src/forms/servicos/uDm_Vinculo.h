@@ -19,8 +19,8 @@ public:
     void iniciaFormVinculoLista();
     // Maps the current suite code to the current court link and saves it. A
     // link still to be broken down ("XXX") is refused with a message and false.
-    // A save the database refuses raises, writes nothing and leaves the change
-    // in the cache, not saved.
+    // A save the database refuses raises, writes nothing and gives the code
+    // its stored link back, so the next choice is saved on its own.
     bool gravaDados();
     // The save settings of qryVinculoCod: the row by its key, three columns written.
     void qryVinculoCodBeforeApplyUpdates();
