@@ -6,8 +6,6 @@
 
 #include "Ret.h"
 
-#include <cmath>
-
 using namespace Construtores2026;
 
 namespace {
@@ -96,9 +94,11 @@ void TdmGerador2026::LeisOrcamentarias()
         auto ret = [&](const char16_t* tipo, const char* nome, int tamanho) {
             return Ret(tipo, coluna(qryGeral, nome).Value(), tamanho);
         };
-        // The percentage is a number of the budget; its whole part is what the court reads.
+        // The percentage is a number of the budget; the court reads its whole
+        // part (20.60 is "0020"), never a rounded one.
         const TField& perce = coluna(qryGeral, "PERCCREDITOADICIONAL");
-        const TValue percentual = perce.IsNull() ? TValue() : TValue(qint64(std::llround(perce.AsFloat())));
+        const TValue percentual =
+            perce.IsNull() ? TValue() : TValue(qint64(perce.AsCurrency().raw() / Currency::Scale));
         t.Append();
         poe(t, "numeroLeiPpa", ret(u"S", "NUMLEIPPA", 20));
         poe(t, "dataLeiPpa", ret(u"D", "DATALEIPPA", 10));

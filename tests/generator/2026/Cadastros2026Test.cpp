@@ -241,6 +241,24 @@ TEST_F(Cadastros2026, BudgetedRevenueDeductsEachCodesOwnDeductions)
     EXPECT_EQ(valor("1112500201020000", "105"), QStringLiteral("40.00"));
 }
 
+// The additional-credit percentage of the budget law is written by its whole
+// part, never rounded up.
+TEST_F(Cadastros2026, BudgetLawPercentageIsItsWholePart)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"20.60", "0020"}, {"20.00", "0020"}, {"7.99", "0007"}, {"99.50", "0099"}, {"0.40", "0000"}};
+    for (const auto& [perce, esperado] : casos) {
+        SCOPED_TRACE(perce);
+        Prepara(QStringLiteral("UPDATE PARAMORC SET PERCE = %1 WHERE DB = 1;").arg(QLatin1String(perce)));
+        Roda(QStringLiteral("00"), {kLei});
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLei));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<percentualCreditoAdicional>%1</percentualCreditoAdicional>")
+                                     .arg(QLatin1String(esperado))))
+            << xml.toStdString();
+        TearDown();
+    }
+}
+
 // The demo database carries what these files need: a run on it writes each
 // of them with records.
 TEST_F(Demo2026, WritesTheFiles)
