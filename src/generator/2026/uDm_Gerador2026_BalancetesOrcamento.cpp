@@ -160,10 +160,12 @@ QString TdmGerador2026::MontaSQLBalanceteDespesa() const
 {
     const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
+    // The year's dates are compared with the day of each movement: one timed
+    // late on the period's last day is still of the period.
     const TPeriodosDespesa p =
-        anual ? TPeriodosDespesa{QStringLiteral(" and (%1 >= :INICIO and %1 <= :FIM) "),
-                                 QStringLiteral(" and (%1 >= :INICIO and %1 <= :FIM) "),
-                                 QStringLiteral(" and z.dtlan <= :FIM ")}
+        anual ? TPeriodosDespesa{QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
+                                 QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
+                                 QStringLiteral(" and cast(z.dtlan as date) <= :FIM ")}
               : TPeriodosDespesa{QStringLiteral(" and extract(month from %1) = :MES "),
                                  QStringLiteral(" and extract(month from %1) = :MES "),
                                  QStringLiteral(" and extract(month from z.dtlan) <= :MES ")};
@@ -196,9 +198,8 @@ QString TdmGerador2026::MontaSQLBalanceteDespesa() const
                           "AND R.DB = Z.DB AND R.TPEM = 'RD')),0) as valorEmpenhado") +
            QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp "
                           "and z.db = h.db") +
-           linhaDoEmpenho +
-           // A liquidation may carry its time of day: the last day of the period counts whole.
-           p.empenho.arg(QStringLiteral("cast(h.datae as date)")) + FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
+           linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) +
+           FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
            QStringLiteral(" and extract(year from h.datae) = ") + exercicio + QStringLiteral("),0) as valorLiquidado") +
            QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp "
                           "and z.db = h.db") +
@@ -216,7 +217,7 @@ QString TdmGerador2026::MontaSQLBalanceteDespesa() const
 TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave)
 {
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
-    const QString acumulado = QStringLiteral(" and z.dtlan <= :FIM ");
+    const QString acumulado = QStringLiteral(" and cast(z.dtlan as date) <= :FIM ");
     // The line's key goes in as values; an empty key part matches an empty one.
     QString linha;
     for (const char* parte : kChaveTabela) {
@@ -351,7 +352,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
 
     QString bimestre;
     if (anual) {
-        bimestre = QStringLiteral(" AND RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM");
+        // By the day of the receipt: one timed late on the year's last day is of the year.
+        bimestre = QStringLiteral(" AND CAST(RECEIT.DTLAN AS DATE) >= :INICIO AND CAST(RECEIT.DTLAN AS DATE) <= :FIM");
     } else {
         const int m = MesAtual.toInt();
         if (m >= 1 && m <= 12) {

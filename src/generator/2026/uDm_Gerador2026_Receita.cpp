@@ -290,10 +290,13 @@ void TdmGerador2026::RecDespExtraOrcamentarias()
     const QString periodo = QStringLiteral(" WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = :EXERCICIO "
                                            "AND C.EXTRA = 'S'") +
                             FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    // Both halves give the day as a date, whether the suite keeps a payment's
+    // or a receipt's time of day or not: a union refuses a date beside a
+    // date-time.
     const QString pagamentos =
         QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(B.FRI, C.FONINDUSO) || "
                        "COALESCE(B.FRG, C.FONGRUPO) || COALESCE(B.FRC, C.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO "
-                       "AS CODRECVINCULADO, A.DTLAN AS DATA, ") +
+                       "AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
         exercicio +
         QStringLiteral("A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         direcao(QStringLiteral("SUM(A.VALOR)")) +
