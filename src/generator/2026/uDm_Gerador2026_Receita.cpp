@@ -103,11 +103,13 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
         FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")) +
         QStringLiteral(") AS EXERCICIO, CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
                        "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
-    // The resource of the first revenue line (by line number) that matches.
+    // The resource of the entity's revenue line that matches, the newest
+    // (highest line number) first: another entity's line is not this record's.
     auto recurso = [&](const QString& condicao) {
         return QStringLiteral("COALESCE((SELECT FIRST 1 ") + recursoDaLinha(QStringLiteral("RL")) +
-               QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE AND RT.DB = RL.DB WHERE ") +
-               condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA), '") + kSemRecurso +
+               QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE AND RT.DB = RL.DB "
+                              "WHERE RL.EMPRESA = :EMPRESA AND ") +
+               condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA DESC), '") + kSemRecurso +
                QStringLiteral("') AS CODRECVINCULADO, ");
     };
     const QString caracteristica = QStringLiteral("CASE WHEN ") + origemOuProprio +
