@@ -42,8 +42,9 @@ void TdmGerador2026::AlteracoesLeis()
     const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
+    // The year's dates meet the day of each row, whatever its time of day.
     auto periodo = [&](const QString& data) {
-        return anual ? QStringLiteral(" AND %1 >= :INICIO AND %1 <= :FIM").arg(data)
+        return anual ? QStringLiteral(" AND CAST(%1 AS DATE) >= :INICIO AND CAST(%1 AS DATE) <= :FIM").arg(data)
                      : QStringLiteral(" AND EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = ").arg(data) +
                            exercicio;
     };
@@ -67,10 +68,11 @@ void TdmGerador2026::AlteracoesLeis()
         leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") +
         QStringLiteral(" AND Z.DB = A.DB AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI))") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTLAN"));
-    // Plan alteration laws go under the client's own entity.
+    // Plan alteration laws go under the client's own entity; the publication
+    // is a date beside the decrees' one, whatever the suite's column holds.
     const QString plano =
         QStringLiteral("SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, ") + exercicio +
-        QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, A.DTPUBL AS DATAPUBLEIALTERACAO, "
+        QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, CAST(A.DTPUBL AS DATE) AS DATAPUBLEIALTERACAO, "
                        "CAST(0 AS NUMERIC(15,2)) AS AUTPERC, '01' AS LEI FROM PPA_CADASTRO A "
                        "INNER JOIN TABEMPRESA B ON B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI") +
         FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) +
@@ -155,7 +157,7 @@ void TdmGerador2026::DecretoAlteracaoOrcamentaria()
                        "INNER JOIN CADDECRETO E ON E.DECRETO = A.DECRETO AND E.DB = A.DB "
                        "WHERE A.VALOR <> 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-        (anual ? QStringLiteral(" AND A.DTLAN >= :INICIO AND A.DTLAN <= :FIM")
+        (anual ? QStringLiteral(" AND CAST(A.DTLAN AS DATE) >= :INICIO AND CAST(A.DTLAN AS DATE) <= :FIM")
                : QStringLiteral(" AND EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio) +
         QStringLiteral(" ORDER BY A.NLANC");
     std::map<QString, TValue> params;

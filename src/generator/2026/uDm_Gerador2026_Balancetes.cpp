@@ -98,12 +98,14 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
 
     // The conditions of the opening, movement and closing sums; `e` and `x`
     // are the closing-event and kind-32 clauses, which the deepest levels lack.
+    // The period's dates meet the day of each entry, whatever its time of day.
     auto condicoes = [&](const QString& e, const QString& x) -> std::array<QString, 3> {
         if (anual)
             return {QStringLiteral("Z.IE <=1") + u,
-                    QStringLiteral("Z.DATAE >= :INICIO AND Z.DATAE <= :FIM AND ((Z.IE > 1 and Z.IE <= ") + h +
+                    QStringLiteral("CAST(Z.DATAE AS DATE) >= :INICIO AND CAST(Z.DATAE AS DATE) <= :FIM AND "
+                                   "((Z.IE > 1 and Z.IE <= ") + h +
                         QStringLiteral(") ") + x + e + QStringLiteral(")") + u,
-                    QStringLiteral("Z.DATAE <= :FIM AND ((Z.IE <= ") + h + QStringLiteral(") ") + x + e +
+                    QStringLiteral("CAST(Z.DATAE AS DATE) <= :FIM AND ((Z.IE <= ") + h + QStringLiteral(") ") + x + e +
                         QStringLiteral(")") + u};
         return {primeiroMes ? QStringLiteral("Z.IE <=1") + entidade
                             : QStringLiteral("Z.IE <=30 AND EXTRACT(MONTH FROM Z.DATAE) < :MES") + entidade,
@@ -321,7 +323,7 @@ void TdmGerador2026::AtivoFinanceiro()
         // moved in the year.
         const QString validador =
             QStringLiteral("(SELECT COALESCE(SUM(Z.DEBIT) - SUM(Z.CREDI),0) FROM CONDIA_TCE Z WHERE Z.BALCO = A.BALCO_TCE "
-                           "AND Z.DATAE <= :FIM") +
+                           "AND CAST(Z.DATAE AS DATE) <= :FIM") +
             FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
             (semEntidade ? QStringLiteral(" AND Z.CONTA = W.CONTA)") : QStringLiteral(" AND Z.CONTA = W.CONTA AND Z.CONTAD = W.CONTAD)"));
         sql = QStringLiteral("WITH RECURSIVE TABELA AS (SELECT DISTINCT ") +
@@ -332,7 +334,7 @@ void TdmGerador2026::AtivoFinanceiro()
                              "COALESCE(DD.SALDO, 0) <> 0 OR COALESCE(DD.DEBIT, 0) <> 0 OR COALESCE(DD.CREDI, 0) <> 0 "
                              "THEN 1 ELSE 0 END AS ExisteMovimento, ") +
               validador + QStringLiteral(" AS VALIDADOR") + origem +
-              QStringLiteral("WHERE (W.DTLAN >= :INICIO AND W.DTLAN <= :FIM) ") +
+              QStringLiteral("WHERE (CAST(W.DTLAN AS DATE) >= :INICIO AND CAST(W.DTLAN AS DATE) <= :FIM) ") +
               FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) + QStringLiteral(")") +
               (semEntidade ? somaFinal.arg(QStringLiteral("EXERCICIO, CODORGAO, CODUNDORCAMENTARIA, CODCONTABALANCETE, "
                                                           "CODRECVINCULADO, CODBANCO, CODAGENCIABANCO, NUMCONTACORRENTE, "
@@ -344,13 +346,15 @@ void TdmGerador2026::AtivoFinanceiro()
         // The opening balance: what the year opened with in January, the
         // months before the period otherwise.
         auto abertura = [&](const QString& alias, const QString& data) {
-            return janeiro ? alias + QStringLiteral(".") + data + QStringLiteral(" = :JANEIRO")
+            return janeiro ? QStringLiteral("CAST(") + alias + QStringLiteral(".") + data +
+                                 QStringLiteral(" AS DATE) = :JANEIRO")
                            : QStringLiteral("EXTRACT(MONTH FROM ") + alias + QStringLiteral(".") + data +
                                  QStringLiteral(") <= :MESANTERIOR");
         };
         auto diario = [&](const QString& liga) {
             const QString base = QStringLiteral(" FROM CONDIA_TCE Z WHERE ") + liga +
-                                 QStringLiteral(" AND Z.DATAE >= :INICIO AND Z.DATAE <= :FIM") +
+                                 QStringLiteral(" AND CAST(Z.DATAE AS DATE) >= :INICIO "
+                                                "AND CAST(Z.DATAE AS DATE) <= :FIM") +
                                  FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(")");
             return QStringLiteral("(SELECT CASE WHEN COALESCE(SUM(Z.DEBIT),0) > 0 THEN COALESCE(SUM(Z.DEBIT),0) "
                                   "ELSE COALESCE(SUM(Z.CREDI),0) END") +

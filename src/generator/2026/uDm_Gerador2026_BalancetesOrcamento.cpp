@@ -160,10 +160,12 @@ QString TdmGerador2026::MontaSQLBalanceteDespesa() const
 {
     const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
+    // The year's dates are compared with the day of each movement: one timed
+    // late on the period's last day is still of the period.
     const TPeriodosDespesa p =
-        anual ? TPeriodosDespesa{QStringLiteral(" and (%1 >= :INICIO and %1 <= :FIM) "),
-                                 QStringLiteral(" and (%1 >= :INICIO and %1 <= :FIM) "),
-                                 QStringLiteral(" and z.dtlan <= :FIM ")}
+        anual ? TPeriodosDespesa{QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
+                                 QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
+                                 QStringLiteral(" and cast(z.dtlan as date) <= :FIM ")}
               : TPeriodosDespesa{QStringLiteral(" and extract(month from %1) = :MES "),
                                  QStringLiteral(" and extract(month from %1) = :MES "),
                                  QStringLiteral(" and extract(month from z.dtlan) <= :MES ")};
@@ -196,9 +198,8 @@ QString TdmGerador2026::MontaSQLBalanceteDespesa() const
                           "AND R.DB = Z.DB AND R.TPEM = 'RD')),0) as valorEmpenhado") +
            QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp "
                           "and z.db = h.db") +
-           linhaDoEmpenho +
-           // A liquidation may carry its time of day: the last day of the period counts whole.
-           p.empenho.arg(QStringLiteral("cast(h.datae as date)")) + FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
+           linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) +
+           FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
            QStringLiteral(" and extract(year from h.datae) = ") + exercicio + QStringLiteral("),0) as valorLiquidado") +
            QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp "
                           "and z.db = h.db") +
@@ -216,7 +217,7 @@ QString TdmGerador2026::MontaSQLBalanceteDespesa() const
 TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave)
 {
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
-    const QString acumulado = QStringLiteral(" and z.dtlan <= :FIM ");
+    const QString acumulado = QStringLiteral(" and cast(z.dtlan as date) <= :FIM ");
     // The line's key goes in as values; an empty key part matches an empty one.
     QString linha;
     for (const char* parte : kChaveTabela) {
@@ -321,8 +322,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     auto deducoesPrevistas = [&] {
         return QStringLiteral("(SELECT COALESCE(SUM(REC.VALOR), 0) FROM RECORC_DEDUCOES REC WHERE ") +
                prefixo(QStringLiteral("REC.CODRE")) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE")) +
-               QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC WHERE RECORC.FICHA = REC.FICHA AND RECORC.DB = REC.DB") +
-               entidade("RECORC") + QStringLiteral(")") + FiltraDB(QStringLiteral("REC"), QStringLiteral("AND")) +
+               DeducaoDaEntidade(QStringLiteral("REC"), todas) +
+               FiltraDB(QStringLiteral("REC"), QStringLiteral("AND")) +
                QStringLiteral(")");
     };
     auto atualizacoes = [&](const QString& condicao) {
@@ -351,7 +352,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
 
     QString bimestre;
     if (anual) {
-        bimestre = QStringLiteral(" AND RECEIT.DTLAN >= :INICIO AND RECEIT.DTLAN <= :FIM");
+        // By the day of the receipt: one timed late on the year's last day is of the year.
+        bimestre = QStringLiteral(" AND CAST(RECEIT.DTLAN AS DATE) >= :INICIO AND CAST(RECEIT.DTLAN AS DATE) <= :FIM");
     } else {
         const int m = MesAtual.toInt();
         if (m >= 1 && m <= 12) {
@@ -381,13 +383,18 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
                             FiltraDB(QStringLiteral("TE"), QStringLiteral("AND")) +
                             QStringLiteral(") AS EMPRESA, CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
                                            "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
-    auto recursoDe = [&](const QString& codigo, const char* entidadeTabela) {
+    // The resource of the entity's newest revenue line of `codigo` (the
+    // highest line number). With every entity's amounts ("14") another
+    // entity's line serves only when the chosen one has none.
+    auto recursoDe = [&](const QString& codigo) {
         return QStringLiteral("COALESCE((SELECT FIRST 1 RECDIS.FONINDUSO || RECDIS.FONGRUPO || "
                               "COALESCE(RECDIS.FONCODIGO, '0000') || RECDIS.VINGRUPO || RECDIS.VINCODIGO FROM RECDIS "
                               "WHERE RECDIS.CODRE = ") +
-               codigo + (entidadeTabela ? entidade(entidadeTabela) : QString()) +
-               FiltraDB(QStringLiteral("RECDIS"), QStringLiteral("AND")) +
-               QStringLiteral(" ORDER BY RECDIS.FICHA), '15000000000000')");
+               codigo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECDIS"), QStringLiteral("AND")) +
+               (todas ? QStringLiteral(" ORDER BY CASE WHEN RECDIS.EMPRESA = :EMPRESA THEN 0 ELSE 1 END, "
+                                       "RECDIS.FICHA DESC")
+                      : QStringLiteral(" ORDER BY RECDIS.FICHA DESC")) +
+               QStringLiteral("), '15000000000000')");
     };
     const QString validas =
         QStringLiteral(" WHERE (A.VALIDO = 'S') AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
@@ -397,7 +404,7 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
 
     const QString receita =
         QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, CAST('' AS VARCHAR(2)) AS CODRE_REF, ") + empresa +
-        recursoDe(prefixo(QStringLiteral("A.CODRE")) + QStringLiteral(" || '") + mascara + QStringLiteral("'"), "RECDIS") +
+        recursoDe(prefixo(QStringLiteral("A.CODRE")) + QStringLiteral(" || '") + mascara + QStringLiteral("'")) +
         QStringLiteral(" AS VINCULO, ") + prefixo(escolhido) + QStringLiteral(" || '") + mascara +
         QStringLiteral("' AS CODCONTARECEITA, ") +
         caso(inicialSintetica, previsao(outra)) + QStringLiteral(" AS ORC_INCIAL, ") +
@@ -417,10 +424,12 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
                         periodo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) +
                         QStringLiteral(")"));
     };
+    // The deductions of the row's kind budgeted on the code, each once: of the
+    // chosen entity's forecast lines, or at "14" of every entity's.
     const QString deducaoInicial =
         QStringLiteral("(SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD WHERE (RDD.CODRE = A.CODRE) "
-                       "AND EXISTS (SELECT 1 FROM RECORC WHERE RECORC.CODRE = RD.CODRE AND RECORC.DB = RD.DB") +
-        entidade("RECORC") + QStringLiteral(")") + FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
+                       "AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
+        DeducaoDaEntidade(QStringLiteral("RDD"), todas) + FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
         QStringLiteral(")");
     const QString deducaoAtualizada =
         QStringLiteral("(SELECT COALESCE(SUM(RECALP.VALOR), 0) * -1 FROM RECALP INNER JOIN RECDIS ON "
@@ -432,14 +441,13 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, ") +
         empresa +
         QStringLiteral("CASE WHEN SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) IN ('95', '97') THEN '15000000000000' ELSE ") +
-        recursoDe(QStringLiteral("A.CODRE"), nullptr) + QStringLiteral(" END AS VINCULO, A.CODRE AS CODCONTARECEITA, ") +
+        recursoDe(QStringLiteral("A.CODRE")) + QStringLiteral(" END AS VINCULO, A.CODRE AS CODCONTARECEITA, ") +
         numerico(deducaoInicial) + QStringLiteral(" AS ORC_INCIAL, ") +
         numerico(deducaoInicial + QStringLiteral(" + ") + deducaoAtualizada) + QStringLiteral(" AS ORC_ATUAL, ") +
         deducaoArrecadada(bimestre) + QStringLiteral(" AS BIMESTRE, ") + deducaoArrecadada(mes) +
         QStringLiteral(" AS REALIZ_MENSAL, ") + deducaoArrecadada(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") +
-        origem + QStringLiteral(" INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB "
-                                "INNER JOIN RECORC ON RECORC.FICHA = RD.FICHA AND RECORC.DB = RD.DB") +
-        validas + entidade("RECORC") +
+        origem + QStringLiteral(" INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB") + validas +
+        DeducaoDaEntidade(QStringLiteral("RD"), todas) +
         QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 7, 1, 2");
 }

@@ -355,8 +355,9 @@ void TdmGerador2026::Credor()
 void TdmGerador2026::Departamento()
 {
     // Departments holding assets at the start of the year, or that booked a
-    // movement during the period; also those of a unit without a known entity,
-    // which the fixed assets file still lists.
+    // movement during the period (by the day of each date, whatever its time);
+    // also those of a unit without a known entity, which the fixed assets file
+    // still lists.
     const QString sql =
         QStringLiteral("SELECT DISTINCT D.EMPRESA_DES AS EMPRESA, S.NOSET_SET AS SETORNOME, "
                        "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR "
@@ -364,9 +365,10 @@ void TdmGerador2026::Departamento()
                        "JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV AND S.DB = M.DB "
                        "JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET AND D.DB = M.DB "
                        "LEFT JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB "
-                       "WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND ((M.DT_CONTABIL <= :INICIO AND P.DATAE_PAT <= :INICIO "
-                       "AND (P.DTPAG_PAT IS NULL OR P.DTPAG_PAT > :INICIO)) "
-                       "OR (M.DT_CONTABIL BETWEEN :INICIO AND :FIM))") +
+                       "WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND ((CAST(M.DT_CONTABIL AS DATE) <= :INICIO "
+                       "AND CAST(P.DATAE_PAT AS DATE) <= :INICIO "
+                       "AND (P.DTPAG_PAT IS NULL OR CAST(P.DTPAG_PAT AS DATE) > :INICIO)) "
+                       "OR (CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIO AND :FIM))") +
         FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 3, 2");
     geraArquivo(&TdmGerador2026::Departamento,
                 {sql, uDm_Gerador2026::FiltraEntidade,

@@ -70,13 +70,15 @@ bool TdmGerador2026::renumeraLancamentos()
         }
         cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE TRAVADIARIO IS NOT NULL") + filtro);
 
+        // The period is compared by the day of each line, whatever its time of day.
         PortaGeracao().MostraAguarde(QStringLiteral("Aguarde\rPreparando Movimento..."));
         {
             TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE")});
             if (encerramento)
                 cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE IE IN (33, 34)") + filtro);
             else
-                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE DATAE >= :INICIO AND DATAE <= :FIM") +
+                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL "
+                                           "WHERE CAST(DATAE AS DATE) >= :INICIO AND CAST(DATAE AS DATE) <= :FIM") +
                                 filtro,
                             {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("FIM"), fim}});
         }
@@ -90,7 +92,8 @@ bool TdmGerador2026::renumeraLancamentos()
                            "COALESCE(A.CHAVE, 0) AS CHAVE, CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' "
                            "WHEN P.GRUPO = 'P' THEN '3' ELSE '3' END AS SISTEMA, A.SEQ_SAGRES "
                            "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO AND P.DB = A.DB "
-                           "WHERE A.DATAE >= :INICIO AND A.DATAE <= :FIM AND A.BALCO IS NOT NULL") +
+                           "WHERE CAST(A.DATAE AS DATE) >= :INICIO AND CAST(A.DATAE AS DATE) <= :FIM "
+                           "AND A.BALCO IS NOT NULL") +
             (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)")
                           : QStringLiteral(" AND A.SEQ_SAGRES IS NULL")) +
             FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 1"));
@@ -214,7 +217,7 @@ void TdmGerador2026::MovimentoContabil()
     QString periodo;
     QString tipo;
     if (encerramento) {
-        periodo = QStringLiteral("A.DATAE >= :INICIO AND A.DATAE <= :FIM");
+        periodo = QStringLiteral("CAST(A.DATAE AS DATE) >= :INICIO AND CAST(A.DATAE AS DATE) <= :FIM");
         params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
         params[QStringLiteral("FIM")] = TValue(dtfim).toDate();
         tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 WHEN A.IE >= 31 THEN 3 ELSE 1 END AS TIPO");

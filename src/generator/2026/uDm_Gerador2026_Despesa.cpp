@@ -216,9 +216,10 @@ QString TdmGerador2026::MontaSQLEmpenhos() const
                             "COALESCE(NULLIF(A.CONTRATO, ''), '0') AS NUMCONTRATO, H.DTASSI AS DATACONTRATO, "
                             "COALESCE(I.NUMCONV, '0') AS NUMCONVENIO, J.NUMERO AS NUMOBRA, ") +
              (restos ? QStringLiteral("'2' AS TIPO, ") : tipo) +
-             // Dates of either kind (date, or date and time) stand together as dates.
-             QStringLiteral("COALESCE(H.DTASSI, CAST(A.DT_INSERIR AS DATE)) AS ANOCONTRATO, "
-                            "COALESCE(I.DATA, CAST(A.DATAE AS DATE)) AS ANOCONVENIO "
+             // Dates of either kind (date, or date and time) stand together as
+             // dates: every side is cast, whichever kind the suite's column is.
+             QStringLiteral("COALESCE(CAST(H.DTASSI AS DATE), CAST(A.DT_INSERIR AS DATE)) AS ANOCONTRATO, "
+                            "COALESCE(CAST(I.DATA AS DATE), CAST(A.DATAE AS DATE)) AS ANOCONVENIO "
                             "FROM DESPES A "
                             "INNER JOIN DESDIS B ON B.FICHA = A.FICHA AND B.DB = A.DB "
                             "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA AND C.DB = B.DB "

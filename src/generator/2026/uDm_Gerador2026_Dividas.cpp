@@ -40,7 +40,8 @@ void TdmGerador2026::DividaConsolidada()
         return QStringLiteral("SELECT ") + tipo +
                QStringLiteral(" AS TIPO, B.BALCO_PER AS CONTACONTABIL, B.EMPRESA, "
                               "COALESCE(NULLIF(TRIM(B.NATO_OUTROS), ''), B.CONTRATO) AS CONTRATO, "
-                              "COALESCE(B.DTATO_OUTROS, C.DTASSI) AS DTCONTRATO, D.INSMF AS CNPJ, ") +
+                              "COALESCE(CAST(B.DTATO_OUTROS AS DATE), CAST(C.DTASSI AS DATE)) AS DTCONTRATO, "
+                              "D.INSMF AS CNPJ, ") +
                valores + QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") + QLatin1String(data) +
                QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV AND B.DB = A.DB "
                               "LEFT JOIN CONTRATOS C ON C.CODIGO = B.CONTRATO AND C.DB = B.DB "

@@ -6,8 +6,6 @@
 
 #include "Ret.h"
 
-#include <cmath>
-
 using namespace Construtores2026;
 
 namespace {
@@ -96,9 +94,11 @@ void TdmGerador2026::LeisOrcamentarias()
         auto ret = [&](const char16_t* tipo, const char* nome, int tamanho) {
             return Ret(tipo, coluna(qryGeral, nome).Value(), tamanho);
         };
-        // The percentage is a number of the budget; its whole part is what the court reads.
+        // The percentage is a number of the budget; the court reads its whole
+        // part (20.60 is "0020"), never a rounded one.
         const TField& perce = coluna(qryGeral, "PERCCREDITOADICIONAL");
-        const TValue percentual = perce.IsNull() ? TValue() : TValue(qint64(std::llround(perce.AsFloat())));
+        const TValue percentual =
+            perce.IsNull() ? TValue() : TValue(qint64(perce.AsCurrency().raw() / Currency::Scale));
         t.Append();
         poe(t, "numeroLeiPpa", ret(u"S", "NUMLEIPPA", 20));
         poe(t, "dataLeiPpa", ret(u"D", "DATALEIPPA", 10));
@@ -150,7 +150,7 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
         codigoNivel(QStringLiteral("CASE WHEN Z.CODRE_ORIGEM IS NOT NULL THEN A.CODRE_ORIGEM ELSE A.CODRE END"), nivel) +
         QStringLiteral(" AND RT.CODRE") + semDeducoes.arg(QStringLiteral("RT.CODRE")) +
         QStringLiteral(" AND F.EMPRESA = :EMPRESA") + FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) +
-        QStringLiteral(" ORDER BY F.FICHA), '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, ") +
+        QStringLiteral(" ORDER BY F.FICHA DESC), '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, ") +
         codigoNivel(efetivo, nivel) +
         QStringLiteral(" AS CODCONTARECEITA, COALESCE((SELECT SUM(RO.TOTOR) FROM RECORC RO WHERE RO.CODRE") +
         semDeducoes.arg(QStringLiteral("RO.CODRE")) + QStringLiteral(" AND RO.EMPRESA = :EMPRESA") +
@@ -163,20 +163,22 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
         QStringLiteral(" AS VALORRECEITAORCADA") + origem + QStringLiteral("WHERE ") + condicoes +
         QStringLiteral(" AND A.NIVEL = %1 AND A.CODRE").arg(nivel) + semDeducoes.arg(QStringLiteral("A.CODRE"));
 
-    // Budgeted deductions, listed under their own code at the level of the
-    // deduction accounts; each reference kind is its own row with its own sum.
+    // Budgeted deductions of the entity, listed under their own code at the
+    // level of the deduction accounts; each reference kind is its own row with
+    // its own sum. The resource is the entity's newest line of the code.
     const QString deducoes =
         QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, ") +
         comuns + QStringLiteral("COALESCE((SELECT FIRST 1 ") + recurso +
-        QStringLiteral(" FROM RECDIS F WHERE F.CODRE = A.CODRE") + FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) +
-        QStringLiteral(" ORDER BY F.FICHA), '") + kSemRecurso +
+        QStringLiteral(" FROM RECDIS F WHERE F.CODRE = A.CODRE AND F.EMPRESA = :EMPRESA") +
+        FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY F.FICHA DESC), '") +
+        kSemRecurso +
         QStringLiteral("') AS CODRECVINCULADO, A.CODRE AS CODCONTARECEITA, "
                        "(SELECT COALESCE(SUM(RDD.VALOR), 0) FROM RECORC_DEDUCOES RDD WHERE RDD.CODRE = A.CODRE "
                        "AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
-        FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
-        QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC RO WHERE RO.CODRE = RDD.CODRE AND RO.DB = RDD.DB "
-                       "AND RO.EMPRESA = :EMPRESA)) AS VALORRECEITAORCADA") +
+        FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) + DeducaoDaEntidade(QStringLiteral("RDD")) +
+        QStringLiteral(") AS VALORRECEITAORCADA") +
         origem + QStringLiteral("INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB WHERE ") + condicoes +
+        DeducaoDaEntidade(QStringLiteral("RD")) +
         QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 9, 1, 2");
 }
@@ -196,16 +198,16 @@ void TdmGerador2026::LoaReceita()
     QString deducao;
     for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
         if (nivel >= 8) {
-            // The deductions budgeted under the code are taken off its revenue;
-            // each level compares its own prefix, so a code does not lose the
-            // deductions of its neighbours.
+            // The entity's deductions budgeted under the code are taken off its
+            // revenue; each level compares its own prefix, so a code does not
+            // lose the deductions of its neighbours.
             deducao = QStringLiteral(" + (COALESCE((SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD "
                                      "WHERE SUBSTRING(RDD.CODRE FROM 1 FOR %1) = SUBSTRING(A.CODRE FROM 1 FOR %1)")
                           .arg(kPrefixo[nivel - 1]) +
                       FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
-                      QStringLiteral(" AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RDD.CODRE AND RT.DB = RDD.DB) "
-                                     "AND EXISTS (SELECT 1 FROM RECORC RO WHERE RO.CODRE = RDD.CODRE AND RO.DB = RDD.DB "
-                                     "AND RO.EMPRESA = :EMPRESA)), 0))");
+                      QStringLiteral(" AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RDD.CODRE "
+                                     "AND RT.DB = RDD.DB)") +
+                      DeducaoDaEntidade(QStringLiteral("RDD")) + QStringLiteral("), 0))");
         }
         SQL(MontaSQLLoaReceita(nivel, deducao), true, params);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {

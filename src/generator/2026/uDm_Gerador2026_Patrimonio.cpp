@@ -59,9 +59,11 @@ void TdmGerador2026::BemAtivoImobilizado2023()
     };
     // Held at the year's start: booked by then, of an asset entered by then
     // and not written off before it.
-    const QString noInicio = QStringLiteral("(M.DT_CONTABIL <= :INICIOANO AND P.DATAE_PAT <= :INICIOANO AND "
-                                            "(P.DTPAG_PAT IS NULL OR P.DTPAG_PAT > :INICIOANO))");
-    const QString noPeriodo = QStringLiteral(" AND M.DT_CONTABIL BETWEEN :INICIO AND :FIM ");
+    const QString noInicio = QStringLiteral("(CAST(M.DT_CONTABIL AS DATE) <= :INICIOANO AND "
+                                            "CAST(P.DATAE_PAT AS DATE) <= :INICIOANO AND "
+                                            "(P.DTPAG_PAT IS NULL OR CAST(P.DTPAG_PAT AS DATE) > :INICIOANO))");
+    // By the day of the movement: one timed late on the period's last day is of the period.
+    const QString noPeriodo = QStringLiteral(" AND CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIO AND :FIM ");
     const QString venda = QStringLiteral("COALESCE(M.VALOR_VENDA_MOV, 0) <> 0");
     const QString blocos[] = {
         bloco(QStringLiteral("'SALDO_INICIAL'"), QStringLiteral("M.TIPO_MOV IN ('A', 'B', 'R') AND ") + noInicio,
@@ -91,7 +93,7 @@ void TdmGerador2026::BemAtivoImobilizado2023()
                                                    QStringLiteral(" THEN 0 ELSE M.VALOR_MOV END)")}}),
         bloco(QStringLiteral("'QUANTIDADE_BENS'"),
               QStringLiteral("M.TIPO_MOV IN ('A', 'B', 'R') AND (") + noInicio +
-                  QStringLiteral(" OR M.DT_CONTABIL BETWEEN :INICIOANO AND :FIM)"),
+                  QStringLiteral(" OR CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIOANO AND :FIM)"),
               {{QStringLiteral("QTDE_BENS"), QStringLiteral("COUNT(M.PK_PT_MOVBEM)")}}),
     };
     QString somas;

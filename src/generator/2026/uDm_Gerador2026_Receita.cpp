@@ -103,11 +103,13 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
         FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")) +
         QStringLiteral(") AS EXERCICIO, CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
                        "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
-    // The resource of the first revenue line (by line number) that matches.
+    // The resource of the entity's revenue line that matches, the newest
+    // (highest line number) first: another entity's line is not this record's.
     auto recurso = [&](const QString& condicao) {
         return QStringLiteral("COALESCE((SELECT FIRST 1 ") + recursoDaLinha(QStringLiteral("RL")) +
-               QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE AND RT.DB = RL.DB WHERE ") +
-               condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA), '") + kSemRecurso +
+               QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE AND RT.DB = RL.DB "
+                              "WHERE RL.EMPRESA = :EMPRESA AND ") +
+               condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA DESC), '") + kSemRecurso +
                QStringLiteral("') AS CODRECVINCULADO, ");
     };
     const QString caracteristica = QStringLiteral("CASE WHEN ") + origemOuProprio +
@@ -290,10 +292,13 @@ void TdmGerador2026::RecDespExtraOrcamentarias()
     const QString periodo = QStringLiteral(" WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = :EXERCICIO "
                                            "AND C.EXTRA = 'S'") +
                             FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    // Both halves give the day as a date, whether the suite keeps a payment's
+    // or a receipt's time of day or not: a union refuses a date beside a
+    // date-time.
     const QString pagamentos =
         QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(B.FRI, C.FONINDUSO) || "
                        "COALESCE(B.FRG, C.FONGRUPO) || COALESCE(B.FRC, C.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO "
-                       "AS CODRECVINCULADO, A.DTLAN AS DATA, ") +
+                       "AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
         exercicio +
         QStringLiteral("A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         direcao(QStringLiteral("SUM(A.VALOR)")) +

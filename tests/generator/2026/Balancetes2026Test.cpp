@@ -106,16 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
     Gerador, Balancetes2026Run,
     ::testing::Values(Remessa{"03",
                               {"AlteracaoOrcamentaria.xml | i:0 | Mês 03 | i:6", "AtivoFinanceiro.xml | i:0 | Mês 03 | i:4",
-                               "BalanceteReceita.xml | i:1 | Mês 03 | i:8", "BalanceteVerificacao.xml | i:1 | Mês 03 | i:7",
+                               "BalanceteReceita.xml | i:1 | Mês 03 | i:9", "BalanceteVerificacao.xml | i:1 | Mês 03 | i:7",
                                "BalanceteDespesa.xml | i:1 | Mês 03 | i:4", "AlteracaoLei.xml | i:0 | Mês 03 | i:4"}},
                       Remessa{"13",
                               {"AlteracaoOrcamentaria.xml | i:0 | 13ª Remessa | i:8",
-                               "AtivoFinanceiro.xml | i:0 | 13ª Remessa | i:3", "BalanceteReceita.xml | i:1 | 13ª Remessa | i:8",
+                               "AtivoFinanceiro.xml | i:0 | 13ª Remessa | i:3", "BalanceteReceita.xml | i:1 | 13ª Remessa | i:9",
                                "BalanceteVerificacao.xml | i:1 | 13ª Remessa | i:18",
                                "BalanceteDespesa.xml | i:1 | 13ª Remessa | i:4", "AlteracaoLei.xml | i:0 | 13ª Remessa | i:5"}},
                       Remessa{"14",
                               {"AlteracaoOrcamentaria.xml | i:0 | 14ª Remessa | i:10",
-                               "AtivoFinanceiro.xml | i:0 | 14ª Remessa | i:4", "BalanceteReceita.xml | i:1 | 14ª Remessa | i:8",
+                               "AtivoFinanceiro.xml | i:0 | 14ª Remessa | i:4", "BalanceteReceita.xml | i:1 | 14ª Remessa | i:10",
                                "BalanceteVerificacao.xml | i:1 | 14ª Remessa | i:14",
                                "BalanceteDespesa.xml | i:1 | 14ª Remessa | i:5", "AlteracaoLei.xml | i:0 | 14ª Remessa | i:6"}}),
     [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
@@ -201,6 +201,81 @@ TEST_F(Balancetes2026, RepairedCashAccountIsInTheFirstRunsTrialBalance)
         << Escrito(kVerificacao).toStdString();
     EXPECT_TRUE(Escrito(kVerificacao).contains(QStringLiteral("<numeroNivelConta>1</numeroNivelConta>")));
     EXPECT_EQ(Situacoes(), std::vector<std::string>{"BalanceteVerificacao.xml | i:1 | Mês 03 | i:8"});
+}
+
+// The revenue balance counts each budgeted deduction once, for the entity of
+// the forecast line it names (every entity's at "14"), and takes a record's
+// resource from the entity's newest line of its code; the year-end sums take
+// a receipt or a commitment timed late on the year's last day into the
+// period. The fixture's IPTU has two lines of the prefecture and one of the
+// chamber, each with deductions of one kind; the IPTU debt a deduction of
+// each entity, of two kinds; receipts and a commitment fall on 31 December at
+// 23:30 (the other client's too).
+TEST_F(Balancetes2026, BalancesKeepToTheEntityAndTheDay)
+{
+    struct Caso {
+        const char* codigo;
+        const char* registro; // the values that find the record, "element=value;..."
+        int registros;        // records that hold them
+        std::vector<std::pair<const char*, const char*>> valores;
+    };
+    const char* iptu = "idContaReceitaOrcamentaria=1112500100000000;tipoOperacaoReceita=101";
+    const char* deducaoIptu = "idContaReceitaOrcamentaria=1112500100000000;tipoOperacaoReceita=103";
+    const char* deducaoDivida = "idContaReceitaOrcamentaria=1112500201000000;tipoOperacaoReceita=103";
+    const char* deducaoCamara = "idContaReceitaOrcamentaria=1112500201000000;tipoOperacaoReceita=105";
+    const char* linha1 = "idUnidadeOrcamentaria=0201;idRubricaDespesa=3390300100000000";
+    const Caso casos[] = {
+        {"03", iptu, 1, {{"idRecursoVinculado", "16000001030001"}}},
+        {"03", deducaoIptu, 1, {{"valorReceitaOrcadaInicial", "210.00"}}},
+        {"13", iptu, 1,
+         {{"valorReceitaOrcadaInicial", "1500.00"}, {"metaArrecadacaoBimestral", "1200.00"},
+          {"valorReceitaRealizadaMensal", "1200.00"}, {"valorReceitaRealizadaAcumulada", "1200.00"},
+          {"idRecursoVinculado", "16000001030001"}}},
+        {"13", deducaoIptu, 1, {{"valorReceitaOrcadaInicial", "210.00"}, {"idRecursoVinculado", "16000001030001"}}},
+        {"13", deducaoDivida, 1, {{"valorReceitaOrcadaInicial", "15.00"}}},
+        {"13", deducaoCamara, 0, {}},
+        {"14", iptu, 1,
+         {{"valorReceitaOrcadaInicial", "2499.00"}, {"metaArrecadacaoBimestral", "2699.00"},
+          {"valorReceitaRealizadaMensal", "2699.00"}, {"valorReceitaRealizadaAcumulada", "2699.00"},
+          {"idRecursoVinculado", "16000001030001"}}},
+        {"14", deducaoIptu, 1, {{"valorReceitaOrcadaInicial", "240.00"}}},
+        {"14", deducaoDivida, 1, {{"valorReceitaOrcadaInicial", "15.00"}}},
+        {"14", deducaoCamara, 1, {{"valorReceitaOrcadaInicial", "40.00"}}},
+        {"13", linha1, 1, {{"valorEmpenhado", "2334.56"}}},
+        {"14", linha1, 1, {{"valorEmpenhado", "2334.56"}}},
+    };
+    PreparaBalancos();
+    for (const char* codigo : {"03", "13", "14"}) {
+        Roda(QString::fromLatin1(codigo), {kReceita, kDespesa});
+        ASSERT_FALSE(gerador->GetParar());
+        for (const Caso& c : casos) {
+            if (qstrcmp(c.codigo, codigo) != 0)
+                continue;
+            const QString registro = QString::fromLatin1(c.registro);
+            const bool receita = registro.startsWith(QLatin1String("idConta"));
+            SCOPED_TRACE(std::string(codigo) + ", " + c.registro);
+            QStringList partes;
+            for (const QString& parte : registro.split(QLatin1Char(';')))
+                partes << QStringLiteral("<%1>%2<").arg(parte.section(QLatin1Char('='), 0, 0),
+                                                        parte.section(QLatin1Char('='), 1));
+            QStringList achados;
+            const QString elemento = receita ? QStringLiteral("BalanceteReceita") : QStringLiteral("BalanceteDespesa");
+            const QString xml = Escrito(receita ? kReceita : kDespesa);
+            for (const QString& r : xml.split(QLatin1Char('<') + elemento + QLatin1Char('>'))) {
+                bool todas = true;
+                for (const QString& parte : partes)
+                    todas = todas && r.contains(parte);
+                if (todas)
+                    achados << r;
+            }
+            ASSERT_EQ(achados.size(), c.registros);
+            for (const auto& [nome, valor] : c.valores) {
+                const QString abre = QStringLiteral("<%1>").arg(QLatin1String(nome));
+                const QString achado = achados[0].section(abre, 1).section(QLatin1Char('<'), 0, 0);
+                EXPECT_EQ(achado, QLatin1String(valor)) << nome;
+            }
+        }
+    }
 }
 
 // The updated appropriation of a line whose key has an empty part still

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Remessa{"00",
                 {kContaReceita, kRecurso, kLei, kLoaReceita, kLoaDespesa, kPpa, kObjetivo, kIndicadorPrevisto},
                 {"IndicadorPrevistoPPA.xml | i:1 | Orçamento | i:1", "ObjetivoPPA.xml | i:4 | Orçamento | i:3",
-                 "Ppa.xml | i:0 | Orçamento | i:2", "LoaDespesa.xml | i:1 | Orçamento | i:2", "LoaReceita.xml | i:1 | Orçamento | i:7",
+                 "Ppa.xml | i:0 | Orçamento | i:2", "LoaDespesa.xml | i:1 | Orçamento | i:2", "LoaReceita.xml | i:1 | Orçamento | i:8",
                  "LeiOrcamentaria.xml | i:0 | Orçamento | i:1", "RecursoVinculado.xml | i:1 | Relacional | i:7",
                  "ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:8"},
                 {kReceitaVazia, kPublicacaoLdo,
@@ -247,6 +247,78 @@ TEST_F(Cadastros2026, BudgetedRevenueDeductsEachCodesOwnDeductions)
     EXPECT_EQ(valor("1112500201010000", "101"), QStringLiteral("300.00"));
     EXPECT_EQ(valor("1112500201020000", "101"), QStringLiteral("440.00"));
     EXPECT_EQ(valor("1112500201020000", "105"), QStringLiteral("40.00"));
+}
+
+// The budgeted revenue of one entity: each deduction is of the entity of the
+// forecast line it names and counts once, whichever entities and lines
+// budget its code; a record's resource is the entity's newest line of its
+// code. The fixture's IPTU has two lines of the prefecture and one of the
+// chamber, each with deductions; the IPTU debt a chamber's line with a
+// deduction of a kind of its own; the IPTU fines a line of each entity, the
+// chamber's first; client 2 repeats the IPTU with larger values.
+TEST_F(Cadastros2026, BudgetedRevenueKeepsToTheEntitysForecastLines)
+{
+    struct Caso {
+        const char* entidade;
+        const char* conta;
+        const char* operacao;
+        const char* valor;   // valorReceitaOrcada, or "0 records"
+        const char* recurso; // idRecursoVinculado
+    };
+    const Caso casos[] = {
+        {"1", "1112500100000000", "101", "1500.00", "16000001030001"},
+        {"1", "1112500100000000", "103", "210.00", "16000001030001"},
+        {"1", "1112500201000000", "101", "115.00", "15000002000000"},
+        {"1", "1112500201000000", "103", "15.00", "15000002000000"},
+        {"1", "1112500201000000", "105", "0 records", ""},
+        {"1", "1112500300000000", "104", "50.00", "15000002000000"},
+        {"2", "1112500100000000", "101", "999.00", "25000000000000"},
+        {"2", "1112500100000000", "103", "30.00", "25000000000000"},
+        {"2", "1112500201000000", "101", "540.00", "25000000000000"},
+        {"2", "1112500201000000", "103", "0 records", ""},
+        {"2", "1112500201000000", "105", "40.00", "25000000000000"},
+    };
+    Prepara();
+    for (const char* entidade : {"1", "2"}) {
+        Roda(QStringLiteral("00"), {kLoaReceita}, QString::fromLatin1(entidade));
+        ASSERT_FALSE(gerador->GetParar());
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLoaReceita));
+        for (const Caso& c : casos) {
+            if (qstrcmp(c.entidade, entidade) != 0)
+                continue;
+            SCOPED_TRACE(std::string("entity ") + entidade + ", " + c.conta + "/" + c.operacao);
+            const QStringList r = Registros(
+                xml, QStringLiteral("LoaReceita"),
+                {QStringLiteral("<idContaReceitaOrcamentaria>%1<").arg(QLatin1String(c.conta)),
+                 QStringLiteral("<tipoOperacaoReceita>%1<").arg(QLatin1String(c.operacao))});
+            if (r.size() != 1) {
+                EXPECT_EQ(QStringLiteral("%1 records").arg(r.size()), QLatin1String(c.valor));
+                continue;
+            }
+            EXPECT_EQ(r[0].section(QStringLiteral("<valorReceitaOrcada>"), 1).section(QLatin1Char('<'), 0, 0),
+                      QLatin1String(c.valor));
+            EXPECT_EQ(r[0].section(QStringLiteral("<idRecursoVinculado>"), 1).section(QLatin1Char('<'), 0, 0),
+                      QLatin1String(c.recurso));
+        }
+    }
+}
+
+// The additional-credit percentage of the budget law is written by its whole
+// part, never rounded up.
+TEST_F(Cadastros2026, BudgetLawPercentageIsItsWholePart)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"20.60", "0020"}, {"20.00", "0020"}, {"7.99", "0007"}, {"99.50", "0099"}, {"0.40", "0000"}};
+    for (const auto& [perce, esperado] : casos) {
+        SCOPED_TRACE(perce);
+        Prepara(QStringLiteral("UPDATE PARAMORC SET PERCE = %1 WHERE DB = 1;").arg(QLatin1String(perce)));
+        Roda(QStringLiteral("00"), {kLei});
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLei));
+        EXPECT_TRUE(xml.contains(QStringLiteral("<percentualCreditoAdicional>%1</percentualCreditoAdicional>")
+                                     .arg(QLatin1String(esperado))))
+            << xml.toStdString();
+        TearDown();
+    }
 }
 
 // The demo database carries what these files need: a run on it writes each

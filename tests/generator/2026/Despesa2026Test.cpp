@@ -222,6 +222,26 @@ TEST_F(Despesa2026, ContractNumbersTheCourtCannotTakeAreLogged)
     }
 }
 
+// A suite may keep the contract's or the agreement's date with its time of
+// day: the commitment file is the same as with dates (rows of both clients
+// carry a late time).
+TEST_F(Despesa2026, ContractAndAgreementDatesOfEitherKind)
+{
+    const std::pair<const char*, const char*> casos[] = {{"CONTRATOS", "DTASSI"}, {"CADCONV", "DATA"}};
+    for (const auto& [tabela, coluna] : casos) {
+        SCOPED_TRACE(tabela);
+        PreparaMes(QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE TIMESTAMP;"
+                                  "UPDATE %1 SET %2 = DATEADD(1410 MINUTE TO %2);")
+                       .arg(QLatin1String(tabela), QLatin1String(coluna)));
+        Roda(QStringLiteral("05"), {kEmpenho});
+        ASSERT_FALSE(gerador->GetParar());
+        EXPECT_EQ(Escrito(kEmpenho).toStdString(),
+                  QString::fromLatin1(LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/mes/") + kEmpenho))
+                      .toStdString());
+        TearDown();
+    }
+}
+
 // January brings the carried-over commitments of earlier years and their
 // liquidations up to the month's end, of any earlier date; May only the
 // carried-over annulments and liquidations of May.

@@ -119,7 +119,7 @@ TEST_F(Movimentos2026, WritesTheMonthsFiles)
     }
     // Newest file on top.
     EXPECT_EQ(Situacoes(), (std::vector<std::string>{
-                               "Receita.xml | i:0 | Mês 03 | i:6",
+                               "Receita.xml | i:0 | Mês 03 | i:7",
                                "Transferencia.xml | i:1 | Mês 03 | i:4",
                                "ReceitaDespesaExtraOrcamentaria.xml | i:0 | Mês 03 | i:5",
                                "MovimentoContabil.xml | i:1 | Mês 03 | i:5",
@@ -140,6 +140,51 @@ TEST_F(Movimentos2026, RevenueOfAnotherEntityKeepsToItsLines)
     const auto log = LogDoArquivo(Gerador().ArquivoLog());
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("Nº Lanc. 108,"), std::string::npos) << log[0];
+}
+
+// A revenue record takes its resource from the entity's own lines of the
+// code, the newest (highest line number) first: the IPTU has two lines of the
+// prefecture and one of the chamber, the IPTU fines one of each, the
+// chamber's first. A receipt timed late on the month's last day is the month's.
+TEST_F(Movimentos2026, RevenueRecordsTakeTheEntitysNewestLine)
+{
+    struct Caso {
+        const char* entidade;
+        const char* conta;
+        const char* operacao;
+        const char* marco;   // realizadaMarco
+        const char* recurso; // idRecursoVinculado
+    };
+    const Caso casos[] = {
+        {"1", "1112500100000000", "101", "1234.56", "16000001030001"},
+        {"1", "1112500100000000", "103", "-100.00", "16000001030001"},
+        {"1", "1112500300000000", "101", "60.00", "15000002000000"},
+        {"2", "1112500100000000", "101", "999.00", "25000000000000"},
+        {"2", "1112500300000000", "101", "45.00", "25000000000000"},
+    };
+    PreparaMovimentos();
+    for (const char* entidade : {"1", "2"}) {
+        Roda(QStringLiteral("03"), {kReceita}, QString::fromLatin1(entidade));
+        ASSERT_FALSE(gerador->GetParar());
+        const QStringList registros =
+            QString::fromLatin1(LeBytes(gerador->GetPathXML() + kReceita)).split(QStringLiteral("<Receita>"));
+        auto elemento = [](const QString& registro, const char* nome) {
+            return registro.section(QStringLiteral("<%1>").arg(QLatin1String(nome)), 1).section(QLatin1Char('<'), 0, 0);
+        };
+        for (const Caso& c : casos) {
+            if (qstrcmp(c.entidade, entidade) != 0)
+                continue;
+            SCOPED_TRACE(std::string("entity ") + entidade + ", " + c.conta + "/" + c.operacao);
+            QStringList achados;
+            for (const QString& r : registros)
+                if (elemento(r, "idContaReceitaOrcamentaria") == QLatin1String(c.conta) &&
+                    elemento(r, "tipoOperacaoReceita") == QLatin1String(c.operacao))
+                    achados << r;
+            ASSERT_EQ(achados.size(), 1);
+            EXPECT_EQ(elemento(achados[0], "realizadaMarco"), QLatin1String(c.marco));
+            EXPECT_EQ(elemento(achados[0], "idRecursoVinculado"), QLatin1String(c.recurso));
+        }
+    }
 }
 
 TEST_F(Movimentos2026, ThePeriodsJournalIsRenumberedAndWrittenWithTheNewNumbers)

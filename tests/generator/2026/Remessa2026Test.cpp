@@ -90,14 +90,14 @@ class Remessa2026 : public RemessaInteira2026 {
 protected:
     Remessa2026() : RemessaInteira2026(MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
 
-    // The rows of every file's own tests together, and the fiscal goals'
-    // data packet the budget remittance reads.
-    void PreparaRemessa()
+    // The rows of every file's own tests together, then `depois`, and the
+    // fiscal goals' data packet the budget remittance reads.
+    void PreparaRemessa(const QString& depois = {})
     {
         QString extra;
         for (const char* script : {"despesa.sql", "movimentos.sql", "balancos.sql", "remessa.sql"})
             extra += LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/") + QString::fromLatin1(script));
-        Prepara(extra);
+        Prepara(extra + depois);
         TClientDataSet metas;
         metas.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
         metas.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
@@ -108,6 +108,10 @@ protected:
             metas.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
         EscreveArquivo(base + QStringLiteral("ARQ2026/LDOMETAS.XML"), WriteDataPacket(metas));
     }
+
+    // Runs the four remittances one after the other and compares each with
+    // its expected files, status rows and error log.
+    void ConfereRemessas();
 };
 
 // The four remittances one after the other, as an accountant sends them, on
@@ -117,6 +121,35 @@ protected:
 TEST_F(Remessa2026, WritesEveryFileOfEachCode)
 {
     PreparaRemessa();
+    ConfereRemessas();
+}
+
+// A suite may keep with their time of day the dates that the files compare
+// with the period's dates or set beside other dates: with each of them a
+// date-time late in its day (31 December's at 23:30, and so on), the four
+// remittances write the same files, status rows and error logs. Some dates
+// set beside these stay dates (a debt's own act date, the receipts').
+TEST_F(Remessa2026, DatesWithATimeOfDayGiveTheSameFiles)
+{
+    const std::pair<const char*, const char*> colunas[] = {
+        {"CONDIA_TCE", "DATAE"},     {"DESALD", "DTLAN"},        {"ORDCAI", "DTLAN"},
+        {"RATEIO_PAGAMENTO", "DTLAN"}, {"RECALP", "DTLAN"},       {"CADDECRETO", "DTLAN"},
+        {"CADDECRETO", "DTLEI"},     {"CADDECRETO", "DATAPUB"},  {"PPA_CADASTRO", "DTINIALT"},
+        {"PPA_CADASTRO", "DTPUBL"},  {"PT_MOVBEM", "DT_CONTABIL"}, {"PT_CADPAT", "DATAE_PAT"},
+        {"PT_CADPAT", "DTPAG_PAT"},  {"ORDPAG", "DTPAG"},        {"CONTRATOS", "DTASSI"},
+        {"CADCONV", "DATA"},
+    };
+    QString script;
+    for (const auto& [tabela, coluna] : colunas)
+        script += QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE TIMESTAMP;"
+                                 "UPDATE %1 SET %2 = DATEADD(1410 MINUTE TO %2);")
+                      .arg(QLatin1String(tabela), QLatin1String(coluna));
+    PreparaRemessa(script);
+    ConfereRemessas();
+}
+
+void Remessa2026::ConfereRemessas()
+{
     for (const Remessa& r : Remessas()) {
         const QString codigo = QString::fromLatin1(r.codigo);
         SCOPED_TRACE("remittance " + codigo.toStdString());
