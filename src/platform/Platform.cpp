@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
+
 // The parts that do not differ between systems.
 namespace Platform {
 namespace {
@@ -34,6 +36,13 @@ bool GravaArquivo(const QString& fileName, const QByteArray& bytes, QString* err
     if (!ok && erro)
         *erro = file.Erro();
     return ok;
+}
+
+void IgnoraLimiteTamanhoArquivo()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 void SetExecutableDirForTests(const QString& dir)
