@@ -92,21 +92,31 @@ TPrograma::~TPrograma()
 
 bool TPrograma::Inicia()
 {
+    // A server that does not answer is waited on once in all of start-up:
+    // the handler's reconnect, the session module's second try of the main
+    // connection and the session connection then fail at once.
+    TUmaTentativa umaTentativa;
+    std::exception_ptr falhaPrincipal;
     try {
         dm.DataModuleCreate();
     } catch (...) {
-        // Start-up goes on: the session connection tries once more and reports.
-        TMirvaApplication::HandleException(std::current_exception());
+        falhaPrincipal = std::current_exception();
     }
+    // The database client takes SIGTERM and SIGINT at its first connection;
+    // the program's own handling takes them back, and a signal held until now
+    // ends the program here, before any box.
+    TSinaisTermino::Reinstala();
+    if (TSinaisTermino::SinalRecebido())
+        return false;
+    // Start-up goes on: the session connection reports a main connection that failed.
+    if (falhaPrincipal)
+        TMirvaApplication::HandleException(falhaPrincipal);
     dmFD.DataModuleCreate();
     try {
         dmSLog.DataModuleCreate();
     } catch (...) {
         TMirvaApplication::HandleException(std::current_exception());
     }
-    // The database client takes SIGTERM and SIGINT when it connects; the
-    // program's own handling takes them back.
-    TSinaisTermino::Reinstala();
     principal = std::make_unique<TFrmPrincipalMIRVA>();
     FrmPrincipalMIRVA = principal.get();
     try {

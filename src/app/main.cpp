@@ -2,6 +2,7 @@
 #include "Programa.h"
 #include "QtUserInterface.h"
 #include "LogDB.Classe.h"
+#include "Platform.h"
 #include "SinaisTermino.h"
 #include "Settings.h"
 #include "uAppException.h"
@@ -10,6 +11,13 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything else, and before any thread starts: a file-size limit
+    // below the database's size must fail a write, not end the program (the
+    // embedded engine writes at the first connection), and SIGTERM or SIGINT
+    // wait for the program's own handlers, which take them over from the
+    // database client once its first connection returns.
+    Platform::IgnoraLimiteTamanhoArquivo();
+    TSinaisTermino::Retem();
     TMirvaApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("RER-UR"));
     Settings::InitDeveloperFlags(QApplication::arguments());
@@ -42,6 +50,10 @@ int main(int argc, char** argv)
         if (programa.Inicia() && !sinal)
             code = app.exec();
     }
+    // A signal taken before the message loop, or during start-up before the
+    // handlers were back, ends the program as one taken later does.
+    if (!sinal)
+        sinal = TSinaisTermino::SinalRecebido();
     if (sinal)
         code = 128 + sinal;
     SetUserInterface(nullptr);

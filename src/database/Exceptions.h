@@ -23,6 +23,19 @@ public:
     {
         return m_errorCode == code || std::find(m_errorCodes.begin(), m_errorCodes.end(), code) != m_errorCodes.end();
     }
+    // The link to the server is gone: reopening the connection is what helps.
+    // A read error and a database gone off line are not counted: their
+    // messages tell the user whom to call instead.
+    bool LinkLost() const
+    {
+        for (int code : {335544648,  // isc_conn_lost
+                         335544721,  // isc_network_error: "Unable to complete network request"
+                         335544727,  // isc_net_write_err: the request could not be sent
+                         335544856}) // isc_att_shutdown: the attachment was cut on the server
+            if (HasCode(code))
+                return true;
+        return false;
+    }
 
 private:
     QString m_message;

@@ -1,10 +1,14 @@
 #include "FbClient.h"
 
+#include "Platform.h"
 #include "Win1252.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <ibase.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 using namespace Firebird;
@@ -103,8 +107,102 @@ Ref<IXpbBuilder> buildDpb(Status& st, const Attachment::Options& o)
 }
 } // namespace
 
-std::unique_ptr<Attachment> Attachment::Attach(const Options& o)
+std::optional<EnderecoServidor> ServidorDaBase(const QString& database)
 {
+    QString resto = database.trimmed();
+    static const QRegularExpression url(QStringLiteral("^inet[46]?://"), QRegularExpression::CaseInsensitiveOption);
+    const bool comUrl = url.match(resto).hasMatch();
+    QString host;
+    QString porta;
+    if (comUrl) {
+        // inet://host[:port]/path
+        resto = resto.mid(resto.indexOf(QLatin1String("//")) + 2);
+        const qsizetype barra = resto.indexOf(QLatin1Char('/'));
+        if (barra <= 0)
+            return std::nullopt;
+        host = resto.left(barra);
+        const qsizetype fecha = host.lastIndexOf(QLatin1Char(']'));
+        const qsizetype doisPontos = host.lastIndexOf(QLatin1Char(':'));
+        if (doisPontos > fecha && (fecha >= 0 || host.count(QLatin1Char(':')) == 1)) {
+            porta = host.mid(doisPontos + 1);
+            host = host.left(doisPontos);
+        }
+    } else {
+        // host[/port]:path; "C:\..." is a drive, "\\host\..." a Windows share.
+        qsizetype inicio = 0;
+        if (resto.startsWith(QLatin1Char('['))) {
+            inicio = resto.indexOf(QLatin1Char(']'));
+            if (inicio < 0)
+                return std::nullopt;
+        }
+        const qsizetype doisPontos = resto.indexOf(QLatin1Char(':'), inicio);
+        // xnet:// and wnet:// are local protocols of Windows.
+        if (doisPontos <= 1 || resto.mid(doisPontos, 3) == QLatin1String("://"))
+            return std::nullopt;
+        host = resto.left(doisPontos);
+        const qsizetype barra = host.indexOf(QLatin1Char('/'), inicio);
+        if (barra > 0) {
+            porta = host.mid(barra + 1);
+            host = host.left(barra);
+        }
+    }
+    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+        host = host.mid(1, host.size() - 2);
+    if (host.isEmpty())
+        return std::nullopt;
+    EnderecoServidor e{host, 3050};
+    if (!porta.isEmpty() && porta.compare(QLatin1String("gds_db"), Qt::CaseInsensitive) != 0) {
+        bool ok = false;
+        const uint n = porta.toUInt(&ok);
+        // A service name of the system's own list: left to the client library.
+        if (!ok || n == 0 || n > 65535)
+            return std::nullopt;
+        e.porta = quint16(n);
+    }
+    return e;
+}
+
+namespace {
+// The client library's deadline covers the attachment once the TCP connection
+// is up, not the TCP connect itself: a server that drops connection attempts
+// keeps it waiting for as long as the system retries (minutes). So the host
+// and port are tried first under the deadline, and the attachment gets what
+// is left of it.
+void AguardaServidor(Attachment::Options& o)
+{
+    if (o.connectTimeout <= 0)
+        return;
+    const std::optional<EnderecoServidor> servidor = ServidorDaBase(o.database);
+    if (!servidor)
+        return;
+    QElapsedTimer relogio;
+    relogio.start();
+    const qint64 prazoMs = qint64(o.connectTimeout) * 1000;
+    switch (Platform::SondaTcp(servidor->host, servidor->porta, int(std::min<qint64>(prazoMs, INT_MAX)))) {
+    case Platform::TAtendimentoTcp::Atende:
+        o.connectTimeout = int(std::max<qint64>(1, (prazoMs - relogio.elapsed() + 999) / 1000));
+        return;
+    case Platform::TAtendimentoTcp::Recusa:
+    case Platform::TAtendimentoTcp::NomeDesconhecido:
+        // The client library fails as fast, in its own words.
+        return;
+    case Platform::TAtendimentoTcp::SemResposta:
+        break;
+    }
+    throw EDatabaseError(QStringLiteral("Unable to complete network request to host \"%1\".\n"
+                                        "-Failed to establish a connection.\n"
+                                        "-O servidor %1 (porta %2) não respondeu em %3 segundos.")
+                             .arg(servidor->host)
+                             .arg(servidor->porta)
+                             .arg(o.connectTimeout),
+                         isc_network_error, QStringLiteral("08006"), {isc_network_error, isc_net_connect_err});
+}
+} // namespace
+
+std::unique_ptr<Attachment> Attachment::Attach(const Options& opcoes)
+{
+    Options o = opcoes;
+    AguardaServidor(o);
     Status st;
     auto dpb = buildDpb(st, o);
     const QByteArray name = o.database.toUtf8();

@@ -10,6 +10,7 @@
 #include <firebird/Interface.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace fb {
@@ -67,6 +68,15 @@ template <class T> using Ref = std::unique_ptr<T, Releaser<T>>;
 QByteArray EncodeText(const QString& text); // to the connection's WIN1252
 QString DecodeText(const char* data, size_t size);
 
+// The host and TCP port of a database on a server ("host:path",
+// "host/port:path", "inet://host:port/path"); nothing for a local database or
+// a port given by a service name.
+struct EnderecoServidor {
+    QString host;
+    quint16 porta = 3050;
+};
+std::optional<EnderecoServidor> ServidorDaBase(const QString& database);
+
 // One attachment to a database (embedded or through a server).
 class Attachment {
 public:
@@ -77,8 +87,10 @@ public:
         QString role;
         QString charset = QStringLiteral("WIN1252");
         int dialect = 3;
-        // Seconds a server may take to answer the attachment; 0 waits as
-        // long as the network does (minutes for a dead host).
+        // Seconds a server may take to take the connection and answer the
+        // attachment, TCP connect included; 0 waits as long as the client
+        // library and the network do (minutes for a host that drops
+        // connection attempts, for ever for one that never answers).
         int connectTimeout = 15;
     };
     static std::unique_ptr<Attachment> Attach(const Options& o);

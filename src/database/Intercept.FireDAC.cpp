@@ -92,13 +92,63 @@ void TFDConnection::connectAttachment(bool create)
         o.connectTimeout = timeout;
     if (o.database.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: the connection has no database name").arg(m_name));
-    m_att = create ? fb::Attachment::Create(o) : fb::Attachment::Attach(o);
+    if (create) {
+        m_att = fb::Attachment::Create(o);
+        return;
+    }
+    if (const std::exception_ptr falha = TUmaTentativa::Falha(o.database))
+        std::rethrow_exception(falha);
+    try {
+        m_att = fb::Attachment::Attach(o);
+    } catch (...) {
+        TUmaTentativa::Registra(o.database, std::current_exception());
+        throw;
+    }
+    m_linkLost = false;
+}
+
+// ------------------------------------------------------------------ one attempt
+
+namespace {
+thread_local int t_escopos = 0;
+thread_local std::map<QString, std::exception_ptr>* t_falhas = nullptr;
+} // namespace
+
+TUmaTentativa::TUmaTentativa()
+{
+    if (t_escopos++ == 0)
+        t_falhas = new std::map<QString, std::exception_ptr>;
+}
+
+TUmaTentativa::~TUmaTentativa()
+{
+    if (--t_escopos == 0) {
+        delete t_falhas;
+        t_falhas = nullptr;
+    }
+}
+
+std::exception_ptr TUmaTentativa::Falha(const QString& database)
+{
+    if (!t_falhas)
+        return nullptr;
+    const auto it = t_falhas->find(database.trimmed());
+    return it == t_falhas->end() ? nullptr : it->second;
+}
+
+void TUmaTentativa::Registra(const QString& database, std::exception_ptr falha)
+{
+    if (t_falhas && falha)
+        t_falhas->insert_or_assign(database.trimmed(), std::move(falha));
 }
 
 void TFDConnection::Open()
 {
     if (Connected())
         return;
+    // A BeforeConnect that opens another connection to the same database
+    // first (the session connection does): one wait on a silent server.
+    TUmaTentativa umaTentativa;
     if (BeforeConnect)
         BeforeConnect(*this);
     connectAttachment(false);
@@ -135,11 +185,41 @@ void TFDConnection::Close()
     m_keys.clear();
     m_att->Detach();
     m_att.reset();
+    m_linkLost = false;
     if (AfterDisconnect)
         AfterDisconnect(*this);
 }
 
-bool TFDConnection::Ping() { return m_att && m_att->Alive(); }
+bool TFDConnection::Ping()
+{
+    if (!m_att)
+        return false;
+    if (m_att->Alive())
+        return true;
+    m_linkLost = true;
+    return false;
+}
+
+void TFDConnection::noteFailure() noexcept
+{
+    try {
+        throw;
+    } catch (const EDatabaseError& e) {
+        if (m_att && e.LinkLost())
+            m_linkLost = true;
+    } catch (...) {
+    }
+}
+
+template <class F> auto TFDConnection::watched(F&& work)
+{
+    try {
+        return work();
+    } catch (...) {
+        noteFailure();
+        throw;
+    }
+}
 
 QString TFDConnection::ServerVersion()
 {
@@ -153,7 +233,7 @@ void TFDConnection::StartTransaction()
     Open();
     if (m_tra)
         throw EDatabaseError(QStringLiteral("%1: a transaction is already active").arg(m_name));
-    m_tra = std::make_unique<fb::Transaction>(*m_att);
+    watched([&] { m_tra = std::make_unique<fb::Transaction>(*m_att); });
 }
 
 void TFDConnection::Commit()
@@ -161,7 +241,7 @@ void TFDConnection::Commit()
     if (!m_tra)
         return;
     auto tra = std::move(m_tra);
-    tra->Commit();
+    watched([&] { tra->Commit(); });
 }
 
 void TFDConnection::Rollback()
@@ -176,13 +256,15 @@ template <class F> auto TFDConnection::inTransaction(F&& work)
 {
     Open();
     UpdateActivity();
-    if (m_tra)
-        return work(*m_tra);
-    // A command without an explicit transaction gets its own, ended with it.
-    fb::Transaction tra(*m_att);
-    auto result = work(tra);
-    tra.Commit();
-    return result;
+    return watched([&] {
+        if (m_tra)
+            return work(*m_tra);
+        // A command without an explicit transaction gets its own, ended with it.
+        fb::Transaction tra(*m_att);
+        auto result = work(tra);
+        tra.Commit();
+        return result;
+    });
 }
 
 namespace {
@@ -298,19 +380,21 @@ std::unique_ptr<fb::Cursor> TFDConnection::OpenCursor(const QString& sql, const 
     UpdateActivity();
     if (m_tra)
         return nullptr;
-    auto cursor = std::make_unique<fb::Cursor>(*m_att, sql);
-    if (!cursor->Prepared().IsSelect())
-        return nullptr;
-    fields = describe(cursor->Prepared().Columns());
-    for (auto& d : fields) {
-        if (d.OriginTable.isEmpty())
-            continue;
-        const TTableKeys& keys = TableKeys(d.OriginTable);
-        d.InKey = keys.primaryKey.count(d.OriginColumn) > 0;
-        d.Unique = keys.uniqueColumns.count(d.OriginColumn) > 0;
-    }
-    cursor->Open(values);
-    return cursor;
+    return watched([&]() -> std::unique_ptr<fb::Cursor> {
+        auto cursor = std::make_unique<fb::Cursor>(*m_att, sql);
+        if (!cursor->Prepared().IsSelect())
+            return nullptr;
+        fields = describe(cursor->Prepared().Columns());
+        for (auto& d : fields) {
+            if (d.OriginTable.isEmpty())
+                continue;
+            const TTableKeys& keys = TableKeys(d.OriginTable);
+            d.InKey = keys.primaryKey.count(d.OriginColumn) > 0;
+            d.Unique = keys.uniqueColumns.count(d.OriginColumn) > 0;
+        }
+        cursor->Open(values);
+        return cursor;
+    });
 }
 
 const TTableKeys& TFDConnection::TableKeys(const QString& table)
@@ -488,6 +572,8 @@ bool TFDQuery::FetchRows()
         endReading(false);
         return false;
     } catch (...) {
+        if (m_connection)
+            m_connection->noteFailure();
         m_fetchError = std::current_exception();
         endReading(true);
         throw;

@@ -69,6 +69,10 @@ public:
     // The version text of the engine serving this connection (connects first):
     // the embedded engine for a bare path, the server for "host/port:path".
     QString ServerVersion();
+    // A command failed because the link to the server is gone. The connection
+    // still counts as connected until it is closed: reopening it is the
+    // exception handler's decision.
+    bool LinkLost() const { return m_linkLost; }
 
     // Events as the data modules bind them.
     std::function<void(TFDConnection&)> BeforeConnect, AfterConnect, BeforeDisconnect, AfterDisconnect;
@@ -121,6 +125,10 @@ public:
 private:
     friend class TFDQuery;
     template <class F> auto inTransaction(F&& work);
+    // Runs `work`; an error that tells of a lost link marks the connection.
+    template <class F> auto watched(F&& work);
+    // In a handler: marks the connection when the error being handled tells of a lost link.
+    void noteFailure() noexcept;
     void connectAttachment(bool create);
     std::vector<TFieldDef> describe(const std::vector<fb::ColumnInfo>& columns);
 
@@ -128,12 +136,32 @@ private:
     TFDConnectionParams m_params;
     std::unique_ptr<fb::Attachment> m_att;
     std::unique_ptr<fb::Transaction> m_tra;
+    bool m_linkLost = false;
     mutable QMutex m_activityLock;
     QDateTime m_lastActivity;
     std::map<QString, TTableKeys> m_keys;
     bool m_checkRequired = true;
     // Queries whose rows are still being read; closing reads the rest first.
     std::vector<TFDQuery*> m_reading;
+};
+
+// While one lives on a thread (they nest), a database that could not be
+// attached is not tried again by that thread: a later connection to it fails
+// at once with the error of the failed attempt. A chain of steps that would
+// each connect in turn (the program's start, the exception handler's
+// reconnect) runs under one, so that a server that does not answer costs one
+// wait instead of one per step. Outside them every connection tries anew.
+class TUmaTentativa {
+public:
+    TUmaTentativa();
+    ~TUmaTentativa();
+    TUmaTentativa(const TUmaTentativa&) = delete;
+    TUmaTentativa& operator=(const TUmaTentativa&) = delete;
+
+    // The failure remembered for `database`; null when none (or no scope is open).
+    static std::exception_ptr Falha(const QString& database);
+    // Remembers a failure when a scope is open.
+    static void Registra(const QString& database, std::exception_ptr falha);
 };
 
 class TFDQuery : public TDataSet {

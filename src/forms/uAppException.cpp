@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "Exceptions.h"
+#include "Reconexao.h"
 #include "Settings.h"
 #include "TrataErros.h"
 #include "UiPort.h"
@@ -17,16 +18,6 @@ TfrmAppException* frmAppException = nullptr;
 namespace {
 const QString CR = u"\r"_s;
 const QString kMascara = u"***********"_s;
-
-// Firebird codes of a link to the server that is gone. A read error and a
-// database gone off line keep the texts of the code table, which tell the
-// user whom to call, instead of the reconnect offer.
-constexpr int kCodigosConexaoPerdida[] = {
-    335544648, // isc_conn_lost
-    335544721, // isc_network_error: "Unable to complete network request"
-    335544727, // isc_net_write_err
-    335544856, // isc_att_shutdown: the attachment was cut on the server
-};
 
 // 1-based position of `sub` in `s`, 0 when absent (the offsets below are
 // counted the way the suite's messages have always been cut).
@@ -101,9 +92,10 @@ QString MensagemFaixa(const QString& M)
            A + u">  e  <"_s + B + u"%>"_s;
 }
 
-// One attempt to reopen the main connection. The parameter box, for errors
-// that did not come from our database layer, helps support see where the
-// program was connected; user and password are masked in it.
+// One attempt to reopen the connections whose link is gone, after which the
+// user repeats what was refused. The parameter box, for errors that did not
+// come from our database layer, helps support see where the program was
+// connected; user and password are masked in it.
 void OfereceReconexao(const QString& M, bool mostraParametros, bool podeReconectar)
 {
     Mostra(u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!"_s + M);
@@ -111,8 +103,7 @@ void OfereceReconexao(const QString& M, bool mostraParametros, bool podeReconect
         return;
     if (mostraParametros)
         Mostra(DM->Conexao.Params().Lines().join(CR));
-    DM->Conexao.Close();
-    DM->Conexao.Open();
+    ReabreConexoesPerdidas();
 }
 
 // Errors of the database layer (and of datasets), worded by the platform's phrases.
@@ -220,7 +211,7 @@ void Classifica(const std::exception_ptr& error, bool podeReconectar)
             CadeiaOutros(QString(), podeReconectar);
         }
     } catch (...) {
-        // Only reopening the main connection raises here. It is worded like any
+        // Only reopening the connections raises here. It is worded like any
         // other error, without a second attempt, so a server that stays down
         // cannot keep the handler busy.
         if (podeReconectar)
@@ -284,8 +275,7 @@ const std::vector<MensagemIB>& TabelaIB()
 
 bool ConexaoPerdida(const EDatabaseError& error)
 {
-    return std::any_of(std::begin(kCodigosConexaoPerdida), std::end(kCodigosConexaoPerdida),
-                       [&](int code) { return error.HasCode(code); });
+    return error.LinkLost();
 }
 
 QString OcultaCredenciais(const QString& text)

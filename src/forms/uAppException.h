@@ -3,8 +3,8 @@
 // program handles ends here and is worded as a fixed Portuguese message box
 // through the UI port. Database errors are worded by their Firebird code or by
 // phrases of their text, missing or changed columns as a structure error, and
-// a lost connection gets one attempt to reopen the main connection. The
-// database user and password never appear in a box.
+// a lost connection gets one attempt to reopen the connections whose link is
+// gone. The database user and password never appear in a box.
 #include <QString>
 
 #include <exception>
@@ -15,7 +15,7 @@ class TfrmAppException {
 public:
     // The application's exception event: classifies the error and shows its box
     // (some errors are shown as nothing at all). Never raises for the error it
-    // is given; an error of reopening the main connection is worded in its turn.
+    // is given; an error of reopening a connection is worded in its turn.
     void AppException(const std::exception_ptr& error);
 
     // Shows the message of the first Firebird code of the error that has one;

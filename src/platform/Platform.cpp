@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 
 // The parts that do not differ between systems.
 namespace Platform {
@@ -82,6 +83,13 @@ void SetUnnamedFilesForTests(bool allowed)
 bool UnnamedFilesAllowed()
 {
     return g_semNomePermitido;
+}
+
+void IgnoraLimiteTamanhoArquivo()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 void SetExecutableDirForTests(const QString& dir)

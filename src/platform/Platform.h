@@ -117,4 +117,22 @@ bool UnnamedFilesAllowed();
 // The whole of `bytes` as the file `fileName` through TArquivoSeguro; false
 // (and the reason in `erro`) when it could not be written.
 bool GravaArquivo(const QString& fileName, const QByteArray& bytes, QString* erro = nullptr);
+
+// A write past the process's file-size limit fails (EFBIG) instead of ending
+// the program with SIGXFSZ. For the very start of the program: the embedded
+// database engine writes before any file of ours is opened.
+void IgnoraLimiteTamanhoArquivo();
+
+// What a TCP connection to a host and port got within a deadline.
+enum class TAtendimentoTcp {
+    Atende,           // the connection was accepted
+    Recusa,           // refused at once (nothing listens there): no wait to bound
+    SemResposta,      // no answer within the deadline (attempts dropped, host down)
+    NomeDesconhecido, // the host name did not resolve
+};
+// Opens and closes a TCP connection to `host` (a name or an address) and
+// `porta`, giving up after `prazoMs` milliseconds, name lookup included; a
+// lookup still running then is left to finish on its own. `erro` gets the
+// system's words for anything but Atende.
+TAtendimentoTcp SondaTcp(const QString& host, quint16 porta, int prazoMs, QString* erro = nullptr);
 } // namespace Platform

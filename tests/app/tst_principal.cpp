@@ -1,16 +1,19 @@
 #include "Programa.h"
 #include "QtUserInterface.h"
 #include "RecordingUi.h"
+#include "ServidoresMudos.h"
 #include "IniFile.h"
 #include "Settings.h"
 #include "TestInstalacao.h"
 #include "UAguardeVista.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,13 +21,10 @@
 
 #include <csignal>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <thread>
+#include <functional>
 
 namespace {
 const char* kCliente =
@@ -76,47 +76,69 @@ struct Standin {
             qputenv("XDG_RUNTIME_DIR", antigo);
     }
 };
-// A database server that takes connections and never answers them; counts
-// the connections it was offered.
-struct ServidorMudo {
-    int fd = -1;
-    int porta = 0;
-    std::atomic<int> conexoes{0};
-    std::atomic<bool> fim{false};
-    std::vector<int> aceitos;
-    std::thread t;
-    ServidorMudo()
-    {
-        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd, 16);
-        socklen_t n = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        porta = ntohs(a.sin_port);
-        t = std::thread([this] {
-            for (;;) {
-                const int c = ::accept(fd, nullptr, nullptr);
-                if (c < 0 || fim)
-                    break;
-                ++conexoes;
-                aceitos.push_back(c);
-            }
-        });
-    }
-    ~ServidorMudo()
-    {
-        fim = true;
-        ::shutdown(fd, SHUT_RDWR);
-        t.join();
-        for (int c : aceitos)
-            ::close(c);
-        ::close(fd);
-    }
-    QString servidor() const { return QStringLiteral("127.0.0.1/") + QString::number(porta); }
+// The program, copied beside the installation's settings as the suite
+// installs it, run unattended (boxes go to the error output) in the
+// developer mode, which needs no main module.
+struct Execucao {
+    bool terminou = false;
+    QProcess::ExitStatus status = QProcess::NormalExit;
+    int codigo = -1;
+    QString erros;
 };
+
+QString CopiaPrograma(const TestInstalacao& inst)
+{
+    const QString programa = inst.exeDir + QStringLiteral("mirva");
+    if (!QFile::exists(programa)) {
+        QFile::copy(QStringLiteral(MIRVA_PROGRAMA), programa);
+        QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return programa;
+}
+
+// `durante` runs once the program has started; `ambiente` adds variables,
+// `noFilho` runs in the child before the program does.
+Execucao RodaDesacompanhado(const TestInstalacao& inst, const std::function<void(QProcess&)>& durante = {},
+                            const QProcessEnvironment& ambiente = {}, const std::function<void()>& noFilho = {})
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MIRVA_CAIXAS_AUTOMATICAS"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(ambiente);
+    QProcess p;
+    p.setProgram(CopiaPrograma(inst));
+    p.setArguments({QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+    p.setProcessEnvironment(env);
+    if (noFilho)
+        p.setChildProcessModifier(noFilho);
+    p.start();
+    Execucao r;
+    if (!p.waitForStarted(10000))
+        return r;
+    if (durante)
+        durante(p);
+    // Generous: it bounds a hang of minutes, it is not a speed goal.
+    r.terminou = p.waitForFinished(60000);
+    if (!r.terminou) {
+        p.kill();
+        p.waitForFinished(10000);
+    }
+    r.status = p.exitStatus();
+    r.codigo = p.exitCode();
+    r.erros = QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+// The unattended boxes in the error output, each as its first line
+// "[caption] text".
+QStringList Caixas(const QString& erros)
+{
+    QStringList caixas;
+    static const QRegularExpression caixa(QStringLiteral("^\\[[^\\]\\n]*\\] .*$"), QRegularExpression::MultilineOption);
+    for (auto it = caixa.globalMatch(erros); it.hasNext();)
+        caixas << it.next().captured(0);
+    return caixas;
+}
 } // namespace
 
 class TstPrincipal : public QObject {
@@ -229,9 +251,10 @@ private slots:
         }
     }
 
-    // A server that takes the connection and never answers: each start-up
-    // step tries it once, and the connection message comes within seconds.
-    void silentServerIsTriedOncePerStep()
+    // A server that takes the connection and never answers: start-up waits
+    // on it once. The handler's reconnect, the session module's second try
+    // of the main connection and the session connection fail at once.
+    void silentServerIsTriedOncePerStartUp()
     {
         Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
         ServidorMudo mudo;
@@ -242,39 +265,106 @@ private slots:
             TPrograma p;
             QVERIFY(!p.Inicia());
         }
-        QVERIFY(!ui.boxes.empty());
-        QCOMPARE(ui.boxes.back().Text, QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"));
-        // The main connection, its second try before the session connection,
-        // and the session connection: nothing else waits on the dead server.
-        QCOMPARE(mudo.conexoes.load(), 3);
+        // The main connection's failure in the client's words, then the end.
+        const QStringList caixas = ui.texts();
+        QCOMPARE(caixas.size(), 2);
+        QCOMPARE(caixas[1], QStringLiteral("Erro ao Conectar com a Base de Dados!\rO Módulo será Finalizado!!"));
+        QCOMPARE(mudo.pedidos(), 1);
     }
 
-    // The same as a process: the first failed connection is reported in a
-    // box within a bound (the program waits there, trying nothing more), and
-    // a start-up that failed ends with a non-zero code.
-    void silentServerProcessReachesTheMessage()
+    // An unreachable server as a process, with a 3-second Conexao_Timeout:
+    // the first box comes at the deadline, the connection is not tried again,
+    // and the program ends with 1 instead of waiting minutes per step. One
+    // server drops the connection attempts (the client library's own connect
+    // would retry them for minutes), the other takes them and never answers.
+    void unreachableServerEndsStartUpAtTheDeadline()
     {
-        ServidorMudo mudo;
-        TestInstalacao inst(mudo.servidor());
-        TIniFile(inst.exeDir + QStringLiteral("VELD.INI")).WriteString(QStringLiteral("VELD"), QStringLiteral("Conexao_Timeout"), QStringLiteral("1"));
-        const QString programa = inst.exeDir + QStringLiteral("mirva");
-        QVERIFY(QFile::copy(QStringLiteral(MIRVA_PROGRAMA), programa));
-        QVERIFY(QFile::setPermissions(programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QProcess p;
-        p.setProgram(programa);
-        p.setArguments({QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
-        p.setProcessChannelMode(QProcess::ForwardedChannels);
-        p.start();
-        QVERIFY(p.waitForStarted(10000));
-        // Generous: it is a bound on hanging, not a speed goal.
-        QTRY_COMPARE_WITH_TIMEOUT(mudo.conexoes.load(), 1, 60000);
-        QTest::qWait(5000);
-        QCOMPARE(mudo.conexoes.load(), 1);
-        QCOMPARE(p.state(), QProcess::Running);
-        ::kill(pid_t(p.processId()), SIGTERM);
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QVERIFY(p.exitCode() != 0);
+        const QString falha = QStringLiteral("[Atenção] FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"127.0.0.1\".");
+        const QString fim = QStringLiteral("[Erro] Erro ao Conectar com a Base de Dados!");
+        for (const bool derruba : {true, false}) {
+            std::optional<ServidorSurdo> surdo;
+            std::optional<ServidorMudo> mudo;
+            if (derruba) {
+                surdo.emplace();
+                QVERIFY(surdo->Ocupado());
+            } else {
+                mudo.emplace();
+            }
+            TestInstalacao inst(derruba ? surdo->servidor() : mudo->servidor());
+            inst.Exec(QString::fromUtf8(kCliente));
+            TIniFile(inst.exeDir + QStringLiteral("VELD.INI")).WriteString(QStringLiteral("VELD"), QStringLiteral("Conexao_Timeout"), QStringLiteral("3"));
+            const Execucao r = RodaDesacompanhado(inst);
+            QVERIFY2(r.terminou, qPrintable(r.erros));
+            QCOMPARE(r.status, QProcess::NormalExit);
+            QCOMPARE(r.codigo, 1);
+            const QStringList caixas = Caixas(r.erros);
+            QCOMPARE(caixas.size(), 2);
+            QCOMPARE(caixas[1], fim);
+            if (derruba) {
+                // The program's own deadline, not the client library's.
+                QVERIFY2(caixas[0] == falha, qPrintable(r.erros));
+                QVERIFY2(r.erros.contains(QStringLiteral("-O servidor 127.0.0.1 (porta %1) não respondeu em 3 segundos.")
+                                              .arg(surdo->porta())),
+                         qPrintable(r.erros));
+            } else {
+                QCOMPARE(mudo->pedidos(), 1);
+            }
+        }
+    }
+
+    // SIGTERM or SIGINT while the start-up connection waits on the server,
+    // where the database client's handlers stand: the program ends with 128
+    // plus the signal once the attempt returns, without a box.
+    void terminationSignalDuringTheStartUpConnect()
+    {
+        for (const int sinal : {SIGTERM, SIGINT}) {
+            ServidorMudo mudo;
+            TestInstalacao inst(mudo.servidor());
+            TIniFile(inst.exeDir + QStringLiteral("VELD.INI")).WriteString(QStringLiteral("VELD"), QStringLiteral("Conexao_Timeout"), QStringLiteral("3"));
+            bool noMeio = false;
+            const Execucao r = RodaDesacompanhado(inst, [&](QProcess& p) {
+                // The client has asked for the attachment: it waits for the answer.
+                noMeio = mudo.AguardaPedidos(1, std::chrono::seconds(60)) && p.state() == QProcess::Running;
+                ::kill(pid_t(p.processId()), sinal);
+            });
+            QVERIFY(noMeio);
+            QVERIFY2(r.terminou, qPrintable(r.erros));
+            QCOMPARE(r.status, QProcess::NormalExit);
+            QCOMPARE(r.codigo, 128 + sinal);
+            QVERIFY2(Caixas(r.erros).isEmpty(), qPrintable(r.erros));
+            QCOMPARE(mudo.pedidos(), 1);
+        }
+    }
+
+    // A file-size limit below the database's size: the embedded engine's
+    // writes past it are refused, start-up says so and ends with 1,
+    // instead of the kernel ending the program with SIGXFSZ before a word.
+    void fileSizeLimitBelowTheDatabaseDoesNotKillTheProgram()
+    {
+        TestInstalacao inst;
+        inst.Exec(QString::fromUtf8(kCliente));
+        // The engine's lock files take 1 MB each: they fit, the database does not.
+        const rlim_t limite = rlim_t(1) << 20;
+        const qint64 tamanho = QFileInfo(inst.dbPath).size();
+        QVERIFY(tamanho > qint64(limite));
+        // Lock files of this test's own, made anew under the limit.
+        QTemporaryDir travas;
+        QProcessEnvironment ambiente;
+        ambiente.insert(QStringLiteral("FIREBIRD_LOCK"), travas.path());
+        const Execucao r = RodaDesacompanhado(inst, {}, ambiente, [limite] {
+            // As a shell starts it: this test program may ignore the signal,
+            // and an ignored signal would pass on to the child.
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit l{limite, limite};
+            ::setrlimit(RLIMIT_FSIZE, &l);
+        });
+        QVERIFY2(r.terminou, qPrintable(r.erros));
+        QVERIFY2(r.status == QProcess::NormalExit, qPrintable(r.erros));
+        QCOMPARE(r.codigo, 1);
+        const QStringList caixas = Caixas(r.erros);
+        QVERIFY2(!caixas.isEmpty() && caixas[0].contains(QStringLiteral("I/O error during \"write\" operation")),
+                 qPrintable(r.erros));
+        QCOMPARE(QFileInfo(inst.dbPath).size(), tamanho);
     }
 
     // A start-up that fails ends the process with code 1. Run unattended, so

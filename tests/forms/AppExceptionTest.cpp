@@ -1,4 +1,6 @@
 #include "BaseDados.h"
+#include "BaseDadosFD.h"
+#include "Dados_SLogFD.h"
 #include "Exceptions.h"
 #include "IniFile.h"
 #include "Platform.h"
@@ -185,6 +187,74 @@ TEST_F(AppExceptionTest, LostMainConnectionIsReopenedOnce)
     EXPECT_FALSE(dm.Conexao.Connected());
 }
 
+// The session connection (and the audit's) lost with the server: the handler
+// reopens the one that failed and the audit's, leaves the main connection
+// that still works alone, and what was refused works when repeated.
+TEST_F(AppExceptionTest, LostSessionConnectionIsReopenedWithTheAudits)
+{
+    Instalacao inst(TestDatabase::Server());
+    TDM dm;
+    TDmFD dmFD;
+    TdmSLogFD dmSLog;
+    DM = &dm;
+    DmFD = &dmFD;
+    dmSLogFD = &dmSLog;
+    struct Limpa {
+        ~Limpa()
+        {
+            DmFD = nullptr;
+            dmSLogFD = nullptr;
+        }
+    } limpa;
+    dm.Conexao.Open();
+    dmFD.FDCnx.Open();
+    dmSLog.ConLOG.Open();
+    const qint64 principal = AttachmentId(dm.Conexao);
+    const qint64 sessao = AttachmentId(dmFD.FDCnx);
+    const qint64 auditoria = AttachmentId(dmSLog.ConLOG);
+    CortaConexao(inst.dbPath, sessao);
+    CortaConexao(inst.dbPath, auditoria);
+
+    auto abreCliente = [&] {
+        dmFD.qryAux.Close();
+        dmFD.qryAux.Open(u"select current_connection as id from rdb$database"_s);
+    };
+    const auto error = Falha(abreCliente);
+    const auto e = ComoErroBanco(error);
+    ASSERT_TRUE(e);
+    handler.AppException(error);
+
+    EXPECT_EQ(ui.texts(), QStringList{u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!"_s + e->Message()});
+    ASSERT_TRUE(dmFD.FDCnx.Connected());
+    EXPECT_NE(AttachmentId(dmFD.FDCnx), sessao);
+    ASSERT_TRUE(dmSLog.ConLOG.Connected());
+    EXPECT_NE(AttachmentId(dmSLog.ConLOG), auditoria);
+    EXPECT_EQ(AttachmentId(dm.Conexao), principal);
+    abreCliente();
+    EXPECT_FALSE(dmFD.qryAux.IsEmpty());
+
+    // The server gone for good (here: the year's database no longer found):
+    // one attempt, worded; the connections still to reopen are left shut and
+    // open themselves when the user repeats, once the database is back.
+    CortaConexao(inst.dbPath, AttachmentId(dm.Conexao));
+    CortaConexao(inst.dbPath, AttachmentId(dmFD.FDCnx));
+    ui.boxes.clear();
+    EXPECT_THROW(dm.Conexao.ExecSQL(u"UPDATE CADCLI SET DB = DB"_s), EDatabaseError);
+    inst.SetAno(u"2099"_s);
+    const auto error2 = Falha(abreCliente);
+    handler.AppException(error2);
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_TRUE(ui.boxes[0].Text.startsWith(u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!"_s));
+    EXPECT_TRUE(ui.boxes[1].Text.contains(u"VELD2099.FDB"_s)) << ui.boxes[1].Text.toStdString();
+    EXPECT_FALSE(dm.Conexao.Connected());
+    EXPECT_FALSE(dmFD.FDCnx.Connected());
+    EXPECT_FALSE(dmSLog.ConLOG.Connected());
+    inst.SetAno(u"2026"_s);
+    abreCliente();
+    EXPECT_FALSE(dmFD.qryAux.IsEmpty());
+    EXPECT_TRUE(dm.Conexao.Connected());
+}
+
 TEST_F(AppExceptionTest, NetworkFailureOfAnotherKindShowsTheParametersMasked)
 {
     TestDatabase db;
@@ -251,6 +321,16 @@ TEST_F(AppExceptionTest, ErrorsAreWordedByKindAndText)
         {"attachment cut offers to reconnect",
          std::make_exception_ptr(EDatabaseError(u"connection shutdown"_s, 335544856)),
          u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!connection shutdown"_s},
+        // A cut link is what these two mean, whatever the code table says.
+        {"connection lost offers to reconnect",
+         std::make_exception_ptr(EDatabaseError(u"Connection lost to pipe server"_s, 335544648)),
+         u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Connection lost to pipe server"_s},
+        {"network write error offers to reconnect",
+         std::make_exception_ptr(EDatabaseError(u"Error writing data to the connection."_s, 335544727)),
+         u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Error writing data to the connection."_s},
+        {"network error offers to reconnect",
+         std::make_exception_ptr(EDatabaseError(u"Unable to complete network request to host \"srv\"."_s, 335544721)),
+         u"FALHA DE CONEXÃO. TENTE NOVAMENTE!!Unable to complete network request to host \"srv\"."_s},
         {"plain database text", db(u"algo deu errado"_s), u"algo deu errado"_s},
         {"empty database text", db(QString()), QString()},
         {"credentials masked", db(u"login de VVSRVIW1 com senha tovu recusado"_s),

@@ -21,7 +21,15 @@ public:
     TSinaisTermino(const TSinaisTermino&) = delete;
     TSinaisTermino& operator=(const TSinaisTermino&) = delete;
 
-    // Installs the handlers again (after something else replaced them).
+    // Holds SIGTERM and SIGINT back from the calling thread and from every
+    // thread it starts afterwards, until Reinstala: for the very start of the
+    // program, before any thread, so that a signal that comes while the
+    // database client's handlers stand (its first connection) waits for ours
+    // instead of shutting the client down under the program.
+    static void Retem();
+    // Installs the handlers again (after something else replaced them), then
+    // lets the signals through to the calling thread: one held by Retem is
+    // taken now, before this returns.
     static void Reinstala();
     // The last signal received since the instance was made; 0 when none.
     static int SinalRecebido();

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,28 @@ void AoSinal(int sinal)
     [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &c, 1);
     errno = antigo;
 }
+
+sigset_t Conjunto()
+{
+    sigset_t conjunto;
+    sigemptyset(&conjunto);
+    for (int sinal : kSinais)
+        sigaddset(&conjunto, sinal);
+    return conjunto;
+}
+
+void Instala()
+{
+    if (g_pipe[1] < 0)
+        return;
+    struct sigaction acao{};
+    acao.sa_handler = AoSinal;
+    sigemptyset(&acao.sa_mask);
+    // Reads and writes of the database client go on where they were.
+    acao.sa_flags = SA_RESTART;
+    for (int sinal : kSinais)
+        ::sigaction(sinal, &acao, nullptr);
+}
 } // namespace
 
 TSinaisTermino::TSinaisTermino(std::function<void(int)> aoPedirTermino, QObject* parent)
@@ -48,7 +71,9 @@ TSinaisTermino::TSinaisTermino(std::function<void(int)> aoPedirTermino, QObject*
         while (::read(g_pipe[0], &c, 1) == 1)
             Entrega(int(c));
     });
-    Reinstala();
+    // Signals held back at the start of the program stay held until the
+    // program calls Reinstala.
+    Instala();
 }
 
 TSinaisTermino::~TSinaisTermino()
@@ -57,17 +82,17 @@ TSinaisTermino::~TSinaisTermino()
         ::sigaction(kSinais[i], &g_anteriores[i], nullptr);
 }
 
+void TSinaisTermino::Retem()
+{
+    const sigset_t conjunto = Conjunto();
+    ::pthread_sigmask(SIG_BLOCK, &conjunto, nullptr);
+}
+
 void TSinaisTermino::Reinstala()
 {
-    if (g_pipe[1] < 0)
-        return;
-    struct sigaction acao{};
-    acao.sa_handler = AoSinal;
-    sigemptyset(&acao.sa_mask);
-    // Reads and writes of the database client go on where they were.
-    acao.sa_flags = SA_RESTART;
-    for (int sinal : kSinais)
-        ::sigaction(sinal, &acao, nullptr);
+    Instala();
+    const sigset_t conjunto = Conjunto();
+    ::pthread_sigmask(SIG_UNBLOCK, &conjunto, nullptr);
 }
 
 int TSinaisTermino::SinalRecebido()

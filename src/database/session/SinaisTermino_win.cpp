@@ -60,6 +60,11 @@ TSinaisTermino::~TSinaisTermino()
         std::signal(kSinais[i], g_anteriores[i]);
 }
 
+void TSinaisTermino::Retem()
+{
+    // The runtime's handlers are plain functions that no library replaces here.
+}
+
 void TSinaisTermino::Reinstala()
 {
     if (!g_evento)
