@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -106,6 +107,11 @@ private slots:
         const QStringList paginas = PaginasPdf(pdf);
         QCOMPARE(paginas.size(), 1);
         const QString texto = paginas.join(QLatin1Char(' '));
+        // The column titles break between words only.
+        for (const char* palavra : {"Anterior", "Inscrição", "Incorporação", "Processado", "Pagamento", "Cancelamento",
+                                    "Desincorporação", "Orçamentária", "Fornecedor"})
+            QVERIFY2(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QString::fromUtf8(palavra))).match(texto).hasMatch(),
+                     qPrintable(QString::fromUtf8(palavra) + QStringLiteral(" in ") + texto));
         for (const char* trecho : {"DEMONSTRATIVO DO PASSIVO FINANCEIRO", "Pag. 01 de 01", "Exercício: 2026",
                                    "RESTOS A PAGAR DE EXERCÍCIOS ANTERIORES", "RESTOS A PAGAR DE EXERCÍCIO ATUAL",
                                    "CONSTRUTORA ALFA", "CIRCULANTE", "TOTAL DO GRUPO:",
