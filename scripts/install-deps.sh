@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config libgtest-dev
-  qt6-base-dev libgl-dev fonts-dejavu-core
+  qt6-base-dev qt6-translations-l10n libgl-dev fonts-dejavu-core
   firebird3.0-server firebird3.0-server-core firebird3.0-utils
   libfbclient2 firebird-dev
   xvfb xauth poppler-utils

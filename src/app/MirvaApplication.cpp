@@ -3,7 +3,34 @@
 #include "Exceptions.h"
 #include "UiPort.h"
 
-TMirvaApplication::TMirvaApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+TMirvaApplication::TMirvaApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    InstalaTraducoesQt();
+}
+
+bool TMirvaApplication::InstalaTraducoesQt()
+{
+    static QPointer<QTranslator> instalada;
+    if (instalada || !QCoreApplication::instance())
+        return bool(instalada);
+    auto* traducao = new QTranslator(QCoreApplication::instance());
+    const QLocale portugues(QLocale::Portuguese, QLocale::Brazil);
+    for (const QString& pasta : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                 QCoreApplication::applicationDirPath() + QStringLiteral("/translations")}) {
+        if (traducao->load(portugues, QStringLiteral("qtbase"), QStringLiteral("_"), pasta)) {
+            QCoreApplication::installTranslator(traducao);
+            instalada = traducao;
+            return true;
+        }
+    }
+    delete traducao;
+    return false;
+}
 
 bool TMirvaApplication::notify(QObject* receiver, QEvent* event)
 {

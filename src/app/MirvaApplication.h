@@ -13,4 +13,10 @@ public:
     // Shows an error that no code handled. Without a handler plugged in, a plain box.
     static void HandleException(std::exception_ptr error);
     static inline std::function<void(std::exception_ptr)> ExceptionHandler;
+
+    // Qt's own dialogs and buttons ("Look in:", "Yes", "No") in Portuguese, as
+    // the rest of the program: Qt's translations from the system's Qt (Debian's
+    // qt6-translations-l10n) or from a "translations" folder beside the
+    // executable. False when none is found (the texts stay in English).
+    static bool InstalaTraducoesQt();
 };

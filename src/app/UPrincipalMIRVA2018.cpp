@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QRegularExpression>
@@ -42,14 +43,32 @@ TMarqueeLabel::TMarqueeLabel(const QString& text, QWidget* parent) : QLabel(pare
 {
     setText(text);
     connect(m_timer, &QTimer::timeout, this, &TMarqueeLabel::tick);
-    m_timer->start(50 * 4); // a character every four scroll steps of 50 ms
+    // The text moves a pixel at each step of 50 ms.
+    m_timer->start(50);
+}
+
+int TMarqueeLabel::Intervalo() const
+{
+    return m_timer->interval();
 }
 
 void TMarqueeLabel::tick()
 {
-    const QString padded = m_text + QStringLiteral("     ");
-    m_offset = (m_offset + 1) % padded.size();
-    setText(padded.mid(m_offset) + padded.left(m_offset));
+    // The text comes in at the right edge and leaves at the left, then starts again.
+    const int percurso = width() + fontMetrics().horizontalAdvance(m_text);
+    m_offset = percurso > 0 ? (m_offset + 1) % percurso : 0;
+    update();
+}
+
+void TMarqueeLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QRect area = contentsRect();
+    p.drawText(QRect(area.left() + area.width() - m_offset, area.top(), fontMetrics().horizontalAdvance(m_text) + 1,
+                     area.height()),
+               Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
 // ------------------------------------------------------------------ window

@@ -14,6 +14,11 @@ class TMarqueeLabel : public QLabel {
 public:
     explicit TMarqueeLabel(const QString& text, QWidget* parent = nullptr);
     const QString& MarqueeText() const { return m_text; }
+    // Milliseconds between two steps of the scroll.
+    int Intervalo() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void tick();

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QWidget>
 
+class QTableView;
+
 // The house look, written once: the suite's colours (given as the suite's
 // colour numbers, blue in the high byte), its fonts, and the title panel that
 // tops every parameter window.
@@ -32,6 +34,12 @@ QFont FonteJanela();
 
 // Background colour and font of a window of the house.
 void AplicaFundo(QWidget& janela);
+
+// The grid's columns as wide as their titles, their contents and (for text
+// fields of a dataset) the field's width, up to a reasonable length; the last
+// column takes what width is left. Kept so whenever the rows or the grid's
+// size change. Call it again after giving the grid another model.
+void AjustaColunas(QTableView* grade);
 
 } // namespace Aparencia
 

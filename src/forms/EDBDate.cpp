@@ -58,6 +58,32 @@ bool TEvDBDateEdit::GravaNoCampo()
     return true;
 }
 
+bool TEvDBDateEdit::entraEmEdicao()
+{
+    if (editando())
+        return true;
+    if (!m_dados || !m_dados->Active() || m_dados->IsEmpty())
+        return false;
+    m_dados->Edit();
+    setReadOnly(false);
+    return true;
+}
+
+void TEvDBDateEdit::ShowCalendar()
+{
+    if (!Campo() || (!editando() && m_dados->IsEmpty()))
+        return;
+    TEvDateEdit::ShowCalendar();
+}
+
+void TEvDBDateEdit::EscolheData(QDate data)
+{
+    if (!entraEmEdicao())
+        return;
+    TEvDateEdit::EscolheData(data);
+    GravaNoCampo();
+}
+
 bool TEvDBDateEdit::Sai()
 {
     if (!TEvDateEdit::Sai())
@@ -79,9 +105,7 @@ void TEvDBDateEdit::keyPressEvent(QKeyEvent* event)
     const bool muda = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
                       event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut) ||
                       (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('/') || t[0] == QLatin1Char('.')));
-    if (muda && m_dados && m_dados->Active() && !editando() && !m_dados->IsEmpty()) {
-        m_dados->Edit();
-        setReadOnly(false);
-    }
+    if (muda)
+        entraEmEdicao();
     TEvDateEdit::keyPressEvent(event);
 }

@@ -24,12 +24,19 @@ public:
     // when the date is rejected.
     bool GravaNoCampo();
 
+    // Opens only where a date can be written: the dataset edits, or has a row to edit.
+    void ShowCalendar() override;
+    // A date picked in the calendar puts the dataset into edit and is written at once.
+    void EscolheData(QDate data) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool Sai() override;
 
 private:
     bool editando() const;
+    // Puts a dataset that browses a row into edit; false when there is nothing to edit.
+    bool entraEmEdicao();
     TDataSet* m_dados = nullptr;
     QString m_campo;
 };

@@ -142,7 +142,6 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(u"FrmDateEdCal"_s);
-    setFixedSize(179, 131);
     setStyleSheet(u"#FrmDateEdCal { border: 1px solid #00008B; }"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
@@ -177,8 +176,11 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget* parent)
     StrGrid->setObjectName(u"StrGrid"_s);
     StrGrid->horizontalHeader()->hide();
     StrGrid->verticalHeader()->hide();
-    StrGrid->horizontalHeader()->setDefaultSectionSize(25);
-    StrGrid->verticalHeader()->setDefaultSectionSize(15);
+    StrGrid->setFrameShape(QFrame::NoFrame);
+    for (QHeaderView* h : {StrGrid->horizontalHeader(), StrGrid->verticalHeader()}) {
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->setMinimumSectionSize(1);
+    }
     StrGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StrGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StrGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -216,6 +218,57 @@ TFrmDateEdCal::TFrmDateEdCal(QWidget* parent)
     });
     PanMonth->installEventFilter(this);
     lblMes->installEventFilter(this);
+    dimensiona();
+}
+
+namespace {
+QString NomeDoMes(int mes)
+{
+    QString nome = QLocale(QLocale::Portuguese, QLocale::Brazil).monthName(mes);
+    if (!nome.isEmpty() && nome[0] >= QLatin1Char('a') && nome[0] <= QLatin1Char('z'))
+        nome[0] = nome[0].toUpper();
+    return nome;
+}
+} // namespace
+
+void TFrmDateEdCal::dimensiona()
+{
+    // At least the classic 25 x 15 cells; wider and higher when the font asks for it.
+    const QFontMetrics fm(StrGrid->font());
+    int largura = std::max(25, fm.horizontalAdvance(u"30"_s) + 8);
+    for (int c = 0; c < 7; ++c)
+        largura = std::max(largura, fm.horizontalAdvance(StrGrid->item(0, c)->text()) + 8);
+    const int altura = std::max(15, fm.height() + 2);
+
+    // The title holds the arrows, the longest month with its year, and the close button.
+    const QFontMetrics ft(lblMes->font());
+    int titulo = 0;
+    for (int mes = 1; mes <= 12; ++mes)
+        titulo = std::max(titulo, ft.horizontalAdvance(NomeDoMes(mes) + u"/0000"_s));
+    lblMes->setMinimumWidth(titulo + 4);
+    PanMonth->layout()->activate();
+    largura = std::max(largura, (PanMonth->sizeHint().width() + 6) / 7);
+
+    for (int i = 0; i < 7; ++i) {
+        StrGrid->setColumnWidth(i, largura);
+        StrGrid->setRowHeight(i, altura);
+    }
+    // The sizes the view really took.
+    int w = 0, h = 0;
+    for (int i = 0; i < 7; ++i) {
+        w += StrGrid->columnWidth(i);
+        h += StrGrid->rowHeight(i);
+    }
+    StrGrid->setFixedSize(w, h);
+    layout()->activate();
+    setFixedSize(layout()->sizeHint());
+}
+
+void TFrmDateEdCal::showEvent(QShowEvent* event)
+{
+    FAtivado = false;
+    dimensiona();
+    QDialog::showEvent(event);
 }
 
 void TFrmDateEdCal::SetActiveDate(QDate data)
@@ -246,17 +299,14 @@ void TFrmDateEdCal::preenche()
         if (d == FActiveDate)
             StrGrid->setCurrentCell(1 + i / 7, i % 7);
     }
-    QString mes = QLocale(QLocale::Portuguese, QLocale::Brazil).monthName(FActiveDate.month());
-    if (!mes.isEmpty() && mes[0] >= QLatin1Char('a') && mes[0] <= QLatin1Char('z'))
-        mes[0] = mes[0].toUpper();
-    lblMes->setText(mes + kSep + QString::number(FActiveDate.year()));
+    lblMes->setText(NomeDoMes(FActiveDate.month()) + kSep + QString::number(FActiveDate.year()));
     FChangingCel = false;
 }
 
 void TFrmDateEdCal::Escolhe()
 {
     if (FOnwerEdt) {
-        FOnwerEdt->SetDateValue(FActiveDate);
+        FOnwerEdt->EscolheData(FActiveDate);
         FOnwerEdt->setFocus();
         FOnwerEdt->selectAll();
     }
@@ -294,11 +344,18 @@ void TFrmDateEdCal::changeEvent(QEvent* event)
         if (isActiveWindow()) {
             p.setColor(QPalette::Window, QColor(43, 68, 83));
             p.setColor(QPalette::WindowText, Qt::white);
+            FAtivado = true;
         } else {
             p.setColor(QPalette::Window, palette().color(QPalette::Inactive, QPalette::Highlight));
             p.setColor(QPalette::WindowText, palette().color(QPalette::Inactive, QPalette::HighlightedText));
-            if (isVisible() && FOnwerEdt && FOnwerEdt->AutoHideCalendar)
-                QTimer::singleShot(0, this, &QDialog::reject);
+            // Only a showing that had the activation and lost it closes; the
+            // check runs again when the close comes, so a late one cannot
+            // close the calendar's next showing.
+            if (FAtivado && isVisible() && FOnwerEdt && FOnwerEdt->AutoHideCalendar)
+                QTimer::singleShot(0, this, [this] {
+                    if (FAtivado && isVisible() && !isActiveWindow())
+                        reject();
+                });
         }
         PanMonth->setPalette(p);
         lblMes->setPalette(p);
@@ -341,14 +398,41 @@ TFrmDateEdCal* TEvDateEdit::Calendario()
 void TEvDateEdit::SetCentury(bool century)
 {
     FCentury = century;
-    setMaxLength(century ? 10 : 8);
+    if (!inputMask().isEmpty())
+        PoeMascara();
+    else
+        setMaxLength(century ? 10 : 8);
     SetDateValue(FDate);
 }
 
 void TEvDateEdit::SetBaseChar(QChar c)
 {
-    if (!c.isNull())
-        FBaseChar = c;
+    if (c.isNull())
+        return;
+    FBaseChar = c;
+    if (!inputMask().isEmpty())
+        PoeMascara();
+}
+
+void TEvDateEdit::PoeMascara()
+{
+    // "0" takes an optional digit, so a partial date stays as typed; the
+    // separators belong to the text.
+    const QString mascara = (FCentury ? u"00/00/0000;"_s : u"00/00/00;"_s) + FBaseChar;
+    if (inputMask() == mascara)
+        return;
+    const QString texto = text();
+    setInputMask(mascara);
+    setText(texto);
+}
+
+void TEvDateEdit::TiraMascara()
+{
+    if (inputMask().isEmpty())
+        return;
+    // Taking the mask off empties the text: the caller sets it again.
+    setInputMask(QString());
+    setMaxLength(FCentury ? 10 : 8);
 }
 
 void TEvDateEdit::SetShowButton(bool show)
@@ -400,19 +484,29 @@ void TEvDateEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     if (!FFocused) {
+        PoeMascara();
         setText(TextoDe(FDate));
         FFocused = true;
     }
+    // Typing replaces the whole date; once more after a click has placed the cursor.
+    selectAll();
     QTimer::singleShot(0, this, [this] {
         if (hasFocus())
             selectAll();
     });
 }
 
+QString TEvDateEdit::TextoCompleto() const
+{
+    const QString n = DataDigitada::Normaliza(text(), OverCentury, Hoje());
+    return DataDigitada::Vazia(n) ? QString() : DataDigitada::Completa(n, Hoje(), FCentury);
+}
+
 bool TEvDateEdit::Sai()
 {
     const QString n = DataDigitada::Normaliza(text(), OverCentury, Hoje());
     if (DataDigitada::Valida(n) || DataDigitada::Vazia(n)) {
+        TiraMascara();
         setText(DataDigitada::Vazia(n) ? QString() : DataDigitada::Completa(n, Hoje(), FCentury));
         FFocused = false;
     } else if (!AssumeDefault) {
@@ -425,6 +519,7 @@ bool TEvDateEdit::Sai()
         QTimer::singleShot(0, this, [this] { setFocus(); });
         return false;
     } else {
+        TiraMascara();
         setText(DataDigitada::Completa(n, Hoje(), FCentury));
         FFocused = false;
     }
@@ -472,6 +567,11 @@ void TEvDateEdit::posicionaBotao()
     const int lado = FShowButton ? height() - 2 : 0;
     FButton->setGeometry(width() - lado - 1, 1, lado, lado);
     setTextMargins(0, 0, lado + 1, 0);
+}
+
+void TEvDateEdit::EscolheData(QDate data)
+{
+    SetDateValue(data);
 }
 
 void TEvDateEdit::ShowCalendar()

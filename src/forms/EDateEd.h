@@ -59,12 +59,18 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* alvo, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void preenche();
+    // The grid and the window sized from the font's real row height and the
+    // widest day and month names, so all six weeks and the title show.
+    void dimensiona();
     QDate FActiveDate;
     TEvDateEdit* FOnwerEdt = nullptr;
     bool FChangingCel = false;
+    // This showing has had the activation.
+    bool FAtivado = false;
     QPoint FArrasto;
 };
 
@@ -103,7 +109,13 @@ public:
     QString DateText() const;
     void SetDateText(const QString& texto);
 
-    void ShowCalendar();
+    // The typed text as leaving the control would complete it ("" when empty),
+    // for a caller that reads the control while it still holds the focus.
+    QString TextoCompleto() const;
+
+    virtual void ShowCalendar();
+    // A date chosen in the calendar.
+    virtual void EscolheData(QDate data);
     QToolButton* Botao() const { return FButton; }
     // The calendar, made on first use and kept.
     static TFrmDateEdCal* Calendario();
@@ -124,6 +136,10 @@ protected:
     virtual void AoMudarTexto();
     QString FormatoExibicao() const;
     QString TextoDe(QDate data) const;
+    // While the control holds the focus the edit mask places the digits
+    // (day, month, year) and shows BaseChar in the empty positions.
+    void PoeMascara();
+    void TiraMascara();
 
     QDate FDate;
     bool FFocused = false;

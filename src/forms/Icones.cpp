@@ -26,6 +26,55 @@ void document(QPainter& p, int s, const QColor& fold)
     p.setBrush(fold);
     p.drawPolygon(QPolygonF({QPointF(s * 0.62, s * 0.08), QPointF(s * 0.80, s * 0.26), QPointF(s * 0.62, s * 0.26)}));
 }
+
+// The command buttons of the parameter windows sit on a light panel: their
+// pictures are drawn in dark ink.
+bool comando(const QString& kind, QPainter& p, int s)
+{
+    const QColor tinta(45, 55, 72);
+    const QPen pen(tinta, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    auto pagina = [&] {
+        QPainterPath folha;
+        folha.moveTo(s * 0.18, s * 0.08);
+        folha.lineTo(s * 0.56, s * 0.08);
+        folha.lineTo(s * 0.74, s * 0.26);
+        folha.lineTo(s * 0.74, s * 0.92);
+        folha.lineTo(s * 0.18, s * 0.92);
+        folha.closeSubpath();
+        p.drawPath(folha);
+    };
+    if (kind == QLatin1String("incluir")) {
+        pagina();
+        p.setPen(QPen(QColor(20, 110, 40), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.74, s * 0.52), QPointF(s * 0.74, s * 0.92));
+        p.drawLine(QPointF(s * 0.54, s * 0.72), QPointF(s * 0.94, s * 0.72));
+    } else if (kind == QLatin1String("alterar")) {
+        pagina();
+        // A pencil across the page.
+        p.setPen(QPen(QColor(150, 90, 10), 4.0, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(s * 0.42, s * 0.80), QPointF(s * 0.90, s * 0.32));
+        p.setPen(pen);
+        p.drawLine(QPointF(s * 0.36, s * 0.86), QPointF(s * 0.42, s * 0.80));
+    } else if (kind == QLatin1String("excluir")) {
+        pagina();
+        p.setPen(QPen(QColor(170, 25, 25), 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.56, s * 0.54), QPointF(s * 0.92, s * 0.90));
+        p.drawLine(QPointF(s * 0.92, s * 0.54), QPointF(s * 0.56, s * 0.90));
+    } else if (kind == QLatin1String("localizar")) {
+        p.drawEllipse(QRectF(s * 0.14, s * 0.14, s * 0.48, s * 0.48));
+        p.setPen(QPen(tinta, 4.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.56, s * 0.56), QPointF(s * 0.86, s * 0.86));
+    } else if (kind == QLatin1String("imprimir")) {
+        p.drawRect(QRectF(s * 0.30, s * 0.10, s * 0.40, s * 0.26));
+        p.drawRoundedRect(QRectF(s * 0.10, s * 0.36, s * 0.80, s * 0.34), 2, 2);
+        p.drawRect(QRectF(s * 0.30, s * 0.58, s * 0.40, s * 0.30));
+    } else {
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 namespace Icones {
@@ -36,6 +85,10 @@ QIcon Botao(const QString& kind)
     QPixmap pm = canvas(s);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
+    if (comando(kind, p, s)) {
+        p.end();
+        return QIcon(pm);
+    }
     const QPen pen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     if (kind == QLatin1String("gerar")) {

@@ -40,7 +40,6 @@ TJanelaLocaliza::TJanelaLocaliza(const QString& nomeJanela, const QString& titul
     paleta.setColor(QPalette::HighlightedText, Qt::black);
     DBGrid1->setPalette(paleta);
     DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     m_corpo->addWidget(DBGrid1);
     layout->addWidget(corpo, 1);
 
@@ -75,6 +74,7 @@ TJanelaLocaliza::TJanelaLocaliza(const QString& nomeJanela, const QString& titul
 void TJanelaLocaliza::SetModelo(TModeloDataSet* modelo)
 {
     DBGrid1->setModel(modelo);
+    Aparencia::AjustaColunas(DBGrid1);
     if (!modelo)
         return;
     // The grid's current row is the dataset's cursor.

@@ -46,8 +46,13 @@ QString Texto(const TField& f, const TValue& v)
         return FormataValorBR(v.toCurrency(), Casas(f));
     case TFieldType::ftDate:
         return FormataDataBR(v.toDate());
-    case TFieldType::ftDateTime:
-        return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    case TFieldType::ftDateTime: {
+        // A moment at midnight is a plain date, shown without "00:00:00".
+        const QDateTime momento = v.toDateTime();
+        if (momento.time() == QTime(0, 0))
+            return FormataDataBR(momento.date());
+        return momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
     case TFieldType::ftTime:
         if (const QTime* t = v.get<QTime>())
             return t->toString(QStringLiteral("HH:mm:ss"));

@@ -34,10 +34,21 @@ protected:
         switch (static_cast<QKeyEvent*>(evento)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-        case Qt::Key_Down: w->nextInFocusChain()->setFocus(Qt::TabFocusReason); return true;
-        case Qt::Key_Up: w->previousInFocusChain()->setFocus(Qt::BacktabFocusReason); return true;
+        case Qt::Key_Down: Vizinho(w, true)->setFocus(Qt::TabFocusReason); return true;
+        case Qt::Key_Up: Vizinho(w, false)->setFocus(Qt::BacktabFocusReason); return true;
         default: return false;
         }
+    }
+
+private:
+    // The next (or previous) control that Tab would reach; a control's own
+    // parts that take no focus (a date edit's calendar button) are skipped.
+    static QWidget* Vizinho(QWidget* w, bool proximo)
+    {
+        QWidget* v = proximo ? w->nextInFocusChain() : w->previousInFocusChain();
+        while (v != w && !((v->focusPolicy() & Qt::TabFocus) && v->isVisible() && v->isEnabled()))
+            v = proximo ? v->nextInFocusChain() : v->previousInFocusChain();
+        return v;
     }
 };
 

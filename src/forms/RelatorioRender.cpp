@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QToolBar>
 
@@ -178,7 +179,8 @@ private:
         QString linhas = texto;
         linhas.remove(QLatin1Char('\r'));
         linhas.replace(QLatin1Char('\n'), QChar::LineSeparator);
-        QTextLayout layout(linhas, fonte, &m_dispositivo);
+        const QFont letra = m_rel.quebra == TQuebraTexto::Caractere ? fonte : CabePalavras(linhas, fonte, largura);
+        QTextLayout layout(linhas, letra, &m_dispositivo);
         QTextOption opcao;
         // Word wrap still breaks a word wider than its field rather than let it overflow.
         opcao.setWrapMode(m_rel.quebra == TQuebraTexto::Caractere ? QTextOption::WrapAnywhere
@@ -200,7 +202,24 @@ private:
             layout.draw(p, QPointF(x, y));
         }
         // An empty text still takes one line, so blank lines of a list stay.
-        return std::max(altura, QFontMetricsF(fonte, &m_dispositivo).height());
+        return std::max(altura, QFontMetricsF(letra, &m_dispositivo).height());
+    }
+
+    // Lines break between words: a word wider than its field (a column title
+    // such as "Incorporação" in a narrow amount column) is set in a smaller
+    // size that holds it, down to a floor below which it breaks after all.
+    QFont CabePalavras(const QString& texto, const QFont& fonte, double largura) const
+    {
+        const QFontMetricsF medida(fonte, &m_dispositivo);
+        double maior = 0;
+        for (const QString& palavra : texto.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            maior = std::max(maior, medida.horizontalAdvance(palavra));
+        if (largura <= 0 || maior <= largura)
+            return fonte;
+        constexpr double kMenorEscala = 0.6;
+        QFont menor = fonte;
+        menor.setPointSizeF(fonte.pointSizeF() * std::max(kMenorEscala, 0.98 * largura / maior));
+        return menor;
     }
 
     const TRelatorio& m_rel;

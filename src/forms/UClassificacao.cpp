@@ -59,7 +59,6 @@ void TFrmClassificacao::showEvent(QShowEvent* event)
     if (!m_modelo)
         return;
     DBGrid1 = CriaGrade(QStringLiteral("DBGrid1"), m_modelo);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->installEventFilter(this);
     if (m_modelo->rowCount() > 0)
         DBGrid1->setCurrentIndex(m_modelo->index(0, 0));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -29,17 +30,24 @@ class TModeloEntidades : public TModeloDataSet {
 public:
     using TModeloDataSet::TModeloDataSet;
     QTableView* grade = nullptr;
+    // The unit cell of an entity without a unit.
+    bool UnidadeVazia(const QModelIndex& index) const
+    {
+        if (!index.isValid() || index.row() >= Dados().RecordCount() ||
+            Campo(index.column()).FieldName() != QLatin1String("CODLO_TCE"))
+            return false;
+        return Dados()
+            .RowValues(index.row())
+            .at(size_t(Dados().FieldIndex(QStringLiteral("CODLO_TCE"))))
+            .toString()
+            .trimmed()
+            .isEmpty();
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (role != Qt::BackgroundRole || !index.isValid() || index.row() >= Dados().RecordCount())
             return TModeloDataSet::data(index, role);
-        const bool semUnidade = Dados()
-                                    .RowValues(index.row())
-                                    .at(size_t(Dados().FieldIndex(QStringLiteral("CODLO_TCE"))))
-                                    .toString()
-                                    .trimmed()
-                                    .isEmpty();
-        if (semUnidade && Campo(index.column()).FieldName() == QLatin1String("CODLO_TCE"))
+        if (UnidadeVazia(index))
             return QBrush(kVermelhoClaro);
         return QBrush(Aparencia::CorDoSistema(index.row() % 2 == 0 ? 12966618 : 16251385));
     }
@@ -54,6 +62,22 @@ public:
         }
         return TModeloDataSet::headerData(section, orientation, role);
     }
+};
+// The selected cell in the house's selection colour, red when it is an empty unit.
+class TPinturaEntidades : public QStyledItemDelegate {
+public:
+    TPinturaEntidades(const TModeloEntidades& modelo, QObject* parent) : QStyledItemDelegate(parent), m_modelo(modelo) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, index);
+        if ((opcao->state & QStyle::State_Selected) && m_modelo.UnidadeVazia(index))
+            opcao->palette.setColor(QPalette::Highlight, Qt::red);
+    }
+
+private:
+    const TModeloEntidades& m_modelo;
 };
 } // namespace
 
@@ -85,7 +109,8 @@ TFEntidadeCODLO::TFEntidadeCODLO(QWidget* parent) : QDialog(parent)
     paleta.setColor(QPalette::Highlight, Aparencia::CorDoSistema(7124735));
     paleta.setColor(QPalette::HighlightedText, Qt::black);
     DBGrid1->setPalette(paleta);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setItemDelegate(new TPinturaEntidades(*entidades, DBGrid1));
+    Aparencia::AjustaColunas(DBGrid1);
     entidades->grade = DBGrid1;
     layout->addWidget(DBGrid1, 1);
     connect(modelo, &TModeloDataSet::Recusado, this, [](std::exception_ptr erro) { HandleException(erro); });

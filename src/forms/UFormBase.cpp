@@ -162,6 +162,7 @@ QTableView* TFormBase::CriaGrade(const QString& objectName, TModeloDataSet* mode
                                                           QAbstractItemView::EditKeyPressed |
                                                           QAbstractItemView::AnyKeyPressed);
     PnCorpo->layout()->addWidget(grade);
+    Aparencia::AjustaColunas(grade);
     m_grades.push_back(grade);
     connect(modelo, &TModeloDataSet::Recusado, this, [](std::exception_ptr erro) { HandleException(erro); });
     return grade;

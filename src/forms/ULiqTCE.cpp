@@ -104,10 +104,10 @@ TFrmLiqTCE::TFrmLiqTCE(QWidget* parent, TFDConnection* conexao)
         e->setInputMask(mascara);
         return e;
     };
-    // Unfilled positions read as blanks, which the filter turns into one-character wildcards.
-    edtFuncional = mascarada(u"edtFuncional"_s, u"00.000.0000.0000.0000; "_s);
-    edtCategoria = mascarada(u"edtCategoria"_s, u"0.0.00.00.00; "_s);
-    edtLocal = mascarada(u"edtLocal"_s, u"000000; "_s);
+    // Unfilled positions show "_"; the filter turns them into one-character wildcards.
+    edtFuncional = mascarada(u"edtFuncional"_s, u"00.000.0000.0000.0000;_"_s);
+    edtCategoria = mascarada(u"edtCategoria"_s, u"0.0.00.00.00;_"_s);
+    edtLocal = mascarada(u"edtLocal"_s, u"000000;_"_s);
     edtEmpenho = new QLineEdit(filtros);
     edtEmpenho->setObjectName(u"edtEmpenho"_s);
     cbReferencia = new QComboBox(filtros);
@@ -133,6 +133,7 @@ TFrmLiqTCE::TFrmLiqTCE(QWidget* parent, TFDConnection* conexao)
     DBGrid1->setObjectName(u"DBGrid1"_s);
     DBGrid1->setModel(Modelo);
     DBGrid1->setItemDelegate(new TEditorNaLargura(*Modelo, DBGrid1));
+    Aparencia::AjustaColunas(DBGrid1);
     DBGrid1->setShowGrid(false);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -250,7 +251,7 @@ void TFrmLiqTCE::AplicaFiltro()
     };
     std::vector<Condicao> condicoes;
     // The masked text as shown, unfilled positions as blanks.
-    auto mascara = [](const QLineEdit* e) { return e->displayText(); };
+    auto mascara = [](const QLineEdit* e) { return e->displayText().replace(QLatin1Char('_'), QLatin1Char(' ')); };
     const QString local = mascara(edtLocal);
     if (!QString(local).remove(QLatin1Char(' ')).isEmpty())
         condicoes.push_back({u"CODLO"_s, QString(local).replace(QLatin1Char(' '), QLatin1Char('_'))});

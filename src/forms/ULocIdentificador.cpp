@@ -74,7 +74,7 @@ void TFrmLocIdentificador::showEvent(QShowEvent* event)
     m_modelo->SetSomenteLeitura(true);
     m_modelo->SetColunas({{u"Identificador"_s, m_dm.ColunaIdent}, {u"Descricao"_s, u"Descrição"_s}});
     DBGrid1->setModel(m_modelo);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    Aparencia::AjustaColunas(DBGrid1);
     // The grid's row is the list's current row.
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& atual) {

@@ -91,7 +91,6 @@ TFrmPublicacao::TFrmPublicacao(QWidget* parent, TFDConnection* conexao)
     Modelo->SetSomenteLeitura(true);
     DBGrid1 = CriaGrade(u"DBGrid1"_s, Modelo);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
 
     // The text panel lies over the window, hidden until "&Texto".
     pnTexto = new QWidget(this);

@@ -1,6 +1,7 @@
 #include "URelFuncao.h"
 
 #include "BaseDados.h"
+#include "EDateEd.h"
 #include "PainelEntidade.h"
 #include "RelFuncao.h"
 #include "RelatoriosImpressos.h"
@@ -11,18 +12,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* Data(QWidget* pai, const QString& nome)
+TEvDateEdit* Data(QWidget* pai, const QString& nome)
 {
-    auto* e = new QLineEdit(pai);
+    auto* e = new TEvDateEdit(pai);
     e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
-    e->setMaximumWidth(100);
+    e->SetShowButton(true);
+    e->SetHintBtn(QStringLiteral("Calendário"));
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + e->sizeHint().height());
     TPainelEntidade::NavegaComSetas(e);
     return e;
 }
@@ -71,8 +72,8 @@ void TFrmRelFuncao::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     Painel->FormShow();
     const QString ano = DM && DM->CadCli ? DM->CadCli->Exercicio().trimmed() : QString::number(QDate::currentDate().year());
-    EdDataIni->setText(QStringLiteral("01/01/") + ano);
-    EdDataFim->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EdDataIni->SetDateText(QStringLiteral("01/01/") + ano);
+    EdDataFim->SetDateValue(TEvDateEdit::Hoje());
 }
 
 void TFrmRelFuncao::BtnImprimirClick()
@@ -90,8 +91,9 @@ void TFrmRelFuncao::BtnImprimirClick()
         dm.FGrupoEnt = Painel->EdGrupo->text().trimmed();
         dm.FREntidade = Painel->Escolha();
         dm.SetTipoRel(RbEmpenhado->isChecked() ? QStringLiteral("E") : QStringLiteral("L"));
-        dm.SetDataInicial(EdDataIni->text());
-        dm.SetDataFinal(EdDataFim->text());
+        // A date still being typed counts as leaving its edit would complete it.
+        dm.SetDataInicial(EdDataIni->TextoCompleto());
+        dm.SetDataFinal(EdDataFim->TextoCompleto());
         dados = dm.Calcula();
     }
     if (!dados)

@@ -1,9 +1,9 @@
 #pragma once
 #include <QDialog>
 
-class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TEvDateEdit;
 class TPainelEntidade;
 
 // The parameters of the expenditure-by-function statement: the period, committed
@@ -13,8 +13,8 @@ class TFrmRelFuncao : public QDialog {
 public:
     explicit TFrmRelFuncao(QWidget* parent = nullptr);
 
-    QLineEdit* EdDataIni;
-    QLineEdit* EdDataFim;
+    TEvDateEdit* EdDataIni;
+    TEvDateEdit* EdDataFim;
     QRadioButton* RbEmpenhado;
     QRadioButton* RbLiquidado;
     TPainelEntidade* Painel;

@@ -1,3 +1,4 @@
+#include "MirvaApplication.h"
 #include "Programa.h"
 #include "QtUserInterface.h"
 #include "RecordingUi.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -165,6 +168,10 @@ private slots:
         QCOMPARE(p.principal->Scliente->text(), QStringLiteral("MUNICÍPIO DE SÃO VALÉRIO"));
         QVERIFY(p.principal->VRS->text().startsWith(QStringLiteral("Vrs: ")));
         QCOMPARE(p.principal->RzMarqueeStatus1->MarqueeText(), QStringLiteral("Tribunal de Contas do Estado do Radororaz"));
+        // The marquee steps every 50 ms, as the suite's own does.
+        const auto* passo = p.principal->RzMarqueeStatus1->findChild<QTimer*>();
+        QVERIFY(passo && passo->isActive());
+        QCOMPARE(passo->interval(), 50);
         QCOMPARE(BaseDados::SessaoNomeUsuario, QStringLiteral("MASTER"));
         QVERIFY(ui.boxes.empty());
         p.dmFD.FDCnx.Close();
@@ -497,6 +504,38 @@ private slots:
         box.DefaultButton = mbYes;
         QCOMPARE(pessoa.MessageBox(box), TModalResult::mrNo);
         QVERIFY(janela);
+    }
+
+    // Qt's own dialogs and the buttons of the program's boxes speak Portuguese.
+    void qtDialogsInPortuguese()
+    {
+        QVERIFY(TMirvaApplication::InstalaTraducoesQt());
+        QStringList botoes;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&botoes] {
+            if (auto* mb = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                for (QAbstractButton* b : mb->buttons())
+                    botoes << b->text();
+                mb->button(QMessageBox::No)->click();
+            }
+        });
+        vigia.start(20);
+        TQtUserInterface pessoa;
+        TMessageBox box;
+        box.Text = QStringLiteral("Deseja Finalizar o Módulo RER-UR?");
+        box.Buttons = mbYes | mbNo;
+        QCOMPARE(pessoa.MessageBox(box), TModalResult::mrNo);
+        botoes.sort();
+        QCOMPARE(botoes, (QStringList{QStringLiteral("&Não"), QStringLiteral("&Sim")}));
+
+        QFileDialog arquivo;
+        arquivo.setOption(QFileDialog::DontUseNativeDialog);
+        QStringList rotulos;
+        for (const QLabel* l : arquivo.findChildren<QLabel*>())
+            rotulos << l->text();
+        QVERIFY2(!rotulos.contains(QStringLiteral("Look in:")), qPrintable(rotulos.join(QLatin1Char('|'))));
+        QVERIFY2(!rotulos.contains(QStringLiteral("File &name:")), qPrintable(rotulos.join(QLatin1Char('|'))));
+        QVERIFY2(rotulos.contains(QStringLiteral("Procurar em:")), qPrintable(rotulos.join(QLatin1Char('|'))));
     }
 
     void noMainModuleEndsTheProgram()

@@ -389,8 +389,9 @@ TEST(DataSet, AppendsToASortedTableAndLookupsByItsKeyMatchAFullSort)
                 }
             }
             EXPECT_EQ(inc.Locate(campo, {v}), esperado != 0) << v.toString().toStdString();
-            if (esperado != 0)
+            if (esperado != 0) {
                 EXPECT_EQ(inc.RecNo(), esperado) << v.toString().toStdString();
+            }
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "EHintBal.h"
 #include "FuncoesCampos.h"
 #include "TestModais.h"
+#include "TestParametros.h"
+#include "UPublicacao.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +120,45 @@ private slots:
         QCOMPARE(edit->DateValue().year(), 2026);
     }
 
+    // Digits typed alone fill the day, month and year positions in turn, as
+    // the edit mask places them; leaving completes what is missing.
+    void digitosPreenchemAsPosicoes_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("completado");
+        QTest::newRow("dia, mês e ano") << "15052026" << "15/05/2026";
+        QTest::newRow("ano de dois dígitos") << "150526" << "15/05/2026";
+        QTest::newRow("dia e mês") << "1505" << "15/05/2026";
+        QTest::newRow("dia só") << "5" << "05/03/2026";
+        QTest::newRow("31 de fevereiro") << "31022026" << "28/02/2026";
+        QTest::newRow("com separadores") << "31/2/24" << "29/02/2024";
+    }
+    void digitosPreenchemAsPosicoes()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, completado);
+        QDialog janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* edit = new TEvDateEdit(&janela);
+        auto* outro = new QLineEdit(&janela);
+        layout->addWidget(edit);
+        layout->addWidget(outro);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        janela.activateWindow();
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        // Empty positions show the base character while the control is edited.
+        QCOMPARE(edit->displayText(), QStringLiteral("__/__/____"));
+        QTest::keyClicks(edit, digitado);
+        outro->setFocus();
+        QCOMPARE(edit->text(), completado);
+        QCOMPARE(edit->DateValue(), QDate::fromString(completado, QStringLiteral("dd/MM/yyyy")));
+        // Unfocused and empty, it shows nothing at all.
+        edit->SetDateValue(QDate());
+        QCOMPARE(edit->displayText(), QString());
+    }
+
     void setasDoCalendario_data()
     {
         QTest::addColumn<QDate>("de");
@@ -189,6 +230,88 @@ private slots:
         QCOMPARE(edit.text(), QStringLiteral("13/04/2026"));
     }
 
+    // All six weeks and the title fit the calendar: May 2026 has its 31st on
+    // a sixth row; picking it puts it into the edit.
+    void calendarioMostraSeisSemanas()
+    {
+        QDialog janela;
+        auto* layout = new QVBoxLayout(&janela);
+        auto* edit = new TEvDateEdit(&janela);
+        edit->SetShowButton(true);
+        layout->addWidget(edit);
+        janela.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&janela));
+        edit->SetDateValue(QDate(2026, 5, 10));
+        QStringList cortes;
+        bool aberto = false;
+        QuandoModalAbrir([&](QWidget* w) {
+            auto* cal = qobject_cast<TFrmDateEdCal*>(w);
+            if (!cal) {
+                w->close();
+                return;
+            }
+            aberto = true;
+            (void)QTest::qWaitForWindowExposed(cal);
+            QTableWidget* g = cal->StrGrid;
+            const QRect visivel = g->viewport()->rect();
+            for (int r = 0; r < 7; ++r)
+                for (int c = 0; c < 7; ++c) {
+                    const QRect celula = g->visualRect(g->model()->index(r, c));
+                    const QString texto = g->item(r, c)->text();
+                    if (!visivel.contains(celula) || g->fontMetrics().horizontalAdvance(texto) > celula.width())
+                        cortes << QStringLiteral("%1,%2 %3").arg(r).arg(c).arg(texto);
+                }
+            if (cal->lblMes->fontMetrics().horizontalAdvance(cal->lblMes->text()) > cal->lblMes->contentsRect().width())
+                cortes << cal->lblMes->text();
+            if (!cal->rect().contains(cal->StrGrid->geometry()))
+                cortes << QStringLiteral("grade fora da janela");
+            const QRect dia31 = g->visualRect(g->model()->index(6, 0));
+            QCOMPARE(g->item(6, 0)->text(), QStringLiteral("31"));
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, dia31.center());
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, dia31.center());
+            if (cal->isVisible())
+                cal->reject();
+        });
+        edit->Botao()->click();
+        QVERIFY(aberto);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(QStringLiteral("; "))));
+        QCOMPARE(edit->text(), QStringLiteral("31/05/2026"));
+        QCOMPARE(edit->DateValue(), QDate(2026, 5, 31));
+    }
+
+    // A date picked in the bound edit's calendar while the dataset browses
+    // puts the dataset into edit and is written into the field.
+    void calendarioDoEditLigadoGrava()
+    {
+        TDataSet dados;
+        TFieldDef def;
+        def.Name = QStringLiteral("DATA");
+        def.DataType = TFieldType::ftDate;
+        dados.FieldDefs() = {def};
+        dados.CreateDataSet();
+        dados.AppendRecord({TValue(QDate(2026, 3, 10))});
+        QCOMPARE(dados.State(), TDataSetState::dsBrowse);
+        TEvDBDateEdit edit;
+        edit.SetShowButton(true);
+        edit.SetCampo(&dados, QStringLiteral("DATA"));
+        edit.show();
+        QuandoModalAbrir([](QWidget* w) {
+            auto* cal = qobject_cast<TFrmDateEdCal*>(w);
+            if (!cal) {
+                w->close();
+                return;
+            }
+            QCOMPARE(cal->ActiveDate(), QDate(2026, 3, 10));
+            cal->Muda(1, Qt::NoModifier);
+            QTest::keyClick(cal, Qt::Key_Return);
+        });
+        edit.Botao()->click();
+        QCOMPARE(dados.State(), TDataSetState::dsEdit);
+        QVERIFY(!edit.isReadOnly());
+        QCOMPARE(edit.text(), QStringLiteral("10/04/2026"));
+        QCOMPARE(dados.FieldByName(QStringLiteral("DATA")).AsDate(), QDate(2026, 4, 10));
+    }
+
     // The bound edit writes the completed date or null into its field, and
     // opens its calendar only with a field linked.
     void editLigadoAoCampo()
@@ -219,6 +342,60 @@ private slots:
         edit.setText(QStringLiteral("31/02/2026"));
         QVERIFY(!edit.GravaNoCampo());
         QVERIFY(dados.FieldByName(QStringLiteral("DATA")).IsNull());
+    }
+
+    // "Data Publicação" typed as digits only: each refused "&Confirmar"
+    // (by its shortcut, the focus still in the date; by a click) leaves the
+    // date completed as the mask placed its digits; then the declaration is
+    // saved with that date, and deleted.
+    void dataDigitadaNaPublicacao()
+    {
+        AmbienteParametros amb({}, true);
+        const QString publicacoes = QStringLiteral("SELECT TIPO, BIMESTRE, EXERCICIO, DATA, LOCAL FROM TCEAL_PUBL "
+                                                   "ORDER BY EXERCICIO, BIMESTRE, TIPO");
+        TFrmPublicacao j;
+        j.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&j));
+        j.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&j));
+        j.BtnIncluir->click();
+        j.cbTipo->setCurrentIndex(0);
+        j.edtBimestre->setText(QStringLiteral("2"));
+        j.edtExercicio->setText(QStringLiteral("2026"));
+
+        j.edtData->setFocus();
+        QTest::keyClicks(j.edtData, QStringLiteral("15052026"));
+        QTest::keyClick(&j, Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(amb.ui.boxes.size(), size_t(1));
+        QVERIFY(j.edtLocal->hasFocus());
+        QCOMPARE(j.edtData->text(), QStringLiteral("15/05/2026"));
+
+        j.edtData->setFocus();
+        QTest::keyClicks(j.edtData, QStringLiteral("150526"));
+        QTest::mouseClick(j.BtnOk, Qt::LeftButton);
+        QCOMPARE(amb.ui.boxes.size(), size_t(2));
+        QCOMPARE(j.edtData->text(), QStringLiteral("15/05/2026"));
+        QCOMPARE(amb.ui.texts(), QStringList({"Campo \"Local de Publicação\" não pode ser vazio!!!",
+                                              "Campo \"Local de Publicação\" não pode ser vazio!!!"}));
+
+        j.edtData->setFocus();
+        QTest::keyClicks(j.edtData, QStringLiteral("1605"));
+        j.edtLocal->setFocus();
+        QTest::keyClicks(j.edtLocal, QStringLiteral("MURAL"));
+        QTest::mouseClick(j.BtnOk, Qt::LeftButton);
+        QVERIFY(!j.EmEdicao());
+        QCOMPARE(amb.noBanco(publicacoes),
+                 (QStringList{"RGF|1|2026|2026-03-10|MURAL DA PREFEITURA", "RREO|1|2026|2026-03-12|DIÁRIO OFICIAL DO MUNICÍPIO",
+                              "RGF|2|2026|2026-05-16|MURAL"}));
+
+        const QAbstractItemModel* m = j.DBGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 1).data().toString() == QLatin1String("2"))
+                j.DBGrid1->setCurrentIndex(m->index(r, 0));
+        QCOMPARE(j.edtData->text(), QStringLiteral("16/05/2026"));
+        amb.ui.answers = {TModalResult::mrYes};
+        j.BtnExcluir->click();
+        QCOMPARE(amb.noBanco(publicacoes).size(), 2);
     }
 
     // The browse and edit states switch each kind of control its own way.

@@ -87,6 +87,21 @@ private slots:
 
     // What a person types reaches the dataset as a typed value, and the row is
     // marked as changed but not saved.
+    // A moment at midnight is shown as its date alone; another keeps its time.
+    void dataHoraAMeiaNoiteSemHora()
+    {
+        TClientDataSet t(QStringLiteral("cdsParcelas"));
+        t.AddField(QStringLiteral("DATAE"), TFieldType::ftDateTime);
+        t.CreateDataSet();
+        t.AppendRecord({QDateTime(QDate(2026, 1, 25), QTime(0, 0))});
+        t.AppendRecord({QDateTime(QDate(2026, 3, 2), QTime(14, 30, 15))});
+        t.AppendRecord({TValue()});
+        TModeloDataSet m(t);
+        QCOMPARE(Texto(m, 0, 0), QStringLiteral("25/01/2026"));
+        QCOMPARE(Texto(m, 1, 0), QStringLiteral("02/03/2026 14:30:15"));
+        QCOMPARE(Texto(m, 2, 0), QString());
+    }
+
     void editarUmaCelulaAlteraALinhaDoDataSet_data()
     {
         QTest::addColumn<int>("coluna");

@@ -1,3 +1,4 @@
+#include "EDateEd.h"
 #include "PainelEntidade.h"
 #include "Programa.h"
 #include "RecordingUi.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -105,6 +107,11 @@ private slots:
         const QStringList paginas = PaginasPdf(pdf);
         QCOMPARE(paginas.size(), 1);
         const QString texto = paginas.join(QLatin1Char(' '));
+        // The column titles break between words only.
+        for (const char* palavra : {"Anterior", "Inscrição", "Incorporação", "Processado", "Pagamento", "Cancelamento",
+                                    "Desincorporação", "Orçamentária", "Fornecedor"})
+            QVERIFY2(QRegularExpression(QStringLiteral("(^|\\s)%1(\\s|$)").arg(QString::fromUtf8(palavra))).match(texto).hasMatch(),
+                     qPrintable(QString::fromUtf8(palavra) + QStringLiteral(" in ") + texto));
         for (const char* trecho : {"DEMONSTRATIVO DO PASSIVO FINANCEIRO", "Pag. 01 de 01", "Exercício: 2026",
                                    "RESTOS A PAGAR DE EXERCÍCIOS ANTERIORES", "RESTOS A PAGAR DE EXERCÍCIO ATUAL",
                                    "CONSTRUTORA ALFA", "CIRCULANTE", "TOTAL DO GRUPO:",
@@ -145,6 +152,54 @@ private slots:
                                    "Dotação Atualizada", "ADMINISTRAÇÃO 1.000,00 1.200,00 120,00 10,00",
                                    "TOTAL: 1.500,00 1.600,00 120,00 7,50"})
             QVERIFY2(paginas[0].contains(QString::fromUtf8(trecho)), trecho);
+    }
+
+    // The period is typed in date edits with calendar buttons: partial dates
+    // are completed, impossible days cut to the month's last, and Up and Down
+    // move between the controls.
+    void periodoEmEditsDeData()
+    {
+        TEvDateEdit::Hoje = [] { return QDate(2026, 3, 13); };
+        auto* botao = m_programa->principal->findChild<QToolButton*>(QStringLiteral("sbRelFuncao"));
+        QStringList vistos;
+        bool comBotoes = false;
+        QTimer::singleShot(0, this, [&] {
+            auto* w = qobject_cast<TFrmRelFuncao*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            (void)QTest::qWaitForWindowActive(w);
+            auto* ini = qobject_cast<TEvDateEdit*>(static_cast<QWidget*>(w->EdDataIni));
+            auto* fim = qobject_cast<TEvDateEdit*>(static_cast<QWidget*>(w->EdDataFim));
+            if (!ini || !fim) {
+                w->BtnCancelar->click();
+                return;
+            }
+            comBotoes = ini->ShowButton() && fim->ShowButton() && ini->Botao()->isVisible() && fim->Botao()->isVisible();
+            vistos << fim->text();
+            w->Painel->SetEscolha(TEscolhaEntidade::Consolidado);
+            ini->setFocus();
+            ini->selectAll();
+            QTest::keyClicks(ini, QStringLiteral("0202"));
+            QTest::keyClick(ini, Qt::Key_Down);
+            vistos << ini->text() << (QApplication::focusWidget() == fim ? QStringLiteral("Até") : QStringLiteral("?"));
+            fim->selectAll();
+            QTest::keyClicks(fim, QStringLiteral("31022026"));
+            QTest::keyClick(fim, Qt::Key_Up);
+            vistos << fim->text() << (QApplication::focusWidget() == ini ? QStringLiteral("De") : QStringLiteral("?"));
+            fim->setFocus();
+            fim->selectAll();
+            QTest::keyClicks(fim, QStringLiteral("5"));
+            // Printing while the end date is still typed takes it as leaving would complete it.
+            w->BtnImprimir->click();
+            w->BtnCancelar->click();
+        });
+        botao->click();
+        TEvDateEdit::Hoje = [] { return QDate::currentDate(); };
+        QVERIFY(comBotoes);
+        QCOMPARE(vistos, (QStringList{"13/03/2026", "02/02/2026", "Até", "28/02/2026", "De"}));
+        QCOMPARE(m_relatorios.size(), size_t(1));
+        const TCampoRelatorio& periodo = m_relatorios[0].cabecalhoColunas.at(3).campos.at(0);
+        QCOMPARE(periodo.texto, QStringLiteral("Empenhado De 02/02/2026 Até 05/03/2026"));
     }
 
     void codigosSoAceitamDigitos()

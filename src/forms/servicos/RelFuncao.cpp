@@ -21,7 +21,26 @@ QDate LeData(const QString& texto)
 
 QString DataBR(QDate d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
+// executed / base * 100 of the two-decimal amounts, in ten-thousandths rounded
+// half away from zero; the base is not zero.
+Currency PercentualArredondado(Currency executado, Currency base)
+{
+    const qint64 e = executado.rounded(2).raw();
+    const qint64 b = base.rounded(2).raw();
+    const __int128 q = __int128(e) * 100 * Currency::Scale * 2 / b;
+    return Currency::fromRaw(qint64((q + (q >= 0 ? 1 : -1)) / 2));
+}
+
 } // namespace
+
+Currency PercentualDaLinha(Currency executado, Currency dotacaoAtualizada)
+{
+    // The database's division truncates (10,52 for 60 000 of 570 000); the
+    // lines are rounded as the total is, so the page reads 10,53.
+    if (dotacaoAtualizada.rounded(2).raw() <= 0)
+        return {};
+    return PercentualArredondado(executado, dotacaoAtualizada);
+}
 
 QString TRelFuncaoDados::Periodo() const
 {
@@ -56,14 +75,10 @@ Currency TRelFuncaoDados::TotalExecutado() const
 Currency TRelFuncaoDados::PercentualTotal() const
 {
     // The percentage of the printed totals, so the page adds up for its reader.
-    const qint64 executado = TotalExecutado().rounded(2).raw();
-    const qint64 atualizado = TotalAtualizado().rounded(2).raw();
-    if (executado == 0 || atualizado == 0)
+    const Currency executado = TotalExecutado(), atualizado = TotalAtualizado();
+    if (executado.rounded(2).raw() == 0 || atualizado.rounded(2).raw() == 0)
         return {};
-    // executed / updated * 100, in ten-thousandths, rounded half away from zero.
-    const __int128 num = __int128(executado) * 100 * Currency::Scale * 2;
-    const __int128 q = num / atualizado;
-    return Currency::fromRaw(qint64((q + (q >= 0 ? 1 : -1)) / 2));
+    return PercentualArredondado(executado, atualizado);
 }
 
 TdmRelFuncao::TdmRelFuncao(TFDConnection& conexao, TCadCli* cadCli) : m_conexao(conexao), m_cadCli(cadCli) {}
@@ -107,9 +122,7 @@ std::optional<TRelFuncaoDados> TdmRelFuncao::Calcula()
             "WHERE B.EXTRA = 'N' %5%6%7 "
             "GROUP BY B.FUNCAO, F.NOME) "
             "SELECT FUNCAO, FUNCAONOME, sum(dotacao_inicial) as DOT_INICIAL, sum (vlAtualizado) AS DOT_ATUAL, "
-            "sum(DESPESA_EMP_ACUMULADA) AS EMP_ACUMULADA, SUM(DESPESA_LIQ_ACUMULADA) AS LIQ_ACUMULADA, "
-            "IIF(sum (vlAtualizado) > 0, (sum(DESPESA_EMP_ACUMULADA) / sum (vlAtualizado)) * 100, 0) AS PERC_EMPENHADO, "
-            "IIF(sum (vlAtualizado) > 0, (sum(DESPESA_LIQ_ACUMULADA) / sum (vlAtualizado)) * 100, 0) AS PERC_LIQUIDADO "
+            "sum(DESPESA_EMP_ACUMULADA) AS EMP_ACUMULADA, SUM(DESPESA_LIQ_ACUMULADA) AS LIQ_ACUMULADA "
             "FROM PREVISAO_DESPESA GROUP BY FUNCAO, FUNCAONOME")
             .arg(mesmaFuncao, Db(QStringLiteral("Z")), Db(QStringLiteral("Y")), Db(QStringLiteral("V")), entB,
                  Db(QStringLiteral("B")), Db(QStringLiteral("F")));
@@ -122,14 +135,17 @@ std::optional<TRelFuncaoDados> TdmRelFuncao::Calcula()
     dados.inicio = inicio;
     dados.fim = fim;
     PercorreConsulta(m_conexao, sql, p, [&](const TRecordView& r) {
-        dados.CdsRel.push_back({.FUNCAO = Texto(r, "FUNCAO"),
-                                .FUNCAONOME = Texto(r, "FUNCAONOME"),
-                                .DOT_INICIAL = Valor(r, "DOT_INICIAL"),
-                                .DOT_ATUAL = Valor(r, "DOT_ATUAL"),
-                                .EMP_ACUMULADA = Valor(r, "EMP_ACUMULADA"),
-                                .LIQ_ACUMULADA = Valor(r, "LIQ_ACUMULADA"),
-                                .PERC_EMPENHADO = Valor(r, "PERC_EMPENHADO"),
-                                .PERC_LIQUIDADO = Valor(r, "PERC_LIQUIDADO")});
+        TLinhaFuncao l{.FUNCAO = Texto(r, "FUNCAO"),
+                       .FUNCAONOME = Texto(r, "FUNCAONOME"),
+                       .DOT_INICIAL = Valor(r, "DOT_INICIAL"),
+                       .DOT_ATUAL = Valor(r, "DOT_ATUAL"),
+                       .EMP_ACUMULADA = Valor(r, "EMP_ACUMULADA"),
+                       .LIQ_ACUMULADA = Valor(r, "LIQ_ACUMULADA"),
+                       .PERC_EMPENHADO = {},
+                       .PERC_LIQUIDADO = {}};
+        l.PERC_EMPENHADO = PercentualDaLinha(l.EMP_ACUMULADA, l.DOT_ATUAL);
+        l.PERC_LIQUIDADO = PercentualDaLinha(l.LIQ_ACUMULADA, l.DOT_ATUAL);
+        dados.CdsRel.push_back(l);
     });
     return dados;
 }

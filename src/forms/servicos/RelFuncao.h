@@ -14,9 +14,14 @@ class TFDConnection;
 struct TLinhaFuncao {
     QString FUNCAO, FUNCAONOME;
     Currency DOT_INICIAL, DOT_ATUAL, EMP_ACUMULADA, LIQ_ACUMULADA;
-    Currency PERC_EMPENHADO, PERC_LIQUIDADO; // percent, rounded to four places
+    Currency PERC_EMPENHADO, PERC_LIQUIDADO; // percent, rounded to four places (PercentualDaLinha)
     bool operator==(const TLinhaFuncao&) const = default;
 };
+
+// A line's percentage executed: executed / updated allocation * 100 of the
+// two-decimal amounts, rounded to four places as the total is; 0 without a
+// positive updated allocation.
+Currency PercentualDaLinha(Currency executado, Currency dotacaoAtualizada);
 
 struct TRelFuncaoDados {
     QString tipo; // "E" committed, "L" liquidated

@@ -1,9 +1,12 @@
 #include "RecordingUi.h"
 #include "RelFuncao.h"
 #include "RelPassivoFinanceiro.h"
+#include "RelatoriosImpressos.h"
 #include "TestDatabase.h"
 
 #include <QFile>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -194,6 +197,51 @@ TEST_F(RelatoriosImpressosTest, DespesaPorFuncaoRecusaDataInvalida)
         EXPECT_FALSE(dm.Calcula()) << data.toStdString();
     }
     EXPECT_EQ(m_ui.texts().size(), 3);
+}
+
+// Each line's percentage is rounded as the total is: 60 000 of 570 000 is
+// 10,5263...%, printed 10,53 (the database's division would give 10,52).
+TEST(PercentualDaLinha, ArredondadoComoOTotal)
+{
+    struct Caso {
+        qint64 executado, atualizado; // ten-thousandths
+        QString esperado;
+    };
+    for (const Caso& c : {Caso{600000000, 5700000000, "10.5263"}, Caso{20000000, 30000000, "66.6667"},
+                          Caso{10000000, 30000000, "33.3333"}, Caso{-10000000, 30000000, "-33.3333"},
+                          Caso{10000, 0, "0.0000"}, Caso{10000, -20000, "0.0000"}}) {
+        EXPECT_EQ(PercentualDaLinha(Currency::fromRaw(c.executado), Currency::fromRaw(c.atualizado)).toString(4),
+                  c.esperado)
+            << c.executado << '/' << c.atualizado;
+    }
+}
+
+TEST(DespesaPorFuncao, PercentualDaLinhaImpressoArredondado)
+{
+    TestDatabase db(Fixture(QStringLiteral("esquema.sql")) + Fixture(QStringLiteral("dados.sql")) +
+                    QStringLiteral("INSERT INTO TABFUNCAO (PK_TABFUNCAO, DB, FUNCAO, NOME) VALUES (4, 1, '12', 'EDUCAÇÃO');"
+                                   "INSERT INTO DESDIS (DB, FICHA, EMPRESA, FUNCAO, EXTRA, DOTAC, CFPRO) "
+                                   "VALUES (1, 20, 1, '12', 'N', 570000, '12.361.0004.2002');"
+                                   "INSERT INTO DESPES (DB, PKEMP, NEMPG, FICHA, CODIF, DATAE, VADEM, CATEC) "
+                                   "VALUES (1, 204, 7, 20, 10, '2026-03-20', 60000, '3.3.90.30');"));
+    auto cnx = db.Connect();
+    RecordingUi ui;
+    TdmRelFuncao dm(*cnx, nullptr);
+    dm.SetDataInicial(QStringLiteral("01/01/2026"));
+    dm.SetDataFinal(QStringLiteral("30/04/2026"));
+    const auto r = dm.Calcula();
+    ASSERT_TRUE(r);
+    const auto educacao = std::find_if(r->CdsRel.begin(), r->CdsRel.end(),
+                                       [](const TLinhaFuncao& l) { return l.FUNCAO == QLatin1String("12"); });
+    ASSERT_NE(educacao, r->CdsRel.end());
+    EXPECT_EQ(educacao->PERC_EMPENHADO.toString(4), QStringLiteral("10.5263"));
+    const TRelatorio rel = RelDespesaPorFuncao(*r, {}, QStringLiteral("2026"));
+    QStringList impressa;
+    for (const TBandaRelatorio& b : rel.bandas)
+        if (b.tipo == TTipoBanda::Detalhe && !b.linhas.empty() && b.linhas[0].campos.front().texto == QLatin1String("12"))
+            for (const TCampoRelatorio& c : b.linhas[0].campos)
+                impressa << c.texto;
+    EXPECT_EQ(impressa, QStringList({"12", "EDUCAÇÃO", "570.000,00", "570.000,00", "60.000,00", "10,53"}));
 }
 
 TEST(PercentualTotal, VemDosTotaisImpressos)
