@@ -11,15 +11,23 @@ QPixmap canvas(int size)
     return pm;
 }
 
+// A sheet with its top right corner folded, from `esquerda` to `direita`.
+QPainterPath folha(int s, double esquerda, double direita)
+{
+    const double dobra = direita - 0.18;
+    QPainterPath page;
+    page.moveTo(s * esquerda, s * 0.08);
+    page.lineTo(s * dobra, s * 0.08);
+    page.lineTo(s * direita, s * 0.26);
+    page.lineTo(s * direita, s * 0.92);
+    page.lineTo(s * esquerda, s * 0.92);
+    page.closeSubpath();
+    return page;
+}
+
 void document(QPainter& p, int s, const QColor& fold)
 {
-    QPainterPath page;
-    page.moveTo(s * 0.22, s * 0.08);
-    page.lineTo(s * 0.62, s * 0.08);
-    page.lineTo(s * 0.80, s * 0.26);
-    page.lineTo(s * 0.80, s * 0.92);
-    page.lineTo(s * 0.22, s * 0.92);
-    page.closeSubpath();
+    const QPainterPath page = folha(s, 0.22, 0.80);
     p.setPen(QPen(Qt::white, s / 16.0));
     p.setBrush(QColor(255, 255, 255, 40));
     p.drawPath(page);
@@ -35,16 +43,7 @@ bool comando(const QString& kind, QPainter& p, int s)
     const QPen pen(tinta, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    auto pagina = [&] {
-        QPainterPath folha;
-        folha.moveTo(s * 0.18, s * 0.08);
-        folha.lineTo(s * 0.56, s * 0.08);
-        folha.lineTo(s * 0.74, s * 0.26);
-        folha.lineTo(s * 0.74, s * 0.92);
-        folha.lineTo(s * 0.18, s * 0.92);
-        folha.closeSubpath();
-        p.drawPath(folha);
-    };
+    auto pagina = [&] { p.drawPath(folha(s, 0.18, 0.74)); };
     if (kind == QLatin1String("incluir")) {
         pagina();
         p.setPen(QPen(QColor(20, 110, 40), 3.2, Qt::SolidLine, Qt::RoundCap));

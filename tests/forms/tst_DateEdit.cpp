@@ -24,6 +24,30 @@
 
 using namespace DataDigitada;
 
+namespace {
+// A window holding a date edit and another control to move the focus to.
+struct JanelaComData {
+    QDialog janela;
+    TEvDateEdit* edit = new TEvDateEdit(&janela);
+    QLineEdit* outro = new QLineEdit(&janela);
+
+    JanelaComData()
+    {
+        auto* layout = new QVBoxLayout(&janela);
+        layout->addWidget(edit);
+        layout->addWidget(outro);
+    }
+    bool Mostra()
+    {
+        janela.show();
+        if (!QTest::qWaitForWindowExposed(&janela))
+            return false;
+        janela.activateWindow();
+        return true;
+    }
+};
+} // namespace
+
 class TstDateEdit : public QObject {
     Q_OBJECT
 
@@ -88,15 +112,10 @@ private slots:
     // impossible date is refused and the focus stays.
     void sairDoControle()
     {
-        QDialog janela;
-        auto* layout = new QVBoxLayout(&janela);
-        auto* edit = new TEvDateEdit(&janela);
-        auto* outro = new QLineEdit(&janela);
-        layout->addWidget(edit);
-        layout->addWidget(outro);
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&janela));
-        janela.activateWindow();
+        JanelaComData janela;
+        QVERIFY(janela.Mostra());
+        auto* edit = janela.edit;
+        auto* outro = janela.outro;
         edit->setFocus();
         QTest::keyClicks(edit, QStringLiteral("5x.2")); // "." is typed as the separator
         outro->setFocus();
@@ -137,15 +156,10 @@ private slots:
     {
         QFETCH(QString, digitado);
         QFETCH(QString, completado);
-        QDialog janela;
-        auto* layout = new QVBoxLayout(&janela);
-        auto* edit = new TEvDateEdit(&janela);
-        auto* outro = new QLineEdit(&janela);
-        layout->addWidget(edit);
-        layout->addWidget(outro);
-        janela.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&janela));
-        janela.activateWindow();
+        JanelaComData janela;
+        QVERIFY(janela.Mostra());
+        auto* edit = janela.edit;
+        auto* outro = janela.outro;
         edit->setFocus();
         QVERIFY(edit->hasFocus());
         // Empty positions show the base character while the control is edited.
