@@ -71,6 +71,10 @@ struct FolderSettings {
     QString caminhoBaseDadosDavadi;
     QString diretorioServidorDavadi;
     QString diretorioServidorFotos;
+    // Whether the table-definition and photo folders have keys of their own
+    // or fall back to Diretorio_Servidor.
+    bool davadiProprio = false;
+    bool fotosProprio = false;
     QChar serverSeparator;
 
     explicit FolderSettings(const TIniFile& ini)
@@ -94,9 +98,11 @@ struct FolderSettings {
             servidorDavadi = servidor;
         if (caminhoBaseDadosDavadi.isEmpty())
             caminhoBaseDadosDavadi = RaizInstalacao(caminhoBaseDados);
-        if (diretorioServidorDavadi.trimmed().isEmpty())
+        davadiProprio = !diretorioServidorDavadi.trimmed().isEmpty();
+        if (!davadiProprio)
             diretorioServidorDavadi = diretorioServidor;
-        if (diretorioServidorFotos.trimmed().isEmpty())
+        fotosProprio = !diretorioServidorFotos.trimmed().isEmpty();
+        if (!fotosProprio)
             diretorioServidorFotos = diretorioServidor;
     }
 };
@@ -165,6 +171,21 @@ public:
         if (c == u"EXE"_s)
             return WithTrailing(RaizInstalacao(s.diretorioServidor), L);
         return {};
+    }
+
+    // The VELD.INI key that the folder of Remote() comes from, so that a bad
+    // value is reported under the key the user has to correct.
+    QString ChaveRemota() const
+    {
+        if (c == u"DF"_s)
+            return s.fotosProprio ? u"Diretorio_Servidor_FOTOS"_s : u"Diretorio_Servidor"_s;
+        if (c == u"TD"_s)
+            return s.davadiProprio ? u"Diretorio_Servidor_DAVADI"_s : u"Diretorio_Servidor"_s;
+        if (c == u"BKF"_s)
+            return u"Caminho_Base_Fotos"_s;
+        if (c == u"BK"_s || c == u"BKA"_s || c == u"BKT"_s || c == u"BKAB"_s || c == u"TPB"_s)
+            return u"Caminho_Base_Dados"_s;
+        return u"Diretorio_Servidor"_s;
     }
 
     // Data and database share one folder; every answer uses the server's separator.
@@ -330,10 +351,7 @@ QString RetornaCaminho(const QString& code, const PathContext& context)
     if (!path.isEmpty() && !database && !CaminhoAbsoluto(path))
         throw EInOutError(QStringLiteral("A pasta \"%1\" não é um caminho completo: defina a chave %2 da seção [VELD] "
                                          "do arquivo %3.")
-                              .arg(path,
-                                   local || !settings.diretorioServidor.trimmed().isEmpty()
-                                       ? QStringLiteral("Caminho_Base_Dados")
-                                       : QStringLiteral("Diretorio_Servidor"),
+                              .arg(path, local ? QStringLiteral("Caminho_Base_Dados") : resolver.ChaveRemota(),
                                    ini.FileName()));
     return path;
 }

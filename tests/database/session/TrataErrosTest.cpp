@@ -376,6 +376,18 @@ TEST_F(TrataErrosTest, FolderWithoutItsSettingNamesTheMissingKey)
         {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\n"), "B", ""},
         {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\nDiretorio_Servidor=/mnt/veld/\n"),
          "D", ""},
+        // A relative value is reported under the key it was read from.
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\nDiretorio_Servidor=veld/\n"), "D",
+         "Diretorio_Servidor"},
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\nDiretorio_Servidor=veld/\n"), "DA",
+         "Diretorio_Servidor"},
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=srv/veld/\nDiretorio_Servidor=/mnt/veld/\n"),
+         "BK", "Caminho_Base_Dados"},
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\nDiretorio_Servidor=/mnt/veld/\n"
+                        "Diretorio_Servidor_FOTOS=fotos/\n"),
+         "DF", "Diretorio_Servidor_FOTOS"},
+        {QStringLiteral("Ano=2026\nServidor=srv/3050\nCaminho_Base_Dados=/srv/veld/\nDiretorio_Servidor=veld/\n"), "DF",
+         "Diretorio_Servidor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + c.ini.toStdString());
@@ -384,7 +396,8 @@ TEST_F(TrataErrosTest, FolderWithoutItsSettingNamesTheMissingKey)
             const QString path = RetornaCaminho(QString::fromLatin1(c.code), Linux());
             EXPECT_STREQ(c.key, "") << "answered " << path.toStdString();
         } catch (const EInOutError& e) {
-            EXPECT_TRUE(*c.key && e.Message().contains(QString::fromLatin1(c.key))) << e.Message().toStdString();
+            EXPECT_TRUE(*c.key && e.Message().contains(QStringLiteral("chave %1 ").arg(QString::fromLatin1(c.key))))
+                << e.Message().toStdString();
         }
     }
     for (const char* path : {"/x", "\\\\srv\\x", "C:\\x", "c:/x"})
