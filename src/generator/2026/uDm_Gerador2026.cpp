@@ -176,7 +176,7 @@ IDmGerador* TdmGerador2026::New()
 }
 
 TdmGerador2026::TdmGerador2026(TDM& dm_)
-    : TGeradorClassificacao(dm_, TPeriodicidade::Mensal()), qryEntidade(&dm_.Conexao, QStringLiteral("qryEntidade")),
+    : TGeradorClassificacao(dm_, RegrasEra(QStringLiteral("2026"))), qryEntidade(&dm_.Conexao, QStringLiteral("qryEntidade")),
       qryErro_Vin(&dm_.Conexao, QStringLiteral("qryErro_Vin")), qryREC_ERRO(&dm_.Conexao, QStringLiteral("qryREC_ERRO"))
 {
     for (TFDQuery* q : {&qryEntidade, &qryErro_Vin, &qryREC_ERRO})

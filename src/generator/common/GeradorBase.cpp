@@ -41,8 +41,9 @@ QString tamanhoKb(qint64 bytes)
 }
 } // namespace
 
-TGeradorBase::TGeradorBase(TDM& dm_, const TPeriodicidade& periodicidade)
-    : qryGeral(&dm_.Conexao, QStringLiteral("qryGeral")), dm(dm_), m_periodicidade(periodicidade)
+TGeradorBase::TGeradorBase(TDM& dm_, const TRegrasEra& regras)
+    : qryGeral(&dm_.Conexao, QStringLiteral("qryGeral")), dm(dm_), m_regras(regras),
+      m_periodicidade(regras.Periodicidade())
 {
     qryGeral.SetCachedUpdates(true);
     DeclaraCdsGerando(CdsGerando);
@@ -79,9 +80,24 @@ TValue TGeradorBase::EntidadeParam() const
     return Entidade.isEmpty() ? TValue() : TValue(qint64(Entidade.toInt()));
 }
 
+bool TGeradorBase::Particionada() const
+{
+    return dm.CadCli && dm.CadCli->EstruturaDB();
+}
+
 QString TGeradorBase::FiltraDB(const QString& alias, const QString& conectivo) const
 {
     return dm.CadCli ? dm.CadCli->FiltraDB(alias, conectivo) : QString();
+}
+
+QString TGeradorBase::MesmoDB(const QString& a, const QString& b) const
+{
+    return Particionada() ? QStringLiteral(" AND %1.DB = %2.DB").arg(a, b) : QString();
+}
+
+QString TGeradorBase::CodigoRecurso(const QString& alias) const
+{
+    return m_regras.CodigoRecurso(alias, MesmoDB(QStringLiteral("V"), alias));
 }
 
 bool TGeradorBase::Cancelado() const
@@ -135,7 +151,7 @@ void TGeradorBase::CriaPasta()
 bool TGeradorBase::CRIAR_ARQ(const QString& Tipo, const QString& arq)
 {
     if (Cancelado())
-        return true;
+        return m_regras.criarArqCancelado;
     CriaPasta();
     if (!ArquivoSelecionado(arq)) {
         atualizaProgressBar(tela.progressBar, 0, 0, true);
@@ -143,7 +159,7 @@ bool TGeradorBase::CRIAR_ARQ(const QString& Tipo, const QString& arq)
         ErroTipo.clear();
         return false;
     }
-    ExibeSQL(QStringLiteral("--***** ") + arq + QStringLiteral(" *****"));
+    ExibeSQL(QLatin1String(m_regras.rastroArquivo) + arq + QStringLiteral(" *****"));
     Arquivo = arq;
     CdsGerando.Insert();
     CdsGerando.FieldByName(QStringLiteral("ARQUIVO")).SetAsString(arq);
@@ -397,7 +413,7 @@ void TGeradorBase::Gerar()
     // A log left by an earlier run must not be printed as this run's.
     ApagaLogMirva();
 
-    if (!m_periodicidade.CodigoValido(FMes)) {
+    if (!m_periodicidade.CodigoValido(FMes) && m_regras.codigoDesconhecidoPara) {
         Para(QStringLiteral("error"), TMsgDlgType::mtInformation);
         return;
     }

@@ -5,7 +5,9 @@
 #include "Intercept.Tclientdataset.h"
 #include "MIRVA.Datamodule.Interfaces.h"
 #include "Periodicidade.h"
+#include "PlanoEra.h"
 #include "RegistroArquivo.h"
+#include "RegrasEra.h"
 #include "UiPort.h"
 
 #include <QString>
@@ -79,11 +81,7 @@ public:
     // its fields and columns once per file.
     using TLinhaArquivo = std::function<void()>;
     using TMontaLinha = std::function<TLinhaArquivo(TRegistroArquivo&)>;
-    struct TConsultaArquivo {
-        QString texto;
-        bool filtro = false;
-        std::map<QString, TValue> params = {};
-    };
+    using TConsultaArquivo = ::TConsultaArquivo;
     void GeraArquivo(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
                      std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
     // The records of GeraArquivo from the rows of qryGeral, already open: the
@@ -157,7 +155,7 @@ public:
     QString lblTempo;
 
 protected:
-    TGeradorBase(TDM& dm, const TPeriodicidade& periodicidade);
+    TGeradorBase(TDM& dm, const TRegrasEra& regras);
     virtual ~TGeradorBase();
 
     // Era hooks.
@@ -172,6 +170,7 @@ protected:
     // After the last builder, also when the run stopped while writing.
     virtual void EncerraArquivos() {}
     const TPeriodicidade& Periodicidade() const { return m_periodicidade; }
+    const TRegrasEra& Regras() const { return m_regras; }
 
     // A stop: shows the message (button OK) and sets Parar.
     void Para(const QString& mensagem, TMsgDlgType tipo);
@@ -179,8 +178,18 @@ protected:
     void CriaPasta();
     // Writes the window's folder and entity position to MIRVAPARAM.INI.
     void GravaParametros();
-    // The data-partition filter of the open client record.
+    // The data-partition pieces of a query. Written whenever the open
+    // database has a partition structure and left out when it has none,
+    // whatever the era: on a partitioned database a query without them reads
+    // or multiplies another client's rows, and on an older database a written
+    // "X.DB = Y.DB" names a column it lacks.
+    bool Particionada() const;
+    // The client's partition as a condition (" AND A.DB = 1 ").
     QString FiltraDB(const QString& alias, const QString& conectivo) const;
+    // Row `a` in the partition of row `b`, as the rest of a join condition (" AND A.DB = B.DB").
+    QString MesmoDB(const QString& a, const QString& b) const;
+    // The era's resource code of row `alias` as SQL.
+    QString CodigoRecurso(const QString& alias) const;
 
     TDM& dm;
 
@@ -190,6 +199,7 @@ protected:
 private:
     void pulaArquivo();
 
+    const TRegrasEra& m_regras;
     const TPeriodicidade& m_periodicidade;
 
     QString FArquivoLog;

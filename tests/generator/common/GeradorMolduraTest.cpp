@@ -21,8 +21,8 @@ namespace {
 // An era with no files of its own: the frame and the routines are all it has.
 class TGeradorTeste final : public TGeradorClassificacao {
 public:
-    explicit TGeradorTeste(TDM& dm, const TPeriodicidade& periodicidade = TPeriodicidade::Mensal())
-        : TGeradorClassificacao(dm, periodicidade)
+    explicit TGeradorTeste(TDM& dm, const TRegrasEra& regras = RegrasEra(QStringLiteral("2026")))
+        : TGeradorClassificacao(dm, regras)
     {
     }
     using TGeradorClassificacao::arquivoIndisponivel;
@@ -406,7 +406,7 @@ TEST(Periodicidade, PeriodFolderAndKindOfEachCode)
 // The generator keeps the period of the code in its run fields.
 TEST_F(GeradorMoldura, RunFieldsFollowThePeriod)
 {
-    TGeradorTeste bimestral{dm, TPeriodicidade::Bimestral()};
+    TGeradorTeste bimestral{dm, RegrasEra(QStringLiteral("2022"))};
     bimestral.Ano = QStringLiteral("2023");
     bimestral.definePeriodo(QStringLiteral("05"));
     EXPECT_EQ(bimestral.MesAtual, QStringLiteral("10"));
