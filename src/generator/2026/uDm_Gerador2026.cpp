@@ -114,54 +114,76 @@ constexpr C kColunasPrecatorio[] = {
     {"inclusoOrcamento", "DOTACAO", "V", 2},
 };
 
-// The builders in call order: the record table of the file, the codes it
-// runs for, the plain columns. A row without a builder belongs to a file
-// this version does not write yet. The first ten are the catalogue files.
-constexpr int kCatalogos = 10;
+// The builders in call order, group by group: the codes each group runs for,
+// and for each file its record table, its builder and its plain columns. A
+// file without a builder is one this version does not write yet. The label
+// changes after the catalogue files.
+#define ARQ(metodo, tabela, ...) {#metodo, tabela, Construtor(&G::metodo) __VA_OPT__(, ) __VA_ARGS__}
+const TArquivoPlano kCatalogo[] = {
+    ARQ(ContaReceita, "ContaReceita"),
+    ARQ(Funcao, "Funcao", kColunasFuncao),
+    ARQ(InfoRemessa, "InfoRemessa2025"),
+    ARQ(Orgao, "Orgao", kColunasOrgao),
+    ARQ(Programa, "Programa", kColunasPrograma),
+    ARQ(AcaoOrcamentaria, "Projativ", kColunasAcao),
+    ARQ(RecursoVinculado, "RecursoVinculado"),
+    ARQ(RubricaDespesa, "RubricaDespesa", kColunasRubrica),
+    ARQ(SubFuncao, "SubFuncao", kColunasSubFuncao),
+    ARQ(Unidade, "Unidade", kColunasUnidade),
+};
+const TArquivoPlano kOrcamento[] = {
+    ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
+    ARQ(LoaReceita, "LoaReceita"),
+    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
+    ARQ(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
+    ARQ(PPA, "PPA"),
+    ARQ(ObjetivoPPA, "ObjetivoPPA", kColunasObjetivoPPA),
+    ARQ(IndicadorPrevistoPPA, "IndicadorPrevistoPPA", kColunasIndicadorPrevistoPPA),
+};
+const TArquivoPlano kDiarioERegistros[] = {
+    ARQ(MovimentoContabil, "MovimentoContabil", Movimentos2026::ColunasMovimentoContabil()),
+    ARQ(Convenio, "Convenio", kColunasConvenio),
+    ARQ(DividaConsolidada, "DividaConsolidada", kColunasDividaConsolidada),
+    ARQ(Precatorio, "Precatorio", kColunasPrecatorio),
+};
+const TArquivoPlano kBalancetes[] = {
+    ARQ(Credor, "Credor"),
+    ARQ(AlteracoesLeis, "AlteracoesLeis"),
+    ARQ(BalanceteDespesa, "BalanceteDespesa"),
+    ARQ(BalanceteVerificacao, "BalanceteVerificacao"),
+    ARQ(BalanceteReceita, "BalanceteReceita"),
+    ARQ(AtivoFinanceiro, "AtivoFinanceiro"),
+    ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao"),
+};
+const TArquivoPlano kExecucaoMensal[] = {
+    ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
+    ARQ(Transferencias, "Transferencias", Movimentos2026::ColunasTransferencias()),
+    ARQ(Receita, "Receita"),
+    ARQ(Empenhos, "Empenhos", Despesa2026::kColunasEmpenho),
+    ARQ(Liquidacao, "Liquidacao", Despesa2026::kColunasLiquidacao),
+    ARQ(ComprovanteLiquidacao, "ComprovanteLiquidacao", Despesa2026::kColunasComprovanteLiquidacao),
+    ARQ(Pagamento, "Pagamento", Despesa2026::kColunasPagamento),
+    ARQ(DepositoPagamento, "DepositoPagamento", Despesa2026::kColunasDepositoPagamento),
+    ARQ(PagamentoFinanceiro, "PagamentoFinanceiro", Despesa2026::kColunasPagamentoFinanceiro),
+};
+const TArquivoPlano kFimDeAno[] = {
+    ARQ(Departamento, "Departamento", kColunasDepartamento),
+    ARQ(BemAtivoImobilizado2023, "BemAtivoImobilizado2023"),
+    ARQ(MetasAlcancadasPPA, "MetasAlcancadasPPA", kColunasMetasAlcancadasPPA),
+};
+const TArquivoPlano kUltimaRemessa[] = {
+    ARQ(IndicadorAlcancadoPPA, "IndicadorAlcancadoPPA"),
+};
+#undef ARQ
 
-const TLinhaPlano<G> kPlano[] = {
-    {{"ContaReceita", "ContaReceita", 0, 14}, &G::ContaReceita},
-    {{"Funcao", "Funcao", 0, 14, kColunasFuncao}, &G::Funcao},
-    {{"InfoRemessa", "InfoRemessa2025", 0, 14}, &G::InfoRemessa},
-    {{"Orgao", "Orgao", 0, 14, kColunasOrgao}, &G::Orgao},
-    {{"Programa", "Programa", 0, 14, kColunasPrograma}, &G::Programa},
-    {{"AcaoOrcamentaria", "Projativ", 0, 14, kColunasAcao}, &G::AcaoOrcamentaria},
-    {{"RecursoVinculado", "RecursoVinculado", 0, 14}, &G::RecursoVinculado},
-    {{"RubricaDespesa", "RubricaDespesa", 0, 14, kColunasRubrica}, &G::RubricaDespesa},
-    {{"SubFuncao", "SubFuncao", 0, 14, kColunasSubFuncao}, &G::SubFuncao},
-    {{"Unidade", "Unidade", 0, 14, kColunasUnidade}, &G::Unidade},
-    {{"LeisOrcamentarias", "LeisOrcamentarias", 0, 0}, &G::LeisOrcamentarias},
-    {{"LoaReceita", "LoaReceita", 0, 0}, &G::LoaReceita},
-    {{"LOADespesa", "LoaDespesa", 0, 0, kColunasLoaDespesa}, &G::LOADespesa},
-    {{"MetasFiscaisAnexoI", "MetasFiscaisAnexoI", 0, 0}, &G::MetasFiscaisAnexoI},
-    {{"PPA", "PPA", 0, 0}, &G::PPA},
-    {{"ObjetivoPPA", "ObjetivoPPA", 0, 0, kColunasObjetivoPPA}, &G::ObjetivoPPA},
-    {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0, kColunasIndicadorPrevistoPPA}, &G::IndicadorPrevistoPPA},
-    {{"MovimentoContabil", "MovimentoContabil", 1, 13, Movimentos2026::ColunasMovimentoContabil()}, &G::MovimentoContabil},
-    {{"Convenio", "Convenio", 1, 13, kColunasConvenio}, &G::Convenio},
-    {{"DividaConsolidada", "DividaConsolidada", 1, 13, kColunasDividaConsolidada}, &G::DividaConsolidada},
-    {{"Precatorio", "Precatorio", 1, 13, kColunasPrecatorio}, &G::Precatorio},
-    {{"Credor", "Credor", 1, 14}, &G::Credor},
-    {{"AlteracoesLeis", "AlteracoesLeis", 1, 14}, &G::AlteracoesLeis},
-    {{"BalanceteDespesa", "BalanceteDespesa", 1, 14}, &G::BalanceteDespesa},
-    {{"BalanceteVerificacao", "BalanceteVerificacao", 1, 14}, &G::BalanceteVerificacao},
-    {{"BalanceteReceita", "BalanceteReceita", 1, 14}, &G::BalanceteReceita},
-    {{"AtivoFinanceiro", "AtivoFinanceiro", 1, 14}, &G::AtivoFinanceiro},
-    {{"DecretoAlteracaoOrcamentaria", "AlteracaoDotacao", 1, 14}, &G::DecretoAlteracaoOrcamentaria},
-    {{"RecDespExtraOrcamentarias", "RecDespExtraOrcamentarias", 1, 12, Movimentos2026::ColunasRecDespExtraOrcamentarias()},
-     &G::RecDespExtraOrcamentarias},
-    {{"Transferencias", "Transferencias", 1, 12, Movimentos2026::ColunasTransferencias()}, &G::Transferencias},
-    {{"Receita", "Receita", 1, 12}, &G::Receita},
-    {{"Empenhos", "Empenhos", 1, 12, Despesa2026::kColunasEmpenho}, &G::Empenhos},
-    {{"Liquidacao", "Liquidacao", 1, 12, Despesa2026::kColunasLiquidacao}, &G::Liquidacao},
-    {{"ComprovanteLiquidacao", "ComprovanteLiquidacao", 1, 12, Despesa2026::kColunasComprovanteLiquidacao}, &G::ComprovanteLiquidacao},
-    {{"Pagamento", "Pagamento", 1, 12, Despesa2026::kColunasPagamento}, &G::Pagamento},
-    {{"DepositoPagamento", "DepositoPagamento", 1, 12, Despesa2026::kColunasDepositoPagamento}, &G::DepositoPagamento},
-    {{"PagamentoFinanceiro", "PagamentoFinanceiro", 1, 12, Despesa2026::kColunasPagamentoFinanceiro}, &G::PagamentoFinanceiro},
-    {{"Departamento", "Departamento", 13, 14, kColunasDepartamento}, &G::Departamento},
-    {{"BemAtivoImobilizado2023", "BemAtivoImobilizado2023", 13, 14}, &G::BemAtivoImobilizado2023},
-    {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14, kColunasMetasAlcancadasPPA}, &G::MetasAlcancadasPPA},
-    {{"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA", 14, 14}, &G::IndicadorAlcancadoPPA},
+const TGrupoPlano kPlano[] = {
+    {.codigos = TCodigos::Faixa(0, 14), .mudaTipo = true, .arquivos = kCatalogo},
+    {.codigos = {0}, .arquivos = kOrcamento},
+    {.codigos = TCodigos::Faixa(1, 13), .arquivos = kDiarioERegistros},
+    {.codigos = TCodigos::Faixa(1, 14), .arquivos = kBalancetes},
+    {.codigos = TCodigos::Faixa(1, 12), .arquivos = kExecucaoMensal},
+    {.codigos = {13, 14}, .arquivos = kFimDeAno},
+    {.codigos = {14}, .arquivos = kUltimaRemessa},
 };
 
 const QString kContaErrada = QStringLiteral("111110210000000000");
@@ -186,65 +208,24 @@ TdmGerador2026::TdmGerador2026(TDM& dm_)
 
 TdmGerador2026::~TdmGerador2026() = default;
 
-std::span<const TLinhaPlano<TdmGerador2026>> TdmGerador2026::LinhasPlano()
+std::span<const TGrupoPlano> TdmGerador2026::GruposPlano()
 {
     return kPlano;
 }
 
-std::vector<TEtapaPlano> TdmGerador2026::EtapasPlano()
+std::span<const TGrupoPlano> TdmGerador2026::Grupos() const
 {
-    std::vector<TEtapaPlano> etapas;
-    for (const TLinhaPlano<G>& linha : kPlano)
-        etapas.push_back(linha.etapa);
-    return etapas;
+    return kPlano;
 }
 
-std::vector<TEtapaGeracao> TdmGerador2026::Plano()
+std::span<const TTabelaLayout> TdmGerador2026::Tabelas() const
 {
-    std::vector<TEtapaGeracao> plano;
-    int indice = 0;
-    for (const TLinhaPlano<G>& linha : kPlano) {
-        TEtapaGeracao etapa;
-        etapa.metodo = QString::fromLatin1(linha.etapa.metodo);
-        etapa.arquivo = arquivoDa(linha.etapa);
-        etapa.codigoDe = linha.etapa.de;
-        etapa.codigoAte = linha.etapa.ate;
-        etapa.catalogo = indice++ < kCatalogos;
-        if (linha.construtor)
-            etapa.construtor = [this, c = linha.construtor] { (this->*c)(); };
-        plano.push_back(std::move(etapa));
-    }
-    return plano;
+    return TACP2026::Layouts();
 }
 
-const TEtapaPlano& TdmGerador2026::etapaDe(Construtor construtor)
+TClientDataSet* TdmGerador2026::TabelaRegistros(const QString& tabela)
 {
-    for (const TLinhaPlano<G>& linha : kPlano)
-        if (linha.construtor == construtor)
-            return linha.etapa;
-    throw EProgrammingError(QStringLiteral("A builder of the 2026 layout has no plan row"));
-}
-
-QString TdmGerador2026::arquivoDa(const TEtapaPlano& etapa)
-{
-    const TTabelaLayout* layout = LayoutDaTabela(TACP2026::Layouts(), etapa.tabela);
-    if (!layout || !layout->file)
-        throw EProgrammingError(QStringLiteral("Plan row %1 has no file in the layout").arg(QLatin1String(etapa.metodo)));
-    return QString::fromLatin1(layout->file);
-}
-
-TClientDataSet& TdmGerador2026::tabelaDa(const TEtapaPlano& etapa)
-{
-    TClientDataSet* tabela = Acp ? Acp->Tabela(QLatin1String(etapa.tabela)) : nullptr;
-    if (!tabela)
-        throw EProgrammingError(QStringLiteral("Plan row %1 has no record table").arg(QLatin1String(etapa.metodo)));
-    return *tabela;
-}
-
-void TdmGerador2026::geraArquivo(Construtor construtor, const TConsultaArquivo& consulta, const TMontaLinha& linha)
-{
-    const TEtapaPlano& etapa = etapaDe(construtor);
-    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), consulta, etapa.colunas, linha);
+    return Acp ? Acp->Tabela(tabela) : nullptr;
 }
 
 const TEraLayout& TdmGerador2026::Layout() const

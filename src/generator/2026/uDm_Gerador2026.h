@@ -27,26 +27,24 @@ public:
     // lifted for the length of the repair. All of it or nothing.
     void ACERTA_ERRO();
 
-    // The plan of the era: every builder in call order, the record table of
-    // its file, the codes it runs for and its plain columns.
-    static std::span<const TLinhaPlano<TdmGerador2026>> LinhasPlano();
-    static std::vector<TEtapaPlano> EtapasPlano();
+    // The plan of the era: its groups of files in call order.
+    static std::span<const TGrupoPlano> GruposPlano();
 
     // Catalogue builders.
-    void InfoRemessa();
-    void Orgao();
-    void Unidade();
-    void Funcao();
-    void SubFuncao();
-    void Programa();
-    void AcaoOrcamentaria();
-    void RubricaDespesa();
+    void InfoRemessa(const TArquivoPlano& etapa);
+    void Orgao(const TArquivoPlano& etapa);
+    void Unidade(const TArquivoPlano& etapa);
+    void Funcao(const TArquivoPlano& etapa);
+    void SubFuncao(const TArquivoPlano& etapa);
+    void Programa(const TArquivoPlano& etapa);
+    void AcaoOrcamentaria(const TArquivoPlano& etapa);
+    void RubricaDespesa(const TArquivoPlano& etapa);
 
     // Register files.
-    void ContaReceita();
-    void RecursoVinculado();
-    void Credor();
-    void Departamento();
+    void ContaReceita(const TArquivoPlano& etapa);
+    void RecursoVinculado(const TArquivoPlano& etapa);
+    void Credor(const TArquivoPlano& etapa);
+    void Departamento(const TArquivoPlano& etapa);
     // The query of one level (1 to 11) of the revenue account plan.
     QString MontaSQLContaReceita(int nivel) const;
     // The query of the resource links of a remittance code; the entity goes in
@@ -54,26 +52,26 @@ public:
     QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
 
     // Budget law files.
-    void LeisOrcamentarias();
-    void LoaReceita();
-    void LOADespesa();
+    void LeisOrcamentarias(const TArquivoPlano& etapa);
+    void LoaReceita(const TArquivoPlano& etapa);
+    void LOADespesa(const TArquivoPlano& etapa);
     // The query of one level (1 to 11) of the budgeted revenue; `deducao` is
     // the deduction term added to the budgeted value from level 8 on.
     QString MontaSQLLoaReceita(int nivel, const QString& deducao) const;
 
     // Agreements, consolidated debt and court-ordered debts.
-    void Convenio();
-    void DividaConsolidada();
-    void Precatorio();
-    void BemAtivoImobilizado2023();
+    void Convenio(const TArquivoPlano& etapa);
+    void DividaConsolidada(const TArquivoPlano& etapa);
+    void Precatorio(const TArquivoPlano& etapa);
+    void BemAtivoImobilizado2023(const TArquivoPlano& etapa);
 
     // The expense cycle of the month: commitments, liquidations, payments.
-    void Empenhos();
-    void Liquidacao();
-    void ComprovanteLiquidacao();
-    void Pagamento();
-    void DepositoPagamento();
-    void PagamentoFinanceiro();
+    void Empenhos(const TArquivoPlano& etapa);
+    void Liquidacao(const TArquivoPlano& etapa);
+    void ComprovanteLiquidacao(const TArquivoPlano& etapa);
+    void Pagamento(const TArquivoPlano& etapa);
+    void DepositoPagamento(const TArquivoPlano& etapa);
+    void PagamentoFinanceiro(const TArquivoPlano& etapa);
     QString MontaSQLEmpenhos() const;
     QString MontaSQLLiquidacao() const;
     QString MontaSQLComprovanteLiquidacao() const;
@@ -89,12 +87,12 @@ public:
     QString ExercicioSQL() const;
 
     // Fiscal goals file.
-    void MetasFiscaisAnexoI();
+    void MetasFiscaisAnexoI(const TArquivoPlano& etapa);
 
     // Revenue, extra-budget movements and transfers of the month.
-    void Receita();
-    void RecDespExtraOrcamentarias();
-    void Transferencias();
+    void Receita(const TArquivoPlano& etapa);
+    void RecDespExtraOrcamentarias(const TArquivoPlano& etapa);
+    void Transferencias(const TArquivoPlano& etapa);
     // The query of one level (1 to 11) of the revenue realised in the month;
     // the entity, the revenue organ and unit, the level and the month go in
     // as parameters.
@@ -102,14 +100,14 @@ public:
 
     // Accounting movements: renumbers the period's journal entries, then
     // writes them.
-    void MovimentoContabil();
+    void MovimentoContabil(const TArquivoPlano& etapa);
 
     // Multi-year plan files.
-    void PPA();
-    void ObjetivoPPA();
-    void IndicadorPrevistoPPA();
-    void IndicadorAlcancadoPPA();
-    void MetasAlcancadasPPA();
+    void PPA(const TArquivoPlano& etapa);
+    void ObjetivoPPA(const TArquivoPlano& etapa);
+    void IndicadorPrevistoPPA(const TArquivoPlano& etapa);
+    void IndicadorAlcancadoPPA(const TArquivoPlano& etapa);
+    void MetasAlcancadasPPA(const TArquivoPlano& etapa);
     // The query of the planned indicators, or with `alcancados` of the
     // indicators achieved in the plan's years.
     QString MontaSQLIndicadoresPPA(bool alcancados) const;
@@ -117,10 +115,10 @@ public:
     int ExercicioCliente() const;
 
     // Balance files.
-    void BalanceteVerificacao();
-    void BalanceteDespesa();
-    void BalanceteReceita();
-    void AtivoFinanceiro();
+    void BalanceteVerificacao(const TArquivoPlano& etapa);
+    void BalanceteDespesa(const TArquivoPlano& etapa);
+    void BalanceteReceita(const TArquivoPlano& etapa);
+    void AtivoFinanceiro(const TArquivoPlano& etapa);
     // The main query of the expense balance for the run's period.
     QString MontaSQLBalanceteDespesa() const;
     // The updated appropriation of one budget line up to the end of the
@@ -129,8 +127,8 @@ public:
     TValue CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave);
 
     // Budget change files.
-    void AlteracoesLeis();
-    void DecretoAlteracaoOrcamentaria();
+    void AlteracoesLeis(const TArquivoPlano& etapa);
+    void DecretoAlteracaoOrcamentaria(const TArquivoPlano& etapa);
 
     // The record tables of the current run (null between runs).
     TACP2026* AcpAtual() const { return Acp.get(); }
@@ -146,7 +144,9 @@ public:
     ~TdmGerador2026() override;
 
 protected:
-    std::vector<TEtapaGeracao> Plano() override;
+    std::span<const TGrupoPlano> Grupos() const override;
+    std::span<const TTabelaLayout> Tabelas() const override;
+    TClientDataSet* TabelaRegistros(const QString& tabela) override;
     const TEraLayout& Layout() const override;
     bool VerificacoesIniciais() override;
     void IniciaArquivos() override;
@@ -181,13 +181,6 @@ private:
     void MontaListaContaContabil();
     // The query of one level (1 to 11) of the revenue balance.
     QString MontaSQLBalanceteReceita(int nivel) const;
-    using Construtor = void (TdmGerador2026::*)();
-    // A builder's plan row, the file of a plan row (from the layout) and its record table.
-    static const TEtapaPlano& etapaDe(Construtor construtor);
-    static QString arquivoDa(const TEtapaPlano& etapa);
-    TClientDataSet& tabelaDa(const TEtapaPlano& etapa);
-    // An ordinary file of a builder, by its plan row.
-    void geraArquivo(Construtor construtor, const TConsultaArquivo& consulta, const TMontaLinha& linha = {});
 
     std::unique_ptr<TACP2026> Acp;
 };

@@ -37,7 +37,7 @@ QString leiComoTexto(const char* coluna)
 }
 } // namespace
 
-void TdmGerador2026::AlteracoesLeis()
+void TdmGerador2026::AlteracoesLeis(const TArquivoPlano& etapa)
 {
     const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
@@ -99,7 +99,6 @@ void TdmGerador2026::AlteracoesLeis()
 
     const QString correcao = QStringLiteral("Entre no Módulo Contas, em \"Despesa\" acesse \"Manutenção de Dotação\" "
                                             "sub-item \"Suplementação/Remanejamento\"> Preencha os Campo Necessários!");
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::AlteracoesLeis);
     GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, filtra, params}, kColunasAlteracoesLeis,
                 [this, correcao](TRegistroArquivo& registro) {
                     const TField& numero = registro.Coluna("NUMLEIALTERACAO");
@@ -116,7 +115,7 @@ void TdmGerador2026::AlteracoesLeis()
                 });
 }
 
-void TdmGerador2026::DecretoAlteracaoOrcamentaria()
+void TdmGerador2026::DecretoAlteracaoOrcamentaria(const TArquivoPlano& etapa)
 {
     const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
@@ -167,7 +166,6 @@ void TdmGerador2026::DecretoAlteracaoOrcamentaria()
     } else {
         params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
     }
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::DecretoAlteracaoOrcamentaria);
     GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params},
                 kColunasAlteracaoDotacao, [this](TRegistroArquivo& registro) {
                     const TField& recurso = registro.Coluna("CODRECVINCULADO");

@@ -181,9 +181,8 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
             ate11.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1")};
 }
 
-void TdmGerador2026::BalanceteVerificacao()
+void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteVerificacao);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -275,9 +274,8 @@ std::optional<QString> codigoBancario(const QString& texto, int digitos)
 }
 } // namespace
 
-void TdmGerador2026::AtivoFinanceiro()
+void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::AtivoFinanceiro);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;

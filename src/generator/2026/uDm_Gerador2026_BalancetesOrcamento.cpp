@@ -261,9 +261,8 @@ TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& 
     return total;
 }
 
-void TdmGerador2026::BalanceteDespesa()
+void TdmGerador2026::BalanceteDespesa(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteDespesa);
     const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
     const QString sql = MontaSQLBalanceteDespesa();
     const std::map<QString, TValue> params = ParametrosUsados(sql, {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
@@ -452,9 +451,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 7, 1, 2");
 }
 
-void TdmGerador2026::BalanceteReceita()
+void TdmGerador2026::BalanceteReceita(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteReceita);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;

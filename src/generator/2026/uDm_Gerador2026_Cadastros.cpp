@@ -99,9 +99,8 @@ QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }
 
-void TdmGerador2026::ContaReceita()
+void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::ContaReceita);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -219,9 +218,8 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }
 
-void TdmGerador2026::RecursoVinculado()
+void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::RecursoVinculado);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -252,14 +250,13 @@ void TdmGerador2026::RecursoVinculado()
 
 // ------------------------------------------------------------------ creditors
 
-void TdmGerador2026::Credor()
+void TdmGerador2026::Credor(const TArquivoPlano& etapa)
 {
     cdstemp.Close();
     cdstemp.CreateDataSet();
     cdstemp.EmptyDataSet();
     cdstemp.SetIndexFieldNames(QStringLiteral("codigo"));
 
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Credor);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -352,7 +349,7 @@ void TdmGerador2026::Credor()
 
 // ---------------------------------------------------------------- departments
 
-void TdmGerador2026::Departamento()
+void TdmGerador2026::Departamento(const TArquivoPlano& etapa)
 {
     // Departments holding assets at the start of the year, or that booked a
     // movement during the period (by the day of each date, whatever its time);
@@ -370,7 +367,7 @@ void TdmGerador2026::Departamento()
                        "AND (P.DTPAG_PAT IS NULL OR CAST(P.DTPAG_PAT AS DATE) > :INICIO)) "
                        "OR (CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIO AND :FIM))") +
         FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 3, 2");
-    geraArquivo(&TdmGerador2026::Departamento,
+    geraArquivo(etapa,
                 {sql, uDm_Gerador2026::FiltraEntidade,
                  {{QStringLiteral("INICIO"), QDate(ExercicioCliente(), 1, 1)},
                   {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});

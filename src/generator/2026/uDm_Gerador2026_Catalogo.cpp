@@ -7,9 +7,8 @@
 #include <QDate>
 
 // One record whatever the query returns: the frame is written out here.
-void TdmGerador2026::InfoRemessa()
+void TdmGerador2026::InfoRemessa(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::InfoRemessa);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -43,14 +42,14 @@ void TdmGerador2026::InfoRemessa()
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 
-void TdmGerador2026::Orgao()
+void TdmGerador2026::Orgao(const TArquivoPlano& etapa)
 {
-    geraArquivo(&TdmGerador2026::Orgao,
+    geraArquivo(etapa,
                 {QStringLiteral("SELECT B.EMPRESA, B.CGC, B.EMPRESA AS ORGAO, B.NOME FROM TABEMPRESA B ") +
                  FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY B.EMPRESA")});
 }
 
-void TdmGerador2026::Unidade()
+void TdmGerador2026::Unidade(const TArquivoPlano& etapa)
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // Units of the budget lines (the budget itself for "00").
@@ -91,7 +90,7 @@ void TdmGerador2026::Unidade()
     } else {
         texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ");
     }
-    geraArquivo(&TdmGerador2026::Unidade, {texto + QStringLiteral(" ORDER BY 1, 2"), false, params},
+    geraArquivo(etapa, {texto + QStringLiteral(" ORDER BY 1, 2"), false, params},
                 [this](TRegistroArquivo& r) {
                     const TField& orgao = r.Coluna("CODORGAO");
                     const TField& unidade = r.Coluna("CODUNDORCAMENTARIA");
@@ -109,7 +108,7 @@ void TdmGerador2026::Unidade()
                 });
 }
 
-void TdmGerador2026::Funcao()
+void TdmGerador2026::Funcao(const TArquivoPlano& etapa)
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     QString texto;
@@ -135,10 +134,10 @@ void TdmGerador2026::Funcao()
                 filtroA;
         params[QStringLiteral("EMPRESA")] = EntidadeParam();
     }
-    geraArquivo(&TdmGerador2026::Funcao, {texto + QStringLiteral(" ORDER BY 3"), true, params});
+    geraArquivo(etapa, {texto + QStringLiteral(" ORDER BY 3"), true, params});
 }
 
-void TdmGerador2026::SubFuncao()
+void TdmGerador2026::SubFuncao(const TArquivoPlano& etapa)
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     auto daTabela = [&](const char* tabela) {
@@ -153,10 +152,10 @@ void TdmGerador2026::SubFuncao()
                                  "JOIN TABSUBFUNCAO C ON C.PK_TABSUBFUNCAO = A.FK_TABSUBFUNCAO WHERE A.SITUACAO = 'A' ") +
                   filtroA
             : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2");
-    geraArquivo(&TdmGerador2026::SubFuncao, {texto + QStringLiteral(" ORDER BY 1")});
+    geraArquivo(etapa, {texto + QStringLiteral(" ORDER BY 1")});
 }
 
-void TdmGerador2026::Programa()
+void TdmGerador2026::Programa(const TArquivoPlano& etapa)
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString colunas = QStringLiteral("SELECT C.PROGRAMA AS CODPROGRAMA, C.NOME, C.PUBLICO AS PUBLICOALVO FROM ");
@@ -175,7 +174,7 @@ void TdmGerador2026::Programa()
                               ? daTabela("DESORC") + QStringLiteral(" UNION ") + doPlano("PLA_PPAACOES") +
                                     QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR")
                               : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2, 3");
-    geraArquivo(&TdmGerador2026::Programa, {texto + QStringLiteral(" ORDER BY 1")}, [this](TRegistroArquivo& r) {
+    geraArquivo(etapa, {texto + QStringLiteral(" ORDER BY 1")}, [this](TRegistroArquivo& r) {
         const TField& codigo = r.Coluna("CODPROGRAMA");
         const TField& publico = r.Campo("publicoAlvo");
         return [this, &codigo, &publico] {
@@ -186,7 +185,7 @@ void TdmGerador2026::Programa()
     });
 }
 
-void TdmGerador2026::AcaoOrcamentaria()
+void TdmGerador2026::AcaoOrcamentaria(const TArquivoPlano& etapa)
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString colunas = QStringLiteral(
@@ -215,12 +214,12 @@ void TdmGerador2026::AcaoOrcamentaria()
                                "WHERE D.ANO_RESTO IS NOT NULL ") +
                 filtroA;
     }
-    geraArquivo(&TdmGerador2026::AcaoOrcamentaria, {texto + QStringLiteral(" ORDER BY 1, 2")});
+    geraArquivo(etapa, {texto + QStringLiteral(" ORDER BY 1, 2")});
 }
 
-void TdmGerador2026::RubricaDespesa()
+void TdmGerador2026::RubricaDespesa(const TArquivoPlano& etapa)
 {
-    geraArquivo(&TdmGerador2026::RubricaDespesa,
+    geraArquivo(etapa,
                 // The expense items are the court's catalogue, one list for every
                 // client of the database: the table has no partition column.
                 {QStringLiteral("SELECT REPLACE(C.CATECSUB, '.', '') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "

@@ -187,9 +187,8 @@ bool TdmGerador2026::renumeraLancamentos()
     return true;
 }
 
-void TdmGerador2026::MovimentoContabil()
+void TdmGerador2026::MovimentoContabil(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::MovimentoContabil);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;

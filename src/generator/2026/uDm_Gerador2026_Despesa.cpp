@@ -257,7 +257,7 @@ QString TdmGerador2026::MontaSQLEmpenhos() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 7, 9, 11, 16, 17, 8");
 }
 
-void TdmGerador2026::Empenhos()
+void TdmGerador2026::Empenhos(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TField& rubrica = r.Coluna("CODRUBRICA");
@@ -327,7 +327,7 @@ void TdmGerador2026::Empenhos()
                                   : QStringLiteral("1"));
         };
     };
-    geraArquivo(&TdmGerador2026::Empenhos, {MontaSQLEmpenhos(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
+    geraArquivo(etapa, {MontaSQLEmpenhos(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
                 linha);
 }
 
@@ -367,7 +367,7 @@ QString TdmGerador2026::MontaSQLLiquidacao() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 8, 7, 10");
 }
 
-void TdmGerador2026::Liquidacao()
+void TdmGerador2026::Liquidacao(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -388,7 +388,7 @@ void TdmGerador2026::Liquidacao()
                                      {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
     if (MesAtual.toInt() != 1)
         params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
-    geraArquivo(&TdmGerador2026::Liquidacao, {MontaSQLLiquidacao(), true, params}, linha);
+    geraArquivo(etapa, {MontaSQLLiquidacao(), true, params}, linha);
 }
 
 QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const
@@ -439,7 +439,7 @@ QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const
                           "X.NUMLIQUIDACAO, X.TIPODOCUMENTO, X.NUMDOCUMENTO, X.VALOR");
 }
 
-void TdmGerador2026::ComprovanteLiquidacao()
+void TdmGerador2026::ComprovanteLiquidacao(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -472,7 +472,7 @@ void TdmGerador2026::ComprovanteLiquidacao()
                     QStringLiteral("Altere a liquidação e informe o Número de Série na tela de Nota Fiscal!!!"));
         };
     };
-    geraArquivo(&TdmGerador2026::ComprovanteLiquidacao,
+    geraArquivo(etapa,
                 {MontaSQLComprovanteLiquidacao(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
 }
 
@@ -537,7 +537,7 @@ QString TdmGerador2026::MontaSQLPagamento() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 10, 11, 12, 8, 15");
 }
 
-void TdmGerador2026::Pagamento()
+void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -552,7 +552,7 @@ void TdmGerador2026::Pagamento()
             r.Poe(fProcesso, u"S", comZeros(processo.Value(), 15), 15);
         };
     };
-    geraArquivo(&TdmGerador2026::Pagamento, {MontaSQLPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
+    geraArquivo(etapa, {MontaSQLPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
                 linha);
 }
 
@@ -589,7 +589,7 @@ QString TdmGerador2026::MontaSQLDepositoPagamento() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 8, 10, 11");
 }
 
-void TdmGerador2026::DepositoPagamento()
+void TdmGerador2026::DepositoPagamento(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -602,7 +602,7 @@ void TdmGerador2026::DepositoPagamento()
             r.Poe(fRegistro, u"S", comZeros(liquidacao.Value(), 13), 13);
         };
     };
-    geraArquivo(&TdmGerador2026::DepositoPagamento,
+    geraArquivo(etapa,
                 {MontaSQLDepositoPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
 }
 
@@ -653,7 +653,7 @@ QString TdmGerador2026::MontaSQLPagamentoFinanceiro() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 19, 9, 10, 8, 13, 14, 21");
 }
 
-void TdmGerador2026::PagamentoFinanceiro()
+void TdmGerador2026::PagamentoFinanceiro(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -669,6 +669,6 @@ void TdmGerador2026::PagamentoFinanceiro()
             fTipoPagamento.SetAsString(CompletaZerosEsquerda(tipoPagamento.AsString(), 2));
         };
     };
-    geraArquivo(&TdmGerador2026::PagamentoFinanceiro,
+    geraArquivo(etapa,
                 {MontaSQLPagamentoFinanceiro(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
 }

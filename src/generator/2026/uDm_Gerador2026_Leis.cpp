@@ -35,9 +35,8 @@ QString idConta(const QString& codigo)
 
 // ---------------------------------------------------------------- budget laws
 
-void TdmGerador2026::LeisOrcamentarias()
+void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LeisOrcamentarias);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -183,9 +182,8 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 9, 1, 2");
 }
 
-void TdmGerador2026::LoaReceita()
+void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LoaReceita);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -255,7 +253,7 @@ void TdmGerador2026::LoaReceita()
 
 // ---------------------------------------------------- initial appropriations
 
-void TdmGerador2026::LOADespesa()
+void TdmGerador2026::LOADespesa(const TArquivoPlano& etapa)
 {
     // The months are twelfths of the appropriation; December takes what the
     // rounding leaves, so the twelve add up to it.
@@ -276,5 +274,5 @@ void TdmGerador2026::LOADespesa()
         QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 3, 4, 5, 6, 7, 8, 9");
-    geraArquivo(&TdmGerador2026::LOADespesa, {sql, true});
+    geraArquivo(etapa, {sql, true});
 }

@@ -36,9 +36,8 @@ int TdmGerador2026::ExercicioCliente() const
     return dm.CadCli ? dm.CadCli->Exercicio().toInt() : Ano.toInt();
 }
 
-void TdmGerador2026::PPA()
+void TdmGerador2026::PPA(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::PPA);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -106,7 +105,7 @@ void TdmGerador2026::PPA()
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 
-void TdmGerador2026::ObjetivoPPA()
+void TdmGerador2026::ObjetivoPPA(const TArquivoPlano& etapa)
 {
     const QString colunas = QStringLiteral("SELECT DISTINCT ") + kIdObjetivo +
                             QStringLiteral(" AS IDOBJETIVO, C.PROGRAMA AS CODPROGRAMA, C.OBJETIVO ");
@@ -122,7 +121,7 @@ void TdmGerador2026::ObjetivoPPA()
                         FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) + QStringLiteral(" UNION ") +
                         doPlano("PLA_PPAACOES") + QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR") +
                         QStringLiteral(" ORDER BY 2, 1");
-    geraArquivo(&TdmGerador2026::ObjetivoPPA, {sql}, [this](TRegistroArquivo& r) {
+    geraArquivo(etapa, {sql}, [this](TRegistroArquivo& r) {
         const TField& programa = r.Coluna("CODPROGRAMA");
         const TField& descricao = r.Campo("descricaoObjetivo");
         return [this, &programa, &descricao] {
@@ -163,14 +162,13 @@ QString TdmGerador2026::MontaSQLIndicadoresPPA(bool alcancados) const
            de + onde + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 3, 2, 1");
 }
 
-void TdmGerador2026::IndicadorPrevistoPPA()
+void TdmGerador2026::IndicadorPrevistoPPA(const TArquivoPlano& etapa)
 {
-    geraArquivo(&TdmGerador2026::IndicadorPrevistoPPA, {MontaSQLIndicadoresPPA(false)});
+    geraArquivo(etapa, {MontaSQLIndicadoresPPA(false)});
 }
 
-void TdmGerador2026::IndicadorAlcancadoPPA()
+void TdmGerador2026::IndicadorAlcancadoPPA(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::IndicadorAlcancadoPPA);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -204,7 +202,7 @@ void TdmGerador2026::IndicadorAlcancadoPPA()
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 
-void TdmGerador2026::MetasAlcancadasPPA()
+void TdmGerador2026::MetasAlcancadasPPA(const TArquivoPlano& etapa)
 {
     const QString sql =
         QStringLiteral("SELECT A.EMPRESA AS CODORGAO, U.ORGAO || U.UNIDADE AS CODUNIDADEORCAMENTARIA, "
@@ -216,6 +214,6 @@ void TdmGerador2026::MetasAlcancadasPPA()
                        "LEFT JOIN PLA_PPA_ACOES_EXEC D ON D.FK_PLA_PPAACOES = A.PK_PLA_PPAACOES "
                        "WHERE C.TIPOLEI IN ('PPA') ") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4");
-    geraArquivo(&TdmGerador2026::MetasAlcancadasPPA,
+    geraArquivo(etapa,
                 {sql, false, {{QStringLiteral("DATA"), QStringLiteral("31.12.%1").arg(ExercicioCliente())}}});
 }

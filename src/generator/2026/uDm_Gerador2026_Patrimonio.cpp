@@ -22,9 +22,8 @@ const char* const kValores[] = {"SALDO_INICIAL",     "AQUISICAO_COMPRA", "AQUISI
                                 "QTDE_BENS"};
 } // namespace
 
-void TdmGerador2026::BemAtivoImobilizado2023()
+void TdmGerador2026::BemAtivoImobilizado2023(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BemAtivoImobilizado2023);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;

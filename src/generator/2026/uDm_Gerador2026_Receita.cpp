@@ -165,9 +165,8 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 4, 10, 13");
 }
 
-void TdmGerador2026::Receita()
+void TdmGerador2026::Receita(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Receita);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -267,9 +266,8 @@ void TdmGerador2026::verificaDeducoesSemRetencao()
 
 // ------------------------------------------------------ extra-budget movements
 
-void TdmGerador2026::RecDespExtraOrcamentarias()
+void TdmGerador2026::RecDespExtraOrcamentarias(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::RecDespExtraOrcamentarias);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -358,7 +356,7 @@ void TdmGerador2026::RecDespExtraOrcamentarias()
 
 // ------------------------------------------------------------------ transfers
 
-void TdmGerador2026::Transferencias()
+void TdmGerador2026::Transferencias(const TArquivoPlano& etapa)
 {
     // One record for the leg leaving the origin account, one for the leg
     // entering the destination account.
@@ -386,5 +384,5 @@ void TdmGerador2026::Transferencias()
                         QStringLiteral(" UNION ALL ") + perna("CONTADESTINO", "1", "CREDI") +
                         QStringLiteral(")SELECT * FROM TABELA ORDER BY NUMEROREGISTRO, DEBITOCREDITO DESC, DATA, "
                                        "NUMCONTACORRENTE, VINCULO, VALOR");
-    geraArquivo(&TdmGerador2026::Transferencias, {sql, true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}});
+    geraArquivo(etapa, {sql, true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}});
 }

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 const QString kIndicativo = QStringLiteral("Indicativo");
 const QString kImpeditivo = QStringLiteral("Impeditivo");
@@ -352,10 +354,43 @@ std::vector<TEtapaGeracao> TGeradorBase::EtapasDoCodigo(const QString& codigo)
 {
     std::vector<TEtapaGeracao> etapas;
     const int n = codigo.toInt();
-    for (TEtapaGeracao& etapa : Plano())
-        if (etapa.RodaPara(n))
-            etapas.push_back(std::move(etapa));
+    bool mudaTipo = false;
+    for (const TGrupoPlano& grupo : Grupos()) {
+        if (grupo.codigos.Contem(n))
+            for (const TArquivoPlano& a : grupo.arquivos) {
+                TEtapaGeracao etapa;
+                etapa.metodo = QString::fromLatin1(a.metodo);
+                etapa.arquivo = arquivoDa(a);
+                etapa.mudaTipoAntes = std::exchange(mudaTipo, false);
+                if (a.construtor)
+                    etapa.construtor = [this, &a] { (this->*a.construtor)(a); };
+                etapas.push_back(std::move(etapa));
+            }
+        // The label changes after the group whether or not this code ran it.
+        mudaTipo = mudaTipo || grupo.mudaTipo;
+    }
     return etapas;
+}
+
+QString TGeradorBase::arquivoDa(const TArquivoPlano& etapa) const
+{
+    const TTabelaLayout* layout = LayoutDaTabela(Tabelas(), etapa.tabela);
+    if (!layout || !layout->file)
+        throw EProgrammingError(QStringLiteral("Plan row %1 has no file in the layout").arg(QLatin1String(etapa.metodo)));
+    return QString::fromLatin1(layout->file);
+}
+
+TClientDataSet& TGeradorBase::tabelaDa(const TArquivoPlano& etapa)
+{
+    TClientDataSet* tabela = TabelaRegistros(QLatin1String(etapa.tabela));
+    if (!tabela)
+        throw EProgrammingError(QStringLiteral("Plan row %1 has no record table").arg(QLatin1String(etapa.metodo)));
+    return *tabela;
+}
+
+void TGeradorBase::geraArquivo(const TArquivoPlano& etapa, const TConsultaArquivo& consulta, const TMontaLinha& linha)
+{
+    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), consulta, etapa.colunas, linha);
 }
 
 // ------------------------------------------------------------------ the run
@@ -456,14 +491,11 @@ void TGeradorBase::Gerar()
         IniciaArquivos();
         PreparaTabela(CdsGerando);
 
-        bool catalogo = true;
         for (const TEtapaGeracao& etapa : etapas) {
             if (Cancelado())
                 break;
-            if (catalogo && !etapa.catalogo) {
-                catalogo = false;
+            if (etapa.mudaTipoAntes)
                 Tipo_Arq = m_periodicidade.TipoArquivoDemais(FMes);
-            }
             if (etapa.construtor)
                 etapa.construtor();
             else if (ArquivoSelecionado(etapa.arquivo))

@@ -21,18 +21,14 @@
 
 class TDM;
 
-// One file of an era's plan as a run uses it: the builder that writes it and
-// the remittance codes for which it runs. A builder that this version does not
+// One file of an era's plan as a run of one code uses it: the builder that
+// writes it, called with its plan row. A builder that this version does not
 // have yet leaves `construtor` empty; its file is then reported, if chosen.
 struct TEtapaGeracao {
     QString metodo;  // the builder's name
     QString arquivo; // the file it writes
-    int codigoDe = 0; // first and last remittance code (as numbers) it runs for
-    int codigoAte = 14;
-    bool catalogo = false; // written with the kind text of the catalogue files
+    bool mudaTipoAntes = false; // the file-kind label changes before this file
     std::function<void()> construtor;
-
-    bool RodaPara(int codigo) const { return codigo >= codigoDe && codigo <= codigoAte; }
 };
 
 // Ends a run the way a failed pre-check does: the message is shown, Parar is
@@ -124,6 +120,11 @@ public:
 
     // The plan of the code, in call order (only the files the code writes).
     std::vector<TEtapaGeracao> EtapasDoCodigo(const QString& codigo);
+    // The file of a plan row (from the era's layout) and its record table.
+    QString arquivoDa(const TArquivoPlano& etapa) const;
+    TClientDataSet& tabelaDa(const TArquivoPlano& etapa);
+    // An ordinary file of a builder, by its plan row.
+    void geraArquivo(const TArquivoPlano& etapa, const TConsultaArquivo& consulta, const TMontaLinha& linha = {});
 
     // Components.
     TClientDataSet CdsGerando{QStringLiteral("CdsGerando")};
@@ -159,8 +160,16 @@ protected:
     virtual ~TGeradorBase();
 
     // Era hooks.
-    // Every builder of the era in call order, with the codes it runs for.
-    virtual std::vector<TEtapaGeracao> Plano() = 0;
+    // The era's plan: groups of files in call order (PlanoEra.h).
+    virtual std::span<const TGrupoPlano> Grupos() const = 0;
+    // The layouts of the era's record tables.
+    virtual std::span<const TTabelaLayout> Tabelas() const = 0;
+    // The record table of that name in the current run; null between runs.
+    virtual TClientDataSet* TabelaRegistros(const QString& tabela)
+    {
+        (void)tabela;
+        return nullptr;
+    }
     virtual const TEraLayout& Layout() const = 0;
     // The checks and repairs before the files; false when one stopped the run
     // (it called Para).

@@ -56,30 +56,6 @@ void confereArquivos(const QSet<QString>& doPlano, std::span<const TTabelaLayout
 }
 } // namespace
 
-QStringList ConfereEra(std::span<const TEtapaPlano> plano, std::span<const TTabelaLayout> layouts,
-                       const QStringList& arquivosJanela)
-{
-    QStringList problemas;
-    QSet<QString> doPlano;
-    for (const TEtapaPlano& e : plano) {
-        const QString metodo = QString::fromLatin1(e.metodo);
-        const TTabelaLayout* layout = LayoutDaTabela(layouts, e.tabela);
-        if (!layout || !layout->file) {
-            problemas << metodo + QStringLiteral(": table ") + QString::fromLatin1(e.tabela) +
-                             QStringLiteral(" has no file in the layout");
-            continue;
-        }
-        const QString arquivo = QString::fromLatin1(layout->file);
-        if (doPlano.contains(arquivo))
-            problemas << metodo + QStringLiteral(": ") + arquivo + QStringLiteral(" is written twice");
-        doPlano.insert(arquivo);
-        confereColunas(metodo, *layout, e.colunas, problemas);
-    }
-    confereArquivos(doPlano, layouts, arquivosJanela, problemas);
-    problemas.sort();
-    return problemas;
-}
-
 std::vector<const TArquivoPlano*> ArquivosDoCodigo(std::span<const TGrupoPlano> grupos, int codigo)
 {
     std::vector<const TArquivoPlano*> arquivos;

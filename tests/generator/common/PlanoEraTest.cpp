@@ -115,7 +115,8 @@ public:
     using TGeradorBase::Particionada;
 
 protected:
-    std::vector<TEtapaGeracao> Plano() override { return {}; }
+    std::span<const TGrupoPlano> Grupos() const override { return {}; }
+    std::span<const TTabelaLayout> Tabelas() const override { return {}; }
     const TEraLayout& Layout() const override
     {
         static const TEraLayout era = TEraLayout::Comum();
