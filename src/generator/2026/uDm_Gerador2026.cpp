@@ -114,11 +114,82 @@ constexpr C kColunasPrecatorio[] = {
     {"inclusoOrcamento", "DOTACAO", "V", 2},
 };
 
+// Budget changes and the expense balance.
+constexpr C kColunasAlteracoesLeis[] = {
+    {"numeroLeiAlteracao", "NUMLEIALTERACAO", "S", 20},
+    {"dataPublicacaoLeiAlteracao", "DATAPUBLEIALTERACAO", "D", 10},
+    {"lei", "LEI", "S", 2},
+    {"percentualCreditoAdicional", "AUTPERC", "V", 2},
+};
+constexpr C kColunasAlteracaoDotacao[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
+    {"idFuncao", "CODFUNCAO", "S", 2},
+    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
+    {"idPrograma", "CODPROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
+    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
+    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
+    {"numeroDocumento", "NUMDOCUMENTO", "S", 5},
+    {"dataDocumento", "DATADOCUMENTO", "D", 10},
+    {"dataAlteracao", "DATAALTERACAO", "D", 10},
+    {"numeroAlteracao", "NUMALTERACAO", "S", 5},
+    {"tipoAlteracao", "TIPOALTERACAO", "S", 2},
+    {"valorAlteracao", "VALORALTERACAO", "V", 2},
+    {"sinal", "SINAL", "S", 1},
+};
+// Every field of the expense balance but the updated appropriation, which
+// its own query gives.
+constexpr C kColunasBalanceteDespesa[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
+    {"idFuncao", "CODFUNCAO", "S", 2},
+    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
+    {"idPrograma", "CODPROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
+    // The classification and nine zeros, of which the court takes 16 characters.
+    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
+    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
+    {"dotacaoInicial", "DOTACAOINICIAL", "V", 2},
+    {"atualizacaoMonetaria", "ATUALIZACAOMONETARIA", "V", 2},
+    {"creditoSuplementarReducaoDotacao", "CSUPLREDDOTACAO", "V", 2},
+    {"creditoSuplementarSuperavitFinanceiro", "CSUPLSUPEFINANCEIRO", "V", 2},
+    {"creditoSuplementarExcessoArrecadacao", "CSUPLEXCARRECADACAO", "V", 2},
+    {"creditoSuplementarOperacaoCredito", "CSUPLOPECREDITO", "V", 2},
+    {"creditoEspecialReducaoDotacao", "CESPREDDOTACAO", "V", 2},
+    {"creditoEspecialSuperavitFinanceiro", "CESPSUPEFINANCEIRO", "V", 2},
+    {"creditoEspecialExcessoArrecadacao", "CESPEXCARRECADACAO", "V", 2},
+    {"creditoEspecialOperacaoCredito", "CESPOPECREDITO", "V", 2},
+    {"creditoExtraordinario", "CEXTRAORDINARIO", "V", 2},
+    {"creditoExtraordinarioSuperavitFinanceiro", "CEXTRASUPEFINANCEIRO", "V", 2},
+    {"creditoExtraordinarioExcessoArrecadacao", "CEXTRAEXCESSOARRECADACAO", "V", 2},
+    {"creditoExtraordinarioAnulacaoDotacao", "CEXTRAREDDOTACAO", "V", 2},
+    {"creditoExtraordinarioOperacaoCredito", "CEXTRAOPECREDITO", "V", 2},
+    {"reducaoDotacaoOrcamentaria", "REDDOTORCAMENTARIA", "V", 2},
+    {"suplementaRecursoVinculado", "SUPLRECVINCULADO", "V", 2},
+    {"reducaoRecursoVinculado", "REDRECVINCULADO", "V", 2},
+    {"cronogramaDesenvolvimentoMensal1", "CRONODESENMENSAL1", "V", 2},
+    {"cronogramaDesenvolvimentoMensal2", "CRONODESENMENSAL2", "V", 2},
+    {"valorEmpenhado", "VALOREMPENHADO", "V", 2},
+    {"valorLiquidado", "VALORLIQUIDADO", "V", 2},
+    {"valorPago", "VALORPAGO", "V", 2},
+    {"valorLimitadoLrf", "VALORLIMITADOLRF", "V", 2},
+    {"valorRecomposicaoDotacaoLrf", "VALORRECLRF", "V", 2},
+    {"valorPrevistoRealizadoTerminoExercicioLrf", "VALORPREVLRF", "V", 2},
+    {"aumentoMovimentoOrcamentoQdd", "AUMMOVORCAMENTOQDD", "V", 2},
+    {"reducaoMovimentoOrcamentoQdd", "REDMOVORCAMENTOQDD", "V", 2},
+};
+
 // The builders in call order, group by group: the codes each group runs for,
-// and for each file its record table, its builder and its plain columns. A
-// file without a builder is one this version does not write yet. The label
-// changes after the catalogue files.
-#define ARQ(metodo, tabela, ...) {#metodo, tabela, Construtor(&G::metodo) __VA_OPT__(, ) __VA_ARGS__}
+// and for each file its record table, its builder, its plain columns and its
+// queries (MontaSQL + the builder's name). The label changes after the
+// catalogue files.
+#define ARQ(metodo, tabela, ...)                                                                                        \
+    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__),                            \
+     MontaSQL(&G::MontaSQL##metodo)}
+// A file whose builder reads no query of its own, or several that depend on one another.
+#define ARQ_SEM_SQL(metodo, tabela, ...)                                                                                \
+    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
 const TArquivoPlano kCatalogo[] = {
     ARQ(ContaReceita, "ContaReceita"),
     ARQ(Funcao, "Funcao", kColunasFuncao),
@@ -133,9 +204,9 @@ const TArquivoPlano kCatalogo[] = {
 };
 const TArquivoPlano kOrcamento[] = {
     ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
-    ARQ(LoaReceita, "LoaReceita"),
+    ARQ_SEM_SQL(LoaReceita, "LoaReceita"),
     ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
-    ARQ(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
+    ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
     ARQ(PPA, "PPA"),
     ARQ(ObjetivoPPA, "ObjetivoPPA", kColunasObjetivoPPA),
     ARQ(IndicadorPrevistoPPA, "IndicadorPrevistoPPA", kColunasIndicadorPrevistoPPA),
@@ -148,12 +219,12 @@ const TArquivoPlano kDiarioERegistros[] = {
 };
 const TArquivoPlano kBalancetes[] = {
     ARQ(Credor, "Credor"),
-    ARQ(AlteracoesLeis, "AlteracoesLeis"),
-    ARQ(BalanceteDespesa, "BalanceteDespesa"),
-    ARQ(BalanceteVerificacao, "BalanceteVerificacao"),
+    ARQ(AlteracoesLeis, "AlteracoesLeis", kColunasAlteracoesLeis),
+    ARQ(BalanceteDespesa, "BalanceteDespesa", kColunasBalanceteDespesa),
+    ARQ_SEM_SQL(BalanceteVerificacao, "BalanceteVerificacao"),
     ARQ(BalanceteReceita, "BalanceteReceita"),
-    ARQ(AtivoFinanceiro, "AtivoFinanceiro"),
-    ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao"),
+    ARQ_SEM_SQL(AtivoFinanceiro, "AtivoFinanceiro"),
+    ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", kColunasAlteracaoDotacao),
 };
 const TArquivoPlano kExecucaoMensal[] = {
     ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
@@ -175,6 +246,7 @@ const TArquivoPlano kUltimaRemessa[] = {
     ARQ(IndicadorAlcancadoPPA, "IndicadorAlcancadoPPA"),
 };
 #undef ARQ
+#undef ARQ_SEM_SQL
 
 const TGrupoPlano kPlano[] = {
     {.codigos = TCodigos::Faixa(0, 14), .mudaTipo = true, .arquivos = kCatalogo},

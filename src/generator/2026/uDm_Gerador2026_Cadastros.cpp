@@ -99,6 +99,14 @@ QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLContaReceita() const
+{
+    std::vector<TConsultaArquivo> consultas;
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel)
+        consultas.push_back({MontaSQLContaReceita(nivel)});
+    return consultas;
+}
+
 void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
 {
     const QString arq = arquivoDa(etapa);
@@ -109,8 +117,9 @@ void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
     // A code that carries deductions is found again among the deduction codes;
     // the court takes each account once.
     QSet<QString> escritas;
-    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
-        SQL(MontaSQLContaReceita(nivel), false);
+    const std::vector<TConsultaArquivo> consultas = MontaSQLContaReceita();
+    for (int nivel = 1; nivel <= int(consultas.size()); ++nivel) {
+        SQL(consultas[size_t(nivel - 1)]);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             if (Cancelado())
                 return;
@@ -218,6 +227,12 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecursoVinculado() const
+{
+    return {{MontaSQLRecursoVinculado(FMes, uDm_Gerador2026::FiltraEntidade), false,
+        {{QStringLiteral("EMPRESA"), EntidadeParam()}}}};
+}
+
 void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)
 {
     const QString arq = arquivoDa(etapa);
@@ -225,8 +240,7 @@ void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
-    SQL(MontaSQLRecursoVinculado(FMes, uDm_Gerador2026::FiltraEntidade), false,
-        {{QStringLiteral("EMPRESA"), EntidadeParam()}});
+    SQL(MontaSQLRecursoVinculado().front());
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
             return;
@@ -250,19 +264,8 @@ void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)
 
 // ------------------------------------------------------------------ creditors
 
-void TdmGerador2026::Credor(const TArquivoPlano& etapa)
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLCredor() const
 {
-    cdstemp.Close();
-    cdstemp.CreateDataSet();
-    cdstemp.EmptyDataSet();
-    cdstemp.SetIndexFieldNames(QStringLiteral("codigo"));
-
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-
     const QString colunas = QStringLiteral(
         "SELECT A.CODIF, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, A.DTCAD AS DATA, A.ENDER AS ENDERECO, "
         "A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, A.FAX, '2' AS TIPO, C.EMPRESA "
@@ -288,7 +291,22 @@ void TdmGerador2026::Credor(const TArquivoPlano& etapa)
         filtro = uDm_Gerador2026::FiltraEntidade;
     }
     // The first row of a creditor is the one written: by number, then entity.
-    SQL(sql + QStringLiteral(" ORDER BY 1, 13"), filtro, params);
+    return {{sql + QStringLiteral(" ORDER BY 1, 13"), filtro, params}};
+}
+
+void TdmGerador2026::Credor(const TArquivoPlano& etapa)
+{
+    cdstemp.Close();
+    cdstemp.CreateDataSet();
+    cdstemp.EmptyDataSet();
+    cdstemp.SetIndexFieldNames(QStringLiteral("codigo"));
+
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLCredor().front());
     // The creditors whose problem is already logged (a creditor has a row per entity).
     QSet<QString> relatados;
 
@@ -349,7 +367,7 @@ void TdmGerador2026::Credor(const TArquivoPlano& etapa)
 
 // ---------------------------------------------------------------- departments
 
-void TdmGerador2026::Departamento(const TArquivoPlano& etapa)
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepartamento() const
 {
     // Departments holding assets at the start of the year, or that booked a
     // movement during the period (by the day of each date, whatever its time);
@@ -367,8 +385,12 @@ void TdmGerador2026::Departamento(const TArquivoPlano& etapa)
                        "AND (P.DTPAG_PAT IS NULL OR CAST(P.DTPAG_PAT AS DATE) > :INICIO)) "
                        "OR (CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIO AND :FIM))") +
         FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 3, 2");
-    geraArquivo(etapa,
-                {sql, uDm_Gerador2026::FiltraEntidade,
+    return {{sql, uDm_Gerador2026::FiltraEntidade,
                  {{QStringLiteral("INICIO"), QDate(ExercicioCliente(), 1, 1)},
-                  {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});
+                  {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
+}
+
+void TdmGerador2026::Departamento(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLDepartamento().front());
 }

@@ -187,30 +187,8 @@ bool TdmGerador2026::renumeraLancamentos()
     return true;
 }
 
-void TdmGerador2026::MovimentoContabil(const TArquivoPlano& etapa)
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLMovimentoContabil() const
 {
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-
-    if (!renumeraLancamentos()) {
-        // No file with numbers that were never given: an older file of the
-        // folder goes too, so nothing there passes for this run's.
-        QFile::remove(PathXML + arq);
-        if (CdsGerando.Locate(QStringLiteral("ARQUIVO"), {arq})) {
-            CdsGerando.Edit();
-            CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(0);
-            CdsGerando.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
-            CdsGerando.Post();
-        }
-        Erro = false;
-        return;
-    }
-    if (Cancelado())
-        return;
-
     const bool encerramento = FMes == QLatin1String("13");
     std::map<QString, TValue> params;
     QString periodo;
@@ -242,10 +220,36 @@ void TdmGerador2026::MovimentoContabil(const TArquivoPlano& etapa)
     // By entry number; within an entry by line, debit before credit. Lines
     // without their key share the empty number and line, so account, date and
     // value keep them in one order too.
-    SQL(lado("D", "DEBIT") + QStringLiteral(" UNION ") + lado("C", "CREDI") +
+    return {{lado("D", "DEBIT") + QStringLiteral(" UNION ") + lado("C", "CREDI") +
             QStringLiteral(" ORDER BY 3, 4, 6 DESC, 5, 7, 8"),
         true,
-        params);
+        params}};
+}
+
+void TdmGerador2026::MovimentoContabil(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    if (!renumeraLancamentos()) {
+        // No file with numbers that were never given: an older file of the
+        // folder goes too, so nothing there passes for this run's.
+        QFile::remove(PathXML + arq);
+        if (CdsGerando.Locate(QStringLiteral("ARQUIVO"), {arq})) {
+            CdsGerando.Edit();
+            CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(0);
+            CdsGerando.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
+            CdsGerando.Post();
+        }
+        Erro = false;
+        return;
+    }
+    if (Cancelado())
+        return;
+
+    SQL(MontaSQLMovimentoContabil().front());
     TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         t.Append();

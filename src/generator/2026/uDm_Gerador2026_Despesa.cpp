@@ -149,7 +149,7 @@ QString TdmGerador2026::ExercicioSQL() const
 
 // ----------------------------------------------------------------- commitments
 
-QString TdmGerador2026::MontaSQLEmpenhos() const
+QString TdmGerador2026::TextoSQLEmpenhos() const
 {
     const QString exercicio = ExercicioSQL();
     const QString semPreco = QStringLiteral("COALESCE(G.REGISTROPRECO, 'N') = 'N'");
@@ -257,6 +257,11 @@ QString TdmGerador2026::MontaSQLEmpenhos() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 7, 9, 11, 16, 17, 8");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLEmpenhos() const
+{
+    return {{TextoSQLEmpenhos(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
 void TdmGerador2026::Empenhos(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
@@ -327,13 +332,13 @@ void TdmGerador2026::Empenhos(const TArquivoPlano& etapa)
                                   : QStringLiteral("1"));
         };
     };
-    geraArquivo(etapa, {MontaSQLEmpenhos(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
+    geraArquivo(etapa, MontaSQLEmpenhos().front(),
                 linha);
 }
 
 // ---------------------------------------------------------------- liquidations
 
-QString TdmGerador2026::MontaSQLLiquidacao() const
+QString TdmGerador2026::TextoSQLLiquidacao() const
 {
     const QString exercicio = ExercicioSQL();
     auto select = [&](const QString& condicoes) {
@@ -367,6 +372,15 @@ QString TdmGerador2026::MontaSQLLiquidacao() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 8, 7, 10");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLiquidacao() const
+{
+    std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                     {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    if (MesAtual.toInt() != 1)
+        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
+    return {{TextoSQLLiquidacao(), true, params}};
+}
+
 void TdmGerador2026::Liquidacao(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
@@ -384,14 +398,10 @@ void TdmGerador2026::Liquidacao(const TArquivoPlano& etapa)
             poeCredor(r, fCredor, codtip, credor);
         };
     };
-    std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())},
-                                     {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
-    if (MesAtual.toInt() != 1)
-        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
-    geraArquivo(etapa, {MontaSQLLiquidacao(), true, params}, linha);
+    geraArquivo(etapa, MontaSQLLiquidacao().front(), linha);
 }
 
-QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const
+QString TdmGerador2026::TextoSQLComprovanteLiquidacao() const
 {
     const QString nota = QStringLiteral("A.DOC LIKE '%NOTA%'");
     const QString bilhete = QStringLiteral("A.DOC LIKE '%BILHETE%'");
@@ -439,6 +449,11 @@ QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const
                           "X.NUMLIQUIDACAO, X.TIPODOCUMENTO, X.NUMDOCUMENTO, X.VALOR");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLComprovanteLiquidacao() const
+{
+    return {{TextoSQLComprovanteLiquidacao(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
 void TdmGerador2026::ComprovanteLiquidacao(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
@@ -472,13 +487,12 @@ void TdmGerador2026::ComprovanteLiquidacao(const TArquivoPlano& etapa)
                     QStringLiteral("Altere a liquidação e informe o Número de Série na tela de Nota Fiscal!!!"));
         };
     };
-    geraArquivo(etapa,
-                {MontaSQLComprovanteLiquidacao(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
+    geraArquivo(etapa, MontaSQLComprovanteLiquidacao().front(), linha);
 }
 
 // -------------------------------------------------------------------- payments
 
-QString TdmGerador2026::MontaSQLPagamento() const
+QString TdmGerador2026::TextoSQLPagamento() const
 {
     const QString exercicio = ExercicioSQL();
     const QString doMes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio +
@@ -537,6 +551,11 @@ QString TdmGerador2026::MontaSQLPagamento() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 10, 11, 12, 8, 15");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPagamento() const
+{
+    return {{TextoSQLPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
 void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
@@ -552,11 +571,11 @@ void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
             r.Poe(fProcesso, u"S", comZeros(processo.Value(), 15), 15);
         };
     };
-    geraArquivo(etapa, {MontaSQLPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
+    geraArquivo(etapa, MontaSQLPagamento().front(),
                 linha);
 }
 
-QString TdmGerador2026::MontaSQLDepositoPagamento() const
+QString TdmGerador2026::TextoSQLDepositoPagamento() const
 {
     const QString conta = QStringLiteral("CASE WHEN D.EXTRA = 'S' THEN D.BALCO_TCE ELSE '4' || D.CODRE END");
     const QString recurso = QStringLiteral(
@@ -589,6 +608,11 @@ QString TdmGerador2026::MontaSQLDepositoPagamento() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 8, 10, 11");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepositoPagamento() const
+{
+    return {{TextoSQLDepositoPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
 void TdmGerador2026::DepositoPagamento(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
@@ -602,11 +626,10 @@ void TdmGerador2026::DepositoPagamento(const TArquivoPlano& etapa)
             r.Poe(fRegistro, u"S", comZeros(liquidacao.Value(), 13), 13);
         };
     };
-    geraArquivo(etapa,
-                {MontaSQLDepositoPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
+    geraArquivo(etapa, MontaSQLDepositoPagamento().front(), linha);
 }
 
-QString TdmGerador2026::MontaSQLPagamentoFinanceiro() const
+QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
 {
     const QString cheque =
         QStringLiteral("CASE WHEN D.BALCO LIKE '3111' THEN 'CAIXA' ELSE COALESCE(A.CHEQN, '0000000000') END");
@@ -653,6 +676,11 @@ QString TdmGerador2026::MontaSQLPagamentoFinanceiro() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 19, 9, 10, 8, 13, 14, 21");
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPagamentoFinanceiro() const
+{
+    return {{TextoSQLPagamentoFinanceiro(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
 void TdmGerador2026::PagamentoFinanceiro(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
@@ -669,6 +697,5 @@ void TdmGerador2026::PagamentoFinanceiro(const TArquivoPlano& etapa)
             fTipoPagamento.SetAsString(CompletaZerosEsquerda(tipoPagamento.AsString(), 2));
         };
     };
-    geraArquivo(etapa,
-                {MontaSQLPagamentoFinanceiro(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
+    geraArquivo(etapa, MontaSQLPagamentoFinanceiro().front(), linha);
 }

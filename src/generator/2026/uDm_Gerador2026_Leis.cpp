@@ -35,13 +35,8 @@ QString idConta(const QString& codigo)
 
 // ---------------------------------------------------------------- budget laws
 
-void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLeisOrcamentarias() const
 {
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     // A second plan cycle or a second budget row must not end the run: each
     // law is the newest one of the client.
     auto lei = [&](const QString& coluna, const char* modulo) {
@@ -65,7 +60,17 @@ void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
                        "0 AS PERCOPCREDITOEXTERNO, ") +
         lei(QStringLiteral("LEI"), "ALT") + QStringLiteral(" AS NUMLEIALTERACAOPPA, ") + lei(QStringLiteral("DTPUBL"), "ALT") +
         QStringLiteral(" AS DATAPUBLEIALTERACAOPPA FROM CADCLI A") + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
-    SQL(sql, false);
+    return {{sql, false}};
+}
+
+void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLLeisOrcamentarias().front());
 
     const QString ppa = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Lei do PPA\"> Preencha os Campo Necessários!");
     const QString ldo = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas LDO\" acesse \"Lei LDO\"> Preencha os Campo Necessários!");
@@ -253,7 +258,7 @@ void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
 
 // ---------------------------------------------------- initial appropriations
 
-void TdmGerador2026::LOADespesa(const TArquivoPlano& etapa)
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLOADespesa() const
 {
     // The months are twelfths of the appropriation; December takes what the
     // rounding leaves, so the twelve add up to it.
@@ -274,5 +279,10 @@ void TdmGerador2026::LOADespesa(const TArquivoPlano& etapa)
         QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 3, 4, 5, 6, 7, 8, 9");
-    geraArquivo(etapa, {sql, true});
+    return {{sql, true}};
+}
+
+void TdmGerador2026::LOADespesa(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLLOADespesa().front());
 }

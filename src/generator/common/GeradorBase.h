@@ -98,6 +98,7 @@ public:
     // is the chosen entity (when one is chosen). Values for the query's
     // parameters go in `params`, never into the text.
     void SQL(const QString& T, bool FILTER, const std::map<QString, TValue>& params = {});
+    void SQL(const TConsultaArquivo& consulta) { SQL(consulta.texto, consulta.filtro, consulta.params); }
     QString Ret(QStringView Tipo, const TValue& Valor, int Tamanho) const;
     // Records one problem: "I" indicative, "E" impeditive.
     void LOG(const QString& TipoErro, const QString& Problema, const QString& correcao);
