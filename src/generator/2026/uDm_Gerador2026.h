@@ -1,5 +1,5 @@
 #pragma once
-#include "GeradorClassificacao.h"
+#include "GeradorEra.h"
 #include "PlanoEra.h"
 #include "UDMAcp2026.h"
 
@@ -11,21 +11,13 @@
 namespace uDm_Gerador2026 {
 // The catalogue and balance builders filter by the chosen entity (every code but "14").
 extern bool FiltraEntidade;
-// The entity and budget unit that receive the revenue, found by the pre-checks.
-extern QString EmpresaReceita;
-extern QString UnidadeReceita;
 } // namespace uDm_Gerador2026
 
 // The generator of the 2026 layout (exercises from 2026 on).
-class TdmGerador2026 final : public TGeradorClassificacao {
+class TdmGerador2026 : public TGeradorEra {
 public:
     // The only way to make one; the caller releases it with LimpaMemoria.
     static IDmGerador* New();
-
-    // Pre-check repair: the 18-digit cash account becomes the 17-digit one in
-    // the chart, the accounts and the journal, with the entity's journal lock
-    // lifted for the length of the repair. All of it or nothing.
-    void ACERTA_ERRO();
 
     // The plan of the era: its groups of files in call order.
     static std::span<const TGrupoPlano> GruposPlano();
@@ -171,9 +163,6 @@ public:
     TACP2026* AcpAtual() const { return Acp.get(); }
 
     // Components.
-    TFDQuery qryEntidade;
-    TFDQuery qryErro_Vin;
-    TFDQuery qryREC_ERRO;
     TClientDataSet cdstemp{QStringLiteral("cdstemp")};
     TClientDataSet CdsXML{QStringLiteral("CdsXML")};
 
@@ -185,18 +174,10 @@ protected:
     std::span<const TTabelaLayout> Tabelas() const override;
     TClientDataSet* TabelaRegistros(const QString& tabela) override;
     const TEraLayout& Layout() const override;
-    bool VerificacoesIniciais() override;
     void IniciaArquivos() override;
     void EncerraArquivos() override;
 
 private:
-    bool verificaPlanoContas();
-    bool verificaOrgaoUnidadeReceita();
-    void acertaNiveisPlano();
-    bool verificaArquivoAuxiliar();
-    void avisaPagamentosSemEmpenho();
-    bool verificaVinculos();
-    bool verificaReceitasNivel11();
     // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
     // origin, left-joined), as SQL.
     QString CodigoReceitaResolvido(const QString& a, const QString& z) const;

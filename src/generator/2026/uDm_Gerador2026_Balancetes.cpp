@@ -206,8 +206,8 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
                     const bool sintetica = coluna(qryGeral, "TIPONIVELCONTA").AsString() == QLatin1String("S");
                     const QString conta = Ret(u"S", coluna(qryGeral, "CODCONTABALANCETE").Value(), 17);
                     t.Append();
-                    poe(t, "idOrgao", Ret(u"I", uDm_Gerador2026::EmpresaReceita, 2));
-                    poe(t, "idUnidadeOrcamentaria", Ret(u"S", uDm_Gerador2026::UnidadeReceita, 4));
+                    poe(t, "idOrgao", Ret(u"I", EmpresaReceita, 2));
+                    poe(t, "idUnidadeOrcamentaria", Ret(u"S", UnidadeReceita, 4));
                     poe(t, "contaContabil", conta);
                     AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaDevedora")), s.anteriorDevedor);
                     AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaCredora")), s.anteriorCredor);
@@ -398,8 +398,8 @@ void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
               QStringLiteral(")") + somaFinal.arg(descritivas12, grupos12);
     }
     const std::map<QString, TValue> todos{
-        {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-        {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
+        {QStringLiteral("ORGAO"), EmpresaReceita},
+        {QStringLiteral("UNIDADE"), UnidadeReceita},
         {QStringLiteral("INICIO"), TValue(dtini).toDate()},
         {QStringLiteral("FIM"), TValue(dtfim).toDate()},
         {QStringLiteral("MES"), qint64(MesAtual.toInt())},

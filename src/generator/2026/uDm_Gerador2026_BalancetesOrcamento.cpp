@@ -417,8 +417,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteReceita() const
 {
     const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
     const std::map<QString, TValue> todos{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                          {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-                                          {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
+                                          {QStringLiteral("ORGAO"), EmpresaReceita},
+                                          {QStringLiteral("UNIDADE"), UnidadeReceita},
                                           {QStringLiteral("MES"), qint64(MesAtual.toInt())},
                                           {QStringLiteral("INICIO"), TValue(dtini).toDate()},
                                           {QStringLiteral("FIM"), TValue(dtfim).toDate()}};

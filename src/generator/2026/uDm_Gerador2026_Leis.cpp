@@ -196,8 +196,8 @@ void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
     PreparaTabela(t);
     CarregaContasReceita();
     const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                           {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-                                           {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita}};
+                                           {QStringLiteral("ORGAO"), EmpresaReceita},
+                                           {QStringLiteral("UNIDADE"), UnidadeReceita}};
     QString deducao;
     for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
         if (nivel >= 8) {

@@ -169,8 +169,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLReceita() const
 {
     const int mes = TValue(dtfim).toDate().month();
     const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                           {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-                                           {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
+                                           {QStringLiteral("ORGAO"), EmpresaReceita},
+                                           {QStringLiteral("UNIDADE"), UnidadeReceita},
                                            {QStringLiteral("MES"), qint64(mes)}};
     std::vector<TConsultaArquivo> consultas;
     for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {

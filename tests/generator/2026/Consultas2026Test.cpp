@@ -20,8 +20,8 @@ TEST_F(Consultas2026, EveryBuildersQueriesOpenForEveryCode)
     const TGeradorBase& base = g;
     g.SetAno(QStringLiteral("2026"));
     g.SetEntidade(QStringLiteral("1"));
-    uDm_Gerador2026::EmpresaReceita = QStringLiteral("1");
-    uDm_Gerador2026::UnidadeReceita = QStringLiteral("0100");
+    g.EmpresaReceita = QStringLiteral("1");
+    g.UnidadeReceita = QStringLiteral("0100");
     QStringList semConsulta;
     int abertas = 0;
     for (int n = 0; n <= 14; ++n) {

@@ -2,7 +2,7 @@
 // tests' own; only the frame helper's cases reach a database.
 #include "BaseDados.h"
 #include "DataSetDump.h"
-#include "GeradorClassificacao.h"
+#include "GeradorTeste.h"
 #include "LayoutRegistro.h"
 #include "LogMirva.h"
 #include "Platform.h"
@@ -18,25 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// An era with no files of its own: the frame and the routines are all it has.
-class TGeradorTeste final : public TGeradorClassificacao {
-public:
-    explicit TGeradorTeste(TDM& dm, const TRegrasEra& regras = RegrasEra(QStringLiteral("2026")))
-        : TGeradorClassificacao(dm, regras)
-    {
-    }
-    using TGeradorClassificacao::arquivoIndisponivel;
-
-protected:
-    std::span<const TGrupoPlano> Grupos() const override { return {}; }
-    std::span<const TTabelaLayout> Tabelas() const override { return {}; }
-    const TEraLayout& Layout() const override
-    {
-        static const TEraLayout era = TEraLayout::Comum();
-        return era;
-    }
-    bool VerificacoesIniciais() override { return true; }
-};
 
 constexpr TCampoLayout kValores[] = {{.element = "id", .width = 4}, {.element = "valor", .width = 6}};
 

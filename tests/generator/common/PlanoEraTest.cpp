@@ -2,7 +2,7 @@
 // framework.
 #include "BaseDados.h"
 #include "Exceptions.h"
-#include "GeradorClassificacao.h"
+#include "GeradorTeste.h"
 #include "PlanoEra.h"
 #include "RegrasEra.h"
 #include "TestDatabase.h"
@@ -106,25 +106,6 @@ TEST(RegrasEra, OneRowPerEra)
 }
 
 namespace {
-class TGeradorParticao final : public TGeradorClassificacao {
-public:
-    TGeradorParticao(TDM& dm, const TRegrasEra& regras) : TGeradorClassificacao(dm, regras) {}
-    using TGeradorBase::CodigoRecurso;
-    using TGeradorBase::FiltraDB;
-    using TGeradorBase::MesmoDB;
-    using TGeradorBase::Particionada;
-
-protected:
-    std::span<const TGrupoPlano> Grupos() const override { return {}; }
-    std::span<const TTabelaLayout> Tabelas() const override { return {}; }
-    const TEraLayout& Layout() const override
-    {
-        static const TEraLayout era = TEraLayout::Comum();
-        return era;
-    }
-    bool VerificacoesIniciais() override { return true; }
-};
-
 // Two clients' entities, or an older database of one client whose tables have no partition column.
 const char* const kParticionada = "INSERT INTO VERSAO VALUES (20000);\n"
                                   "INSERT INTO CADCLI (DB, MEXER) VALUES (1, '2021');\n"
@@ -149,7 +130,7 @@ TEST(Particao, RoutinesWriteThePartitionOnlyWhereTheDatabaseHasOne)
         db.Configure(dm.Conexao);
         dm.DataModuleCreate();
         dm.CadCli->refreshConnection(1);
-        TGeradorParticao g{dm, RegrasEra(QStringLiteral("2021"))};
+        TGeradorTeste g{dm, RegrasEra(QStringLiteral("2021"))};
         EXPECT_EQ(g.Particionada(), particionada);
         EXPECT_EQ(g.MesmoDB(QStringLiteral("B"), QStringLiteral("A")),
                   particionada ? QStringLiteral(" AND B.DB = A.DB") : QString());
@@ -170,7 +151,7 @@ TEST(RegrasEra, DocumentNumberPartsFollowTheEra)
         {"2022", "M", "03", "2026"}, {"2022", "N", "00", "0000"}, {"2022", "", "00", "2026"},
     };
     for (const auto& [era, modo, mes, ano] : casos) {
-        TGeradorParticao g{dm, RegrasEra(QString::fromLatin1(era))};
+        TGeradorTeste g{dm, RegrasEra(QString::fromLatin1(era))};
         g.MIRVA_NEMPG_ENVIO = QString::fromLatin1(modo);
         EXPECT_EQ(g.RETORNA_MES_NEMPG(QStringLiteral("03")), QString::fromLatin1(mes)) << era << modo;
         EXPECT_EQ(g.RETORNA_ANO_NEMPG(QStringLiteral("2026")), QString::fromLatin1(ano)) << era << modo;
