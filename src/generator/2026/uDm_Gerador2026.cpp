@@ -264,8 +264,9 @@ IDmGerador* TdmGerador2026::New()
     return new TdmGerador2026(*DM);
 }
 
-TdmGerador2026::TdmGerador2026(TDM& dm_)
-    : TGeradorEra(dm_, RegrasEra(QStringLiteral("2026")))
+TdmGerador2026::TdmGerador2026(TDM& dm_) : TdmGerador2026(dm_, RegrasEra(QStringLiteral("2026"))) {}
+
+TdmGerador2026::TdmGerador2026(TDM& dm_, const TRegrasEra& regras) : TGeradorEra(dm_, regras)
 {
     cdstemp.AddField(QStringLiteral("codigo"), TFieldType::ftString);
 }

@@ -24,31 +24,31 @@ public:
 
     // Catalogue builders.
     void InfoRemessa(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLInfoRemessa() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLInfoRemessa() const;
     void Orgao(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLOrgao() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLOrgao() const;
     void Unidade(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLUnidade() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLUnidade() const;
     void Funcao(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLFuncao() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLFuncao() const;
     void SubFuncao(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLSubFuncao() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLSubFuncao() const;
     void Programa(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLPrograma() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLPrograma() const;
     void AcaoOrcamentaria(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLAcaoOrcamentaria() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLAcaoOrcamentaria() const;
     void RubricaDespesa(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLRubricaDespesa() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLRubricaDespesa() const;
 
     // Register files.
     void ContaReceita(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLContaReceita() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLContaReceita() const;
     void RecursoVinculado(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLRecursoVinculado() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLRecursoVinculado() const;
     void Credor(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLCredor() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLCredor() const;
     void Departamento(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLDepartamento() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLDepartamento() const;
     // The query of one level (1 to 11) of the revenue account plan.
     QString MontaSQLContaReceita(int nivel) const;
     // The query of the resource links of a remittance code; the entity goes in
@@ -57,37 +57,37 @@ public:
 
     // Budget law files.
     void LeisOrcamentarias(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const;
     void LoaReceita(const TArquivoPlano& etapa);
     void LOADespesa(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLLOADespesa() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLLOADespesa() const;
     // The query of one level (1 to 11) of the budgeted revenue; `deducao` is
     // the deduction term added to the budgeted value from level 8 on.
     QString MontaSQLLoaReceita(int nivel, const QString& deducao) const;
 
     // Agreements, consolidated debt and court-ordered debts.
     void Convenio(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLConvenio() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLConvenio() const;
     void DividaConsolidada(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLDividaConsolidada() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLDividaConsolidada() const;
     void Precatorio(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLPrecatorio() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLPrecatorio() const;
     void BemAtivoImobilizado2023(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLBemAtivoImobilizado2023() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLBemAtivoImobilizado2023() const;
 
     // The expense cycle of the month: commitments, liquidations, payments.
     void Empenhos(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLEmpenhos() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLEmpenhos() const;
     void Liquidacao(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLLiquidacao() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLLiquidacao() const;
     void ComprovanteLiquidacao(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLComprovanteLiquidacao() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLComprovanteLiquidacao() const;
     void Pagamento(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLPagamento() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLPagamento() const;
     void DepositoPagamento(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLDepositoPagamento() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLDepositoPagamento() const;
     void PagamentoFinanceiro(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLPagamentoFinanceiro() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLPagamentoFinanceiro() const;
     QString TextoSQLEmpenhos() const;
     QString TextoSQLLiquidacao() const;
     QString TextoSQLComprovanteLiquidacao() const;
@@ -107,11 +107,11 @@ public:
 
     // Revenue, extra-budget movements and transfers of the month.
     void Receita(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLReceita() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLReceita() const;
     void RecDespExtraOrcamentarias(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const;
     void Transferencias(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLTransferencias() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLTransferencias() const;
     // The query of one level (1 to 11) of the revenue realised in the month;
     // the entity, the revenue organ and unit, the level and the month go in
     // as parameters.
@@ -120,19 +120,19 @@ public:
     // Accounting movements: renumbers the period's journal entries, then
     // writes them.
     void MovimentoContabil(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLMovimentoContabil() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLMovimentoContabil() const;
 
     // Multi-year plan files.
     void PPA(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLPPA() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLPPA() const;
     void ObjetivoPPA(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLObjetivoPPA() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLObjetivoPPA() const;
     void IndicadorPrevistoPPA(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLIndicadorPrevistoPPA() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLIndicadorPrevistoPPA() const;
     void IndicadorAlcancadoPPA(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLIndicadorAlcancadoPPA() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLIndicadorAlcancadoPPA() const;
     void MetasAlcancadasPPA(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLMetasAlcancadasPPA() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLMetasAlcancadasPPA() const;
     // The query of the planned indicators, or with `alcancados` of the
     // indicators achieved in the plan's years.
     QString MontaSQLIndicadoresPPA(bool alcancados) const;
@@ -142,9 +142,9 @@ public:
     // Balance files.
     void BalanceteVerificacao(const TArquivoPlano& etapa);
     void BalanceteDespesa(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
     void BalanceteReceita(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLBalanceteReceita() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLBalanceteReceita() const;
     void AtivoFinanceiro(const TArquivoPlano& etapa);
     // The main query of the expense balance for the run's period.
     QString TextoSQLBalanceteDespesa() const;
@@ -155,9 +155,9 @@ public:
 
     // Budget change files.
     void AlteracoesLeis(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLAlteracoesLeis() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLAlteracoesLeis() const;
     void DecretoAlteracaoOrcamentaria(const TArquivoPlano& etapa);
-    std::vector<TConsultaArquivo> MontaSQLDecretoAlteracaoOrcamentaria() const;
+    virtual std::vector<TConsultaArquivo> MontaSQLDecretoAlteracaoOrcamentaria() const;
 
     // The record tables of the current run (null between runs).
     TACP2026* AcpAtual() const { return Acp.get(); }
@@ -170,6 +170,8 @@ public:
     ~TdmGerador2026() override;
 
 protected:
+    // An era written as this one's differences gives its own rules.
+    TdmGerador2026(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
     std::span<const TTabelaLayout> Tabelas() const override;
     TClientDataSet* TabelaRegistros(const QString& tabela) override;
