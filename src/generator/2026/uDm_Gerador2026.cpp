@@ -300,7 +300,7 @@ const TEraLayout& TdmGerador2026::Layout() const
 
 void TdmGerador2026::IniciaArquivos()
 {
-    uDm_Gerador2026::FiltraEntidade = FMes != QLatin1String("14");
+    uDm_Gerador2026::FiltraEntidade = FMes != Regras().UltimaRemessaFinal();
     LeModoNumeracao();
     // The trial balance's account list belongs to one run.
     FechaListaContaContabil();

@@ -14,7 +14,7 @@ QString leiComoTexto(const char* coluna)
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
     // The year's dates meet the day of each row, whatever its time of day.
@@ -97,7 +97,7 @@ void TdmGerador2026::AlteracoesLeis(const TArquivoPlano& etapa)
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentaria() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
     const QString ordinaria =

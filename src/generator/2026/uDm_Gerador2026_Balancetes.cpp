@@ -83,16 +83,16 @@ std::map<QString, TValue> TdmGerador2026::ParametrosBalancete() const
 
 QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const bool primeiroMes = MesAtual.toInt() == 1;
     // The closing entries of the year count whatever their kind in December
     // and in the first year-end remittance.
-    const QString encerramento = (FMes == QLatin1String("12") || FMes == QLatin1String("13"))
+    const QString encerramento = (FMes == Regras().CodigoEncerramento() || FMes == Regras().PrimeiraRemessaFinal())
                                      ? QStringLiteral("OR (Z.EVENTO IN ('8.13-22', '8.13-23', '8.13-24')) ")
                                      : QString();
     const QString entidade = QStringLiteral(" AND Z.UG = :UG ");
     // The second year-end remittance takes every entity.
-    const QString u = (!anual || FMes == QLatin1String("13")) ? entidade : QString();
+    const QString u = (!anual || FMes == Regras().PrimeiraRemessaFinal()) ? entidade : QString();
     const QString h = passe == 1 ? QStringLiteral("33") : QStringLiteral("34");
     const QString exclusao = passe == 1 ? QStringLiteral(" AND (Z.IE NOT IN ('32')) ") : QString();
 
@@ -190,7 +190,7 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
     PreparaTabela(t);
     CriaListaContaContabil();
 
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const std::map<QString, TValue> params = ParametrosBalancete();
     TAguarde aguarde(QStringLiteral("Aguarde\rPode Demorar!"));
     PortaGeracao().RepintaAguarde();
@@ -245,7 +245,7 @@ void TdmGerador2026::MontaListaContaContabil()
 {
     CriaListaContaContabil();
     const std::map<QString, TValue> params = ParametrosBalancete();
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
         for (const QString& sql : SQLBalanceteVerificacao(passe)) {
             SQL(sql, false, ParametrosUsados(sql, params));
@@ -290,8 +290,8 @@ void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
             return;
     }
 
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
-    const bool semEntidade = FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
+    const bool semEntidade = FMes == Regras().UltimaRemessaFinal();
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
     const QString recurso = QStringLiteral("COALESCE(%1.FONINDUSO || %1.FONGRUPO || COALESCE(%1.FONCODIGO, '0000') || "

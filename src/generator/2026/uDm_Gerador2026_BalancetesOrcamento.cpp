@@ -116,7 +116,7 @@ const QString kAgrupamento = QStringLiteral(
 
 QString TdmGerador2026::TextoSQLBalanceteDespesa() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
     // The year's dates are compared with the day of each movement: one timed
     // late on the period's last day is still of the period.
@@ -221,7 +221,7 @@ TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& 
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteDespesa() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const QString sql = TextoSQLBalanceteDespesa();
     const std::map<QString, TValue> params = ParametrosUsados(sql, {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
                                                           {QStringLiteral("INICIO"), TValue(dtini).toDate()},
@@ -259,8 +259,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
 {
     const int p = kPrefixo[nivel - 1];
     const QString mascara = QLatin1String(kMascara[nivel - 1]);
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
-    const bool todas = FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
+    const bool todas = FMes == Regras().UltimaRemessaFinal();
     const QString escolhido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
     auto prefixo = [&](const QString& codigo) { return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2)").arg(codigo).arg(p); };
     auto entidade = [&](const char* tabela) {
@@ -415,7 +415,7 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteReceita() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const std::map<QString, TValue> todos{{QStringLiteral("EMPRESA"), EntidadeParam()},
                                           {QStringLiteral("ORGAO"), EmpresaReceita},
                                           {QStringLiteral("UNIDADE"), UnidadeReceita},

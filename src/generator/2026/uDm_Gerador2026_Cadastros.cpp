@@ -277,7 +277,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLCredor() const
     std::map<QString, TValue> params{{QStringLiteral("ANTERIOR"), qint64(exercicio - 1)}};
     QString sql;
     bool filtro = true;
-    if (FMes.toInt() <= 12) {
+    if (!Regras().RemessaFinal(FMes)) {
         sql = colunas + QStringLiteral("C.EXTRA = 'N' AND EXTRACT(MONTH FROM B.DATAE) = :MES") + filtroA +
               QStringLiteral(" UNION ") + colunas +
               QStringLiteral("C.EXTRA = 'S' AND EXTRACT(YEAR FROM B.DATAE) <= :ANTERIOR") + filtroA;

@@ -44,7 +44,7 @@ std::span<const TColunaArquivo> ColunasMovimentoContabil()
 bool TdmGerador2026::renumeraLancamentos()
 {
     TFDConnection& cnx = dm.Conexao;
-    const bool encerramento = FMes == QLatin1String("13");
+    const bool encerramento = FMes == Regras().PrimeiraRemessaFinal();
     const QDate inicio = TValue(dtini).toDate();
     const QDate fim = TValue(dtfim).toDate();
     const QString filtro = FiltraDB(QString(), QStringLiteral("AND"));
@@ -189,7 +189,7 @@ bool TdmGerador2026::renumeraLancamentos()
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLMovimentoContabil() const
 {
-    const bool encerramento = FMes == QLatin1String("13");
+    const bool encerramento = FMes == Regras().PrimeiraRemessaFinal();
     std::map<QString, TValue> params;
     QString periodo;
     QString tipo;
@@ -205,7 +205,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLMovimentoContabil() const
         tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 ELSE 1 END AS TIPO");
     }
     params[QStringLiteral("MAIORTIPO")] = qint64(encerramento ? 34 : 30);
-    const QString dezembro = FMes == QLatin1String("12") ? kEventosDezembro : QString();
+    const QString dezembro = FMes == Regras().CodigoEncerramento() ? kEventosDezembro : QString();
     auto lado = [&](const char* identificador, const char* coluna) {
         return QStringLiteral("SELECT A.UG AS EMPRESA, E.CGC AS CODUNDGESTORA, A.SEQ_SAGRES AS NUMEROLANCAMENTO, "
                               "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '%1' AS IDENTIFICADOR, "
