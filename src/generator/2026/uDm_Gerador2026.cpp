@@ -219,9 +219,9 @@ const TArquivoPlano kBalancetes[] = {
     ARQ(Credor, "Credor"),
     ARQ(AlteracoesLeis, "AlteracoesLeis", kColunasAlteracoesLeis),
     ARQ(BalanceteDespesa, "BalanceteDespesa", kColunasBalanceteDespesa),
-    ARQ_SEM_SQL(BalanceteVerificacao, "BalanceteVerificacao"),
+    ARQ(BalanceteVerificacao, "BalanceteVerificacao"),
     ARQ(BalanceteReceita, "BalanceteReceita"),
-    ARQ_SEM_SQL(AtivoFinanceiro, "AtivoFinanceiro"),
+    ARQ(AtivoFinanceiro, "AtivoFinanceiro"),
     ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", kColunasAlteracaoDotacao),
 };
 const TArquivoPlano kExecucaoMensal[] = {

@@ -141,11 +141,13 @@ public:
 
     // Balance files.
     void BalanceteVerificacao(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLBalanceteVerificacao() const;
     void BalanceteDespesa(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
     void BalanceteReceita(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteReceita() const;
     void AtivoFinanceiro(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLAtivoFinanceiro() const;
     // The main query of the expense balance for the run's period.
     QString TextoSQLBalanceteDespesa() const;
     // The updated appropriation of one budget line up to the end of the
@@ -196,6 +198,8 @@ private:
     // of pass 1, or of pass 2 at the year end, and the values they take.
     QStringList SQLBalanceteVerificacao(int passe) const;
     std::map<QString, TValue> ParametrosBalancete() const;
+    // The trial balance's queries of one pass with their values.
+    std::vector<TConsultaArquivo> ConsultasBalancete(int passe) const;
     // The accounts the trial balance would write, into the account list,
     // for a run whose trial balance is not chosen.
     void MontaListaContaContabil();

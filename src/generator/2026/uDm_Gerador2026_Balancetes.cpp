@@ -181,6 +181,24 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
             ate11.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1")};
 }
 
+std::vector<TConsultaArquivo> TdmGerador2026::ConsultasBalancete(int passe) const
+{
+    const std::map<QString, TValue> params = ParametrosBalancete();
+    std::vector<TConsultaArquivo> consultas;
+    for (const QString& sql : SQLBalanceteVerificacao(passe))
+        consultas.push_back({sql, false, ParametrosUsados(sql, params)});
+    return consultas;
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacao() const
+{
+    std::vector<TConsultaArquivo> consultas = ConsultasBalancete(1);
+    if (Regras().RemessaFinal(FMes))
+        for (TConsultaArquivo& c : ConsultasBalancete(2))
+            consultas.push_back(std::move(c));
+    return consultas;
+}
+
 void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
 {
     const QString arq = arquivoDa(etapa);
@@ -191,13 +209,12 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
     CriaListaContaContabil();
 
     const bool anual = Regras().RemessaFinal(FMes);
-    const std::map<QString, TValue> params = ParametrosBalancete();
     TAguarde aguarde(QStringLiteral("Aguarde\rPode Demorar!"));
     PortaGeracao().RepintaAguarde();
     for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
         const QString tipoBalancete = QString::number(passe);
-        for (const QString& sql : SQLBalanceteVerificacao(passe)) {
-            SQL(sql, false, ParametrosUsados(sql, params));
+        for (const TConsultaArquivo& consulta : ConsultasBalancete(passe)) {
+            SQL(consulta);
             for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
                 TSaldos s = leSaldos(qryGeral);
                 if (!s.Zerado()) {
@@ -244,11 +261,10 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
 void TdmGerador2026::MontaListaContaContabil()
 {
     CriaListaContaContabil();
-    const std::map<QString, TValue> params = ParametrosBalancete();
     const bool anual = Regras().RemessaFinal(FMes);
     for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
-        for (const QString& sql : SQLBalanceteVerificacao(passe)) {
-            SQL(sql, false, ParametrosUsados(sql, params));
+        for (const TConsultaArquivo& consulta : ConsultasBalancete(passe)) {
+            SQL(consulta);
             for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
                 if (Cancelado())
                     return;
@@ -274,22 +290,8 @@ std::optional<QString> codigoBancario(const QString& texto, int digitos)
 }
 } // namespace
 
-void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
 {
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TAguarde aguarde(QStringLiteral("Aguarde..."), 99);
-    PortaGeracao().RepintaAguarde();
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-    // Without the trial balance in this run, its accounts are worked out here.
-    if (!CdsBalanceteVerificacaoContaContabil.Active()) {
-        MontaListaContaContabil();
-        if (Cancelado())
-            return;
-    }
-
     const bool anual = Regras().RemessaFinal(FMes);
     const bool semEntidade = FMes == Regras().UltimaRemessaFinal();
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
@@ -406,7 +408,26 @@ void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
         {QStringLiteral("MESANTERIOR"), qint64(MesAtual.toInt() - 1)},
         {QStringLiteral("JANEIRO"), QDate(ExercicioCliente(), 1, 1)},
     };
-    SQL(sql, !semEntidade, ParametrosUsados(sql, todos));
+    return {{sql, !semEntidade, ParametrosUsados(sql, todos)}};
+}
+
+void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TAguarde aguarde(QStringLiteral("Aguarde..."), 99);
+    PortaGeracao().RepintaAguarde();
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    // Without the trial balance in this run, its accounts are worked out here.
+    if (!CdsBalanceteVerificacaoContaContabil.Active()) {
+        MontaListaContaContabil();
+        if (Cancelado())
+            return;
+    }
+
+    SQL(MontaSQLAtivoFinanceiro().front());
     aguarde.Fecha();
 
     const QString correcao = QStringLiteral("Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!");

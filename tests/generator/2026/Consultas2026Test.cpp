@@ -62,7 +62,7 @@ TEST_F(Consultas2026, EveryBuildersQueriesOpenForEveryCode)
         }
     }
     EXPECT_GT(abertas, 300);
-    // The files whose queries depend on one another or on a file, not on the code alone.
-    EXPECT_EQ(semConsulta, (QStringList{QStringLiteral("LoaReceita"), QStringLiteral("MetasFiscaisAnexoI"),
-                                        QStringLiteral("BalanceteVerificacao"), QStringLiteral("AtivoFinanceiro")}));
+    // The fiscal goals read a file, not a query; the budgeted revenue's
+    // deduction term is still built inside its builder.
+    EXPECT_EQ(semConsulta, (QStringList{QStringLiteral("LoaReceita"), QStringLiteral("MetasFiscaisAnexoI")}));
 }
