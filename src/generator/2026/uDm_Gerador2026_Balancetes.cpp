@@ -1,7 +1,7 @@
 // The trial balance and the financial assets by bank account and resource.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "GeracaoPorta.h"
 #include "Funcoes.h"
@@ -9,31 +9,13 @@
 #include <array>
 #include <optional>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const TField& coluna(const TDataSet& q, const char* nome)
 {
     return q.FieldByName(QString::fromLatin1(nome));
 }
-
-// The wait window of a long query, closed on every way out of the builder.
-class TAguarde {
-public:
-    TAguarde(const QString& texto, int tag = 0) { PortaGeracao().MostraAguarde(texto, tag); }
-    ~TAguarde() { Fecha(); }
-    TAguarde(const TAguarde&) = delete;
-    TAguarde& operator=(const TAguarde&) = delete;
-    void Fecha()
-    {
-        if (m_aberta)
-            PortaGeracao().FechaAguarde();
-        m_aberta = false;
-    }
-
-private:
-    bool m_aberta = true;
-};
 
 // One row of a trial-balance statement, its balances netted: a side's sum
 // over the other's gives the difference on that side and zero on the other.

@@ -1,12 +1,12 @@
 // The budget-execution balances of the expense and of the revenue.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "BaseDados.h"
 #include "Ret.h"
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 

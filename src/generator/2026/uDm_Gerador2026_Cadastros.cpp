@@ -2,7 +2,7 @@
 // creditors of the period and the departments that hold fixed assets.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "BaseDados.h"
 #include "EChkCNPJ.h"
@@ -12,7 +12,7 @@
 #include <QDate>
 #include <QSet>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 

@@ -2,11 +2,11 @@
 // the initial appropriations.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "Ret.h"
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const QString kSemRecurso = QStringLiteral("15000000000000");

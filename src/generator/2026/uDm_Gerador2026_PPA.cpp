@@ -3,12 +3,12 @@
 // goals and indicators achieved.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "BaseDados.h"
 #include "Ret.h"
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const TField& coluna(const TDataSet& q, const char* nome)

@@ -2,13 +2,13 @@
 // and kind of asset.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "Ret.h"
 
 #include <QDate>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const TField& coluna(const TDataSet& q, const char* nome)

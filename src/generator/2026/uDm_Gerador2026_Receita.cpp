@@ -2,7 +2,7 @@
 // transfers.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 #include "Movimentos2026.h"
 
 #include "BaseDados.h"
@@ -11,7 +11,7 @@
 
 #include <QDate>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 using C = TColunaArquivo;
