@@ -26,7 +26,8 @@
 //     era's rows and overrides only the MontaSQL functions and query pieces
 //     its texts change.
 //   - Pre-check differences go in the TGeradorEra hooks (ConfereDiario,
-//     VerificaPeriodo) or as overrides of the shared steps.
+//     VerificaPeriodo); a shared step whose text an era changes becomes a
+//     hook of its own the same way, never a copy.
 //   - Partition conditions and joins are written through FiltraDB and
 //     MesmoDB, never by hand, so the same text runs on a partitioned database
 //     and on an older one.
