@@ -530,80 +530,56 @@ constexpr F kAtivoFinanceiro[] = {
     {.element = "saldoFonteFinal", .width = 15},
 };
 
-// Each layout row names the member that holds its table.
-struct TTabelaAcp {
-    TTabelaLayout layout;
-    TClientDataSet TACP2026::*membro;
-};
-
-const TTabelaAcp kTabelas[] = {
-    {{.table = "Orgao", .file = "Orgao.xml", .fields = kOrgao}, &TACP2026::Orgao},
-    {{.table = "Funcao", .file = "Funcao.xml", .fields = kFuncao}, &TACP2026::Funcao},
-    {{.table = "SubFuncao", .file = "SubFuncao.xml", .fields = kSubFuncao}, &TACP2026::SubFuncao},
-    {{.table = "Programa", .file = "Programa.xml", .fields = kPrograma}, &TACP2026::Programa},
-    {{.table = "Projativ", .file = "AcaoOrcamentaria.xml", .fields = kProjativ}, &TACP2026::Projativ},
-    {{.table = "Unidade", .file = "UnidadeOrcamentaria.xml", .fields = kUnidade}, &TACP2026::Unidade},
-    {{.table = "RubricaDespesa", .file = "RubricaDespesa.xml", .fields = kRubricaDespesa}, &TACP2026::RubricaDespesa},
-    {{.table = "InfoRemessa2025", .file = "InfoRemessa.xml", .fields = kInfoRemessa2025}, &TACP2026::InfoRemessa2025},
-    {{.table = "ContaReceita", .file = "ContaReceitaOrcamentaria.xml", .fields = kContaReceita}, &TACP2026::ContaReceita},
-    {{.table = "RecursoVinculado", .file = "RecursoVinculado.xml", .fields = kRecursoVinculado}, &TACP2026::RecursoVinculado},
-    {{.table = "Credor", .file = "Credor.xml", .fields = kCredor}, &TACP2026::Credor},
-    {{.table = "Departamento", .file = "Departamento.xml", .fields = kDepartamento}, &TACP2026::Departamento},
-    {{.table = "LeisOrcamentarias", .file = "LeiOrcamentaria.xml", .fields = kLeisOrcamentarias}, &TACP2026::LeisOrcamentarias},
-    {{.table = "LoaReceita", .file = "LoaReceita.xml", .fields = kLoaReceita}, &TACP2026::LoaReceita},
-    {{.table = "LoaDespesa", .file = "LoaDespesa.xml", .fields = kLoaDespesa}, &TACP2026::LoaDespesa},
-    {{.table = "AlteracoesLeis", .file = "AlteracaoLei.xml", .fields = kAlteracoesLeis}, &TACP2026::AlteracoesLeis},
-    {{.table = "AlteracaoDotacao", .file = "AlteracaoOrcamentaria.xml", .fields = kAlteracaoDotacao}, &TACP2026::AlteracaoDotacao},
-    {{.table = "PPA", .file = "Ppa.xml", .fields = kPPA}, &TACP2026::PPA},
-    {{.table = "ObjetivoPPA", .file = "ObjetivoPPA.xml", .fields = kObjetivoPPA}, &TACP2026::ObjetivoPPA},
-    {{.table = "IndicadorPrevistoPPA", .file = "IndicadorPrevistoPPA.xml", .fields = kIndicadorPrevistoPPA}, &TACP2026::IndicadorPrevistoPPA},
-    {{.table = "IndicadorAlcancadoPPA", .file = "IndicadorAlcancadoPPA.xml", .fields = kIndicadorAlcancadoPPA}, &TACP2026::IndicadorAlcancadoPPA},
-    {{.table = "MetasAlcancadasPPA", .file = "MetasAlcancadasPPA.xml", .fields = kMetasAlcancadasPPA}, &TACP2026::MetasAlcancadasPPA},
-    {{.table = "MetasFiscaisAnexoI", .file = "MetaFiscalAnexoI.xml", .fields = kMetasFiscaisAnexoI}, &TACP2026::MetasFiscaisAnexoI},
-    {{.table = "Convenio", .file = "Convenio.xml", .fields = kConvenio}, &TACP2026::Convenio},
-    {{.table = "DividaConsolidada", .file = "DividaConsolidada.xml", .fields = kDividaConsolidada}, &TACP2026::DividaConsolidada},
-    {{.table = "Precatorio", .file = "Precatorio.xml", .fields = kPrecatorio}, &TACP2026::Precatorio},
-    {{.table = "BemAtivoImobilizado2023", .file = "BemAtivoImobilizado.xml", .fields = kBemAtivoImobilizado2023}, &TACP2026::BemAtivoImobilizado2023},
-    {{.table = "Empenhos", .file = "Empenho.xml", .fields = kEmpenhos}, &TACP2026::Empenhos},
-    {{.table = "Liquidacao", .file = "Liquidacao.xml", .fields = kLiquidacao}, &TACP2026::Liquidacao},
-    {{.table = "ComprovanteLiquidacao", .file = "ComprovanteLiquidacao.xml", .fields = kComprovanteLiquidacao}, &TACP2026::ComprovanteLiquidacao},
-    {{.table = "Pagamento", .file = "Pagamento.xml", .fields = kPagamento}, &TACP2026::Pagamento},
-    {{.table = "DepositoPagamento", .file = "DepositoPagamento.xml", .fields = kDepositoPagamento}, &TACP2026::DepositoPagamento},
-    {{.table = "PagamentoFinanceiro", .file = "PagamentoFinanceiro.xml", .fields = kPagamentoFinanceiro}, &TACP2026::PagamentoFinanceiro},
-    {{.table = "Receita", .file = "Receita.xml", .fields = kReceita}, &TACP2026::Receita},
-    {{.table = "ReceitaCache", .file = nullptr, .fields = kReceitaCache}, &TACP2026::ReceitaCache},
-    {{.table = "RecDespExtraOrcamentarias", .file = "ReceitaDespesaExtraOrcamentaria.xml", .fields = kRecDespExtraOrcamentarias}, &TACP2026::RecDespExtraOrcamentarias},
-    {{.table = "Transferencias", .file = "Transferencia.xml", .fields = kTransferencias}, &TACP2026::Transferencias},
-    {{.table = "MovimentoContabil", .file = "MovimentoContabil.xml", .fields = kMovimentoContabil}, &TACP2026::MovimentoContabil},
-    {{.table = "BalanceteVerificacao", .file = "BalanceteVerificacao.xml", .fields = kBalanceteVerificacao}, &TACP2026::BalanceteVerificacao},
-    {{.table = "BalanceteDespesa", .file = "BalanceteDespesa.xml", .fields = kBalanceteDespesa}, &TACP2026::BalanceteDespesa},
-    {{.table = "BalanceteReceita", .file = "BalanceteReceita.xml", .fields = kBalanceteReceita}, &TACP2026::BalanceteReceita},
-    {{.table = "AtivoFinanceiro", .file = "AtivoFinanceiro.xml", .fields = kAtivoFinanceiro}, &TACP2026::AtivoFinanceiro},
+const TTabelaLayout kTabelas[] = {
+    {.table = "Orgao", .file = "Orgao.xml", .fields = kOrgao},
+    {.table = "Funcao", .file = "Funcao.xml", .fields = kFuncao},
+    {.table = "SubFuncao", .file = "SubFuncao.xml", .fields = kSubFuncao},
+    {.table = "Programa", .file = "Programa.xml", .fields = kPrograma},
+    {.table = "Projativ", .file = "AcaoOrcamentaria.xml", .fields = kProjativ},
+    {.table = "Unidade", .file = "UnidadeOrcamentaria.xml", .fields = kUnidade},
+    {.table = "RubricaDespesa", .file = "RubricaDespesa.xml", .fields = kRubricaDespesa},
+    {.table = "InfoRemessa2025", .file = "InfoRemessa.xml", .fields = kInfoRemessa2025},
+    {.table = "ContaReceita", .file = "ContaReceitaOrcamentaria.xml", .fields = kContaReceita},
+    {.table = "RecursoVinculado", .file = "RecursoVinculado.xml", .fields = kRecursoVinculado},
+    {.table = "Credor", .file = "Credor.xml", .fields = kCredor},
+    {.table = "Departamento", .file = "Departamento.xml", .fields = kDepartamento},
+    {.table = "LeisOrcamentarias", .file = "LeiOrcamentaria.xml", .fields = kLeisOrcamentarias},
+    {.table = "LoaReceita", .file = "LoaReceita.xml", .fields = kLoaReceita},
+    {.table = "LoaDespesa", .file = "LoaDespesa.xml", .fields = kLoaDespesa},
+    {.table = "AlteracoesLeis", .file = "AlteracaoLei.xml", .fields = kAlteracoesLeis},
+    {.table = "AlteracaoDotacao", .file = "AlteracaoOrcamentaria.xml", .fields = kAlteracaoDotacao},
+    {.table = "PPA", .file = "Ppa.xml", .fields = kPPA},
+    {.table = "ObjetivoPPA", .file = "ObjetivoPPA.xml", .fields = kObjetivoPPA},
+    {.table = "IndicadorPrevistoPPA", .file = "IndicadorPrevistoPPA.xml", .fields = kIndicadorPrevistoPPA},
+    {.table = "IndicadorAlcancadoPPA", .file = "IndicadorAlcancadoPPA.xml", .fields = kIndicadorAlcancadoPPA},
+    {.table = "MetasAlcancadasPPA", .file = "MetasAlcancadasPPA.xml", .fields = kMetasAlcancadasPPA},
+    {.table = "MetasFiscaisAnexoI", .file = "MetaFiscalAnexoI.xml", .fields = kMetasFiscaisAnexoI},
+    {.table = "Convenio", .file = "Convenio.xml", .fields = kConvenio},
+    {.table = "DividaConsolidada", .file = "DividaConsolidada.xml", .fields = kDividaConsolidada},
+    {.table = "Precatorio", .file = "Precatorio.xml", .fields = kPrecatorio},
+    {.table = "BemAtivoImobilizado2023", .file = "BemAtivoImobilizado.xml", .fields = kBemAtivoImobilizado2023},
+    {.table = "Empenhos", .file = "Empenho.xml", .fields = kEmpenhos},
+    {.table = "Liquidacao", .file = "Liquidacao.xml", .fields = kLiquidacao},
+    {.table = "ComprovanteLiquidacao", .file = "ComprovanteLiquidacao.xml", .fields = kComprovanteLiquidacao},
+    {.table = "Pagamento", .file = "Pagamento.xml", .fields = kPagamento},
+    {.table = "DepositoPagamento", .file = "DepositoPagamento.xml", .fields = kDepositoPagamento},
+    {.table = "PagamentoFinanceiro", .file = "PagamentoFinanceiro.xml", .fields = kPagamentoFinanceiro},
+    {.table = "Receita", .file = "Receita.xml", .fields = kReceita},
+    {.table = "ReceitaCache", .file = nullptr, .fields = kReceitaCache},
+    {.table = "RecDespExtraOrcamentarias", .file = "ReceitaDespesaExtraOrcamentaria.xml", .fields = kRecDespExtraOrcamentarias},
+    {.table = "Transferencias", .file = "Transferencia.xml", .fields = kTransferencias},
+    {.table = "MovimentoContabil", .file = "MovimentoContabil.xml", .fields = kMovimentoContabil},
+    {.table = "BalanceteVerificacao", .file = "BalanceteVerificacao.xml", .fields = kBalanceteVerificacao},
+    {.table = "BalanceteDespesa", .file = "BalanceteDespesa.xml", .fields = kBalanceteDespesa},
+    {.table = "BalanceteReceita", .file = "BalanceteReceita.xml", .fields = kBalanceteReceita},
+    {.table = "AtivoFinanceiro", .file = "AtivoFinanceiro.xml", .fields = kAtivoFinanceiro},
 };
 
 } // namespace
 
-TACP2026::TACP2026()
-{
-    for (const TTabelaAcp& t : kTabelas)
-        DeclaraTabela(this->*t.membro, t.layout);
-}
+TACP2026::TACP2026() : TModuloRegistros(kTabelas) {}
 
 std::span<const TTabelaLayout> TACP2026::Layouts()
 {
-    static const std::vector<TTabelaLayout> layouts = [] {
-        std::vector<TTabelaLayout> v;
-        for (const TTabelaAcp& t : kTabelas)
-            v.push_back(t.layout);
-        return v;
-    }();
-    return layouts;
-}
-
-TClientDataSet* TACP2026::Tabela(const QString& nome)
-{
-    for (const TTabelaAcp& t : kTabelas)
-        if (QLatin1String(t.layout.table) == nome)
-            return &(this->*t.membro);
-    return nullptr;
+    return kTabelas;
 }

@@ -1,38 +1,62 @@
 #pragma once
-#include "Intercept.Tclientdataset.h"
-#include "LayoutRegistro.h"
+#include "ModuloRegistros.h"
 
 #include <span>
-#include <vector>
 
 // The record tables of the 2026 layout: one in-memory table per SICAP record
 // type. A field's display label is the element name, the field order is the
-// element order and a text field's size is the element's widest value. The
-// tables are declared (closed, without fields) when the module is made; a
-// builder prepares its table with PreparaTabela when it starts its file.
-class TACP2026 {
+// element order and a text field's size is the element's widest value. Each
+// table is also a member named after it.
+class TACP2026 : public TModuloRegistros {
 public:
     TACP2026();
-    TACP2026(const TACP2026&) = delete;
-    TACP2026& operator=(const TACP2026&) = delete;
 
     QString Name() const { return QStringLiteral("ACP2026"); }
 
     // Every table of the module, in declaration order.
     static std::span<const TTabelaLayout> Layouts();
-    // The table of that name (exact), nullptr when none.
-    TClientDataSet* Tabela(const QString& nome);
 
-    TClientDataSet Orgao, Funcao, SubFuncao, Programa, Projativ, Unidade, RubricaDespesa, InfoRemessa2025;
-    TClientDataSet ContaReceita, RecursoVinculado, Credor, Departamento;
-    TClientDataSet LeisOrcamentarias, LoaReceita, LoaDespesa;
-    TClientDataSet AlteracoesLeis, AlteracaoDotacao;
-    TClientDataSet PPA, ObjetivoPPA, IndicadorPrevistoPPA, IndicadorAlcancadoPPA, MetasAlcancadasPPA;
-    TClientDataSet MetasFiscaisAnexoI;
-    TClientDataSet Convenio, DividaConsolidada, Precatorio, BemAtivoImobilizado2023;
-    TClientDataSet Empenhos, Liquidacao, ComprovanteLiquidacao;
-    TClientDataSet Pagamento, DepositoPagamento, PagamentoFinanceiro;
-    TClientDataSet Receita, ReceitaCache;
-    TClientDataSet RecDespExtraOrcamentarias, Transferencias;
-    TClientDataSet MovimentoContabil, BalanceteVerificacao, BalanceteDespesa, BalanceteReceita, AtivoFinanceiro;
+    // Each table by its name.
+    TClientDataSet& Orgao = TabelaDeclarada("Orgao");
+    TClientDataSet& Funcao = TabelaDeclarada("Funcao");
+    TClientDataSet& SubFuncao = TabelaDeclarada("SubFuncao");
+    TClientDataSet& Programa = TabelaDeclarada("Programa");
+    TClientDataSet& Projativ = TabelaDeclarada("Projativ");
+    TClientDataSet& Unidade = TabelaDeclarada("Unidade");
+    TClientDataSet& RubricaDespesa = TabelaDeclarada("RubricaDespesa");
+    TClientDataSet& InfoRemessa2025 = TabelaDeclarada("InfoRemessa2025");
+    TClientDataSet& ContaReceita = TabelaDeclarada("ContaReceita");
+    TClientDataSet& RecursoVinculado = TabelaDeclarada("RecursoVinculado");
+    TClientDataSet& Credor = TabelaDeclarada("Credor");
+    TClientDataSet& Departamento = TabelaDeclarada("Departamento");
+    TClientDataSet& LeisOrcamentarias = TabelaDeclarada("LeisOrcamentarias");
+    TClientDataSet& LoaReceita = TabelaDeclarada("LoaReceita");
+    TClientDataSet& LoaDespesa = TabelaDeclarada("LoaDespesa");
+    TClientDataSet& AlteracoesLeis = TabelaDeclarada("AlteracoesLeis");
+    TClientDataSet& AlteracaoDotacao = TabelaDeclarada("AlteracaoDotacao");
+    TClientDataSet& PPA = TabelaDeclarada("PPA");
+    TClientDataSet& ObjetivoPPA = TabelaDeclarada("ObjetivoPPA");
+    TClientDataSet& IndicadorPrevistoPPA = TabelaDeclarada("IndicadorPrevistoPPA");
+    TClientDataSet& IndicadorAlcancadoPPA = TabelaDeclarada("IndicadorAlcancadoPPA");
+    TClientDataSet& MetasAlcancadasPPA = TabelaDeclarada("MetasAlcancadasPPA");
+    TClientDataSet& MetasFiscaisAnexoI = TabelaDeclarada("MetasFiscaisAnexoI");
+    TClientDataSet& Convenio = TabelaDeclarada("Convenio");
+    TClientDataSet& DividaConsolidada = TabelaDeclarada("DividaConsolidada");
+    TClientDataSet& Precatorio = TabelaDeclarada("Precatorio");
+    TClientDataSet& BemAtivoImobilizado2023 = TabelaDeclarada("BemAtivoImobilizado2023");
+    TClientDataSet& Empenhos = TabelaDeclarada("Empenhos");
+    TClientDataSet& Liquidacao = TabelaDeclarada("Liquidacao");
+    TClientDataSet& ComprovanteLiquidacao = TabelaDeclarada("ComprovanteLiquidacao");
+    TClientDataSet& Pagamento = TabelaDeclarada("Pagamento");
+    TClientDataSet& DepositoPagamento = TabelaDeclarada("DepositoPagamento");
+    TClientDataSet& PagamentoFinanceiro = TabelaDeclarada("PagamentoFinanceiro");
+    TClientDataSet& Receita = TabelaDeclarada("Receita");
+    TClientDataSet& ReceitaCache = TabelaDeclarada("ReceitaCache");
+    TClientDataSet& RecDespExtraOrcamentarias = TabelaDeclarada("RecDespExtraOrcamentarias");
+    TClientDataSet& Transferencias = TabelaDeclarada("Transferencias");
+    TClientDataSet& MovimentoContabil = TabelaDeclarada("MovimentoContabil");
+    TClientDataSet& BalanceteVerificacao = TabelaDeclarada("BalanceteVerificacao");
+    TClientDataSet& BalanceteDespesa = TabelaDeclarada("BalanceteDespesa");
+    TClientDataSet& BalanceteReceita = TabelaDeclarada("BalanceteReceita");
+    TClientDataSet& AtivoFinanceiro = TabelaDeclarada("AtivoFinanceiro");
 };

@@ -15,8 +15,6 @@
 
 namespace uDm_Gerador2026 {
 bool FiltraEntidade = false;
-QString EmpresaReceita;
-QString UnidadeReceita;
 } // namespace uDm_Gerador2026
 
 namespace {
@@ -114,58 +112,149 @@ constexpr C kColunasPrecatorio[] = {
     {"inclusoOrcamento", "DOTACAO", "V", 2},
 };
 
-// The builders in call order: the record table of the file, the codes it
-// runs for, the plain columns. A row without a builder belongs to a file
-// this version does not write yet. The first ten are the catalogue files.
-constexpr int kCatalogos = 10;
-
-const TLinhaPlano<G> kPlano[] = {
-    {{"ContaReceita", "ContaReceita", 0, 14}, &G::ContaReceita},
-    {{"Funcao", "Funcao", 0, 14, kColunasFuncao}, &G::Funcao},
-    {{"InfoRemessa", "InfoRemessa2025", 0, 14}, &G::InfoRemessa},
-    {{"Orgao", "Orgao", 0, 14, kColunasOrgao}, &G::Orgao},
-    {{"Programa", "Programa", 0, 14, kColunasPrograma}, &G::Programa},
-    {{"AcaoOrcamentaria", "Projativ", 0, 14, kColunasAcao}, &G::AcaoOrcamentaria},
-    {{"RecursoVinculado", "RecursoVinculado", 0, 14}, &G::RecursoVinculado},
-    {{"RubricaDespesa", "RubricaDespesa", 0, 14, kColunasRubrica}, &G::RubricaDespesa},
-    {{"SubFuncao", "SubFuncao", 0, 14, kColunasSubFuncao}, &G::SubFuncao},
-    {{"Unidade", "Unidade", 0, 14, kColunasUnidade}, &G::Unidade},
-    {{"LeisOrcamentarias", "LeisOrcamentarias", 0, 0}, &G::LeisOrcamentarias},
-    {{"LoaReceita", "LoaReceita", 0, 0}, &G::LoaReceita},
-    {{"LOADespesa", "LoaDespesa", 0, 0, kColunasLoaDespesa}, &G::LOADespesa},
-    {{"MetasFiscaisAnexoI", "MetasFiscaisAnexoI", 0, 0}, &G::MetasFiscaisAnexoI},
-    {{"PPA", "PPA", 0, 0}, &G::PPA},
-    {{"ObjetivoPPA", "ObjetivoPPA", 0, 0, kColunasObjetivoPPA}, &G::ObjetivoPPA},
-    {{"IndicadorPrevistoPPA", "IndicadorPrevistoPPA", 0, 0, kColunasIndicadorPrevistoPPA}, &G::IndicadorPrevistoPPA},
-    {{"MovimentoContabil", "MovimentoContabil", 1, 13, Movimentos2026::ColunasMovimentoContabil()}, &G::MovimentoContabil},
-    {{"Convenio", "Convenio", 1, 13, kColunasConvenio}, &G::Convenio},
-    {{"DividaConsolidada", "DividaConsolidada", 1, 13, kColunasDividaConsolidada}, &G::DividaConsolidada},
-    {{"Precatorio", "Precatorio", 1, 13, kColunasPrecatorio}, &G::Precatorio},
-    {{"Credor", "Credor", 1, 14}, &G::Credor},
-    {{"AlteracoesLeis", "AlteracoesLeis", 1, 14}, &G::AlteracoesLeis},
-    {{"BalanceteDespesa", "BalanceteDespesa", 1, 14}, &G::BalanceteDespesa},
-    {{"BalanceteVerificacao", "BalanceteVerificacao", 1, 14}, &G::BalanceteVerificacao},
-    {{"BalanceteReceita", "BalanceteReceita", 1, 14}, &G::BalanceteReceita},
-    {{"AtivoFinanceiro", "AtivoFinanceiro", 1, 14}, &G::AtivoFinanceiro},
-    {{"DecretoAlteracaoOrcamentaria", "AlteracaoDotacao", 1, 14}, &G::DecretoAlteracaoOrcamentaria},
-    {{"RecDespExtraOrcamentarias", "RecDespExtraOrcamentarias", 1, 12, Movimentos2026::ColunasRecDespExtraOrcamentarias()},
-     &G::RecDespExtraOrcamentarias},
-    {{"Transferencias", "Transferencias", 1, 12, Movimentos2026::ColunasTransferencias()}, &G::Transferencias},
-    {{"Receita", "Receita", 1, 12}, &G::Receita},
-    {{"Empenhos", "Empenhos", 1, 12, Despesa2026::kColunasEmpenho}, &G::Empenhos},
-    {{"Liquidacao", "Liquidacao", 1, 12, Despesa2026::kColunasLiquidacao}, &G::Liquidacao},
-    {{"ComprovanteLiquidacao", "ComprovanteLiquidacao", 1, 12, Despesa2026::kColunasComprovanteLiquidacao}, &G::ComprovanteLiquidacao},
-    {{"Pagamento", "Pagamento", 1, 12, Despesa2026::kColunasPagamento}, &G::Pagamento},
-    {{"DepositoPagamento", "DepositoPagamento", 1, 12, Despesa2026::kColunasDepositoPagamento}, &G::DepositoPagamento},
-    {{"PagamentoFinanceiro", "PagamentoFinanceiro", 1, 12, Despesa2026::kColunasPagamentoFinanceiro}, &G::PagamentoFinanceiro},
-    {{"Departamento", "Departamento", 13, 14, kColunasDepartamento}, &G::Departamento},
-    {{"BemAtivoImobilizado2023", "BemAtivoImobilizado2023", 13, 14}, &G::BemAtivoImobilizado2023},
-    {{"MetasAlcancadasPPA", "MetasAlcancadasPPA", 13, 14, kColunasMetasAlcancadasPPA}, &G::MetasAlcancadasPPA},
-    {{"IndicadorAlcancadoPPA", "IndicadorAlcancadoPPA", 14, 14}, &G::IndicadorAlcancadoPPA},
+// Budget changes and the expense balance.
+constexpr C kColunasAlteracoesLeis[] = {
+    {"numeroLeiAlteracao", "NUMLEIALTERACAO", "S", 20},
+    {"dataPublicacaoLeiAlteracao", "DATAPUBLEIALTERACAO", "D", 10},
+    {"lei", "LEI", "S", 2},
+    {"percentualCreditoAdicional", "AUTPERC", "V", 2},
+};
+constexpr C kColunasAlteracaoDotacao[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
+    {"idFuncao", "CODFUNCAO", "S", 2},
+    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
+    {"idPrograma", "CODPROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
+    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
+    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
+    {"numeroDocumento", "NUMDOCUMENTO", "S", 5},
+    {"dataDocumento", "DATADOCUMENTO", "D", 10},
+    {"dataAlteracao", "DATAALTERACAO", "D", 10},
+    {"numeroAlteracao", "NUMALTERACAO", "S", 5},
+    {"tipoAlteracao", "TIPOALTERACAO", "S", 2},
+    {"valorAlteracao", "VALORALTERACAO", "V", 2},
+    {"sinal", "SINAL", "S", 1},
+};
+// Every field of the expense balance but the updated appropriation, which
+// its own query gives.
+constexpr C kColunasBalanceteDespesa[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
+    {"idFuncao", "CODFUNCAO", "S", 2},
+    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
+    {"idPrograma", "CODPROGRAMA", "S", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
+    // The classification and nine zeros, of which the court takes 16 characters.
+    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
+    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
+    {"dotacaoInicial", "DOTACAOINICIAL", "V", 2},
+    {"atualizacaoMonetaria", "ATUALIZACAOMONETARIA", "V", 2},
+    {"creditoSuplementarReducaoDotacao", "CSUPLREDDOTACAO", "V", 2},
+    {"creditoSuplementarSuperavitFinanceiro", "CSUPLSUPEFINANCEIRO", "V", 2},
+    {"creditoSuplementarExcessoArrecadacao", "CSUPLEXCARRECADACAO", "V", 2},
+    {"creditoSuplementarOperacaoCredito", "CSUPLOPECREDITO", "V", 2},
+    {"creditoEspecialReducaoDotacao", "CESPREDDOTACAO", "V", 2},
+    {"creditoEspecialSuperavitFinanceiro", "CESPSUPEFINANCEIRO", "V", 2},
+    {"creditoEspecialExcessoArrecadacao", "CESPEXCARRECADACAO", "V", 2},
+    {"creditoEspecialOperacaoCredito", "CESPOPECREDITO", "V", 2},
+    {"creditoExtraordinario", "CEXTRAORDINARIO", "V", 2},
+    {"creditoExtraordinarioSuperavitFinanceiro", "CEXTRASUPEFINANCEIRO", "V", 2},
+    {"creditoExtraordinarioExcessoArrecadacao", "CEXTRAEXCESSOARRECADACAO", "V", 2},
+    {"creditoExtraordinarioAnulacaoDotacao", "CEXTRAREDDOTACAO", "V", 2},
+    {"creditoExtraordinarioOperacaoCredito", "CEXTRAOPECREDITO", "V", 2},
+    {"reducaoDotacaoOrcamentaria", "REDDOTORCAMENTARIA", "V", 2},
+    {"suplementaRecursoVinculado", "SUPLRECVINCULADO", "V", 2},
+    {"reducaoRecursoVinculado", "REDRECVINCULADO", "V", 2},
+    {"cronogramaDesenvolvimentoMensal1", "CRONODESENMENSAL1", "V", 2},
+    {"cronogramaDesenvolvimentoMensal2", "CRONODESENMENSAL2", "V", 2},
+    {"valorEmpenhado", "VALOREMPENHADO", "V", 2},
+    {"valorLiquidado", "VALORLIQUIDADO", "V", 2},
+    {"valorPago", "VALORPAGO", "V", 2},
+    {"valorLimitadoLrf", "VALORLIMITADOLRF", "V", 2},
+    {"valorRecomposicaoDotacaoLrf", "VALORRECLRF", "V", 2},
+    {"valorPrevistoRealizadoTerminoExercicioLrf", "VALORPREVLRF", "V", 2},
+    {"aumentoMovimentoOrcamentoQdd", "AUMMOVORCAMENTOQDD", "V", 2},
+    {"reducaoMovimentoOrcamentoQdd", "REDMOVORCAMENTOQDD", "V", 2},
 };
 
-const QString kContaErrada = QStringLiteral("111110210000000000");
-const QString kContaCerta = QStringLiteral("11111021000000000");
+// The builders in call order, group by group: the codes each group runs for,
+// and for each file its record table, its builder, its plain columns and its
+// queries (MontaSQL + the builder's name). The label changes after the
+// catalogue files.
+#define ARQ(metodo, tabela, ...)                                                                                        \
+    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__),                            \
+     MontaSQL(&G::MontaSQL##metodo)}
+// A file whose builder reads no query of its own, or several that depend on one another.
+#define ARQ_SEM_SQL(metodo, tabela, ...)                                                                                \
+    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
+const TArquivoPlano kCatalogo[] = {
+    ARQ(ContaReceita, "ContaReceita"),
+    ARQ(Funcao, "Funcao", kColunasFuncao),
+    ARQ(InfoRemessa, "InfoRemessa2025"),
+    ARQ(Orgao, "Orgao", kColunasOrgao),
+    ARQ(Programa, "Programa", kColunasPrograma),
+    ARQ(AcaoOrcamentaria, "Projativ", kColunasAcao),
+    ARQ(RecursoVinculado, "RecursoVinculado"),
+    ARQ(RubricaDespesa, "RubricaDespesa", kColunasRubrica),
+    ARQ(SubFuncao, "SubFuncao", kColunasSubFuncao),
+    ARQ(Unidade, "Unidade", kColunasUnidade),
+};
+const TArquivoPlano kOrcamento[] = {
+    ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
+    ARQ_SEM_SQL(LoaReceita, "LoaReceita"),
+    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
+    ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
+    ARQ(PPA, "PPA"),
+    ARQ(ObjetivoPPA, "ObjetivoPPA", kColunasObjetivoPPA),
+    ARQ(IndicadorPrevistoPPA, "IndicadorPrevistoPPA", kColunasIndicadorPrevistoPPA),
+};
+const TArquivoPlano kDiarioERegistros[] = {
+    ARQ(MovimentoContabil, "MovimentoContabil", Movimentos2026::ColunasMovimentoContabil()),
+    ARQ(Convenio, "Convenio", kColunasConvenio),
+    ARQ(DividaConsolidada, "DividaConsolidada", kColunasDividaConsolidada),
+    ARQ(Precatorio, "Precatorio", kColunasPrecatorio),
+};
+const TArquivoPlano kBalancetes[] = {
+    ARQ(Credor, "Credor"),
+    ARQ(AlteracoesLeis, "AlteracoesLeis", kColunasAlteracoesLeis),
+    ARQ(BalanceteDespesa, "BalanceteDespesa", kColunasBalanceteDespesa),
+    ARQ(BalanceteVerificacao, "BalanceteVerificacao"),
+    ARQ(BalanceteReceita, "BalanceteReceita"),
+    ARQ(AtivoFinanceiro, "AtivoFinanceiro"),
+    ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", kColunasAlteracaoDotacao),
+};
+const TArquivoPlano kExecucaoMensal[] = {
+    ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
+    ARQ(Transferencias, "Transferencias", Movimentos2026::ColunasTransferencias()),
+    ARQ(Receita, "Receita"),
+    ARQ(Empenhos, "Empenhos", Despesa2026::kColunasEmpenho),
+    ARQ(Liquidacao, "Liquidacao", Despesa2026::kColunasLiquidacao),
+    ARQ(ComprovanteLiquidacao, "ComprovanteLiquidacao", Despesa2026::kColunasComprovanteLiquidacao),
+    ARQ(Pagamento, "Pagamento", Despesa2026::kColunasPagamento),
+    ARQ(DepositoPagamento, "DepositoPagamento", Despesa2026::kColunasDepositoPagamento),
+    ARQ(PagamentoFinanceiro, "PagamentoFinanceiro", Despesa2026::kColunasPagamentoFinanceiro),
+};
+const TArquivoPlano kFimDeAno[] = {
+    ARQ(Departamento, "Departamento", kColunasDepartamento),
+    ARQ(BemAtivoImobilizado2023, "BemAtivoImobilizado2023"),
+    ARQ(MetasAlcancadasPPA, "MetasAlcancadasPPA", kColunasMetasAlcancadasPPA),
+};
+const TArquivoPlano kUltimaRemessa[] = {
+    ARQ(IndicadorAlcancadoPPA, "IndicadorAlcancadoPPA"),
+};
+#undef ARQ
+#undef ARQ_SEM_SQL
+
+const TGrupoPlano kPlano[] = {
+    {.codigos = TCodigos::Faixa(0, 14), .mudaTipo = true, .arquivos = kCatalogo},
+    {.codigos = {0}, .arquivos = kOrcamento},
+    {.codigos = TCodigos::Faixa(1, 13), .arquivos = kDiarioERegistros},
+    {.codigos = TCodigos::Faixa(1, 14), .arquivos = kBalancetes},
+    {.codigos = TCodigos::Faixa(1, 12), .arquivos = kExecucaoMensal},
+    {.codigos = {13, 14}, .arquivos = kFimDeAno},
+    {.codigos = {14}, .arquivos = kUltimaRemessa},
+};
 } // namespace
 
 IDmGerador* TdmGerador2026::New()
@@ -175,76 +264,33 @@ IDmGerador* TdmGerador2026::New()
     return new TdmGerador2026(*DM);
 }
 
-TdmGerador2026::TdmGerador2026(TDM& dm_)
-    : TGeradorClassificacao(dm_, TPeriodicidade::Mensal()), qryEntidade(&dm_.Conexao, QStringLiteral("qryEntidade")),
-      qryErro_Vin(&dm_.Conexao, QStringLiteral("qryErro_Vin")), qryREC_ERRO(&dm_.Conexao, QStringLiteral("qryREC_ERRO"))
+TdmGerador2026::TdmGerador2026(TDM& dm_) : TdmGerador2026(dm_, RegrasEra(QStringLiteral("2026"))) {}
+
+TdmGerador2026::TdmGerador2026(TDM& dm_, const TRegrasEra& regras) : TGeradorEra(dm_, regras)
 {
-    for (TFDQuery* q : {&qryEntidade, &qryErro_Vin, &qryREC_ERRO})
-        q->SetCachedUpdates(true);
     cdstemp.AddField(QStringLiteral("codigo"), TFieldType::ftString);
 }
 
 TdmGerador2026::~TdmGerador2026() = default;
 
-std::span<const TLinhaPlano<TdmGerador2026>> TdmGerador2026::LinhasPlano()
+std::span<const TGrupoPlano> TdmGerador2026::GruposPlano()
 {
     return kPlano;
 }
 
-std::vector<TEtapaPlano> TdmGerador2026::EtapasPlano()
+std::span<const TGrupoPlano> TdmGerador2026::Grupos() const
 {
-    std::vector<TEtapaPlano> etapas;
-    for (const TLinhaPlano<G>& linha : kPlano)
-        etapas.push_back(linha.etapa);
-    return etapas;
+    return kPlano;
 }
 
-std::vector<TEtapaGeracao> TdmGerador2026::Plano()
+std::span<const TTabelaLayout> TdmGerador2026::Tabelas() const
 {
-    std::vector<TEtapaGeracao> plano;
-    int indice = 0;
-    for (const TLinhaPlano<G>& linha : kPlano) {
-        TEtapaGeracao etapa;
-        etapa.metodo = QString::fromLatin1(linha.etapa.metodo);
-        etapa.arquivo = arquivoDa(linha.etapa);
-        etapa.codigoDe = linha.etapa.de;
-        etapa.codigoAte = linha.etapa.ate;
-        etapa.catalogo = indice++ < kCatalogos;
-        if (linha.construtor)
-            etapa.construtor = [this, c = linha.construtor] { (this->*c)(); };
-        plano.push_back(std::move(etapa));
-    }
-    return plano;
+    return TACP2026::Layouts();
 }
 
-const TEtapaPlano& TdmGerador2026::etapaDe(Construtor construtor)
+TClientDataSet* TdmGerador2026::TabelaRegistros(const QString& tabela)
 {
-    for (const TLinhaPlano<G>& linha : kPlano)
-        if (linha.construtor == construtor)
-            return linha.etapa;
-    throw EProgrammingError(QStringLiteral("A builder of the 2026 layout has no plan row"));
-}
-
-QString TdmGerador2026::arquivoDa(const TEtapaPlano& etapa)
-{
-    const TTabelaLayout* layout = LayoutDaTabela(TACP2026::Layouts(), etapa.tabela);
-    if (!layout || !layout->file)
-        throw EProgrammingError(QStringLiteral("Plan row %1 has no file in the layout").arg(QLatin1String(etapa.metodo)));
-    return QString::fromLatin1(layout->file);
-}
-
-TClientDataSet& TdmGerador2026::tabelaDa(const TEtapaPlano& etapa)
-{
-    TClientDataSet* tabela = Acp ? Acp->Tabela(QLatin1String(etapa.tabela)) : nullptr;
-    if (!tabela)
-        throw EProgrammingError(QStringLiteral("Plan row %1 has no record table").arg(QLatin1String(etapa.metodo)));
-    return *tabela;
-}
-
-void TdmGerador2026::geraArquivo(Construtor construtor, const TConsultaArquivo& consulta, const TMontaLinha& linha)
-{
-    const TEtapaPlano& etapa = etapaDe(construtor);
-    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), consulta, etapa.colunas, linha);
+    return Acp ? Acp->Tabela(tabela) : nullptr;
 }
 
 const TEraLayout& TdmGerador2026::Layout() const
@@ -254,7 +300,7 @@ const TEraLayout& TdmGerador2026::Layout() const
 
 void TdmGerador2026::IniciaArquivos()
 {
-    uDm_Gerador2026::FiltraEntidade = FMes != QLatin1String("14");
+    uDm_Gerador2026::FiltraEntidade = FMes != Regras().UltimaRemessaFinal();
     LeModoNumeracao();
     // The trial balance's account list belongs to one run.
     FechaListaContaContabil();
@@ -266,218 +312,4 @@ void TdmGerador2026::EncerraArquivos()
     // Also when the run was cancelled before the financial assets closed it.
     FechaListaContaContabil();
     Acp.reset();
-}
-
-// ------------------------------------------------------------- pre-checks
-
-bool TdmGerador2026::VerificacoesIniciais()
-{
-    if (!verificaPlanoContas() || !verificaOrgaoUnidadeReceita())
-        return false;
-    acertaNiveisPlano();
-    if (!verificaArquivoAuxiliar())
-        return false;
-    if (FMes != QLatin1String("00"))
-        avisaPagamentosSemEmpenho();
-    if (!verificaVinculos() || !verificaReceitasNivel11())
-        return false;
-    ACERTA_ERRO();
-    // The repair may have just given the 18-digit account its 17-digit code
-    // while its levels still carry 18 digits; cut them now, so this run's
-    // trial balance finds the account at its own level, not only the next run's.
-    acertaNiveisPlano();
-    return true;
-}
-
-bool TdmGerador2026::verificaPlanoContas()
-{
-    TFDQuery& aux = dm.CdsAux;
-    aux.Close();
-    aux.Open(QStringLiteral("SELECT COUNT(*) AS QTD FROM CONPLA_TCE WHERE BALCO = '11214710000000000'"));
-    const qint64 quantidade = aux.Fields(0).AsLargeInt();
-    aux.Close();
-    aux.Open(QStringLiteral("SELECT TIPO FROM CONPLA_TCE WHERE BALCO LIKE '43391090000000000'"));
-    const QString tipo = aux.IsEmpty() ? QString() : aux.Fields(0).AsString();
-    aux.Close();
-    const bool atual = Ano >= QLatin1String("2016") ? (quantidade > 0 && tipo == QLatin1String("A"))
-                                                     : (quantidade == 0 && tipo != QLatin1String("A"));
-    if (atual)
-        return true;
-    Para(QStringLiteral("Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas "
-                        "antes de continuar."),
-         TMsgDlgType::mtWarning);
-    return false;
-}
-
-bool TdmGerador2026::verificaOrgaoUnidadeReceita()
-{
-    TFDQuery q(&dm.Conexao, QStringLiteral("qryReceitaOrgao"));
-    q.SetSQL(QStringLiteral("SELECT E.EMPRESA, SUBSTRING(E.CODLO_TCE FROM 1 FOR 2) AS ORGAO, "
-                            "SUBSTRING(E.CODLO_TCE FROM 3 FOR 4) AS UNIDADE, E.CODLO_TCE, U.NOME "
-                            "FROM TABEMPRESA E JOIN TABUNIDADE U ON U.CODLO = E.CODLO_TCE AND U.DB = E.DB "
-                            "WHERE E.EMPRESA = :EMPRESA") +
-             FiltraDB(QStringLiteral("E"), QStringLiteral("AND")));
-    q.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
-    q.Open();
-    if (!q.IsEmpty()) {
-        uDm_Gerador2026::EmpresaReceita = q.FieldByName(QStringLiteral("EMPRESA")).AsString();
-        uDm_Gerador2026::UnidadeReceita = q.FieldByName(QStringLiteral("UNIDADE")).AsString();
-    }
-    if (q.IsEmpty() || uDm_Gerador2026::EmpresaReceita.trimmed().isEmpty() ||
-        uDm_Gerador2026::UnidadeReceita.trimmed().isEmpty()) {
-        Para(QStringLiteral("Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!"),
-             TMsgDlgType::mtWarning);
-        return false;
-    }
-    return true;
-}
-
-void TdmGerador2026::acertaNiveisPlano()
-{
-    TFDQuery& aux = dm.CdsAux;
-    aux.Close();
-    aux.Open(QStringLiteral("SELECT BALCO, N1 FROM CONPLA_TCE WHERE BALCO LIKE '11111021000000000'"));
-    const bool diferem = !aux.IsEmpty() && aux.Fields(0).AsString().size() != aux.Fields(1).AsString().size();
-    aux.Close();
-    if (!diferem)
-        return;
-    TIgnoraAuditoria semAuditoria(dm.Conexao, {QStringLiteral("Conpla_TCE")});
-    QStringList colunas;
-    for (int i = 1; i <= 10; ++i)
-        colunas << QStringLiteral("N%1 = SUBSTRING(N%1 FROM 1 FOR 17)").arg(i);
-    TFDQuery q(&dm.Conexao, QStringLiteral("qryNiveis"));
-    q.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET ") + colunas.join(QStringLiteral(", ")));
-}
-
-bool TdmGerador2026::verificaArquivoAuxiliar()
-{
-    if (QFile::exists(RetornaCaminho(QStringLiteral("TD")) + QStringLiteral("MIRVA_RECEITAS_2013.XML")))
-        return true;
-    Para(QStringLiteral("Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do "
-                        "DAVADI(QORBEL)!"),
-         TMsgDlgType::mtWarning);
-    return false;
-}
-
-void TdmGerador2026::avisaPagamentosSemEmpenho()
-{
-    TFDQuery& aux = dm.CdsAux;
-    aux.Close();
-    aux.SetSQL(QStringLiteral(
-                   "SELECT O.EMPRESA, EXTRACT(MONTH FROM O.DATAE) AS MES, "
-                   "CAST(LIST(O.ORDPG, ' - ') AS VARCHAR(1024)) AS ORDPG, "
-                   "CAST(LIST(O.ORDPGSEQ, ' - ') AS VARCHAR(1024)) AS ORDPGSEQ "
-                   "FROM ORDPAG O "
-                   "LEFT JOIN RATEIO_PAGAMENTO R ON R.ORDPG = O.ORDPG AND R.DB = O.DB "
-                   "LEFT JOIN TABEMPRESA E ON E.EMPRESA = O.EMPRESA AND E.DB = O.DB "
-                   "WHERE R.ID IS NULL AND O.COMP = 'S' AND EXTRACT(MONTH FROM O.DTPAG) <= :MES "
-                   "AND EXTRACT(YEAR FROM O.DTPAG) = :ANO") +
-               FiltraDB(QStringLiteral("O"), QStringLiteral("AND")) +
-               QStringLiteral(" GROUP BY O.EMPRESA, EXTRACT(MONTH FROM O.DATAE) ORDER BY O.EMPRESA"));
-    aux.ParamByName(QStringLiteral("MES")).SetAsInteger(MesAtual.toInt());
-    aux.ParamByName(QStringLiteral("ANO")).SetAsInteger(Ano.toInt());
-    aux.Open();
-    if (aux.IsEmpty()) {
-        aux.Close();
-        return;
-    }
-    QStringList linhas{QStringLiteral("Foram encontrados alguns pagamentos sem especificação do empenho!")};
-    for (aux.First(); !aux.Eof(); aux.Next()) {
-        linhas << QString() << QStringLiteral("Mês: ") + aux.FieldByName(QStringLiteral("MES")).AsString()
-               << QStringLiteral("Empresa: ") + aux.FieldByName(QStringLiteral("EMPRESA")).AsString()
-               << QStringLiteral("Lista de Ordens de Pagamento: ") +
-                      aux.FieldByName(QStringLiteral("ORDPGSEQ")).AsString()
-               << QStringLiteral("Possível Solução: Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de "
-                                 "pagamento\" - \"8-Efetuar Rateio dos cheques p/ empenhos\"")
-               << QStringLiteral("Ou Entre no módulo contas, no menu \"Conta Corrente\" - \"6-Ordem de pagamento\" - "
-                                 "\"2-Manutenção\" e verifique as Ordens de Pagamentos listadas.")
-               << QString() << QString();
-    }
-    aux.Close();
-    PortaGeracao().MostraListaErros(linhas);
-}
-
-bool TdmGerador2026::verificaVinculos()
-{
-    if (Entidade.trimmed().isEmpty())
-        return true;
-    qryErro_Vin.Close();
-    qryErro_Vin.SetSQL(
-        QStringLiteral(
-            "SELECT Z.NEMPG, Z.VINGRUPO AS GRUPO_EMP, Z.VINCODIGO AS CODIGO_EMP, V.VINCULO_TCE AS VIN_TCE_EMPENHO, "
-            "Z.FICHA, Y.VINGRUPO AS GRUPO_FICHA, Y.VINCODIGO AS CODIGO_FICHA, W.VINCULO_TCE AS VINCULO_FICHA, "
-            "SUM(Z.VADEM) AS VALOR "
-            "FROM DESPES Z "
-            "JOIN DESDIS Y ON Y.FICHA = Z.FICHA AND Y.DB = Z.DB "
-            "JOIN VINCODIGO V ON V.VINGRUPO = Z.VINGRUPO AND V.VINCODIGO = Z.VINCODIGO AND V.DB = Z.DB "
-            "JOIN VINCODIGO W ON W.VINGRUPO = Y.VINGRUPO AND W.VINCODIGO = Y.VINCODIGO AND W.DB = Y.DB "
-            "WHERE Y.EMPRESA = :EMPRESA AND EXTRACT(YEAR FROM Z.DATAE) = :EXERCICIO AND Z.TPEM <> 'RD' "
-            "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = Z.PKEMPA AND R.TPEM = 'RD') "
-            "AND V.VINCULO_TCE <> W.VINCULO_TCE AND Y.EXTRA = 'N' "
-            "AND (Y.DOTAC > 0 OR (Y.DOTAC = 0 AND EXISTS (SELECT 1 FROM DESALD D WHERE D.FICHA = Y.FICHA "
-            "AND D.DB = Y.DB)))") +
-        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-        QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 ORDER BY Z.NEMPG"));
-    qryErro_Vin.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
-    qryErro_Vin.ParamByName(QStringLiteral("EXERCICIO"))
-        .SetAsInteger(dm.CadCli ? dm.CadCli->Exercicio().toInt() : Ano.toInt());
-    qryErro_Vin.Open();
-    if (qryErro_Vin.IsEmpty())
-        return true;
-    PortaGeracao().ProcessaMensagens();
-    MostraMensagem(QStringLiteral("Inconsistência encontrada, operação cancelada!"), TMsgDlgType::mtInformation, mbOK);
-    PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroVinculo, qryErro_Vin);
-    Parar = true;
-    return false;
-}
-
-bool TdmGerador2026::verificaReceitasNivel11()
-{
-    // This client's revenue codes only: another client's broken code is not this run's to stop on.
-    qryREC_ERRO.Close();
-    qryREC_ERRO.Open(QStringLiteral("SELECT R.CODRE, R.NOMRE, R.NIVEL FROM RECTAB R "
-                                    "WHERE R.NIVEL = 11 AND NOT R.CODRE LIKE '9999%'") +
-                     FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY R.CODRE"));
-    if (qryREC_ERRO.IsEmpty())
-        return true;
-    PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroReceita, qryREC_ERRO);
-    Para(QStringLiteral("Corrija antes de Continuar!"), TMsgDlgType::mtWarning);
-    return false;
-}
-
-void TdmGerador2026::ACERTA_ERRO()
-{
-    TFDConnection& cnx = dm.Conexao;
-    const QString filtro = FiltraDB(QString(), QStringLiteral("AND"));
-    const std::map<QString, TValue> entidade{{QStringLiteral("EMPRESA"), EntidadeParam()}};
-
-    // The lock is lifted, the journal repaired and the lock put back in one
-    // transaction: a failure anywhere leaves the database as it was, lock included.
-    TTransacao transacao(cnx);
-    std::optional<QDate> trava;
-    if (!Entidade.isEmpty()) {
-        qryEntidade.Close();
-        qryEntidade.SetSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA") + filtro);
-        qryEntidade.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
-        qryEntidade.Open();
-        if (!qryEntidade.IsEmpty() && !qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).IsNull()) {
-            trava = qryEntidade.FieldByName(QStringLiteral("TRAVADIARIO")).AsDate();
-            cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = :EMPRESA") + filtro,
-                        entidade);
-        }
-        qryEntidade.Close();
-    }
-    {
-        TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE"), QStringLiteral("Conpla_TCE"), QStringLiteral("Descon")});
-        const std::map<QString, TValue> contas{{QStringLiteral("CERTA"), kContaCerta},
-                                               {QStringLiteral("ERRADA"), kContaErrada}};
-        cnx.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
-        cnx.ExecSQL(QStringLiteral("UPDATE DESCON SET BALCO_TCE = :CERTA WHERE BALCO = :ERRADA"), contas);
-        cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
-    }
-    if (trava) {
-        cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVA WHERE EMPRESA = :EMPRESA") + filtro,
-                    {{QStringLiteral("TRAVA"), *trava}, {QStringLiteral("EMPRESA"), EntidadeParam()}});
-    }
-    transacao.Commit();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "GeradorClassificacao.h"
+#include "GeradorEra.h"
 #include "PlanoEra.h"
 #include "UDMAcp2026.h"
 
@@ -11,42 +11,44 @@
 namespace uDm_Gerador2026 {
 // The catalogue and balance builders filter by the chosen entity (every code but "14").
 extern bool FiltraEntidade;
-// The entity and budget unit that receive the revenue, found by the pre-checks.
-extern QString EmpresaReceita;
-extern QString UnidadeReceita;
 } // namespace uDm_Gerador2026
 
 // The generator of the 2026 layout (exercises from 2026 on).
-class TdmGerador2026 final : public TGeradorClassificacao {
+class TdmGerador2026 : public TGeradorEra {
 public:
     // The only way to make one; the caller releases it with LimpaMemoria.
     static IDmGerador* New();
 
-    // Pre-check repair: the 18-digit cash account becomes the 17-digit one in
-    // the chart, the accounts and the journal, with the entity's journal lock
-    // lifted for the length of the repair. All of it or nothing.
-    void ACERTA_ERRO();
-
-    // The plan of the era: every builder in call order, the record table of
-    // its file, the codes it runs for and its plain columns.
-    static std::span<const TLinhaPlano<TdmGerador2026>> LinhasPlano();
-    static std::vector<TEtapaPlano> EtapasPlano();
+    // The plan of the era: its groups of files in call order.
+    static std::span<const TGrupoPlano> GruposPlano();
 
     // Catalogue builders.
-    void InfoRemessa();
-    void Orgao();
-    void Unidade();
-    void Funcao();
-    void SubFuncao();
-    void Programa();
-    void AcaoOrcamentaria();
-    void RubricaDespesa();
+    void InfoRemessa(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLInfoRemessa() const;
+    void Orgao(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLOrgao() const;
+    void Unidade(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLUnidade() const;
+    void Funcao(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLFuncao() const;
+    void SubFuncao(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLSubFuncao() const;
+    void Programa(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLPrograma() const;
+    void AcaoOrcamentaria(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLAcaoOrcamentaria() const;
+    void RubricaDespesa(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLRubricaDespesa() const;
 
     // Register files.
-    void ContaReceita();
-    void RecursoVinculado();
-    void Credor();
-    void Departamento();
+    void ContaReceita(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLContaReceita() const;
+    void RecursoVinculado(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLRecursoVinculado() const;
+    void Credor(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLCredor() const;
+    void Departamento(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLDepartamento() const;
     // The query of one level (1 to 11) of the revenue account plan.
     QString MontaSQLContaReceita(int nivel) const;
     // The query of the resource links of a remittance code; the entity goes in
@@ -54,32 +56,44 @@ public:
     QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
 
     // Budget law files.
-    void LeisOrcamentarias();
-    void LoaReceita();
-    void LOADespesa();
+    void LeisOrcamentarias(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const;
+    void LoaReceita(const TArquivoPlano& etapa);
+    void LOADespesa(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLLOADespesa() const;
     // The query of one level (1 to 11) of the budgeted revenue; `deducao` is
     // the deduction term added to the budgeted value from level 8 on.
     QString MontaSQLLoaReceita(int nivel, const QString& deducao) const;
 
     // Agreements, consolidated debt and court-ordered debts.
-    void Convenio();
-    void DividaConsolidada();
-    void Precatorio();
-    void BemAtivoImobilizado2023();
+    void Convenio(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLConvenio() const;
+    void DividaConsolidada(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLDividaConsolidada() const;
+    void Precatorio(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLPrecatorio() const;
+    void BemAtivoImobilizado2023(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLBemAtivoImobilizado2023() const;
 
     // The expense cycle of the month: commitments, liquidations, payments.
-    void Empenhos();
-    void Liquidacao();
-    void ComprovanteLiquidacao();
-    void Pagamento();
-    void DepositoPagamento();
-    void PagamentoFinanceiro();
-    QString MontaSQLEmpenhos() const;
-    QString MontaSQLLiquidacao() const;
-    QString MontaSQLComprovanteLiquidacao() const;
-    QString MontaSQLPagamento() const;
-    QString MontaSQLDepositoPagamento() const;
-    QString MontaSQLPagamentoFinanceiro() const;
+    void Empenhos(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLEmpenhos() const;
+    void Liquidacao(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLLiquidacao() const;
+    void ComprovanteLiquidacao(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLComprovanteLiquidacao() const;
+    void Pagamento(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLPagamento() const;
+    void DepositoPagamento(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLDepositoPagamento() const;
+    void PagamentoFinanceiro(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLPagamentoFinanceiro() const;
+    QString TextoSQLEmpenhos() const;
+    QString TextoSQLLiquidacao() const;
+    QString TextoSQLComprovanteLiquidacao() const;
+    QString TextoSQLPagamento() const;
+    QString TextoSQLDepositoPagamento() const;
+    QString TextoSQLPagamentoFinanceiro() const;
     // The document number of a commitment, as the commitment file writes it
     // and every file that refers to the commitment repeats it.
     QString NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const;
@@ -89,12 +103,15 @@ public:
     QString ExercicioSQL() const;
 
     // Fiscal goals file.
-    void MetasFiscaisAnexoI();
+    void MetasFiscaisAnexoI(const TArquivoPlano& etapa);
 
     // Revenue, extra-budget movements and transfers of the month.
-    void Receita();
-    void RecDespExtraOrcamentarias();
-    void Transferencias();
+    void Receita(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLReceita() const;
+    void RecDespExtraOrcamentarias(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const;
+    void Transferencias(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLTransferencias() const;
     // The query of one level (1 to 11) of the revenue realised in the month;
     // the entity, the revenue organ and unit, the level and the month go in
     // as parameters.
@@ -102,14 +119,20 @@ public:
 
     // Accounting movements: renumbers the period's journal entries, then
     // writes them.
-    void MovimentoContabil();
+    void MovimentoContabil(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLMovimentoContabil() const;
 
     // Multi-year plan files.
-    void PPA();
-    void ObjetivoPPA();
-    void IndicadorPrevistoPPA();
-    void IndicadorAlcancadoPPA();
-    void MetasAlcancadasPPA();
+    void PPA(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLPPA() const;
+    void ObjetivoPPA(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLObjetivoPPA() const;
+    void IndicadorPrevistoPPA(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLIndicadorPrevistoPPA() const;
+    void IndicadorAlcancadoPPA(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLIndicadorAlcancadoPPA() const;
+    void MetasAlcancadasPPA(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLMetasAlcancadasPPA() const;
     // The query of the planned indicators, or with `alcancados` of the
     // indicators achieved in the plan's years.
     QString MontaSQLIndicadoresPPA(bool alcancados) const;
@@ -117,28 +140,31 @@ public:
     int ExercicioCliente() const;
 
     // Balance files.
-    void BalanceteVerificacao();
-    void BalanceteDespesa();
-    void BalanceteReceita();
-    void AtivoFinanceiro();
+    void BalanceteVerificacao(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLBalanceteVerificacao() const;
+    void BalanceteDespesa(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
+    void BalanceteReceita(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLBalanceteReceita() const;
+    void AtivoFinanceiro(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLAtivoFinanceiro() const;
     // The main query of the expense balance for the run's period.
-    QString MontaSQLBalanceteDespesa() const;
+    QString TextoSQLBalanceteDespesa() const;
     // The updated appropriation of one budget line up to the end of the
     // period; `chave` holds the line's eighteen key parts in the order the
     // main query reads them. Null when the line has no appropriation row.
     TValue CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave);
 
     // Budget change files.
-    void AlteracoesLeis();
-    void DecretoAlteracaoOrcamentaria();
+    void AlteracoesLeis(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLAlteracoesLeis() const;
+    void DecretoAlteracaoOrcamentaria(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLDecretoAlteracaoOrcamentaria() const;
 
     // The record tables of the current run (null between runs).
     TACP2026* AcpAtual() const { return Acp.get(); }
 
     // Components.
-    TFDQuery qryEntidade;
-    TFDQuery qryErro_Vin;
-    TFDQuery qryREC_ERRO;
     TClientDataSet cdstemp{QStringLiteral("cdstemp")};
     TClientDataSet CdsXML{QStringLiteral("CdsXML")};
 
@@ -146,20 +172,16 @@ public:
     ~TdmGerador2026() override;
 
 protected:
-    std::vector<TEtapaGeracao> Plano() override;
+    // An era written as this one's differences gives its own rules.
+    TdmGerador2026(TDM& dm, const TRegrasEra& regras);
+    std::span<const TGrupoPlano> Grupos() const override;
+    std::span<const TTabelaLayout> Tabelas() const override;
+    TClientDataSet* TabelaRegistros(const QString& tabela) override;
     const TEraLayout& Layout() const override;
-    bool VerificacoesIniciais() override;
     void IniciaArquivos() override;
     void EncerraArquivos() override;
 
 private:
-    bool verificaPlanoContas();
-    bool verificaOrgaoUnidadeReceita();
-    void acertaNiveisPlano();
-    bool verificaArquivoAuxiliar();
-    void avisaPagamentosSemEmpenho();
-    bool verificaVinculos();
-    bool verificaReceitasNivel11();
     // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
     // origin, left-joined), as SQL.
     QString CodigoReceitaResolvido(const QString& a, const QString& z) const;
@@ -176,18 +198,13 @@ private:
     // of pass 1, or of pass 2 at the year end, and the values they take.
     QStringList SQLBalanceteVerificacao(int passe) const;
     std::map<QString, TValue> ParametrosBalancete() const;
+    // The trial balance's queries of one pass with their values.
+    std::vector<TConsultaArquivo> ConsultasBalancete(int passe) const;
     // The accounts the trial balance would write, into the account list,
     // for a run whose trial balance is not chosen.
     void MontaListaContaContabil();
     // The query of one level (1 to 11) of the revenue balance.
     QString MontaSQLBalanceteReceita(int nivel) const;
-    using Construtor = void (TdmGerador2026::*)();
-    // A builder's plan row, the file of a plan row (from the layout) and its record table.
-    static const TEtapaPlano& etapaDe(Construtor construtor);
-    static QString arquivoDa(const TEtapaPlano& etapa);
-    TClientDataSet& tabelaDa(const TEtapaPlano& etapa);
-    // An ordinary file of a builder, by its plan row.
-    void geraArquivo(Construtor construtor, const TConsultaArquivo& consulta, const TMontaLinha& linha = {});
 
     std::unique_ptr<TACP2026> Acp;
 };

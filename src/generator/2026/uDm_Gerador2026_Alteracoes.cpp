@@ -2,31 +2,6 @@
 #include "uDm_Gerador2026.h"
 
 namespace {
-using C = TColunaArquivo;
-
-constexpr C kColunasAlteracoesLeis[] = {
-    {"numeroLeiAlteracao", "NUMLEIALTERACAO", "S", 20},
-    {"dataPublicacaoLeiAlteracao", "DATAPUBLEIALTERACAO", "D", 10},
-    {"lei", "LEI", "S", 2},
-    {"percentualCreditoAdicional", "AUTPERC", "V", 2},
-};
-constexpr C kColunasAlteracaoDotacao[] = {
-    {"idOrgao", "CODORGAO", "I", 2},
-    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
-    {"idFuncao", "CODFUNCAO", "S", 2},
-    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
-    {"idPrograma", "CODPROGRAMA", "S", 4},
-    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
-    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
-    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
-    {"numeroDocumento", "NUMDOCUMENTO", "S", 5},
-    {"dataDocumento", "DATADOCUMENTO", "D", 10},
-    {"dataAlteracao", "DATAALTERACAO", "D", 10},
-    {"numeroAlteracao", "NUMALTERACAO", "S", 5},
-    {"tipoAlteracao", "TIPOALTERACAO", "S", 5},
-    {"valorAlteracao", "VALORALTERACAO", "V", 2},
-    {"sinal", "SINAL", "S", 1},
-};
 // Law numbers are compared as text of one width, wider than any law-number
 // column of the suite: a narrower cast of a longer number ends the query with
 // a truncation error, and one narrower than the other side's would tell two
@@ -37,9 +12,9 @@ QString leiComoTexto(const char* coluna)
 }
 } // namespace
 
-void TdmGerador2026::AlteracoesLeis()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
     // The year's dates meet the day of each row, whatever its time of day.
@@ -97,10 +72,14 @@ void TdmGerador2026::AlteracoesLeis()
         params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
     }
 
+    return {{sql, filtra, params}};
+}
+
+void TdmGerador2026::AlteracoesLeis(const TArquivoPlano& etapa)
+{
     const QString correcao = QStringLiteral("Entre no Módulo Contas, em \"Despesa\" acesse \"Manutenção de Dotação\" "
                                             "sub-item \"Suplementação/Remanejamento\"> Preencha os Campo Necessários!");
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::AlteracoesLeis);
-    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, filtra, params}, kColunasAlteracoesLeis,
+    geraArquivo(etapa, MontaSQLAlteracoesLeis().front(),
                 [this, correcao](TRegistroArquivo& registro) {
                     const TField& numero = registro.Coluna("NUMLEIALTERACAO");
                     const TField& data = registro.Coluna("DATAPUBLEIALTERACAO");
@@ -116,9 +95,9 @@ void TdmGerador2026::AlteracoesLeis()
                 });
 }
 
-void TdmGerador2026::DecretoAlteracaoOrcamentaria()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentaria() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
     const QString ordinaria =
@@ -167,9 +146,13 @@ void TdmGerador2026::DecretoAlteracaoOrcamentaria()
     } else {
         params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
     }
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::DecretoAlteracaoOrcamentaria);
-    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params},
-                kColunasAlteracaoDotacao, [this](TRegistroArquivo& registro) {
+    return {{sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params}};
+}
+
+void TdmGerador2026::DecretoAlteracaoOrcamentaria(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLDecretoAlteracaoOrcamentaria().front(),
+                [this](TRegistroArquivo& registro) {
                     const TField& recurso = registro.Coluna("CODRECVINCULADO");
                     const TField& grupo = registro.Coluna("VINGRUPO");
                     const TField& codigo = registro.Coluna("VINCODIGO");

@@ -1,7 +1,7 @@
 // The trial balance and the financial assets by bank account and resource.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "GeracaoPorta.h"
 #include "Funcoes.h"
@@ -9,31 +9,13 @@
 #include <array>
 #include <optional>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const TField& coluna(const TDataSet& q, const char* nome)
 {
     return q.FieldByName(QString::fromLatin1(nome));
 }
-
-// The wait window of a long query, closed on every way out of the builder.
-class TAguarde {
-public:
-    TAguarde(const QString& texto, int tag = 0) { PortaGeracao().MostraAguarde(texto, tag); }
-    ~TAguarde() { Fecha(); }
-    TAguarde(const TAguarde&) = delete;
-    TAguarde& operator=(const TAguarde&) = delete;
-    void Fecha()
-    {
-        if (m_aberta)
-            PortaGeracao().FechaAguarde();
-        m_aberta = false;
-    }
-
-private:
-    bool m_aberta = true;
-};
 
 // One row of a trial-balance statement, its balances netted: a side's sum
 // over the other's gives the difference on that side and zero on the other.
@@ -83,16 +65,16 @@ std::map<QString, TValue> TdmGerador2026::ParametrosBalancete() const
 
 QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const bool primeiroMes = MesAtual.toInt() == 1;
     // The closing entries of the year count whatever their kind in December
     // and in the first year-end remittance.
-    const QString encerramento = (FMes == QLatin1String("12") || FMes == QLatin1String("13"))
+    const QString encerramento = (FMes == Regras().CodigoEncerramento() || FMes == Regras().PrimeiraRemessaFinal())
                                      ? QStringLiteral("OR (Z.EVENTO IN ('8.13-22', '8.13-23', '8.13-24')) ")
                                      : QString();
     const QString entidade = QStringLiteral(" AND Z.UG = :UG ");
     // The second year-end remittance takes every entity.
-    const QString u = (!anual || FMes == QLatin1String("13")) ? entidade : QString();
+    const QString u = (!anual || FMes == Regras().PrimeiraRemessaFinal()) ? entidade : QString();
     const QString h = passe == 1 ? QStringLiteral("33") : QStringLiteral("34");
     const QString exclusao = passe == 1 ? QStringLiteral(" AND (Z.IE NOT IN ('32')) ") : QString();
 
@@ -181,9 +163,26 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
             ate11.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1")};
 }
 
-void TdmGerador2026::BalanceteVerificacao()
+std::vector<TConsultaArquivo> TdmGerador2026::ConsultasBalancete(int passe) const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteVerificacao);
+    const std::map<QString, TValue> params = ParametrosBalancete();
+    std::vector<TConsultaArquivo> consultas;
+    for (const QString& sql : SQLBalanceteVerificacao(passe))
+        consultas.push_back({sql, false, ParametrosUsados(sql, params)});
+    return consultas;
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacao() const
+{
+    std::vector<TConsultaArquivo> consultas = ConsultasBalancete(1);
+    if (Regras().RemessaFinal(FMes))
+        for (TConsultaArquivo& c : ConsultasBalancete(2))
+            consultas.push_back(std::move(c));
+    return consultas;
+}
+
+void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -191,14 +190,13 @@ void TdmGerador2026::BalanceteVerificacao()
     PreparaTabela(t);
     CriaListaContaContabil();
 
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
-    const std::map<QString, TValue> params = ParametrosBalancete();
+    const bool anual = Regras().RemessaFinal(FMes);
     TAguarde aguarde(QStringLiteral("Aguarde\rPode Demorar!"));
     PortaGeracao().RepintaAguarde();
     for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
         const QString tipoBalancete = QString::number(passe);
-        for (const QString& sql : SQLBalanceteVerificacao(passe)) {
-            SQL(sql, false, ParametrosUsados(sql, params));
+        for (const TConsultaArquivo& consulta : ConsultasBalancete(passe)) {
+            SQL(consulta);
             for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
                 TSaldos s = leSaldos(qryGeral);
                 if (!s.Zerado()) {
@@ -207,8 +205,8 @@ void TdmGerador2026::BalanceteVerificacao()
                     const bool sintetica = coluna(qryGeral, "TIPONIVELCONTA").AsString() == QLatin1String("S");
                     const QString conta = Ret(u"S", coluna(qryGeral, "CODCONTABALANCETE").Value(), 17);
                     t.Append();
-                    poe(t, "idOrgao", Ret(u"I", uDm_Gerador2026::EmpresaReceita, 2));
-                    poe(t, "idUnidadeOrcamentaria", Ret(u"S", uDm_Gerador2026::UnidadeReceita, 4));
+                    poe(t, "idOrgao", Ret(u"I", EmpresaReceita, 2));
+                    poe(t, "idUnidadeOrcamentaria", Ret(u"S", UnidadeReceita, 4));
                     poe(t, "contaContabil", conta);
                     AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaDevedora")), s.anteriorDevedor);
                     AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaCredora")), s.anteriorCredor);
@@ -245,11 +243,10 @@ void TdmGerador2026::BalanceteVerificacao()
 void TdmGerador2026::MontaListaContaContabil()
 {
     CriaListaContaContabil();
-    const std::map<QString, TValue> params = ParametrosBalancete();
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
-        for (const QString& sql : SQLBalanceteVerificacao(passe)) {
-            SQL(sql, false, ParametrosUsados(sql, params));
+        for (const TConsultaArquivo& consulta : ConsultasBalancete(passe)) {
+            SQL(consulta);
             for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
                 if (Cancelado())
                     return;
@@ -275,25 +272,10 @@ std::optional<QString> codigoBancario(const QString& texto, int digitos)
 }
 } // namespace
 
-void TdmGerador2026::AtivoFinanceiro()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::AtivoFinanceiro);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TAguarde aguarde(QStringLiteral("Aguarde..."), 99);
-    PortaGeracao().RepintaAguarde();
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-    // Without the trial balance in this run, its accounts are worked out here.
-    if (!CdsBalanceteVerificacaoContaContabil.Active()) {
-        MontaListaContaContabil();
-        if (Cancelado())
-            return;
-    }
-
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
-    const bool semEntidade = FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
+    const bool semEntidade = FMes == Regras().UltimaRemessaFinal();
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
     const QString recurso = QStringLiteral("COALESCE(%1.FONINDUSO || %1.FONGRUPO || COALESCE(%1.FONCODIGO, '0000') || "
@@ -400,15 +382,34 @@ void TdmGerador2026::AtivoFinanceiro()
               QStringLiteral(")") + somaFinal.arg(descritivas12, grupos12);
     }
     const std::map<QString, TValue> todos{
-        {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-        {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
+        {QStringLiteral("ORGAO"), EmpresaReceita},
+        {QStringLiteral("UNIDADE"), UnidadeReceita},
         {QStringLiteral("INICIO"), TValue(dtini).toDate()},
         {QStringLiteral("FIM"), TValue(dtfim).toDate()},
         {QStringLiteral("MES"), qint64(MesAtual.toInt())},
         {QStringLiteral("MESANTERIOR"), qint64(MesAtual.toInt() - 1)},
         {QStringLiteral("JANEIRO"), QDate(ExercicioCliente(), 1, 1)},
     };
-    SQL(sql, !semEntidade, ParametrosUsados(sql, todos));
+    return {{sql, !semEntidade, ParametrosUsados(sql, todos)}};
+}
+
+void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TAguarde aguarde(QStringLiteral("Aguarde..."), 99);
+    PortaGeracao().RepintaAguarde();
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    // Without the trial balance in this run, its accounts are worked out here.
+    if (!CdsBalanceteVerificacaoContaContabil.Active()) {
+        MontaListaContaContabil();
+        if (Cancelado())
+            return;
+    }
+
+    SQL(MontaSQLAtivoFinanceiro().front());
     aguarde.Fecha();
 
     const QString correcao = QStringLiteral("Clique no botão \"Tipo Conta Banc.\" no Módulo Gerador e informe!!!");

@@ -1,62 +1,20 @@
 // The budget-execution balances of the expense and of the revenue.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "BaseDados.h"
 #include "Ret.h"
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
-using C = TColunaArquivo;
 
 const TField& coluna(const TDataSet& q, const char* nome)
 {
     return q.FieldByName(QString::fromLatin1(nome));
 }
 
-// Every field of the expense balance but the updated appropriation, which
-// its own query gives.
-constexpr C kColunasBalanceteDespesa[] = {
-    {"idOrgao", "CODORGAO", "I", 2},
-    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "S", 4},
-    {"idFuncao", "CODFUNCAO", "S", 2},
-    {"idSubFuncao", "CODSUBFUNCAO", "S", 3},
-    {"idPrograma", "CODPROGRAMA", "S", 4},
-    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "S", 4},
-    // The classification and nine zeros, of which the court takes 16 characters.
-    {"idRubricaDespesa", "CODRUBRICA", "S", 16},
-    {"idRecursoVinculado", "CODRECVINCULADO", "S", 14},
-    {"dotacaoInicial", "DOTACAOINICIAL", "V", 2},
-    {"atualizacaoMonetaria", "ATUALIZACAOMONETARIA", "V", 2},
-    {"creditoSuplementarReducaoDotacao", "CSUPLREDDOTACAO", "V", 2},
-    {"creditoSuplementarSuperavitFinanceiro", "CSUPLSUPEFINANCEIRO", "V", 2},
-    {"creditoSuplementarExcessoArrecadacao", "CSUPLEXCARRECADACAO", "V", 2},
-    {"creditoSuplementarOperacaoCredito", "CSUPLOPECREDITO", "V", 2},
-    {"creditoEspecialReducaoDotacao", "CESPREDDOTACAO", "V", 2},
-    {"creditoEspecialSuperavitFinanceiro", "CESPSUPEFINANCEIRO", "V", 2},
-    {"creditoEspecialExcessoArrecadacao", "CESPEXCARRECADACAO", "V", 2},
-    {"creditoEspecialOperacaoCredito", "CESPOPECREDITO", "V", 2},
-    {"creditoExtraordinario", "CEXTRAORDINARIO", "V", 2},
-    {"creditoExtraordinarioSuperavitFinanceiro", "CEXTRASUPEFINANCEIRO", "V", 2},
-    {"creditoExtraordinarioExcessoArrecadacao", "CEXTRAEXCESSOARRECADACAO", "V", 2},
-    {"creditoExtraordinarioAnulacaoDotacao", "CEXTRAREDDOTACAO", "V", 2},
-    {"creditoExtraordinarioOperacaoCredito", "CEXTRAOPECREDITO", "V", 2},
-    {"reducaoDotacaoOrcamentaria", "REDDOTORCAMENTARIA", "V", 2},
-    {"suplementaRecursoVinculado", "SUPLRECVINCULADO", "V", 2},
-    {"reducaoRecursoVinculado", "REDRECVINCULADO", "V", 2},
-    {"cronogramaDesenvolvimentoMensal1", "CRONODESENMENSAL1", "V", 2},
-    {"cronogramaDesenvolvimentoMensal2", "CRONODESENMENSAL2", "V", 2},
-    {"valorEmpenhado", "VALOREMPENHADO", "V", 2},
-    {"valorLiquidado", "VALORLIQUIDADO", "V", 2},
-    {"valorPago", "VALORPAGO", "V", 2},
-    {"valorLimitadoLrf", "VALORLIMITADOLRF", "V", 2},
-    {"valorRecomposicaoDotacaoLrf", "VALORRECLRF", "V", 2},
-    {"valorPrevistoRealizadoTerminoExercicioLrf", "VALORPREVLRF", "V", 2},
-    {"aumentoMovimentoOrcamentoQdd", "AUMMOVORCAMENTOQDD", "V", 2},
-    {"reducaoMovimentoOrcamentoQdd", "REDMOVORCAMENTOQDD", "V", 2},
-};
 
 // The key of a budget line: the columns of `a` as the main query returns them.
 const char* const kChave[] = {"CODORGAO",  "PODER",     "ORGAO",      "UNIDADE",  "CODFUNCAO", "CODSUBFUNCAO",
@@ -156,9 +114,9 @@ const QString kAgrupamento = QStringLiteral(
     "A.VINGRUPO, A.VINCODIGO");
 } // namespace
 
-QString TdmGerador2026::MontaSQLBalanceteDespesa() const
+QString TdmGerador2026::TextoSQLBalanceteDespesa() const
 {
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
     // The year's dates are compared with the day of each movement: one timed
     // late on the period's last day is still of the period.
@@ -261,16 +219,19 @@ TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& 
     return total;
 }
 
-void TdmGerador2026::BalanceteDespesa()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteDespesa() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteDespesa);
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
-    const QString sql = MontaSQLBalanceteDespesa();
+    const bool anual = Regras().RemessaFinal(FMes);
+    const QString sql = TextoSQLBalanceteDespesa();
     const std::map<QString, TValue> params = ParametrosUsados(sql, {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
                                                           {QStringLiteral("INICIO"), TValue(dtini).toDate()},
                                                           {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
-    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), {sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params},
-                kColunasBalanceteDespesa, [this](TRegistroArquivo& registro) {
+    return {{sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params}};
+}
+
+void TdmGerador2026::BalanceteDespesa(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLBalanceteDespesa().front(), [this](TRegistroArquivo& registro) {
                     std::vector<const TField*> chave;
                     for (const char* parte : kChave)
                         chave.push_back(&registro.Coluna(parte));
@@ -298,8 +259,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
 {
     const int p = kPrefixo[nivel - 1];
     const QString mascara = QLatin1String(kMascara[nivel - 1]);
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
-    const bool todas = FMes == QLatin1String("14");
+    const bool anual = Regras().RemessaFinal(FMes);
+    const bool todas = FMes == Regras().UltimaRemessaFinal();
     const QString escolhido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
     auto prefixo = [&](const QString& codigo) { return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2)").arg(codigo).arg(p); };
     auto entidade = [&](const char* tabela) {
@@ -452,24 +413,33 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 7, 1, 2");
 }
 
-void TdmGerador2026::BalanceteReceita()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteReceita() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BalanceteReceita);
+    const bool anual = Regras().RemessaFinal(FMes);
+    const std::map<QString, TValue> todos{{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                          {QStringLiteral("ORGAO"), EmpresaReceita},
+                                          {QStringLiteral("UNIDADE"), UnidadeReceita},
+                                          {QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
+                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    std::vector<TConsultaArquivo> consultas;
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+        const QString sql = MontaSQLBalanceteReceita(nivel);
+        consultas.push_back({sql, anual ? uDm_Gerador2026::FiltraEntidade : true, ParametrosUsados(sql, todos)});
+    }
+    return consultas;
+}
+
+void TdmGerador2026::BalanceteReceita(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
-    const bool anual = FMes == QLatin1String("13") || FMes == QLatin1String("14");
-    const std::map<QString, TValue> todos{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                          {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-                                          {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
-                                          {QStringLiteral("MES"), qint64(MesAtual.toInt())},
-                                          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
-                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
-    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
-        const QString sql = MontaSQLBalanceteReceita(nivel);
-        SQL(sql, anual ? uDm_Gerador2026::FiltraEntidade : true, ParametrosUsados(sql, todos));
+    const std::vector<TConsultaArquivo> consultas = MontaSQLBalanceteReceita();
+    for (int nivel = 1; nivel <= int(consultas.size()); ++nivel) {
+        SQL(consultas[size_t(nivel - 1)]);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             const Currency inicial = coluna(qryGeral, "ORC_INCIAL").AsCurrency();
             const Currency atual = coluna(qryGeral, "ORC_ATUAL").AsCurrency();

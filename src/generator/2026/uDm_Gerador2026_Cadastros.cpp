@@ -2,7 +2,7 @@
 // creditors of the period and the departments that hold fixed assets.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "BaseDados.h"
 #include "EChkCNPJ.h"
@@ -12,7 +12,7 @@
 #include <QDate>
 #include <QSet>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 
@@ -99,9 +99,16 @@ QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }
 
-void TdmGerador2026::ContaReceita()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLContaReceita() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::ContaReceita);
+    std::vector<TConsultaArquivo> consultas;
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel)
+        consultas.push_back({MontaSQLContaReceita(nivel)});
+    return consultas;
+}
+
+void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -110,8 +117,9 @@ void TdmGerador2026::ContaReceita()
     // A code that carries deductions is found again among the deduction codes;
     // the court takes each account once.
     QSet<QString> escritas;
-    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
-        SQL(MontaSQLContaReceita(nivel), false);
+    const std::vector<TConsultaArquivo> consultas = MontaSQLContaReceita();
+    for (int nivel = 1; nivel <= int(consultas.size()); ++nivel) {
+        SQL(consultas[size_t(nivel - 1)]);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             if (Cancelado())
                 return;
@@ -219,16 +227,20 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }
 
-void TdmGerador2026::RecursoVinculado()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecursoVinculado() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::RecursoVinculado);
+    return {{MontaSQLRecursoVinculado(FMes, uDm_Gerador2026::FiltraEntidade), false,
+        {{QStringLiteral("EMPRESA"), EntidadeParam()}}}};
+}
+
+void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
-    SQL(MontaSQLRecursoVinculado(FMes, uDm_Gerador2026::FiltraEntidade), false,
-        {{QStringLiteral("EMPRESA"), EntidadeParam()}});
+    SQL(MontaSQLRecursoVinculado().front());
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
             return;
@@ -252,20 +264,8 @@ void TdmGerador2026::RecursoVinculado()
 
 // ------------------------------------------------------------------ creditors
 
-void TdmGerador2026::Credor()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLCredor() const
 {
-    cdstemp.Close();
-    cdstemp.CreateDataSet();
-    cdstemp.EmptyDataSet();
-    cdstemp.SetIndexFieldNames(QStringLiteral("codigo"));
-
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Credor);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-
     const QString colunas = QStringLiteral(
         "SELECT A.CODIF, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, A.DTCAD AS DATA, A.ENDER AS ENDERECO, "
         "A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, A.FAX, '2' AS TIPO, C.EMPRESA "
@@ -277,7 +277,7 @@ void TdmGerador2026::Credor()
     std::map<QString, TValue> params{{QStringLiteral("ANTERIOR"), qint64(exercicio - 1)}};
     QString sql;
     bool filtro = true;
-    if (FMes.toInt() <= 12) {
+    if (!Regras().RemessaFinal(FMes)) {
         sql = colunas + QStringLiteral("C.EXTRA = 'N' AND EXTRACT(MONTH FROM B.DATAE) = :MES") + filtroA +
               QStringLiteral(" UNION ") + colunas +
               QStringLiteral("C.EXTRA = 'S' AND EXTRACT(YEAR FROM B.DATAE) <= :ANTERIOR") + filtroA;
@@ -291,7 +291,22 @@ void TdmGerador2026::Credor()
         filtro = uDm_Gerador2026::FiltraEntidade;
     }
     // The first row of a creditor is the one written: by number, then entity.
-    SQL(sql + QStringLiteral(" ORDER BY 1, 13"), filtro, params);
+    return {{sql + QStringLiteral(" ORDER BY 1, 13"), filtro, params}};
+}
+
+void TdmGerador2026::Credor(const TArquivoPlano& etapa)
+{
+    cdstemp.Close();
+    cdstemp.CreateDataSet();
+    cdstemp.EmptyDataSet();
+    cdstemp.SetIndexFieldNames(QStringLiteral("codigo"));
+
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLCredor().front());
     // The creditors whose problem is already logged (a creditor has a row per entity).
     QSet<QString> relatados;
 
@@ -352,7 +367,7 @@ void TdmGerador2026::Credor()
 
 // ---------------------------------------------------------------- departments
 
-void TdmGerador2026::Departamento()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepartamento() const
 {
     // Departments holding assets at the start of the year, or that booked a
     // movement during the period (by the day of each date, whatever its time);
@@ -370,8 +385,12 @@ void TdmGerador2026::Departamento()
                        "AND (P.DTPAG_PAT IS NULL OR CAST(P.DTPAG_PAT AS DATE) > :INICIO)) "
                        "OR (CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIO AND :FIM))") +
         FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 3, 2");
-    geraArquivo(&TdmGerador2026::Departamento,
-                {sql, uDm_Gerador2026::FiltraEntidade,
+    return {{sql, uDm_Gerador2026::FiltraEntidade,
                  {{QStringLiteral("INICIO"), QDate(ExercicioCliente(), 1, 1)},
-                  {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});
+                  {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
+}
+
+void TdmGerador2026::Departamento(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLDepartamento().front());
 }

@@ -7,17 +7,21 @@
 #include <QDate>
 
 // One record whatever the query returns: the frame is written out here.
-void TdmGerador2026::InfoRemessa()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLInfoRemessa() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::InfoRemessa);
+    return {{QStringLiteral("SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B ") + FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) +
+            QStringLiteral(" ORDER BY B.EMPRESA"),
+        true}};
+}
+
+void TdmGerador2026::InfoRemessa(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
-    SQL(QStringLiteral("SELECT B.EMPRESA, B.CGC FROM TABEMPRESA B ") + FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) +
-            QStringLiteral(" ORDER BY B.EMPRESA"),
-        true);
+    SQL(MontaSQLInfoRemessa().front());
     if (Cancelado())
         return;
     // One record whether or not the entity was found: the court needs the
@@ -43,14 +47,18 @@ void TdmGerador2026::InfoRemessa()
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 
-void TdmGerador2026::Orgao()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLOrgao() const
 {
-    geraArquivo(&TdmGerador2026::Orgao,
-                {QStringLiteral("SELECT B.EMPRESA, B.CGC, B.EMPRESA AS ORGAO, B.NOME FROM TABEMPRESA B ") +
-                 FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY B.EMPRESA")});
+    return {{QStringLiteral("SELECT B.EMPRESA, B.CGC, B.EMPRESA AS ORGAO, B.NOME FROM TABEMPRESA B ") +
+                 FiltraDB(QStringLiteral("B"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY B.EMPRESA")}};
 }
 
-void TdmGerador2026::Unidade()
+void TdmGerador2026::Orgao(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLOrgao().front());
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLUnidade() const
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // Units of the budget lines (the budget itself for "00").
@@ -91,7 +99,12 @@ void TdmGerador2026::Unidade()
     } else {
         texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ");
     }
-    geraArquivo(&TdmGerador2026::Unidade, {texto + QStringLiteral(" ORDER BY 1, 2"), false, params},
+    return {{texto + QStringLiteral(" ORDER BY 1, 2"), false, params}};
+}
+
+void TdmGerador2026::Unidade(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLUnidade().front(),
                 [this](TRegistroArquivo& r) {
                     const TField& orgao = r.Coluna("CODORGAO");
                     const TField& unidade = r.Coluna("CODUNDORCAMENTARIA");
@@ -109,7 +122,7 @@ void TdmGerador2026::Unidade()
                 });
 }
 
-void TdmGerador2026::Funcao()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLFuncao() const
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     QString texto;
@@ -135,10 +148,15 @@ void TdmGerador2026::Funcao()
                 filtroA;
         params[QStringLiteral("EMPRESA")] = EntidadeParam();
     }
-    geraArquivo(&TdmGerador2026::Funcao, {texto + QStringLiteral(" ORDER BY 3"), true, params});
+    return {{texto + QStringLiteral(" ORDER BY 3"), true, params}};
 }
 
-void TdmGerador2026::SubFuncao()
+void TdmGerador2026::Funcao(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLFuncao().front());
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLSubFuncao() const
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     auto daTabela = [&](const char* tabela) {
@@ -153,10 +171,15 @@ void TdmGerador2026::SubFuncao()
                                  "JOIN TABSUBFUNCAO C ON C.PK_TABSUBFUNCAO = A.FK_TABSUBFUNCAO WHERE A.SITUACAO = 'A' ") +
                   filtroA
             : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2");
-    geraArquivo(&TdmGerador2026::SubFuncao, {texto + QStringLiteral(" ORDER BY 1")});
+    return {{texto + QStringLiteral(" ORDER BY 1")}};
 }
 
-void TdmGerador2026::Programa()
+void TdmGerador2026::SubFuncao(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLSubFuncao().front());
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPrograma() const
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString colunas = QStringLiteral("SELECT C.PROGRAMA AS CODPROGRAMA, C.NOME, C.PUBLICO AS PUBLICOALVO FROM ");
@@ -175,7 +198,12 @@ void TdmGerador2026::Programa()
                               ? daTabela("DESORC") + QStringLiteral(" UNION ") + doPlano("PLA_PPAACOES") +
                                     QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR")
                               : daTabela("DESDIS") + QStringLiteral(" GROUP BY 1, 2, 3");
-    geraArquivo(&TdmGerador2026::Programa, {texto + QStringLiteral(" ORDER BY 1")}, [this](TRegistroArquivo& r) {
+    return {{texto + QStringLiteral(" ORDER BY 1")}};
+}
+
+void TdmGerador2026::Programa(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLPrograma().front(), [this](TRegistroArquivo& r) {
         const TField& codigo = r.Coluna("CODPROGRAMA");
         const TField& publico = r.Campo("publicoAlvo");
         return [this, &codigo, &publico] {
@@ -186,7 +214,7 @@ void TdmGerador2026::Programa()
     });
 }
 
-void TdmGerador2026::AcaoOrcamentaria()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAcaoOrcamentaria() const
 {
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString colunas = QStringLiteral(
@@ -215,16 +243,25 @@ void TdmGerador2026::AcaoOrcamentaria()
                                "WHERE D.ANO_RESTO IS NOT NULL ") +
                 filtroA;
     }
-    geraArquivo(&TdmGerador2026::AcaoOrcamentaria, {texto + QStringLiteral(" ORDER BY 1, 2")});
+    return {{texto + QStringLiteral(" ORDER BY 1, 2")}};
 }
 
-void TdmGerador2026::RubricaDespesa()
+void TdmGerador2026::AcaoOrcamentaria(const TArquivoPlano& etapa)
 {
-    geraArquivo(&TdmGerador2026::RubricaDespesa,
-                // The expense items are the court's catalogue, one list for every
-                // client of the database: the table has no partition column.
-                {QStringLiteral("SELECT REPLACE(C.CATECSUB, '.', '') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
-                                "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ORDER BY C.CATECSUB")},
+    geraArquivo(etapa, MontaSQLAcaoOrcamentaria().front());
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRubricaDespesa() const
+{
+    // The expense items are the court's catalogue, one list for every
+    // client of the database: the table has no partition column.
+    return {{QStringLiteral("SELECT REPLACE(C.CATECSUB, '.', '') AS RUBRICA, C.CATECSUB, C.NOME, C.TIPO_CAT "
+                                "FROM TABCATEC_SUB C WHERE C.VALIDO = 'S' ORDER BY C.CATECSUB")}};
+}
+
+void TdmGerador2026::RubricaDespesa(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLRubricaDespesa().front(),
                 [](TRegistroArquivo& r) {
                     const TField& catecsub = r.Coluna("CATECSUB");
                     TField& nivel = r.Campo("numeroNivel");

@@ -44,7 +44,7 @@ std::span<const TColunaArquivo> ColunasMovimentoContabil()
 bool TdmGerador2026::renumeraLancamentos()
 {
     TFDConnection& cnx = dm.Conexao;
-    const bool encerramento = FMes == QLatin1String("13");
+    const bool encerramento = FMes == Regras().PrimeiraRemessaFinal();
     const QDate inicio = TValue(dtini).toDate();
     const QDate fim = TValue(dtfim).toDate();
     const QString filtro = FiltraDB(QString(), QStringLiteral("AND"));
@@ -187,15 +187,52 @@ bool TdmGerador2026::renumeraLancamentos()
     return true;
 }
 
-void TdmGerador2026::MovimentoContabil()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLMovimentoContabil() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::MovimentoContabil);
+    const bool encerramento = FMes == Regras().PrimeiraRemessaFinal();
+    std::map<QString, TValue> params;
+    QString periodo;
+    QString tipo;
+    if (encerramento) {
+        periodo = QStringLiteral("CAST(A.DATAE AS DATE) >= :INICIO AND CAST(A.DATAE AS DATE) <= :FIM");
+        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
+        params[QStringLiteral("FIM")] = TValue(dtfim).toDate();
+        tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 WHEN A.IE >= 31 THEN 3 ELSE 1 END AS TIPO");
+    } else {
+        // No year: the database is the exercise's.
+        periodo = QStringLiteral("EXTRACT(MONTH FROM A.DATAE) = :MES");
+        params[QStringLiteral("MES")] = qint64(MesAtual.toInt());
+        tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 ELSE 1 END AS TIPO");
+    }
+    params[QStringLiteral("MAIORTIPO")] = qint64(encerramento ? 34 : 30);
+    const QString dezembro = FMes == Regras().CodigoEncerramento() ? kEventosDezembro : QString();
+    auto lado = [&](const char* identificador, const char* coluna) {
+        return QStringLiteral("SELECT A.UG AS EMPRESA, E.CGC AS CODUNDGESTORA, A.SEQ_SAGRES AS NUMEROLANCAMENTO, "
+                              "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '%1' AS IDENTIFICADOR, "
+                              "A.DATAE AS DATALANCAMENTO, A.%2 AS VALOR, A.DISCRI AS HISTORICO, ")
+                   .arg(QLatin1String(identificador), QLatin1String(coluna)) +
+               tipo +
+               QStringLiteral(" FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG AND E.DB = A.DB WHERE ") +
+               periodo + QStringLiteral(" AND CAST(A.%1 AS NUMERIC(14,2)) <> 0").arg(QLatin1String(coluna)) +
+               QStringLiteral(" AND ((A.IE > 1 AND A.IE <= :MAIORTIPO)") + dezembro +
+               QStringLiteral(") AND A.BALCO IS NOT NULL") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+    };
+    // By entry number; within an entry by line, debit before credit. Lines
+    // without their key share the empty number and line, so account, date and
+    // value keep them in one order too.
+    return {{lado("D", "DEBIT") + QStringLiteral(" UNION ") + lado("C", "CREDI") +
+            QStringLiteral(" ORDER BY 3, 4, 6 DESC, 5, 7, 8"),
+        true,
+        params}};
+}
+
+void TdmGerador2026::MovimentoContabil(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
-
     if (!renumeraLancamentos()) {
         // No file with numbers that were never given: an older file of the
         // folder goes too, so nothing there passes for this run's.
@@ -212,41 +249,7 @@ void TdmGerador2026::MovimentoContabil()
     if (Cancelado())
         return;
 
-    const bool encerramento = FMes == QLatin1String("13");
-    std::map<QString, TValue> params;
-    QString periodo;
-    QString tipo;
-    if (encerramento) {
-        periodo = QStringLiteral("CAST(A.DATAE AS DATE) >= :INICIO AND CAST(A.DATAE AS DATE) <= :FIM");
-        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
-        params[QStringLiteral("FIM")] = TValue(dtfim).toDate();
-        tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 WHEN A.IE >= 31 THEN 3 ELSE 1 END AS TIPO");
-    } else {
-        // No year: the database is the exercise's.
-        periodo = QStringLiteral("EXTRACT(MONTH FROM A.DATAE) = :MES");
-        params[QStringLiteral("MES")] = qint64(MesAtual.toInt());
-        tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 ELSE 1 END AS TIPO");
-    }
-    params[QStringLiteral("MAIORTIPO")] = qint64(encerramento ? 34 : 30);
-    const QString dezembro = FMes == QLatin1String("12") ? kEventosDezembro : QString();
-    auto lado = [&](const char* identificador, const char* coluna) {
-        return QStringLiteral("SELECT A.UG AS EMPRESA, E.CGC AS CODUNDGESTORA, A.SEQ_SAGRES AS NUMEROLANCAMENTO, "
-                              "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '%1' AS IDENTIFICADOR, "
-                              "A.DATAE AS DATALANCAMENTO, A.%2 AS VALOR, A.DISCRI AS HISTORICO, ")
-                   .arg(QLatin1String(identificador), QLatin1String(coluna)) +
-               tipo +
-               QStringLiteral(" FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG AND E.DB = A.DB WHERE ") +
-               periodo + QStringLiteral(" AND CAST(A.%1 AS NUMERIC(14,2)) <> 0").arg(QLatin1String(coluna)) +
-               QStringLiteral(" AND ((A.IE > 1 AND A.IE <= :MAIORTIPO)") + dezembro +
-               QStringLiteral(") AND A.BALCO IS NOT NULL") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
-    };
-    // By entry number; within an entry by line, debit before credit. Lines
-    // without their key share the empty number and line, so account, date and
-    // value keep them in one order too.
-    SQL(lado("D", "DEBIT") + QStringLiteral(" UNION ") + lado("C", "CREDI") +
-            QStringLiteral(" ORDER BY 3, 4, 6 DESC, 5, 7, 8"),
-        true,
-        params);
+    SQL(MontaSQLMovimentoContabil().front());
     TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         t.Append();

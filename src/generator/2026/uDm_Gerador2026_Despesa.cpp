@@ -149,7 +149,7 @@ QString TdmGerador2026::ExercicioSQL() const
 
 // ----------------------------------------------------------------- commitments
 
-QString TdmGerador2026::MontaSQLEmpenhos() const
+QString TdmGerador2026::TextoSQLEmpenhos() const
 {
     const QString exercicio = ExercicioSQL();
     const QString semPreco = QStringLiteral("COALESCE(G.REGISTROPRECO, 'N') = 'N'");
@@ -257,7 +257,12 @@ QString TdmGerador2026::MontaSQLEmpenhos() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 7, 9, 11, 16, 17, 8");
 }
 
-void TdmGerador2026::Empenhos()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLEmpenhos() const
+{
+    return {{TextoSQLEmpenhos(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
+void TdmGerador2026::Empenhos(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TField& rubrica = r.Coluna("CODRUBRICA");
@@ -327,13 +332,13 @@ void TdmGerador2026::Empenhos()
                                   : QStringLiteral("1"));
         };
     };
-    geraArquivo(&TdmGerador2026::Empenhos, {MontaSQLEmpenhos(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
+    geraArquivo(etapa, MontaSQLEmpenhos().front(),
                 linha);
 }
 
 // ---------------------------------------------------------------- liquidations
 
-QString TdmGerador2026::MontaSQLLiquidacao() const
+QString TdmGerador2026::TextoSQLLiquidacao() const
 {
     const QString exercicio = ExercicioSQL();
     auto select = [&](const QString& condicoes) {
@@ -367,7 +372,16 @@ QString TdmGerador2026::MontaSQLLiquidacao() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 8, 7, 10");
 }
 
-void TdmGerador2026::Liquidacao()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLiquidacao() const
+{
+    std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                     {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    if (MesAtual.toInt() != 1)
+        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
+    return {{TextoSQLLiquidacao(), true, params}};
+}
+
+void TdmGerador2026::Liquidacao(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -384,14 +398,10 @@ void TdmGerador2026::Liquidacao()
             poeCredor(r, fCredor, codtip, credor);
         };
     };
-    std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())},
-                                     {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
-    if (MesAtual.toInt() != 1)
-        params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
-    geraArquivo(&TdmGerador2026::Liquidacao, {MontaSQLLiquidacao(), true, params}, linha);
+    geraArquivo(etapa, MontaSQLLiquidacao().front(), linha);
 }
 
-QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const
+QString TdmGerador2026::TextoSQLComprovanteLiquidacao() const
 {
     const QString nota = QStringLiteral("A.DOC LIKE '%NOTA%'");
     const QString bilhete = QStringLiteral("A.DOC LIKE '%BILHETE%'");
@@ -439,7 +449,12 @@ QString TdmGerador2026::MontaSQLComprovanteLiquidacao() const
                           "X.NUMLIQUIDACAO, X.TIPODOCUMENTO, X.NUMDOCUMENTO, X.VALOR");
 }
 
-void TdmGerador2026::ComprovanteLiquidacao()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLComprovanteLiquidacao() const
+{
+    return {{TextoSQLComprovanteLiquidacao(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
+void TdmGerador2026::ComprovanteLiquidacao(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -472,13 +487,12 @@ void TdmGerador2026::ComprovanteLiquidacao()
                     QStringLiteral("Altere a liquidação e informe o Número de Série na tela de Nota Fiscal!!!"));
         };
     };
-    geraArquivo(&TdmGerador2026::ComprovanteLiquidacao,
-                {MontaSQLComprovanteLiquidacao(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
+    geraArquivo(etapa, MontaSQLComprovanteLiquidacao().front(), linha);
 }
 
 // -------------------------------------------------------------------- payments
 
-QString TdmGerador2026::MontaSQLPagamento() const
+QString TdmGerador2026::TextoSQLPagamento() const
 {
     const QString exercicio = ExercicioSQL();
     const QString doMes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio +
@@ -537,7 +551,12 @@ QString TdmGerador2026::MontaSQLPagamento() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 10, 11, 12, 8, 15");
 }
 
-void TdmGerador2026::Pagamento()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPagamento() const
+{
+    return {{TextoSQLPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
+void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -552,11 +571,11 @@ void TdmGerador2026::Pagamento()
             r.Poe(fProcesso, u"S", comZeros(processo.Value(), 15), 15);
         };
     };
-    geraArquivo(&TdmGerador2026::Pagamento, {MontaSQLPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}},
+    geraArquivo(etapa, MontaSQLPagamento().front(),
                 linha);
 }
 
-QString TdmGerador2026::MontaSQLDepositoPagamento() const
+QString TdmGerador2026::TextoSQLDepositoPagamento() const
 {
     const QString conta = QStringLiteral("CASE WHEN D.EXTRA = 'S' THEN D.BALCO_TCE ELSE '4' || D.CODRE END");
     const QString recurso = QStringLiteral(
@@ -589,7 +608,12 @@ QString TdmGerador2026::MontaSQLDepositoPagamento() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 8, 10, 11");
 }
 
-void TdmGerador2026::DepositoPagamento()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepositoPagamento() const
+{
+    return {{TextoSQLDepositoPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
+void TdmGerador2026::DepositoPagamento(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -602,11 +626,10 @@ void TdmGerador2026::DepositoPagamento()
             r.Poe(fRegistro, u"S", comZeros(liquidacao.Value(), 13), 13);
         };
     };
-    geraArquivo(&TdmGerador2026::DepositoPagamento,
-                {MontaSQLDepositoPagamento(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
+    geraArquivo(etapa, MontaSQLDepositoPagamento().front(), linha);
 }
 
-QString TdmGerador2026::MontaSQLPagamentoFinanceiro() const
+QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
 {
     const QString cheque =
         QStringLiteral("CASE WHEN D.BALCO LIKE '3111' THEN 'CAIXA' ELSE COALESCE(A.CHEQN, '0000000000') END");
@@ -653,7 +676,12 @@ QString TdmGerador2026::MontaSQLPagamentoFinanceiro() const
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 19, 9, 10, 8, 13, 14, 21");
 }
 
-void TdmGerador2026::PagamentoFinanceiro()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPagamentoFinanceiro() const
+{
+    return {{TextoSQLPagamentoFinanceiro(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
+void TdmGerador2026::PagamentoFinanceiro(const TArquivoPlano& etapa)
 {
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
@@ -669,6 +697,5 @@ void TdmGerador2026::PagamentoFinanceiro()
             fTipoPagamento.SetAsString(CompletaZerosEsquerda(tipoPagamento.AsString(), 2));
         };
     };
-    geraArquivo(&TdmGerador2026::PagamentoFinanceiro,
-                {MontaSQLPagamentoFinanceiro(), true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}, linha);
+    geraArquivo(etapa, MontaSQLPagamentoFinanceiro().front(), linha);
 }

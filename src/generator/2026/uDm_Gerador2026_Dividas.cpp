@@ -6,7 +6,7 @@ namespace {
 const QString kZero = QStringLiteral("CAST(0 AS NUMERIC(18,2))");
 } // namespace
 
-void TdmGerador2026::Convenio()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLConvenio() const
 {
     // One record per resource row of an agreement, each with the agreement's
     // own amounts; an agreement without value gives none.
@@ -21,13 +21,18 @@ void TdmGerador2026::Convenio()
                        "WHERE A.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM A.DATA) = :MES "
                        "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO AND A.VALOR > 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NUMCONV, 1");
-    geraArquivo(&TdmGerador2026::Convenio, {sql, false,
+    return {{sql, false,
                                             {{QStringLiteral("EMPRESA"), EntidadeParam()},
                                              {QStringLiteral("MES"), qint64(MesAtual.toInt())},
-                                             {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}}});
+                                             {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}}}};
 }
 
-void TdmGerador2026::DividaConsolidada()
+void TdmGerador2026::Convenio(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLConvenio().front());
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDividaConsolidada() const
 {
     // The court's kind of debt.
     const QString tipo = QStringLiteral(
@@ -63,11 +68,15 @@ void TdmGerador2026::DividaConsolidada()
                        "SUM(AMORTIZADO) AS AMORTIZADO, SUM(CANCELADO) AS CANCELADO, SUM(RECONHECIDO) AS RECONHECIDO, "
                        "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(INCORPORACAODIVIDA) AS INCORPORACAODIVIDA FROM TABELA "
                        "GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 4, 6");
-    geraArquivo(&TdmGerador2026::DividaConsolidada,
-                {sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});
+    return {{sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
 }
 
-void TdmGerador2026::Precatorio()
+void TdmGerador2026::DividaConsolidada(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLDividaConsolidada().front());
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPrecatorio() const
 {
     auto natureza = [](const char* b) {
         return QStringLiteral("CASE %1.NATUREZA WHEN '3' THEN '01' WHEN '4' THEN '02' WHEN '5' THEN '03' END")
@@ -104,6 +113,10 @@ void TdmGerador2026::Precatorio()
                        "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(RECONHECIMENTO) AS RECONHECIMENTO, SUM(PAGO) AS PAGO, "
                        "SUM(DESINCORPORADO) AS DESINCORPORADO, SUM(DOTACAO) AS DOTACAO FROM TABELA "
                        "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
-    geraArquivo(&TdmGerador2026::Precatorio,
-                {sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}});
+    return {{sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
+}
+
+void TdmGerador2026::Precatorio(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLPrecatorio().front());
 }

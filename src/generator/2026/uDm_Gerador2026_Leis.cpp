@@ -2,11 +2,11 @@
 // the initial appropriations.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "Ret.h"
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const QString kSemRecurso = QStringLiteral("15000000000000");
@@ -35,14 +35,8 @@ QString idConta(const QString& codigo)
 
 // ---------------------------------------------------------------- budget laws
 
-void TdmGerador2026::LeisOrcamentarias()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLeisOrcamentarias() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LeisOrcamentarias);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     // A second plan cycle or a second budget row must not end the run: each
     // law is the newest one of the client.
     auto lei = [&](const QString& coluna, const char* modulo) {
@@ -66,7 +60,17 @@ void TdmGerador2026::LeisOrcamentarias()
                        "0 AS PERCOPCREDITOEXTERNO, ") +
         lei(QStringLiteral("LEI"), "ALT") + QStringLiteral(" AS NUMLEIALTERACAOPPA, ") + lei(QStringLiteral("DTPUBL"), "ALT") +
         QStringLiteral(" AS DATAPUBLEIALTERACAOPPA FROM CADCLI A") + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
-    SQL(sql, false);
+    return {{sql, false}};
+}
+
+void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLLeisOrcamentarias().front());
 
     const QString ppa = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Lei do PPA\"> Preencha os Campo Necessários!");
     const QString ldo = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas LDO\" acesse \"Lei LDO\"> Preencha os Campo Necessários!");
@@ -183,9 +187,8 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 9, 1, 2");
 }
 
-void TdmGerador2026::LoaReceita()
+void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::LoaReceita);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -193,8 +196,8 @@ void TdmGerador2026::LoaReceita()
     PreparaTabela(t);
     CarregaContasReceita();
     const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                           {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-                                           {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita}};
+                                           {QStringLiteral("ORGAO"), EmpresaReceita},
+                                           {QStringLiteral("UNIDADE"), UnidadeReceita}};
     QString deducao;
     for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
         if (nivel >= 8) {
@@ -255,7 +258,7 @@ void TdmGerador2026::LoaReceita()
 
 // ---------------------------------------------------- initial appropriations
 
-void TdmGerador2026::LOADespesa()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLOADespesa() const
 {
     // The months are twelfths of the appropriation; December takes what the
     // rounding leaves, so the twelve add up to it.
@@ -276,5 +279,10 @@ void TdmGerador2026::LOADespesa()
         QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 3, 4, 5, 6, 7, 8, 9");
-    geraArquivo(&TdmGerador2026::LOADespesa, {sql, true});
+    return {{sql, true}};
+}
+
+void TdmGerador2026::LOADespesa(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLLOADespesa().front());
 }

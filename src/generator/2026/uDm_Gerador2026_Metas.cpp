@@ -8,9 +8,8 @@
 
 #include <QFile>
 
-void TdmGerador2026::MetasFiscaisAnexoI()
+void TdmGerador2026::MetasFiscaisAnexoI(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::MetasFiscaisAnexoI);
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;

@@ -3,12 +3,12 @@
 // goals and indicators achieved.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "BaseDados.h"
 #include "Ret.h"
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const TField& coluna(const TDataSet& q, const char* nome)
@@ -36,14 +36,8 @@ int TdmGerador2026::ExercicioCliente() const
     return dm.CadCli ? dm.CadCli->Exercicio().toInt() : Ano.toInt();
 }
 
-void TdmGerador2026::PPA()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPPA() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::PPA);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
     QString metas;
     for (int k = 1; k <= 4; ++k)
         metas += QStringLiteral(", COALESCE(Acao.META%1_FINAL, 0) AS METAFISICA%1ANO, COALESCE(Acao.ANO%1_FINAL, 0) AS "
@@ -65,7 +59,17 @@ void TdmGerador2026::PPA()
                        "JOIN TABEMPRESA Emp ON Emp.DB = Acao.DB AND Emp.EMPRESA = Acao.EMPRESA "
                        "WHERE (Acao.PK_PLA_PPAACOES IS NOT NULL)") +
         FiltraDB(QStringLiteral("Acao"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 5, 6, 4");
-    SQL(sql, true);
+    return {{sql, true}};
+}
+
+void TdmGerador2026::PPA(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLPPA().front());
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
             return;
@@ -106,7 +110,7 @@ void TdmGerador2026::PPA()
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 
-void TdmGerador2026::ObjetivoPPA()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLObjetivoPPA() const
 {
     const QString colunas = QStringLiteral("SELECT DISTINCT ") + kIdObjetivo +
                             QStringLiteral(" AS IDOBJETIVO, C.PROGRAMA AS CODPROGRAMA, C.OBJETIVO ");
@@ -122,7 +126,12 @@ void TdmGerador2026::ObjetivoPPA()
                         FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) + QStringLiteral(" UNION ") +
                         doPlano("PLA_PPAACOES") + QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR") +
                         QStringLiteral(" ORDER BY 2, 1");
-    geraArquivo(&TdmGerador2026::ObjetivoPPA, {sql}, [this](TRegistroArquivo& r) {
+    return {{sql}};
+}
+
+void TdmGerador2026::ObjetivoPPA(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLObjetivoPPA().front(), [this](TRegistroArquivo& r) {
         const TField& programa = r.Coluna("CODPROGRAMA");
         const TField& descricao = r.Campo("descricaoObjetivo");
         return [this, &programa, &descricao] {
@@ -163,20 +172,29 @@ QString TdmGerador2026::MontaSQLIndicadoresPPA(bool alcancados) const
            de + onde + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 ORDER BY 3, 2, 1");
 }
 
-void TdmGerador2026::IndicadorPrevistoPPA()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLIndicadorPrevistoPPA() const
 {
-    geraArquivo(&TdmGerador2026::IndicadorPrevistoPPA, {MontaSQLIndicadoresPPA(false)});
+    return {{MontaSQLIndicadoresPPA(false)}};
 }
 
-void TdmGerador2026::IndicadorAlcancadoPPA()
+void TdmGerador2026::IndicadorPrevistoPPA(const TArquivoPlano& etapa)
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::IndicadorAlcancadoPPA);
+    geraArquivo(etapa, MontaSQLIndicadorPrevistoPPA().front());
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLIndicadorAlcancadoPPA() const
+{
+    return {{MontaSQLIndicadoresPPA(true), false}};
+}
+
+void TdmGerador2026::IndicadorAlcancadoPPA(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
-    SQL(MontaSQLIndicadoresPPA(true), false);
+    SQL(MontaSQLIndicadorAlcancadoPPA().front());
     const int exercicio = ExercicioCliente();
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
@@ -204,7 +222,7 @@ void TdmGerador2026::IndicadorAlcancadoPPA()
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 
-void TdmGerador2026::MetasAlcancadasPPA()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLMetasAlcancadasPPA() const
 {
     const QString sql =
         QStringLiteral("SELECT A.EMPRESA AS CODORGAO, U.ORGAO || U.UNIDADE AS CODUNIDADEORCAMENTARIA, "
@@ -216,6 +234,10 @@ void TdmGerador2026::MetasAlcancadasPPA()
                        "LEFT JOIN PLA_PPA_ACOES_EXEC D ON D.FK_PLA_PPAACOES = A.PK_PLA_PPAACOES "
                        "WHERE C.TIPOLEI IN ('PPA') ") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4");
-    geraArquivo(&TdmGerador2026::MetasAlcancadasPPA,
-                {sql, false, {{QStringLiteral("DATA"), QStringLiteral("31.12.%1").arg(ExercicioCliente())}}});
+    return {{sql, false, {{QStringLiteral("DATA"), QStringLiteral("31.12.%1").arg(ExercicioCliente())}}}};
+}
+
+void TdmGerador2026::MetasAlcancadasPPA(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLMetasAlcancadasPPA().front());
 }

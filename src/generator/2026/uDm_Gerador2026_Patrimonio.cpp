@@ -2,13 +2,13 @@
 // and kind of asset.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 
 #include "Ret.h"
 
 #include <QDate>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 const TField& coluna(const TDataSet& q, const char* nome)
@@ -22,15 +22,8 @@ const char* const kValores[] = {"SALDO_INICIAL",     "AQUISICAO_COMPRA", "AQUISI
                                 "QTDE_BENS"};
 } // namespace
 
-void TdmGerador2026::BemAtivoImobilizado2023()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBemAtivoImobilizado2023() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::BemAtivoImobilizado2023);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-
     // One block: its kind of record, its conditions, and the amounts it fills
     // (every other amount is zero). A unit whose entity is missing or is no
     // entity of the client keeps its assets in the file, without an organ, so
@@ -110,10 +103,20 @@ void TdmGerador2026::BemAtivoImobilizado2023()
                        "SUM(INCORPORACAO)) - ((SUM(DEPRECIACAO_MENOS) * -1) + (SUM(VALOR_ALIENACAO) * -1) + "
                        "(SUM(VALOR_BAIXA) * -1))) AS SALDO_FINAL FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7 "
                        "ORDER BY 1, 3, 5, 7");
-    SQL(sql, uDm_Gerador2026::FiltraEntidade,
+    return {{sql, uDm_Gerador2026::FiltraEntidade,
         {{QStringLiteral("INICIOANO"), QDate(ExercicioCliente(), 1, 1)},
          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
-         {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
+         {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
+}
+
+void TdmGerador2026::BemAtivoImobilizado2023(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLBemAtivoImobilizado2023().front());
 
     const QString correcao = QStringLiteral("CORRIJA NO MÓDULO PATRIMONIO, TABELAS, UNIDADES");
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {

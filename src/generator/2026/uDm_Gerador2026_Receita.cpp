@@ -2,7 +2,7 @@
 // transfers.
 #include "uDm_Gerador2026.h"
 
-#include "Construtores2026.h"
+#include "Construtores.h"
 #include "Movimentos2026.h"
 
 #include "BaseDados.h"
@@ -11,7 +11,7 @@
 
 #include <QDate>
 
-using namespace Construtores2026;
+using namespace Construtores;
 
 namespace {
 using C = TColunaArquivo;
@@ -165,9 +165,24 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 4, 10, 13");
 }
 
-void TdmGerador2026::Receita()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLReceita() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::Receita);
+    const int mes = TValue(dtfim).toDate().month();
+    const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                           {QStringLiteral("ORGAO"), EmpresaReceita},
+                                           {QStringLiteral("UNIDADE"), UnidadeReceita},
+                                           {QStringLiteral("MES"), qint64(mes)}};
+    std::vector<TConsultaArquivo> consultas;
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+        std::map<QString, TValue> doNivel = params;
+        doNivel[QStringLiteral("NIVEL")] = qint64(nivel);
+        consultas.push_back({MontaSQLReceita(nivel), true, doNivel});
+    }
+    return consultas;
+}
+
+void TdmGerador2026::Receita(const TArquivoPlano& etapa)
+{
     const QString arq = arquivoDa(etapa);
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
@@ -176,15 +191,9 @@ void TdmGerador2026::Receita()
     CarregaContasReceita();
     const int mes = TValue(dtfim).toDate().month();
     TField& campoMes = t.FieldByName(QString::fromLatin1(kMeses[mes - 1]));
-    const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                           {QStringLiteral("ORGAO"), uDm_Gerador2026::EmpresaReceita},
-                                           {QStringLiteral("UNIDADE"), uDm_Gerador2026::UnidadeReceita},
-                                           {QStringLiteral("MES"), qint64(mes)}};
-
-    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
-        std::map<QString, TValue> doNivel = params;
-        doNivel[QStringLiteral("NIVEL")] = qint64(nivel);
-        SQL(MontaSQLReceita(nivel), true, doNivel);
+    const std::vector<TConsultaArquivo> consultas = MontaSQLReceita();
+    for (int nivel = 1; nivel <= int(consultas.size()); ++nivel) {
+        SQL(consultas[size_t(nivel - 1)]);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             const Currency valor = ArredondaValor(coluna(qryGeral, "VALOR").AsCurrency(), 2);
             const QString conta = coluna(qryGeral, "CODCONTARECEITA").AsString();
@@ -267,15 +276,8 @@ void TdmGerador2026::verificaDeducoesSemRetencao()
 
 // ------------------------------------------------------ extra-budget movements
 
-void TdmGerador2026::RecDespExtraOrcamentarias()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecDespExtraOrcamentarias() const
 {
-    const TEtapaPlano& etapa = etapaDe(&TdmGerador2026::RecDespExtraOrcamentarias);
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-
     // The direction on the item's account: a positive sum goes the account's
     // own way, a negative one the other way.
     auto direcao = [](const QString& soma) {
@@ -326,8 +328,18 @@ void TdmGerador2026::RecDespExtraOrcamentarias()
         item + periodo.mid(1) +
         QStringLiteral(" GROUP BY C.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.NLANC, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
     // By the item's entry number; the rest only makes the order stable.
-    SQL(pagamentos + QStringLiteral(" UNION ALL ") + recebimentos + QStringLiteral(" ORDER BY 6, 10, 4, 7, 3, 1, 9"), true,
-        {{QStringLiteral("MES"), qint64(MesAtual.toInt())}, {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}});
+    return {{pagamentos + QStringLiteral(" UNION ALL ") + recebimentos + QStringLiteral(" ORDER BY 6, 10, 4, 7, 3, 1, 9"), true,
+        {{QStringLiteral("MES"), qint64(MesAtual.toInt())}, {QStringLiteral("EXERCICIO"), qint64(ExercicioCliente())}}}};
+}
+
+void TdmGerador2026::RecDespExtraOrcamentarias(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLRecDespExtraOrcamentarias().front());
 
     TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
     const TField& recurso = registro.Coluna("CODRECVINCULADO");
@@ -358,7 +370,7 @@ void TdmGerador2026::RecDespExtraOrcamentarias()
 
 // ------------------------------------------------------------------ transfers
 
-void TdmGerador2026::Transferencias()
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLTransferencias() const
 {
     // One record for the leg leaving the origin account, one for the leg
     // entering the destination account.
@@ -386,5 +398,10 @@ void TdmGerador2026::Transferencias()
                         QStringLiteral(" UNION ALL ") + perna("CONTADESTINO", "1", "CREDI") +
                         QStringLiteral(")SELECT * FROM TABELA ORDER BY NUMEROREGISTRO, DEBITOCREDITO DESC, DATA, "
                                        "NUMCONTACORRENTE, VINCULO, VALOR");
-    geraArquivo(&TdmGerador2026::Transferencias, {sql, true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}});
+    return {{sql, true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
+void TdmGerador2026::Transferencias(const TArquivoPlano& etapa)
+{
+    geraArquivo(etapa, MontaSQLTransferencias().front());
 }

@@ -57,3 +57,21 @@ public:
 IPortaGeracao& PortaGeracao();
 // Plugs a port in (nullptr: back to the silent one). The caller keeps ownership.
 void SetPortaGeracao(IPortaGeracao* porta);
+
+// The wait window of a long query, closed on every way out of the builder.
+class TAguarde {
+public:
+    TAguarde(const QString& texto, int tag = 0) { PortaGeracao().MostraAguarde(texto, tag); }
+    ~TAguarde() { Fecha(); }
+    TAguarde(const TAguarde&) = delete;
+    TAguarde& operator=(const TAguarde&) = delete;
+    void Fecha()
+    {
+        if (m_aberta)
+            PortaGeracao().FechaAguarde();
+        m_aberta = false;
+    }
+
+private:
+    bool m_aberta = true;
+};

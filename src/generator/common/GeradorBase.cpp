@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 const QString kIndicativo = QStringLiteral("Indicativo");
 const QString kImpeditivo = QStringLiteral("Impeditivo");
@@ -41,8 +43,9 @@ QString tamanhoKb(qint64 bytes)
 }
 } // namespace
 
-TGeradorBase::TGeradorBase(TDM& dm_, const TPeriodicidade& periodicidade)
-    : qryGeral(&dm_.Conexao, QStringLiteral("qryGeral")), dm(dm_), m_periodicidade(periodicidade)
+TGeradorBase::TGeradorBase(TDM& dm_, const TRegrasEra& regras)
+    : qryGeral(&dm_.Conexao, QStringLiteral("qryGeral")), dm(dm_), m_regras(regras),
+      m_periodicidade(regras.Periodicidade())
 {
     qryGeral.SetCachedUpdates(true);
     DeclaraCdsGerando(CdsGerando);
@@ -79,9 +82,24 @@ TValue TGeradorBase::EntidadeParam() const
     return Entidade.isEmpty() ? TValue() : TValue(qint64(Entidade.toInt()));
 }
 
+bool TGeradorBase::Particionada() const
+{
+    return dm.CadCli && dm.CadCli->EstruturaDB();
+}
+
 QString TGeradorBase::FiltraDB(const QString& alias, const QString& conectivo) const
 {
     return dm.CadCli ? dm.CadCli->FiltraDB(alias, conectivo) : QString();
+}
+
+QString TGeradorBase::MesmoDB(const QString& a, const QString& b) const
+{
+    return Particionada() ? QStringLiteral(" AND %1.DB = %2.DB").arg(a, b) : QString();
+}
+
+QString TGeradorBase::CodigoRecurso(const QString& alias) const
+{
+    return m_regras.CodigoRecurso(alias, MesmoDB(QStringLiteral("V"), alias));
 }
 
 bool TGeradorBase::Cancelado() const
@@ -135,7 +153,7 @@ void TGeradorBase::CriaPasta()
 bool TGeradorBase::CRIAR_ARQ(const QString& Tipo, const QString& arq)
 {
     if (Cancelado())
-        return true;
+        return m_regras.criarArqCancelado;
     CriaPasta();
     if (!ArquivoSelecionado(arq)) {
         atualizaProgressBar(tela.progressBar, 0, 0, true);
@@ -143,7 +161,7 @@ bool TGeradorBase::CRIAR_ARQ(const QString& Tipo, const QString& arq)
         ErroTipo.clear();
         return false;
     }
-    ExibeSQL(QStringLiteral("--***** ") + arq + QStringLiteral(" *****"));
+    ExibeSQL(QLatin1String(m_regras.rastroArquivo) + arq + QStringLiteral(" *****"));
     Arquivo = arq;
     CdsGerando.Insert();
     CdsGerando.FieldByName(QStringLiteral("ARQUIVO")).SetAsString(arq);
@@ -336,10 +354,43 @@ std::vector<TEtapaGeracao> TGeradorBase::EtapasDoCodigo(const QString& codigo)
 {
     std::vector<TEtapaGeracao> etapas;
     const int n = codigo.toInt();
-    for (TEtapaGeracao& etapa : Plano())
-        if (etapa.RodaPara(n))
-            etapas.push_back(std::move(etapa));
+    bool mudaTipo = false;
+    for (const TGrupoPlano& grupo : Grupos()) {
+        if (grupo.codigos.Contem(n))
+            for (const TArquivoPlano& a : grupo.arquivos) {
+                TEtapaGeracao etapa;
+                etapa.metodo = QString::fromLatin1(a.metodo);
+                etapa.arquivo = arquivoDa(a);
+                etapa.mudaTipoAntes = std::exchange(mudaTipo, false);
+                if (a.construtor)
+                    etapa.construtor = [this, &a] { (this->*a.construtor)(a); };
+                etapas.push_back(std::move(etapa));
+            }
+        // The label changes after the group whether or not this code ran it.
+        mudaTipo = mudaTipo || grupo.mudaTipo;
+    }
     return etapas;
+}
+
+QString TGeradorBase::arquivoDa(const TArquivoPlano& etapa) const
+{
+    const TTabelaLayout* layout = LayoutDaTabela(Tabelas(), etapa.tabela);
+    if (!layout || !layout->file)
+        throw EProgrammingError(QStringLiteral("Plan row %1 has no file in the layout").arg(QLatin1String(etapa.metodo)));
+    return QString::fromLatin1(layout->file);
+}
+
+TClientDataSet& TGeradorBase::tabelaDa(const TArquivoPlano& etapa)
+{
+    TClientDataSet* tabela = TabelaRegistros(QLatin1String(etapa.tabela));
+    if (!tabela)
+        throw EProgrammingError(QStringLiteral("Plan row %1 has no record table").arg(QLatin1String(etapa.metodo)));
+    return *tabela;
+}
+
+void TGeradorBase::geraArquivo(const TArquivoPlano& etapa, const TConsultaArquivo& consulta, const TMontaLinha& linha)
+{
+    GeraArquivo(arquivoDa(etapa), tabelaDa(etapa), consulta, etapa.colunas, linha);
 }
 
 // ------------------------------------------------------------------ the run
@@ -397,7 +448,7 @@ void TGeradorBase::Gerar()
     // A log left by an earlier run must not be printed as this run's.
     ApagaLogMirva();
 
-    if (!m_periodicidade.CodigoValido(FMes)) {
+    if (!m_periodicidade.CodigoValido(FMes) && m_regras.codigoDesconhecidoPara) {
         Para(QStringLiteral("error"), TMsgDlgType::mtInformation);
         return;
     }
@@ -440,14 +491,11 @@ void TGeradorBase::Gerar()
         IniciaArquivos();
         PreparaTabela(CdsGerando);
 
-        bool catalogo = true;
         for (const TEtapaGeracao& etapa : etapas) {
             if (Cancelado())
                 break;
-            if (catalogo && !etapa.catalogo) {
-                catalogo = false;
+            if (etapa.mudaTipoAntes)
                 Tipo_Arq = m_periodicidade.TipoArquivoDemais(FMes);
-            }
             if (etapa.construtor)
                 etapa.construtor();
             else if (ArquivoSelecionado(etapa.arquivo))

@@ -5,7 +5,9 @@
 #include "Intercept.Tclientdataset.h"
 #include "MIRVA.Datamodule.Interfaces.h"
 #include "Periodicidade.h"
+#include "PlanoEra.h"
 #include "RegistroArquivo.h"
+#include "RegrasEra.h"
 #include "UiPort.h"
 
 #include <QString>
@@ -19,18 +21,14 @@
 
 class TDM;
 
-// One file of an era's plan as a run uses it: the builder that writes it and
-// the remittance codes for which it runs. A builder that this version does not
+// One file of an era's plan as a run of one code uses it: the builder that
+// writes it, called with its plan row. A builder that this version does not
 // have yet leaves `construtor` empty; its file is then reported, if chosen.
 struct TEtapaGeracao {
     QString metodo;  // the builder's name
     QString arquivo; // the file it writes
-    int codigoDe = 0; // first and last remittance code (as numbers) it runs for
-    int codigoAte = 14;
-    bool catalogo = false; // written with the kind text of the catalogue files
+    bool mudaTipoAntes = false; // the file-kind label changes before this file
     std::function<void()> construtor;
-
-    bool RodaPara(int codigo) const { return codigo >= codigoDe && codigo <= codigoAte; }
 };
 
 // Ends a run the way a failed pre-check does: the message is shown, Parar is
@@ -79,11 +77,7 @@ public:
     // its fields and columns once per file.
     using TLinhaArquivo = std::function<void()>;
     using TMontaLinha = std::function<TLinhaArquivo(TRegistroArquivo&)>;
-    struct TConsultaArquivo {
-        QString texto;
-        bool filtro = false;
-        std::map<QString, TValue> params = {};
-    };
+    using TConsultaArquivo = ::TConsultaArquivo;
     void GeraArquivo(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
                      std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
     // The records of GeraArquivo from the rows of qryGeral, already open: the
@@ -104,6 +98,7 @@ public:
     // is the chosen entity (when one is chosen). Values for the query's
     // parameters go in `params`, never into the text.
     void SQL(const QString& T, bool FILTER, const std::map<QString, TValue>& params = {});
+    void SQL(const TConsultaArquivo& consulta) { SQL(consulta.texto, consulta.filtro, consulta.params); }
     QString Ret(QStringView Tipo, const TValue& Valor, int Tamanho) const;
     // Records one problem: "I" indicative, "E" impeditive.
     void LOG(const QString& TipoErro, const QString& Problema, const QString& correcao);
@@ -126,6 +121,11 @@ public:
 
     // The plan of the code, in call order (only the files the code writes).
     std::vector<TEtapaGeracao> EtapasDoCodigo(const QString& codigo);
+    // The file of a plan row (from the era's layout) and its record table.
+    QString arquivoDa(const TArquivoPlano& etapa) const;
+    TClientDataSet& tabelaDa(const TArquivoPlano& etapa);
+    // An ordinary file of a builder, by its plan row.
+    void geraArquivo(const TArquivoPlano& etapa, const TConsultaArquivo& consulta, const TMontaLinha& linha = {});
 
     // Components.
     TClientDataSet CdsGerando{QStringLiteral("CdsGerando")};
@@ -157,12 +157,20 @@ public:
     QString lblTempo;
 
 protected:
-    TGeradorBase(TDM& dm, const TPeriodicidade& periodicidade);
+    TGeradorBase(TDM& dm, const TRegrasEra& regras);
     virtual ~TGeradorBase();
 
     // Era hooks.
-    // Every builder of the era in call order, with the codes it runs for.
-    virtual std::vector<TEtapaGeracao> Plano() = 0;
+    // The era's plan: groups of files in call order (PlanoEra.h).
+    virtual std::span<const TGrupoPlano> Grupos() const = 0;
+    // The layouts of the era's record tables.
+    virtual std::span<const TTabelaLayout> Tabelas() const = 0;
+    // The record table of that name in the current run; null between runs.
+    virtual TClientDataSet* TabelaRegistros(const QString& tabela)
+    {
+        (void)tabela;
+        return nullptr;
+    }
     virtual const TEraLayout& Layout() const = 0;
     // The checks and repairs before the files; false when one stopped the run
     // (it called Para).
@@ -172,6 +180,7 @@ protected:
     // After the last builder, also when the run stopped while writing.
     virtual void EncerraArquivos() {}
     const TPeriodicidade& Periodicidade() const { return m_periodicidade; }
+    const TRegrasEra& Regras() const { return m_regras; }
 
     // A stop: shows the message (button OK) and sets Parar.
     void Para(const QString& mensagem, TMsgDlgType tipo);
@@ -179,8 +188,18 @@ protected:
     void CriaPasta();
     // Writes the window's folder and entity position to MIRVAPARAM.INI.
     void GravaParametros();
-    // The data-partition filter of the open client record.
+    // The data-partition pieces of a query. Written whenever the open
+    // database has a partition structure and left out when it has none,
+    // whatever the era: on a partitioned database a query without them reads
+    // or multiplies another client's rows, and on an older database a written
+    // "X.DB = Y.DB" names a column it lacks.
+    bool Particionada() const;
+    // The client's partition as a condition (" AND A.DB = 1 ").
     QString FiltraDB(const QString& alias, const QString& conectivo) const;
+    // Row `a` in the partition of row `b`, as the rest of a join condition (" AND A.DB = B.DB").
+    QString MesmoDB(const QString& a, const QString& b) const;
+    // The era's resource code of row `alias` as SQL.
+    QString CodigoRecurso(const QString& alias) const;
 
     TDM& dm;
 
@@ -190,6 +209,7 @@ protected:
 private:
     void pulaArquivo();
 
+    const TRegrasEra& m_regras;
     const TPeriodicidade& m_periodicidade;
 
     QString FArquivoLog;

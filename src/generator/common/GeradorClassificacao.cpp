@@ -37,8 +37,8 @@ QString textoArquivo(const QString& texto)
 }
 } // namespace
 
-TGeradorClassificacao::TGeradorClassificacao(TDM& dm_, const TPeriodicidade& periodicidade)
-    : TGeradorBase(dm_, periodicidade), qryRec(&dm_.Conexao, QStringLiteral("qryRec")),
+TGeradorClassificacao::TGeradorClassificacao(TDM& dm_, const TRegrasEra& regras)
+    : TGeradorBase(dm_, regras), qryRec(&dm_.Conexao, QStringLiteral("qryRec")),
       qryVer(&dm_.Conexao, QStringLiteral("qryVer"))
 {
     qryRec.SetCachedUpdates(true);
@@ -148,12 +148,12 @@ void TGeradorClassificacao::CarregaContasReceita()
 
 QString TGeradorClassificacao::RETORNA_MES_NEMPG(const QString& mes) const
 {
-    return MIRVA_NEMPG_ENVIO == QLatin1String("M") ? mes : QString();
+    return MIRVA_NEMPG_ENVIO == QLatin1String("M") ? mes : QString::fromLatin1(Regras().mesNempgForaModoM);
 }
 
 QString TGeradorClassificacao::RETORNA_ANO_NEMPG(const QString& ano) const
 {
-    return MIRVA_NEMPG_ENVIO == QLatin1String("N") ? QString() : ano;
+    return MIRVA_NEMPG_ENVIO == QLatin1String("N") ? QString::fromLatin1(Regras().anoNempgModoN) : ano;
 }
 
 QString TGeradorClassificacao::RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia)

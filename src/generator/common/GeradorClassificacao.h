@@ -32,7 +32,7 @@ public:
     QString MIRVA_NEMPG_ENVIO;
 
 protected:
-    TGeradorClassificacao(TDM& dm, const TPeriodicidade& periodicidade);
+    TGeradorClassificacao(TDM& dm, const TRegrasEra& regras);
     // Reads the client's document-number mode; every era's run does it first.
     void LeModoNumeracao();
 

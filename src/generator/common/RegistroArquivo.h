@@ -2,6 +2,7 @@
 #include "DataSet.h"
 
 #include <QStringView>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +16,15 @@ struct TColunaArquivo {
     const char* coluna;
     const char* tipo; // Ret kind; "V" goes through the width check
     int tamanho;
+};
+
+// A builder's query: its text, whether the rows are kept to the chosen
+// entity (by their EMPRESA column) and the values of its parameters (never
+// spliced into the text).
+struct TConsultaArquivo {
+    QString texto;
+    bool filtro = false;
+    std::map<QString, TValue> params = {};
 };
 
 // The record a file builder fills from the current row of its query. Fields

@@ -10,8 +10,8 @@
 
 TEST(Era2026, PlanLayoutAndWindowAgree)
 {
-    const std::vector<TEtapaPlano> plano = TdmGerador2026::EtapasPlano();
-    EXPECT_EQ(ConfereEra(plano, TACP2026::Layouts(), ArquivosSicap(EraSicap(2026, 1))), QStringList());
+    EXPECT_EQ(ConfereEra(TdmGerador2026::GruposPlano(), TACP2026::Layouts(), ArquivosSicap(EraSicap(2026, 1))),
+              QStringList());
 }
 
 // The check itself finds each kind of disagreement.
@@ -22,26 +22,35 @@ TEST(Era2026, ConsistencyCheckFindsEachDisagreement)
     static constexpr TColunaArquivo kValor[] = {{"nome", "VALOR", "V", 300}};
     const auto layouts = TACP2026::Layouts();
     struct Caso {
-        TEtapaPlano etapa;
+        TArquivoPlano arquivo;
         const char* problema;
     };
     const Caso casos[] = {
-        {{"Orgao", "Orgao", 0, 14, kLarga}, "Orgao: element nome holds 100, not 101"},
-        {{"Orgao", "Orgao", 0, 14, kFalta}, "Orgao: element sigla is not in Orgao.xml"},
-        {{"Orgao", "ReceitaCache", 0, 14}, "Orgao: table ReceitaCache has no file in the layout"},
+        {{"Orgao", "Orgao", nullptr, kLarga}, "Orgao: element nome holds 100, not 101"},
+        {{"Orgao", "Orgao", nullptr, kFalta}, "Orgao: element sigla is not in Orgao.xml"},
+        {{"Orgao", "ReceitaCache"}, "Orgao: table ReceitaCache has no file in the layout"},
     };
     const std::span<const TTabelaLayout> soOrgao = layouts.subspan(0, 1);
+    auto confere = [&](std::span<const TArquivoPlano> arquivos, const QStringList& janela) {
+        const TGrupoPlano grupos[] = {{.codigos = TCodigos::Faixa(0, 14), .arquivos = arquivos}};
+        return ConfereEra(grupos, soOrgao, janela);
+    };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.problema);
-        const TEtapaPlano plano[] = {c.etapa};
-        EXPECT_TRUE(ConfereEra(plano, soOrgao, {QStringLiteral("Orgao.xml")}).contains(QString::fromUtf8(c.problema)));
+        EXPECT_TRUE(confere({&c.arquivo, 1}, {QStringLiteral("Orgao.xml")}).contains(QString::fromUtf8(c.problema)));
     }
-    const TEtapaPlano valor[] = {{"Orgao", "Orgao", 0, 14, kValor}};
-    EXPECT_EQ(ConfereEra(valor, soOrgao, {QStringLiteral("Orgao.xml")}), QStringList()); // amounts are never cut
-    const TEtapaPlano duas[] = {{"Orgao", "Orgao", 0, 14}, {"Outro", "Orgao", 0, 14}};
-    EXPECT_EQ(ConfereEra(duas, soOrgao, {QStringLiteral("Orgao.xml"), QStringLiteral("Extra.xml")}),
+    const TArquivoPlano valor[] = {{"Orgao", "Orgao", nullptr, kValor}};
+    EXPECT_EQ(confere(valor, {QStringLiteral("Orgao.xml")}), QStringList()); // amounts are never cut
+    const TArquivoPlano duas[] = {{"Orgao", "Orgao"}, {"Outro", "Orgao"}};
+    EXPECT_EQ(confere(duas, {QStringLiteral("Orgao.xml"), QStringLiteral("Extra.xml")}),
               (QStringList{QStringLiteral("Extra.xml of the window's list is in no plan row"),
-                           QStringLiteral("Outro: Orgao.xml is written twice")}));
+                           QStringLiteral("Outro: Orgao.xml is written twice for code 00")}) +
+                  [] {
+                      QStringList outros;
+                      for (int c = 1; c <= 14; ++c)
+                          outros << QStringLiteral("Outro: Orgao.xml is written twice for code %1").arg(c, 2, 10, QLatin1Char('0'));
+                      return outros;
+                  }());
 }
 
 TEST(Era2026, PlanPerCode)

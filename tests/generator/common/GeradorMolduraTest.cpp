@@ -2,7 +2,7 @@
 // tests' own; only the frame helper's cases reach a database.
 #include "BaseDados.h"
 #include "DataSetDump.h"
-#include "GeradorClassificacao.h"
+#include "GeradorTeste.h"
 #include "LayoutRegistro.h"
 #include "LogMirva.h"
 #include "Platform.h"
@@ -18,24 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-// An era with no files of its own: the frame and the routines are all it has.
-class TGeradorTeste final : public TGeradorClassificacao {
-public:
-    explicit TGeradorTeste(TDM& dm, const TPeriodicidade& periodicidade = TPeriodicidade::Mensal())
-        : TGeradorClassificacao(dm, periodicidade)
-    {
-    }
-    using TGeradorClassificacao::arquivoIndisponivel;
-
-protected:
-    std::vector<TEtapaGeracao> Plano() override { return {}; }
-    const TEraLayout& Layout() const override
-    {
-        static const TEraLayout era = TEraLayout::Comum();
-        return era;
-    }
-    bool VerificacoesIniciais() override { return true; }
-};
 
 constexpr TCampoLayout kValores[] = {{.element = "id", .width = 4}, {.element = "valor", .width = 6}};
 
@@ -406,7 +388,7 @@ TEST(Periodicidade, PeriodFolderAndKindOfEachCode)
 // The generator keeps the period of the code in its run fields.
 TEST_F(GeradorMoldura, RunFieldsFollowThePeriod)
 {
-    TGeradorTeste bimestral{dm, TPeriodicidade::Bimestral()};
+    TGeradorTeste bimestral{dm, RegrasEra(QStringLiteral("2022"))};
     bimestral.Ano = QStringLiteral("2023");
     bimestral.definePeriodo(QStringLiteral("05"));
     EXPECT_EQ(bimestral.MesAtual, QStringLiteral("10"));

@@ -1,5 +1,6 @@
 #pragma once
-// Small pieces that the 2026 builder files share.
+// Small pieces the builders of every era share: the revenue-code levels, one
+// field of the record being appended, the parameters a query text uses.
 #include "DataSet.h"
 
 #include <QRegularExpression>
@@ -7,7 +8,7 @@
 
 #include <map>
 
-namespace Construtores2026 {
+namespace Construtores {
 // The prefix that identifies a revenue code of each level (1 to 11), and what
 // fills the rest of its 23 characters.
 inline constexpr int kPrefixo[] = {1, 2, 3, 5, 8, 10, 12, 15, 18, 21, 23};
@@ -42,4 +43,4 @@ inline std::map<QString, TValue> ParametrosUsados(const QString& texto, const st
             params.emplace(nome, valor);
     return params;
 }
-} // namespace Construtores2026
+} // namespace Construtores

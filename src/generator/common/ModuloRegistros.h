@@ -1,0 +1,63 @@
+#pragma once
+#include "Intercept.Tclientdataset.h"
+#include "LayoutRegistro.h"
+
+#include <QString>
+#include <deque>
+#include <span>
+#include <vector>
+
+// A layout written as another era's layout plus its differences, as the
+// court describes an older layout against a newer one: a field inserted after
+// another, a field's width or label changed, a table's file renamed, a table
+// added or left out. The differences are data rows:
+//   {.tabela = "LoaDespesa", .apos = "idRubricaDespesa", .campo = {.element = "contaContabil", .width = 20}}
+//   {.tabela = "LoaDespesa", .elemento = "idRecursoVinculado", .largura = 9}
+//   {.tabela = "AlteracaoDotacao", .arquivo = "DecretoAlteracaoOrcamentaria.xml"}
+struct TDiferencaLayout {
+    const char* tabela;
+    const char* elemento = nullptr; // the field whose width or label changes
+    int largura = 0;                // its new width (0: unchanged)
+    const char* rotulo = nullptr;   // its new element name (nullptr: unchanged)
+    const char* apos = nullptr;     // insert `campo` after this element ("" : first)
+    TCampoLayout campo = {};
+    const char* arquivo = nullptr;  // the table's new file name
+    bool remove = false;            // the era has no such table
+    std::span<const TCampoLayout> nova = {}; // a table the base lacks (with `arquivo`)
+};
+
+class TLayoutDerivado {
+public:
+    // Raises EProgrammingError when a difference names a table or field the base lacks.
+    TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<const TDiferencaLayout> diferencas);
+    TLayoutDerivado(const TLayoutDerivado&) = delete;
+    TLayoutDerivado& operator=(const TLayoutDerivado&) = delete;
+
+    std::span<const TTabelaLayout> Tabelas() const { return m_tabelas; }
+
+private:
+    std::deque<std::vector<TCampoLayout>> m_campos; // the fields of each table, owned here
+    std::vector<TTabelaLayout> m_tabelas;
+};
+
+// The record tables of one run: one in-memory table per layout row, declared
+// (closed, without records) when the module is made; a builder prepares its
+// table with PreparaTabela when it starts its file. Every era's module is
+// one of these over the era's layout.
+class TModuloRegistros {
+public:
+    explicit TModuloRegistros(std::span<const TTabelaLayout> layouts);
+    TModuloRegistros(const TModuloRegistros&) = delete;
+    TModuloRegistros& operator=(const TModuloRegistros&) = delete;
+    virtual ~TModuloRegistros();
+
+    // The table of that name (exact), nullptr when none.
+    TClientDataSet* Tabela(const QString& nome);
+
+protected:
+    // The table of a name the layout must have (for an era's named members).
+    TClientDataSet& TabelaDeclarada(const char* nome);
+
+private:
+    std::deque<TClientDataSet> m_tabelas;
+};

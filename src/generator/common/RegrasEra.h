@@ -1,0 +1,37 @@
+#pragma once
+#include "Periodicidade.h"
+
+#include <QString>
+
+// The rules in which the layout eras differ, one row per era. Builders and
+// pre-checks ask the row instead of writing a code, a padding or an
+// expression of their own, so an older era changes a value here, not a
+// builder. Whether a query carries the data-partition conditions is not an
+// era's rule: the open database decides it (TGeradorBase::FiltraDB, MesmoDB).
+struct TRegrasEra {
+    const char* era;                         // "2026", "2025", "2022", "2021", "antigo"
+    const TPeriodicidade& (*periodicidade)(); // monthly or bimonthly codes and folders
+    // The resource code of a row as SQL: %1 is the alias of the row holding
+    // FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO and VINCODIGO, %2 the partition
+    // join of the VINCODIGO row (alias V) the nine-digit code reads.
+    const char* codigoRecurso;
+    const char* rastroArquivo;       // what the trace line of a file starts with
+    const char* mesNempgForaModoM;   // RETORNA_MES_NEMPG outside mode 'M'
+    const char* anoNempgModoN;       // RETORNA_ANO_NEMPG in mode 'N'
+    bool criarArqCancelado;          // CRIAR_ARQ's answer once the run is cancelled
+    bool codigoDesconhecidoPara;     // an unknown code stops the run with a message
+
+    const TPeriodicidade& Periodicidade() const { return periodicidade(); }
+    // The two year-end codes ("13"/"14", "07"/"08") and the ordinary code
+    // whose period closes the year ("12", "06").
+    QString PrimeiraRemessaFinal() const;
+    QString UltimaRemessaFinal() const;
+    QString CodigoEncerramento() const;
+    // The code is one of the two year-end remittances.
+    bool RemessaFinal(const QString& codigo) const { return Periodicidade().RemessaFinal(codigo); }
+    QString CodigoRecurso(const QString& alias, const QString& juncaoV) const;
+};
+
+// The row of a layout era (the names of EraSicap); raises EProgrammingError
+// for an era that has none.
+const TRegrasEra& RegrasEra(const QString& era);
