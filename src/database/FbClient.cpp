@@ -351,6 +351,13 @@ Statement::Statement(Attachment& att, Transaction& tra, const QString& sql) : m_
                                   IStatement::PREPARE_PREFETCH_METADATA);
     }));
     m_type = Call(st, [&] { return m_stmt->getType(st.get()); });
+    // Run as SQL, these would end or replace the transaction behind the
+    // transaction object's back, which then holds a released handle.
+    if (m_type == isc_info_sql_stmt_commit || m_type == isc_info_sql_stmt_rollback ||
+        m_type == isc_info_sql_stmt_start_trans)
+        throw EProgrammingError(QStringLiteral("A transaction statement is not run as SQL: commit or roll back through "
+                                               "the connection's transaction (%1)")
+                                    .arg(sql.simplified().left(40)));
     m_inMeta.reset(Call(st, [&] { return m_stmt->getInputMetadata(st.get()); }));
     m_inputCount = Call(st, [&] { return m_inMeta->getCount(st.get()); });
     m_outMeta.reset(Call(st, [&] { return m_stmt->getOutputMetadata(st.get()); }));

@@ -1,3 +1,4 @@
+#include "Exceptions.h"
 #include "Intercept.FireDAC.h"
 #include "QtPrinters.h"
 #include "TestDatabase.h"
@@ -162,4 +163,22 @@ TEST(Transacao, FailedStatementRollsBackTheWholeWorkViaServer)
     EXPECT_FALSE(c->InTransaction());
     auto outra = db.Connect(true);
     EXPECT_EQ(Linhas(*outra, u"SELECT CODIGO FROM TESTE_CADASTRO"_s), QStringList{});
+}
+
+// COMMIT or ROLLBACK sent as SQL would end the transaction under the object
+// that owns it; they are refused, and the work and the connection stay as
+// they were.
+TEST(Transacao, TransactionStatementsAreRefusedAsSql)
+{
+    TestDatabase db;
+    auto c = db.Connect();
+    for (const QString& sql : {u"COMMIT"_s, u"ROLLBACK"_s, u"commit work"_s, u"SET TRANSACTION"_s}) {
+        SCOPED_TRACE(sql.toStdString());
+        TTransacao t(*c);
+        InsereUnidade(*c, u"01"_s);
+        EXPECT_THROW(c->ExecSQL(sql, {}), EProgrammingError);
+        EXPECT_TRUE(c->InTransaction());
+        EXPECT_EQ(Linhas(*c, u"SELECT CODIGO FROM TESTE_CADASTRO"_s), QStringList{u"01"_s});
+    }
+    EXPECT_EQ(UnidadesGravadas(db), QStringList());
 }
