@@ -25,34 +25,35 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
     };
     // Laws behind the decrees of the period, the budget law itself aside.
     // A law with several decrees takes the earliest publication among them.
-    const QString decretos =
-        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio +
+    const QString decretos = QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio +
         QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, (SELECT FIRST 1 COALESCE(CAST(W.DATAPUB AS DATE), "
                        "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = A.LEI") +
         FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY 1 NULLS LAST, W.DECRETO) AS DATAPUBLEIALTERACAO, "
                        "COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
-        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") + QStringLiteral(" AND Z.TIPOLEI = 'LOA'") +
-        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") +
+        QStringLiteral(" AND Z.TIPOLEI = 'LOA'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
         QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY Z.PK_AUTORCAM), 0) AS AUTPERC, "
                        "'03' AS LEI FROM CADDECRETO A "
-                       "INNER JOIN DESALD B ON B.DECRETO = A.DECRETO AND B.DB = A.DB "
-                       "INNER JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = B.DB "
-                       "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB "
-                       "WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE ") +
-        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") +
-        QStringLiteral(" AND Z.DB = A.DB AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI))") +
+                       "INNER JOIN DESALD B ON B.DECRETO = A.DECRETO") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+        QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("C")) +
+        QStringLiteral(" WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE ") + leiComoTexto("Z.LEI") +
+        QStringLiteral(" = ") + leiComoTexto("A.LEI") + MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) +
+        QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI))") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTLAN"));
     // Plan alteration laws go under the client's own entity; the publication
     // is a date beside the decrees' one, whatever the suite's column holds.
-    const QString plano =
-        QStringLiteral("SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, ") + exercicio +
+    const QString plano = QStringLiteral("SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, ") + exercicio +
         QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, CAST(A.DTPUBL AS DATE) AS DATAPUBLEIALTERACAO, "
                        "CAST(0 AS NUMERIC(15,2)) AS AUTPERC, '01' AS LEI FROM PPA_CADASTRO A "
                        "INNER JOIN TABEMPRESA B ON B.EMPRESA = (SELECT CADCLI.EMPRESA FROM CADCLI") +
-        FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) +
-        QStringLiteral(") AND B.DB = A.DB WHERE A.MODULO = 'ALT'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-        periodo(QStringLiteral("A.DTINIALT"));
+        FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE A.MODULO = 'ALT'") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTINIALT"));
     // At "14" the file lists every entity's laws, as the file of changes lists
     // every entity's changes; a law that changed the lines of two entities is
     // still one law, written once.
@@ -120,24 +121,28 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentar
     const QString sql =
         QStringLiteral("SELECT B.EMPRESA, B.EMPRESA AS CODORGAO, C.CGC AS CODUNDGESTORA, B.VINGRUPO, B.VINCODIGO, ") +
         exercicio +
-        QStringLiteral(" AS EXERCICIO, B.ORGAO || B.UNIDADE AS CODUNDORCAMENTARIA, B.FUNCAO AS CODFUNCAO, "
-                       "B.SUBFUNCAO AS CODSUBFUNCAO, B.PROGRAMA AS CODPROGRAMA, B.PROJATIV AS CODPROJATIVIDADE, "
-                       "B.CATEGORIA || B.GRUPO || B.MODALIDADE || B.ELEMENTO || B.DESDOBRO || '000000000' AS CODRUBRICA, "
-                       "COALESCE(B.FONINDUSO || B.FONGRUPO || COALESCE(B.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO, "
-                       "'15000000000000') AS CODRECVINCULADO, E.DECRETONUM AS NUMDOCUMENTO, A.DTLAN AS DATADOCUMENTO, "
-                       "A.DTLAN AS DATAALTERACAO, A.NLANC AS NUMALTERACAO, ") +
+        QStringLiteral(
+            " AS EXERCICIO, B.ORGAO || B.UNIDADE AS CODUNDORCAMENTARIA, B.FUNCAO AS CODFUNCAO, "
+            "B.SUBFUNCAO AS CODSUBFUNCAO, B.PROGRAMA AS CODPROGRAMA, B.PROJATIV AS CODPROJATIVIDADE, "
+            "B.CATEGORIA || B.GRUPO || B.MODALIDADE || B.ELEMENTO || B.DESDOBRO || '000000000' AS CODRUBRICA, "
+            "COALESCE(B.FONINDUSO || B.FONGRUPO || COALESCE(B.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO, "
+            "'15000000000000') AS CODRECVINCULADO, E.DECRETONUM AS NUMDOCUMENTO, A.DTLAN AS DATADOCUMENTO, "
+            "A.DTLAN AS DATAALTERACAO, A.NLANC AS NUMALTERACAO, ") +
         tipo +
         QStringLiteral(" AS TIPOALTERACAO, CASE WHEN A.VALOR < 0 THEN '-' ELSE '+' END AS SINAL, "
                        // A reduction of the excess of revenue keeps its sign; other negative changes go as positive.
                        "CASE WHEN A.VALOR < 0 AND A.IE = 2 THEN A.VALOR WHEN A.VALOR < 0 THEN A.VALOR * -1 "
                        "ELSE A.VALOR END AS VALORALTERACAO "
-                       "FROM DESALD A INNER JOIN DESDIS B ON B.FICHA = A.FICHA AND B.DB = A.DB "
-                       "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA AND C.DB = B.DB "
-                       "INNER JOIN CADDECRETO E ON E.DECRETO = A.DECRETO AND E.DB = A.DB "
-                       "WHERE A.VALOR <> 0") +
+                       "FROM DESALD A INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+        QStringLiteral(" INNER JOIN CADDECRETO E ON E.DECRETO = A.DECRETO") +
+        MesmoDB(QStringLiteral("E"), QStringLiteral("A")) + QStringLiteral(" WHERE A.VALOR <> 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         (anual ? QStringLiteral(" AND CAST(A.DTLAN AS DATE) >= :INICIO AND CAST(A.DTLAN AS DATE) <= :FIM")
-               : QStringLiteral(" AND EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio) +
+               : QStringLiteral(" AND EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") +
+                    exercicio) +
         QStringLiteral(" ORDER BY A.NLANC");
     std::map<QString, TValue> params;
     if (anual) {

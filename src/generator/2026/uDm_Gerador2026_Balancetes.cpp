@@ -123,13 +123,13 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
                      QStringLiteral(", 0)), 0) AS ") + QLatin1String(kSomas[i]);
         }
         // An entry that counts in none of the sums is left out before the grouping.
-        return texto +
-               QStringLiteral(" FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO AND Y.DB = Z.DB WHERE ((") +
-               c[0] + QStringLiteral(") OR (") + c[1] + QStringLiteral(") OR (") + c[2] + QStringLiteral("))") +
-               FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-               QStringLiteral(" AND EXISTS (SELECT 1 FROM CONPLA_TCE X WHERE X.BALCO = Y.") + n + QStringLiteral(" AND ") +
-               daConta(QStringLiteral("X"), k) + QStringLiteral(") GROUP BY Y.") + n +
-               QStringLiteral(") S INNER JOIN CONPLA_TCE A ON A.BALCO = S.CONTA WHERE ") + daConta(QStringLiteral("A"), k);
+        return texto + QStringLiteral(" FROM CONDIA_TCE Z INNER JOIN CONPLA_TCE Y ON Y.BALCO = Z.BALCO") +
+            MesmoDB(QStringLiteral("Y"), QStringLiteral("Z")) + QStringLiteral(" WHERE ((") + c[0] +
+            QStringLiteral(") OR (") + c[1] + QStringLiteral(") OR (") + c[2] + QStringLiteral("))") +
+            FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+            QStringLiteral(" AND EXISTS (SELECT 1 FROM CONPLA_TCE X WHERE X.BALCO = Y.") + n + QStringLiteral(" AND ") +
+            daConta(QStringLiteral("X"), k) + QStringLiteral(") GROUP BY Y.") + n +
+            QStringLiteral(") S INNER JOIN CONPLA_TCE A ON A.BALCO = S.CONTA WHERE ") + daConta(QStringLiteral("A"), k);
     };
     QString valores;
     for (const char* soma : kSomas)
@@ -287,11 +287,14 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
         QStringLiteral(" AS CODRECVINCULADO, CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.BANCO END AS CODBANCO, "
                        "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.AGENCIA END AS CODAGENCIABANCO, "
                        "COALESCE(A.CONTA_XML, A.CONTA) AS NUMCONTACORRENTE, ");
-    const QString origem = QStringLiteral(" FROM ORDCAI W "
-                                          "INNER JOIN DESCON_DETALHE DD ON DD.CONTA = W.CONTA AND DD.CONTAD = W.CONTAD "
-                                          "AND DD.DB = W.DB "
-                                          "INNER JOIN DESCON A ON A.CONTA = DD.CONTA AND A.DB = DD.DB "
-                                          "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB ");
+    const QString origem =
+        QStringLiteral(" FROM ORDCAI W "
+                       "INNER JOIN DESCON_DETALHE DD ON DD.CONTA = W.CONTA AND DD.CONTAD = W.CONTAD") +
+        MesmoDB(QStringLiteral("DD"), QStringLiteral("W")) +
+        QStringLiteral(" INNER JOIN DESCON A ON A.CONTA = DD.CONTA") +
+        MesmoDB(QStringLiteral("A"), QStringLiteral("DD")) +
+        QStringLiteral(" INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" ");
     const QString somaFinal = QStringLiteral(" SELECT %1, SUM(SALDOFONTEINICIAL) AS SALDOFONTEINICIAL, "
                                              "SUM(SALDOFONTEFINAL) AS SALDOFONTEFINAL, SUM(ExisteMovimento) AS ExisteMovimento, "
                                              "SUM(VALIDADOR) AS VALIDADOR FROM TABELA GROUP BY %2 ORDER BY %2");
@@ -356,28 +359,30 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
             QStringLiteral("WHERE EXTRACT(MONTH FROM W.DTLAN) <= :MES") + FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
             grupos14;
         // Financial assets of the journal that belong to no bank account's resource.
-        const QString lancamentos =
-            QStringLiteral("SELECT DISTINCT LA.UG AS EMPRESA, B.CGC AS CODUNDGESTORA, ") + exercicio +
-            QStringLiteral(" AS EXERCICIO, ") + constantes + QStringLiteral("LA.BALCO AS CODCONTABALANCETE, ") +
-            recurso.arg(QStringLiteral("LA")) +
+        const QString lancamentos = QStringLiteral("SELECT DISTINCT LA.UG AS EMPRESA, B.CGC AS CODUNDGESTORA, ") +
+            exercicio + QStringLiteral(" AS EXERCICIO, ") + constantes +
+            QStringLiteral("LA.BALCO AS CODCONTABALANCETE, ") + recurso.arg(QStringLiteral("LA")) +
             QStringLiteral(" AS CODRECVINCULADO, COALESCE(NULLIF(LA.BANCO, ''), '00000') AS CODBANCO, "
                            "COALESCE(NULLIF(LA.AGENCIA, ''), '00000') AS CODAGENCIABANCO, "
                            "COALESCE(LA.CONTA_XML, LA.CONTA) AS NUMCONTACORRENTE, LA.CONTA, LA.CONTAD, "
                            "'9' AS TIPO, '9' AS CLASSIFICACAO, "
                            "(SELECT COALESCE(SUM(Z.CREDI) - SUM(Z.DEBIT), 0) FROM CONDIA_TCE Z WHERE Z.UG = LA.UG "
                            "AND Z.BALCO = LA.BALCO AND ") +
-            abertura(QStringLiteral("Z"), QStringLiteral("DATAE")) + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+            abertura(QStringLiteral("Z"), QStringLiteral("DATAE")) +
+            FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
             QStringLiteral(") AS SALDOFONTEINICIAL, CAST(COALESCE(SUM(LA.CREDI) - SUM(LA.DEBIT), 0) AS NUMERIC(18,2)) "
                            "AS SALDOFONTEFINAL, ") +
             diario(QStringLiteral("Z.BALCO = LA.BALCO AND Z.UG = LA.UG")) +
-            QStringLiteral(" FROM CONDIA_TCE LA INNER JOIN TABEMPRESA B ON B.EMPRESA = LA.UG AND B.DB = LA.DB "
-                           "INNER JOIN CONPLA_TCE PL ON PL.BALCO = LA.BALCO AND PL.DB = LA.DB "
-                           "WHERE (LA.BALCO LIKE '1%') AND (COALESCE(LA.ISF, PL.IDENTIFICADOR_SUP_FINAN) = 'F') "
+            QStringLiteral(" FROM CONDIA_TCE LA INNER JOIN TABEMPRESA B ON B.EMPRESA = LA.UG") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("LA")) +
+            QStringLiteral(" INNER JOIN CONPLA_TCE PL ON PL.BALCO = LA.BALCO") +
+            MesmoDB(QStringLiteral("PL"), QStringLiteral("LA")) +
+            QStringLiteral(" WHERE (LA.BALCO LIKE '1%') AND (COALESCE(LA.ISF, PL.IDENTIFICADOR_SUP_FINAN) = 'F') "
                            "AND (LA.IE <=34) AND NOT EXISTS (SELECT 1 FROM DESCON_DETALHE X WHERE X.CONTA = LA.CONTA "
                            "AND X.CONTAD = LA.CONTAD") +
             FiltraDB(QStringLiteral("X"), QStringLiteral("AND")) +
-            QStringLiteral(") AND EXTRACT(MONTH FROM LA.DATAE) <= :MES") + FiltraDB(QStringLiteral("LA"), QStringLiteral("AND")) +
-            grupos14;
+            QStringLiteral(") AND EXTRACT(MONTH FROM LA.DATAE) <= :MES") +
+            FiltraDB(QStringLiteral("LA"), QStringLiteral("AND")) + grupos14;
         sql = QStringLiteral("WITH RECURSIVE TABELA AS (") + contas + QStringLiteral("UNION ALL ") + lancamentos +
               QStringLiteral(")") + somaFinal.arg(descritivas12, grupos12);
     }

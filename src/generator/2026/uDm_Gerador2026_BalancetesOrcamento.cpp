@@ -144,32 +144,37 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, "
                "A.FONINDUSO||A.FONGRUPO||COALESCE(A.FONCODIGO,'0000')||A.VINGRUPO||A.VINCODIGO as CODRECVINCULADO, "
                "sum(a.dotac) as dotacaoInicial, ") +
-           zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
-           QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +
-           QStringLiteral("cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal1, "
-                          "cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal2") +
-           colunasAlteracao(p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, int(std::size(kAlteracoes))) +
-           // Neither a movement of kind RD nor any movement of a commitment of that kind.
-           QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
-           p.empenho.arg(QStringLiteral("z.datae")) + particaoZ +
-           QStringLiteral(" AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA "
-                          "AND R.DB = Z.DB AND R.TPEM = 'RD')),0) as valorEmpenhado") +
-           QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp "
-                          "and z.db = h.db") +
-           linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) +
-           FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
-           QStringLiteral(" and extract(year from h.datae) = ") + exercicio + QStringLiteral("),0) as valorLiquidado") +
-           QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp "
-                          "and z.db = h.db") +
-           linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) + FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) +
-           QStringLiteral(" and extract(year from h.dtlan) = ") + exercicio + QStringLiteral("),0) as valorPago") +
-           QStringLiteral(" from desdis a inner join tabempresa b on b.empresa = a.empresa and b.db = a.db "
-                          "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo and c.db = a.db "
-                          // The extra-budget lines stay out whatever their appropriation.
-                          "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists (select z.ficha from desald z "
-                          "where z.ficha = a.ficha ") +
-           p.acumulado + particaoZ + QStringLiteral(")))") + FiltraDB(QStringLiteral("a"), QStringLiteral("AND")) +
-           kAgrupamento + QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22");
+        zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
+        QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +
+        QStringLiteral("cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal1, "
+                       "cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal2") +
+        colunasAlteracao(p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, int(std::size(kAlteracoes))) +
+        // Neither a movement of kind RD nor any movement of a commitment of that kind.
+        QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
+        p.empenho.arg(QStringLiteral("z.datae")) + particaoZ +
+        QStringLiteral(
+            " AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA") +
+        MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
+        QStringLiteral(" AND R.TPEM = 'RD')),0) as valorEmpenhado") +
+        QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp "
+                       "and z.db = h.db") +
+        linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) +
+        FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.datae) = ") +
+        exercicio + QStringLiteral("),0) as valorLiquidado") +
+        QStringLiteral(
+            ", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp "
+            "and z.db = h.db") +
+        linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) +
+        FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.dtlan) = ") +
+        exercicio + QStringLiteral("),0) as valorPago") +
+        QStringLiteral(
+            " from desdis a inner join tabempresa b on b.empresa = a.empresa and b.db = a.db "
+            "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo and c.db = a.db "
+            // The extra-budget lines stay out whatever their appropriation.
+            "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists (select z.ficha from desald z "
+            "where z.ficha = a.ficha ") +
+        p.acumulado + particaoZ + QStringLiteral(")))") + FiltraDB(QStringLiteral("a"), QStringLiteral("AND")) +
+        kAgrupamento + QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22");
 }
 
 TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave)
@@ -276,9 +281,10 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     // collected in a period, of the budget lines that `condicao` keeps.
     auto previsao = [&](const QString& condicao) {
         return QStringLiteral("(SELECT COALESCE(SUM(RECORC.TOTOR), 0) FROM RECORC INNER JOIN RECTAB ON "
-                              "RECTAB.CODRE = RECORC.CODRE AND RECTAB.DB = RECORC.DB WHERE ") +
-               condicao + semDeducoes + entidade("RECORC") + FiltraDB(QStringLiteral("RECORC"), QStringLiteral("AND")) +
-               QStringLiteral(")");
+                              "RECTAB.CODRE = RECORC.CODRE") +
+            MesmoDB(QStringLiteral("RECTAB"), QStringLiteral("RECORC")) + QStringLiteral(" WHERE ") + condicao +
+            semDeducoes + entidade("RECORC") + FiltraDB(QStringLiteral("RECORC"), QStringLiteral("AND")) +
+            QStringLiteral(")");
     };
     auto deducoesPrevistas = [&] {
         return QStringLiteral("(SELECT COALESCE(SUM(REC.VALOR), 0) FROM RECORC_DEDUCOES REC WHERE ") +
@@ -289,25 +295,35 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     };
     auto atualizacoes = [&](const QString& condicao) {
         return QStringLiteral("(SELECT COALESCE(SUM(RECALP.VALOR), 0) FROM RECALP INNER JOIN RECDIS ON "
-                              "RECDIS.FICHA = RECALP.FICHA AND RECDIS.DB = RECALP.DB INNER JOIN RECTAB ON "
-                              "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE ") +
-               condicao + semDeducoes + QStringLiteral(" AND EXTRACT(MONTH FROM RECALP.DTLAN) <= :MES") + entidade("RECDIS") +
-               FiltraDB(QStringLiteral("RECALP"), QStringLiteral("AND")) + QStringLiteral(")");
+                              "RECDIS.FICHA = RECALP.FICHA") +
+            MesmoDB(QStringLiteral("RECDIS"), QStringLiteral("RECALP")) +
+            QStringLiteral(" INNER JOIN RECTAB ON "
+                           "RECTAB.CODRE = RECDIS.CODRE") +
+            MesmoDB(QStringLiteral("RECTAB"), QStringLiteral("RECDIS")) + QStringLiteral(" WHERE ") + condicao +
+            semDeducoes + QStringLiteral(" AND EXTRACT(MONTH FROM RECALP.DTLAN) <= :MES") + entidade("RECDIS") +
+            FiltraDB(QStringLiteral("RECALP"), QStringLiteral("AND")) + QStringLiteral(")");
     };
     auto arrecadado = [&](const QString& condicao, const QString& periodo) {
         return QStringLiteral("(SELECT COALESCE(SUM(RECEIT.VAREC), 0) FROM RECEIT INNER JOIN RECDIS ON "
-                              "RECDIS.FICHA = RECEIT.FICHA AND RECDIS.DB = RECEIT.DB INNER JOIN RECTAB ON "
-                              "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE ") +
-               condicao + semDeducoes + QStringLiteral(" AND RECDIS.EXTRA = 'N'") + periodo + entidade("RECDIS") +
-               FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) + QStringLiteral(")");
+                              "RECDIS.FICHA = RECEIT.FICHA") +
+            MesmoDB(QStringLiteral("RECDIS"), QStringLiteral("RECEIT")) +
+            QStringLiteral(" INNER JOIN RECTAB ON "
+                           "RECTAB.CODRE = RECDIS.CODRE") +
+            MesmoDB(QStringLiteral("RECTAB"), QStringLiteral("RECDIS")) + QStringLiteral(" WHERE ") + condicao +
+            semDeducoes + QStringLiteral(" AND RECDIS.EXTRA = 'N'") + periodo + entidade("RECDIS") +
+            FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) + QStringLiteral(")");
     };
     // What the deductions took off the lines under the code.
     auto deduzido = [&](const QString& periodo) {
         return QStringLiteral("(SELECT COALESCE(SUM(RECEIT.VAREC * -1), 0) FROM RECEIT INNER JOIN RECDIS ON "
-                              "RECDIS.FICHA = RECEIT.FICHADEDUZ AND RECDIS.DB = RECEIT.DB INNER JOIN RECTAB ON "
-                              "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE ") +
-               prefixo(QStringLiteral("RECTAB.CODRE_ORIGEM")) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE")) +
-               periodo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) + QStringLiteral(")");
+                              "RECDIS.FICHA = RECEIT.FICHADEDUZ") +
+            MesmoDB(QStringLiteral("RECDIS"), QStringLiteral("RECEIT")) +
+            QStringLiteral(" INNER JOIN RECTAB ON "
+                           "RECTAB.CODRE = RECDIS.CODRE") +
+            MesmoDB(QStringLiteral("RECTAB"), QStringLiteral("RECDIS")) + QStringLiteral(" WHERE ") +
+            prefixo(QStringLiteral("RECTAB.CODRE_ORIGEM")) + QStringLiteral(" = ") +
+            prefixo(QStringLiteral("A.CODRE")) + periodo + entidade("RECDIS") +
+            FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) + QStringLiteral(")");
     };
     auto numerico = [](const QString& expressao) { return QStringLiteral("CAST(") + expressao + QStringLiteral(" AS NUMERIC(14,2))"); };
 
@@ -360,8 +376,9 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     const QString validas =
         QStringLiteral(" WHERE (A.VALIDO = 'S') AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
         QStringLiteral(" AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
-    const QString origem = QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
-                                          "AND Z.DB = A.DB");
+    const QString origem =
+        QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
+        MesmoDB(QStringLiteral("Z"), QStringLiteral("A"));
 
     const QString receita =
         QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, CAST('' AS VARCHAR(2)) AS CODRE_REF, ") + empresa +
@@ -380,10 +397,12 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     // Deductions, under their own code at level 8 only.
     auto deducaoArrecadada = [&](const QString& periodo) {
         return numerico(QStringLiteral("(SELECT COALESCE(SUM(RECEIT.VAREC), 0) * -1 FROM RECEIT INNER JOIN RECDIS ON "
-                                       "RECDIS.FICHA = RECEIT.FICHADEDUZ AND RECDIS.DB = RECEIT.DB WHERE "
-                                       "RECDIS.CODRE = A.CODRE AND RECDIS.EXTRA = 'N'") +
-                        periodo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) +
-                        QStringLiteral(")"));
+                                       "RECDIS.FICHA = RECEIT.FICHADEDUZ") +
+            MesmoDB(QStringLiteral("RECDIS"), QStringLiteral("RECEIT")) +
+            QStringLiteral(" WHERE "
+                           "RECDIS.CODRE = A.CODRE AND RECDIS.EXTRA = 'N'") +
+            periodo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) +
+            QStringLiteral(")"));
     };
     // The deductions of the row's kind budgeted on the code, each once: of the
     // chosen entity's forecast lines, or at "14" of every entity's.
@@ -394,8 +413,12 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         QStringLiteral(")");
     const QString deducaoAtualizada =
         QStringLiteral("(SELECT COALESCE(SUM(RECALP.VALOR), 0) * -1 FROM RECALP INNER JOIN RECDIS ON "
-                       "RECDIS.FICHA = RECALP.FICHA AND RECDIS.DB = RECALP.DB INNER JOIN RECTAB ON "
-                       "RECTAB.CODRE = RECDIS.CODRE AND RECTAB.DB = RECDIS.DB WHERE (RECTAB.CODRE = RD.CODRE_REF) "
+                       "RECDIS.FICHA = RECALP.FICHA") +
+        MesmoDB(QStringLiteral("RECDIS"), QStringLiteral("RECALP")) +
+        QStringLiteral(" INNER JOIN RECTAB ON "
+                       "RECTAB.CODRE = RECDIS.CODRE") +
+        MesmoDB(QStringLiteral("RECTAB"), QStringLiteral("RECDIS")) +
+        QStringLiteral(" WHERE (RECTAB.CODRE = RD.CODRE_REF) "
                        "AND EXTRACT(MONTH FROM RECALP.DTLAN) <= :MES") +
         entidade("RECDIS") + FiltraDB(QStringLiteral("RECALP"), QStringLiteral("AND")) + QStringLiteral(")");
     const QString deducoes =
@@ -407,8 +430,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         numerico(deducaoInicial + QStringLiteral(" + ") + deducaoAtualizada) + QStringLiteral(" AS ORC_ATUAL, ") +
         deducaoArrecadada(bimestre) + QStringLiteral(" AS BIMESTRE, ") + deducaoArrecadada(mes) +
         QStringLiteral(" AS REALIZ_MENSAL, ") + deducaoArrecadada(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") +
-        origem + QStringLiteral(" INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB") + validas +
-        DeducaoDaEntidade(QStringLiteral("RD"), todas) +
+        origem + QStringLiteral(" INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE") +
+        MesmoDB(QStringLiteral("RD"), QStringLiteral("A")) + validas + DeducaoDaEntidade(QStringLiteral("RD"), todas) +
         QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 7, 1, 2");
 }

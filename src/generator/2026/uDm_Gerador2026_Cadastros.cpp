@@ -73,14 +73,16 @@ QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
                resolvido + FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(") AS TIPO ");
     };
     const QString naoEnviado = QStringLiteral(" AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S' ");
-    QString texto =
-        colunas(QStringLiteral("SUBSTRING(") + resolvido + QStringLiteral(" FROM 1 FOR %1) || '%2'").arg(l).arg(QLatin1String(kMascara[nivel - 1]))) +
-        QStringLiteral("FROM RECDIS FI JOIN TABEMPRESA B ON B.EMPRESA = FI.EMPRESA AND B.DB = FI.DB "
-                       "JOIN RECTAB A ON SUBSTRING(A.CODRE FROM 1 FOR %1) = SUBSTRING(FI.CODRE FROM 1 FOR %1) "
-                       "AND A.DB = FI.DB "
-                       "LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' AND Z.DB = A.DB "
-                       "WHERE FI.EXTRA = 'N' AND A.CODRE NOT LIKE '9999%' AND A.CODRE NOT LIKE '95%' "
-                       "AND A.NIVEL = %2 AND A.VALIDO = 'S' AND ")
+    QString texto = colunas(QStringLiteral("SUBSTRING(") + resolvido +
+                        QStringLiteral(" FROM 1 FOR %1) || '%2'").arg(l).arg(QLatin1String(kMascara[nivel - 1]))) +
+        (QStringLiteral("FROM RECDIS FI JOIN TABEMPRESA B ON B.EMPRESA = FI.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("FI")) +
+            QStringLiteral(" JOIN RECTAB A ON SUBSTRING(A.CODRE FROM 1 FOR %1) = SUBSTRING(FI.CODRE FROM 1 FOR %1)") +
+            MesmoDB(QStringLiteral("A"), QStringLiteral("FI")) +
+            QStringLiteral(" LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
+            MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) +
+            QStringLiteral(" WHERE FI.EXTRA = 'N' AND A.CODRE NOT LIKE '9999%' AND A.CODRE NOT LIKE '95%' "
+                           "AND A.NIVEL = %2 AND A.VALIDO = 'S' AND "))
             .arg(l)
             .arg(nivel) +
         ReceitaImportada(QStringLiteral("A"), QStringLiteral("FI.CODRE")) + naoEnviado +
@@ -88,13 +90,16 @@ QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
     if (nivel == 8) {
         // The codes that carry budgeted deductions.
         texto += QStringLiteral(" UNION ") +
-                 colunas(QStringLiteral("SUBSTRING(") + resolvido + QStringLiteral(" FROM 1 FOR 25)")) +
-                 QStringLiteral("FROM RECTAB A JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB "
-                                "JOIN RECORC FI ON FI.FICHA = RD.FICHA AND FI.DB = RD.DB "
-                                "LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' AND Z.DB = A.DB "
-                                "WHERE A.VALIDO = 'S' AND SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) = '9' AND ") +
-                 ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) + naoEnviado +
-                 FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+            colunas(QStringLiteral("SUBSTRING(") + resolvido + QStringLiteral(" FROM 1 FOR 25)")) +
+            QStringLiteral("FROM RECTAB A JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE") +
+            MesmoDB(QStringLiteral("RD"), QStringLiteral("A")) +
+            QStringLiteral(" JOIN RECORC FI ON FI.FICHA = RD.FICHA") +
+            MesmoDB(QStringLiteral("FI"), QStringLiteral("RD")) +
+            QStringLiteral(" LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
+            MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) +
+            QStringLiteral(" WHERE A.VALIDO = 'S' AND SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) = '9' AND ") +
+            ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) + naoEnviado +
+            FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     }
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }
@@ -183,16 +188,17 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
                      const QString& vinCodigo, const QString& de, const QString& onde) {
         const QString vinculo = vinGrupo + QStringLiteral(" || ") + vinCodigo;
         return QStringLiteral("SELECT ") + induso + QStringLiteral(" || ") + grupo + QStringLiteral(" || COALESCE(") +
-               codigoFonte + QStringLiteral(", '0000') || ") + vinculo +
-               QStringLiteral(" AS CODRECVINCULADO, CASE WHEN ") + vinculo +
-               QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.VINCODIGONOME END AS NOME, CASE WHEN ") + vinculo +
-               QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.DETALHAMENTO END AS FINALIDADE, "
-                              "CASE WHEN V.TIPO_TCE = '03' THEN '3' WHEN V.TIPO_TCE = '02' THEN '2' ELSE '1' END AS TIPO "
-                              "FROM ") +
-               de + QStringLiteral(" LEFT JOIN FONGRUPO G ON G.FONGRUPO = ") + grupo +
-               QStringLiteral(" AND G.DB = X.DB LEFT JOIN VINCODIGO V ON V.VINGRUPO = ") + vinGrupo +
-               QStringLiteral(" AND V.VINCODIGO = ") + vinCodigo + QStringLiteral(" AND V.DB = X.DB WHERE ") + onde +
-               FiltraDB(QStringLiteral("X"), QStringLiteral("AND"));
+            codigoFonte + QStringLiteral(", '0000') || ") + vinculo +
+            QStringLiteral(" AS CODRECVINCULADO, CASE WHEN ") + vinculo +
+            QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.VINCODIGONOME END AS NOME, CASE WHEN ") + vinculo +
+            QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.DETALHAMENTO END AS FINALIDADE, "
+                           "CASE WHEN V.TIPO_TCE = '03' THEN '3' WHEN V.TIPO_TCE = '02' THEN '2' ELSE '1' END AS TIPO "
+                           "FROM ") +
+            de + QStringLiteral(" LEFT JOIN FONGRUPO G ON G.FONGRUPO = ") + grupo +
+            MesmoDB(QStringLiteral("G"), QStringLiteral("X")) +
+            QStringLiteral(" LEFT JOIN VINCODIGO V ON V.VINGRUPO = ") + vinGrupo +
+            QStringLiteral(" AND V.VINCODIGO = ") + vinCodigo + MesmoDB(QStringLiteral("V"), QStringLiteral("X")) +
+            QStringLiteral(" WHERE ") + onde + FiltraDB(QStringLiteral("X"), QStringLiteral("AND"));
     };
     const QString daEntidade = QStringLiteral(" AND X.EMPRESA = :EMPRESA");
     auto linhas = [&](const char* tabela, bool entidade) {
@@ -202,17 +208,19 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
     };
     auto contas = [&](bool entidade) {
         return fonte(QStringLiteral("COALESCE(DD.FONINDUSO, '1')"), QStringLiteral("COALESCE(DD.FONGRUPO, '500')"),
-                     QStringLiteral("DD.FONCODIGO"), QStringLiteral("DD.VINGRUPO"), QStringLiteral("DD.VINCODIGO"),
-                     QStringLiteral("DESCON_DETALHE DD JOIN DESCON X ON X.CONTA = DD.CONTA AND X.DB = DD.DB"),
-                     QStringLiteral("X.DATA_ENCERRA IS NULL") + (entidade ? daEntidade : QString()));
+            QStringLiteral("DD.FONCODIGO"), QStringLiteral("DD.VINGRUPO"), QStringLiteral("DD.VINCODIGO"),
+            QStringLiteral("DESCON_DETALHE DD JOIN DESCON X ON X.CONTA = DD.CONTA") +
+                MesmoDB(QStringLiteral("X"), QStringLiteral("DD")),
+            QStringLiteral("X.DATA_ENCERRA IS NULL") + (entidade ? daEntidade : QString()));
     };
     auto empenhos = [&](bool entidade) {
         // A commitment's own source parts come before its budget line's.
         return fonte(QStringLiteral("COALESCE(EP.FRI, X.FONINDUSO)"), QStringLiteral("COALESCE(EP.FRG, X.FONGRUPO)"),
-                     QStringLiteral("COALESCE(EP.FRC, X.FONCODIGO)"), QStringLiteral("EP.VINGRUPO"),
-                     QStringLiteral("EP.VINCODIGO"),
-                     QStringLiteral("DESPES EP JOIN DESDIS X ON X.FICHA = EP.FICHA AND X.DB = EP.DB"),
-                     QStringLiteral("1 = 1") + (entidade ? daEntidade : QString()));
+            QStringLiteral("COALESCE(EP.FRC, X.FONCODIGO)"), QStringLiteral("EP.VINGRUPO"),
+            QStringLiteral("EP.VINCODIGO"),
+            QStringLiteral("DESPES EP JOIN DESDIS X ON X.FICHA = EP.FICHA") +
+                MesmoDB(QStringLiteral("X"), QStringLiteral("EP")),
+            QStringLiteral("1 = 1") + (entidade ? daEntidade : QString()));
     };
     const QString u = QStringLiteral(" UNION ");
     QString texto;
@@ -266,12 +274,14 @@ void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLCredor() const
 {
-    const QString colunas = QStringLiteral(
-        "SELECT A.CODIF, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, A.DTCAD AS DATA, A.ENDER AS ENDERECO, "
-        "A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, A.FAX, '2' AS TIPO, C.EMPRESA "
-        "FROM DESFOR A JOIN DESPES B ON B.CODIF = A.CODIF AND B.DB = A.DB "
-        "JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = A.DB "
-        "JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB WHERE ");
+    const QString colunas =
+        QStringLiteral("SELECT A.CODIF, A.CODTIP, A.INSMF AS CODCREDOR, A.NOME, A.DTCAD AS DATA, A.ENDER AS ENDERECO, "
+                       "A.CEPCI AS CIDADE, A.UF, A.CEP, A.TELEF AS FONE, A.FAX, '2' AS TIPO, C.EMPRESA "
+                       "FROM DESFOR A JOIN DESPES B ON B.CODIF = A.CODIF") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" JOIN DESDIS C ON C.FICHA = B.FICHA") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("A")) +
+        QStringLiteral(" JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("C")) + QStringLiteral(" WHERE ");
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const int exercicio = Ano.toInt();
     std::map<QString, TValue> params{{QStringLiteral("ANTERIOR"), qint64(exercicio - 1)}};
@@ -373,14 +383,17 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepartamento() const
     // movement during the period (by the day of each date, whatever its time);
     // also those of a unit without a known entity, which the fixed assets file
     // still lists.
-    const QString sql =
-        QStringLiteral("SELECT DISTINCT D.EMPRESA_DES AS EMPRESA, S.NOSET_SET AS SETORNOME, "
-                       "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR "
-                       "FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV AND P.DB = M.DB "
-                       "JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV AND S.DB = M.DB "
-                       "JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET AND D.DB = M.DB "
-                       "LEFT JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB "
-                       "WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND ((CAST(M.DT_CONTABIL AS DATE) <= :INICIO "
+    const QString sql = QStringLiteral("SELECT DISTINCT D.EMPRESA_DES AS EMPRESA, S.NOSET_SET AS SETORNOME, "
+                                       "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR "
+                                       "FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV") +
+        MesmoDB(QStringLiteral("P"), QStringLiteral("M")) +
+        QStringLiteral(" JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV") +
+        MesmoDB(QStringLiteral("S"), QStringLiteral("M")) +
+        QStringLiteral(" JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("M")) +
+        QStringLiteral(" LEFT JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES") +
+        MesmoDB(QStringLiteral("T"), QStringLiteral("M")) +
+        QStringLiteral(" WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND ((CAST(M.DT_CONTABIL AS DATE) <= :INICIO "
                        "AND CAST(P.DATAE_PAT AS DATE) <= :INICIO "
                        "AND (P.DTPAG_PAT IS NULL OR CAST(P.DTPAG_PAT AS DATE) > :INICIO)) "
                        "OR (CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIO AND :FIM))") +

@@ -63,38 +63,41 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLUnidade() const
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // Units of the budget lines (the budget itself for "00").
     auto daTabela = [&](const char* tabela, const char* extra) {
-        return QStringLiteral("SELECT DISTINCT A.EMPRESA AS CODORGAO, A.ORGAO || A.UNIDADE AS CODUNDORCAMENTARIA, C.NOME, "
-                              "B.CGC AS CNPJ, C.CODAUDESP AS IDENTIFICADOR FROM ") +
-               QLatin1String(tabela) +
-               QStringLiteral(" A JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                              "JOIN TABUNIDADE C ON C.PODER = A.PODER AND C.ORGAO = A.ORGAO AND C.UNIDADE = A.UNIDADE "
-                              "AND C.DB = A.DB WHERE 1 = 1 ") +
-               QLatin1String(extra) + filtroA;
+        return QStringLiteral(
+                   "SELECT DISTINCT A.EMPRESA AS CODORGAO, A.ORGAO || A.UNIDADE AS CODUNDORCAMENTARIA, C.NOME, "
+                   "B.CGC AS CNPJ, C.CODAUDESP AS IDENTIFICADOR FROM ") +
+            QLatin1String(tabela) + QStringLiteral(" A JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" JOIN TABUNIDADE C ON C.PODER = A.PODER AND C.ORGAO = A.ORGAO AND C.UNIDADE = A.UNIDADE") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("A")) + QStringLiteral(" WHERE 1 = 1 ") + QLatin1String(extra) +
+            filtroA;
     };
     QString texto;
     std::map<QString, TValue> params;
     if (FMes == QLatin1String("00")) {
         texto = daTabela("DESORC", "") +
-                // A plan action carries its own entity; the unit is reached by its key only.
-                QStringLiteral(" UNION SELECT A.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, C.CODAUDESP "
-                               "FROM PLA_PPAACOES A JOIN TABUNIDADE C ON C.PK_TABUNIDADE = A.FK_TABUNIDADE "
-                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                               "WHERE A.SITUACAO = 'A' ") +
-                filtroA;
+            // A plan action carries its own entity; the unit is reached by its key only.
+            QStringLiteral(" UNION SELECT A.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, C.CODAUDESP "
+                           "FROM PLA_PPAACOES A JOIN TABUNIDADE C ON C.PK_TABUNIDADE = A.FK_TABUNIDADE "
+                           "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE A.SITUACAO = 'A' ") + filtroA;
     } else if (FMes == QLatin1String("01")) {
         // January also carries the units of commitments from earlier years,
         // which may no longer exist in this year's budget. A commitment is of
         // an earlier year by its date, whatever its carry-over mark says.
         texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ") +
-                QStringLiteral(" UNION SELECT A.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, COALESCE(C.CODAUDESP, 1) "
-                               "FROM DESDIS A JOIN DESPES D ON D.FICHA = A.FICHA AND D.DB = A.DB "
-                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                               "JOIN TABUNIDADE C ON C.ORGAO || C.UNIDADE = SUBSTRING(D.CODLO_ANT FROM 3 FOR 4) "
-                               "AND C.PODER <> A.PODER AND C.DB = A.DB "
-                               "WHERE A.EXTRA = 'S' AND D.ANO_RESTO IS NOT NULL AND D.TPEM <> 'RD' AND D.VADEM <> 0 "
-                               "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = D.PKEMPA AND R.TPEM = 'RD') "
-                               "AND EXTRACT(YEAR FROM D.DATAE) < :EXERCICIO ") +
-                filtroA;
+            QStringLiteral(" UNION SELECT A.EMPRESA, C.ORGAO || C.UNIDADE, C.NOME, B.CGC, COALESCE(C.CODAUDESP, 1) "
+                           "FROM DESDIS A JOIN DESPES D ON D.FICHA = A.FICHA") +
+            MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
+            QStringLiteral(" JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" JOIN TABUNIDADE C ON C.ORGAO || C.UNIDADE = SUBSTRING(D.CODLO_ANT FROM 3 FOR 4) "
+                           "AND C.PODER <> A.PODER") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("A")) +
+            QStringLiteral(" WHERE A.EXTRA = 'S' AND D.ANO_RESTO IS NOT NULL AND D.TPEM <> 'RD' AND D.VADEM <> 0 "
+                           "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = D.PKEMPA AND R.TPEM = 'RD') "
+                           "AND EXTRACT(YEAR FROM D.DATAE) < :EXERCICIO ") +
+            filtroA;
         params[QStringLiteral("EXERCICIO")] = qint64(Ano.toInt());
     } else {
         texto = daTabela("DESDIS", "AND A.EXTRA = 'N' ");
@@ -129,23 +132,24 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLFuncao() const
     std::map<QString, TValue> params;
     if (FMes == QLatin1String("00")) {
         texto = QStringLiteral("SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, C.FUNCAO AS CODFUNCAO, C.NOME FROM DESORC A "
-                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                               "JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO AND C.DB = A.DB WHERE 1 = 1 ") +
-                filtroA +
-                // A plan action carries its own entity, whatever its law says.
-                QStringLiteral(" UNION SELECT A.EMPRESA, B.CGC, C.FUNCAO, C.NOME FROM PLA_PPAACOES A "
-                               "JOIN TABFUNCAO C ON C.PK_TABFUNCAO = A.FK_TABFUNCAO "
-                               "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
-                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                               "WHERE A.SITUACAO = 'A' ") +
-                filtroA;
+                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("A")) + QStringLiteral(" WHERE 1 = 1 ") + filtroA +
+            // A plan action carries its own entity, whatever its law says.
+            QStringLiteral(" UNION SELECT A.EMPRESA, B.CGC, C.FUNCAO, C.NOME FROM PLA_PPAACOES A "
+                           "JOIN TABFUNCAO C ON C.PK_TABFUNCAO = A.FK_TABFUNCAO "
+                           "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
+                           "LEFT JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE A.SITUACAO = 'A' ") + filtroA;
     } else {
         // Every function of the budget lines, reported under the chosen entity.
         texto = QStringLiteral("SELECT DISTINCT CAST(:EMPRESA AS INTEGER) AS EMPRESA, B.CGC AS CODUNDGESTORA, "
                                "C.FUNCAO AS CODFUNCAO, C.NOME FROM DESDIS A "
-                               "JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO AND C.DB = A.DB "
-                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = :EMPRESA AND B.DB = A.DB WHERE 1 = 1 ") +
-                filtroA;
+                               "JOIN TABFUNCAO C ON C.FUNCAO = A.FUNCAO") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("A")) +
+            QStringLiteral(" LEFT JOIN TABEMPRESA B ON B.EMPRESA = :EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE 1 = 1 ") + filtroA;
         params[QStringLiteral("EMPRESA")] = EntidadeParam();
     }
     return {{texto + QStringLiteral(" ORDER BY 3"), true, params}};
@@ -161,8 +165,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLSubFuncao() const
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     auto daTabela = [&](const char* tabela) {
         return QStringLiteral("SELECT C.SUBFUNCAO AS CODSUBFUNCAO, C.NOME FROM ") + QLatin1String(tabela) +
-               QStringLiteral(" A JOIN TABSUBFUNCAO C ON C.SUBFUNCAO = A.SUBFUNCAO AND C.DB = A.DB WHERE 1 = 1 ") +
-               filtroA;
+            QStringLiteral(" A JOIN TABSUBFUNCAO C ON C.SUBFUNCAO = A.SUBFUNCAO") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("A")) + QStringLiteral(" WHERE 1 = 1 ") + filtroA;
     };
     const QString texto =
         FMes == QLatin1String("00")
@@ -184,8 +188,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPrograma() const
     const QString filtroA = FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     const QString colunas = QStringLiteral("SELECT C.PROGRAMA AS CODPROGRAMA, C.NOME, C.PUBLICO AS PUBLICOALVO FROM ");
     auto daTabela = [&](const char* tabela) {
-        return colunas + QLatin1String(tabela) +
-               QStringLiteral(" A JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA AND C.DB = A.DB WHERE 1 = 1 ") + filtroA;
+        return colunas + QLatin1String(tabela) + QStringLiteral(" A JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("A")) + QStringLiteral(" WHERE 1 = 1 ") + filtroA;
     };
     // Plan actions and plan indicators reach their programme through the plan's programme.
     auto doPlano = [&](const char* tabela) {
@@ -221,27 +225,28 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAcaoOrcamentaria() const
         "SELECT C.PROJATIV AS CODPROJATIVIDADE, CASE WHEN B.TIPO = 8 THEN '01' WHEN C.TIPO = 1 THEN '03' "
         "WHEN C.TIPO = 2 THEN '04' WHEN C.TIPO = 3 THEN '05' ELSE '03' END AS IDENTIFICADOR, C.NOME FROM ");
     auto daTabela = [&](const char* tabela) {
-        return colunas + QLatin1String(tabela) +
-               QStringLiteral(" A JOIN TABPROJATIV C ON C.PROJATIV = A.PROJATIV AND C.DB = A.DB "
-                              "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB WHERE 1 = 1 ") +
-               filtroA;
+        return colunas + QLatin1String(tabela) + QStringLiteral(" A JOIN TABPROJATIV C ON C.PROJATIV = A.PROJATIV") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("A")) +
+            QStringLiteral(" JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE 1 = 1 ") + filtroA;
     };
     QString texto;
     if (FMes == QLatin1String("00")) {
         texto = daTabela("DESORC") + QStringLiteral(" UNION ") + colunas +
-                QStringLiteral("PLA_PPAACOES A JOIN TABPROJATIV C ON C.PK_TABPROJATIV = A.FK_TABPROJATIV "
-                               "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
-                               "LEFT JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                               "WHERE A.SITUACAO = 'A' ") +
-                filtroA;
+            QStringLiteral("PLA_PPAACOES A JOIN TABPROJATIV C ON C.PK_TABPROJATIV = A.FK_TABPROJATIV "
+                           "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM "
+                           "LEFT JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE A.SITUACAO = 'A' ") + filtroA;
     } else {
         // Commitments carried from earlier years keep the action they had then.
         texto = daTabela("DESDIS") + QStringLiteral(" UNION ") + colunas +
-                QStringLiteral("DESPES D JOIN DESDIS A ON A.FICHA = D.FICHA AND A.DB = D.DB "
-                               "JOIN TABPROJATIV C ON C.PROJATIV = SUBSTRING(D.CFPRO_ANT FROM 13 FOR 4) AND C.DB = D.DB "
-                               "JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                               "WHERE D.ANO_RESTO IS NOT NULL ") +
-                filtroA;
+            QStringLiteral("DESPES D JOIN DESDIS A ON A.FICHA = D.FICHA") +
+            MesmoDB(QStringLiteral("A"), QStringLiteral("D")) +
+            QStringLiteral(" JOIN TABPROJATIV C ON C.PROJATIV = SUBSTRING(D.CFPRO_ANT FROM 13 FOR 4)") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("D")) +
+            QStringLiteral(" JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE D.ANO_RESTO IS NOT NULL ") +
+            filtroA;
     }
     return {{texto + QStringLiteral(" ORDER BY 1, 2")}};
 }

@@ -87,12 +87,14 @@ bool TdmGerador2026::renumeraLancamentos()
         // The lines to number, grouped by kind, date, event and key.
         TFDQuery qryLancContabil(&cnx, QStringLiteral("qryLancContabil"));
         qryLancContabil.SetSQL(
-            QStringLiteral("SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE BETWEEN 4 AND 31 THEN '2' "
-                           "WHEN A.IE >= 32 THEN '3' ELSE '0' END AS TIPO, A.DATAE, COALESCE(A.EVENTO, '0') AS EVENTO, "
-                           "COALESCE(A.CHAVE, 0) AS CHAVE, CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' "
-                           "WHEN P.GRUPO = 'P' THEN '3' ELSE '3' END AS SISTEMA, A.SEQ_SAGRES "
-                           "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO AND P.DB = A.DB "
-                           "WHERE CAST(A.DATAE AS DATE) >= :INICIO AND CAST(A.DATAE AS DATE) <= :FIM "
+            QStringLiteral(
+                "SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE BETWEEN 4 AND 31 THEN '2' "
+                "WHEN A.IE >= 32 THEN '3' ELSE '0' END AS TIPO, A.DATAE, COALESCE(A.EVENTO, '0') AS EVENTO, "
+                "COALESCE(A.CHAVE, 0) AS CHAVE, CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' "
+                "WHEN P.GRUPO = 'P' THEN '3' ELSE '3' END AS SISTEMA, A.SEQ_SAGRES "
+                "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO") +
+            MesmoDB(QStringLiteral("P"), QStringLiteral("A")) +
+            QStringLiteral(" WHERE CAST(A.DATAE AS DATE) >= :INICIO AND CAST(A.DATAE AS DATE) <= :FIM "
                            "AND A.BALCO IS NOT NULL") +
             (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)")
                           : QStringLiteral(" AND A.SEQ_SAGRES IS NULL")) +
@@ -211,11 +213,11 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLMovimentoContabil() const
                               "A.SEQUENCIA AS NUMEROREGISTRO, A.BALCO AS CONTACONTABIL, '%1' AS IDENTIFICADOR, "
                               "A.DATAE AS DATALANCAMENTO, A.%2 AS VALOR, A.DISCRI AS HISTORICO, ")
                    .arg(QLatin1String(identificador), QLatin1String(coluna)) +
-               tipo +
-               QStringLiteral(" FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG AND E.DB = A.DB WHERE ") +
-               periodo + QStringLiteral(" AND CAST(A.%1 AS NUMERIC(14,2)) <> 0").arg(QLatin1String(coluna)) +
-               QStringLiteral(" AND ((A.IE > 1 AND A.IE <= :MAIORTIPO)") + dezembro +
-               QStringLiteral(") AND A.BALCO IS NOT NULL") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
+            tipo + QStringLiteral(" FROM CONDIA_TCE A INNER JOIN TABEMPRESA E ON E.EMPRESA = A.UG") +
+            MesmoDB(QStringLiteral("E"), QStringLiteral("A")) + QStringLiteral(" WHERE ") + periodo +
+            QStringLiteral(" AND CAST(A.%1 AS NUMERIC(14,2)) <> 0").arg(QLatin1String(coluna)) +
+            QStringLiteral(" AND ((A.IE > 1 AND A.IE <= :MAIORTIPO)") + dezembro +
+            QStringLiteral(") AND A.BALCO IS NOT NULL") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     };
     // By entry number; within an entry by line, debit before credit. Lines
     // without their key share the empty number and line, so account, date and

@@ -211,24 +211,32 @@ QString TdmGerador2026::TextoSQLEmpenhos() const
                                 "COALESCE(A.VINCODIGO, D.VINCODIGO, '000'), '15000000000000') AS CODRECVINCULADO, ");
         s += QStringLiteral("F.INSMF AS CODCREDOR, F.CODTIP, "
                             "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, ") +
-             modalidade +
-             QStringLiteral("'000' AS CARACPECULIAR, A.NEMPG AS NUMPROCESSO, A.DATAE AS ANOPROCESSO, "
-                            "COALESCE(NULLIF(A.CONTRATO, ''), '0') AS NUMCONTRATO, H.DTASSI AS DATACONTRATO, "
-                            "COALESCE(I.NUMCONV, '0') AS NUMCONVENIO, J.NUMERO AS NUMOBRA, ") +
-             (restos ? QStringLiteral("'2' AS TIPO, ") : tipo) +
-             // Dates of either kind (date, or date and time) stand together as
-             // dates: every side is cast, whichever kind the suite's column is.
-             QStringLiteral("COALESCE(CAST(H.DTASSI AS DATE), CAST(A.DT_INSERIR AS DATE)) AS ANOCONTRATO, "
-                            "COALESCE(CAST(I.DATA AS DATE), CAST(A.DATAE AS DATE)) AS ANOCONVENIO "
-                            "FROM DESPES A "
-                            "INNER JOIN DESDIS B ON B.FICHA = A.FICHA AND B.DB = A.DB "
-                            "INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA AND C.DB = B.DB "
-                            "LEFT JOIN DESPES D ON D.PKEMP = A.PKEMPA AND D.DB = A.DB "
-                            "INNER JOIN DESFOR F ON F.CODIF = A.CODIF AND F.DB = A.DB "
-                            "LEFT JOIN CADLIC G ON G.NUMLIC = A.NUMLIC AND G.DB = A.DB "
-                            "LEFT JOIN CONTRATOS H ON H.CODIGO = A.CONTRATO AND H.DB = A.DB "
-                            "LEFT JOIN CADCONV I ON I.CONVENIO = A.CONVENIO AND I.DB = A.DB "
-                            "LEFT JOIN CADOBRA J ON J.SEQUENCIAL = A.CODOBRA AND J.DB = A.DB ");
+            modalidade +
+            QStringLiteral("'000' AS CARACPECULIAR, A.NEMPG AS NUMPROCESSO, A.DATAE AS ANOPROCESSO, "
+                           "COALESCE(NULLIF(A.CONTRATO, ''), '0') AS NUMCONTRATO, H.DTASSI AS DATACONTRATO, "
+                           "COALESCE(I.NUMCONV, '0') AS NUMCONVENIO, J.NUMERO AS NUMOBRA, ") +
+            (restos ? QStringLiteral("'2' AS TIPO, ") : tipo) +
+            // Dates of either kind (date, or date and time) stand together as
+            // dates: every side is cast, whichever kind the suite's column is.
+            QStringLiteral("COALESCE(CAST(H.DTASSI AS DATE), CAST(A.DT_INSERIR AS DATE)) AS ANOCONTRATO, "
+                           "COALESCE(CAST(I.DATA AS DATE), CAST(A.DATAE AS DATE)) AS ANOCONVENIO "
+                           "FROM DESPES A "
+                           "INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+            QStringLiteral(" LEFT JOIN DESPES D ON D.PKEMP = A.PKEMPA") +
+            MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
+            QStringLiteral(" INNER JOIN DESFOR F ON F.CODIF = A.CODIF") +
+            MesmoDB(QStringLiteral("F"), QStringLiteral("A")) +
+            QStringLiteral(" LEFT JOIN CADLIC G ON G.NUMLIC = A.NUMLIC") +
+            MesmoDB(QStringLiteral("G"), QStringLiteral("A")) +
+            QStringLiteral(" LEFT JOIN CONTRATOS H ON H.CODIGO = A.CONTRATO") +
+            MesmoDB(QStringLiteral("H"), QStringLiteral("A")) +
+            QStringLiteral(" LEFT JOIN CADCONV I ON I.CONVENIO = A.CONVENIO") +
+            MesmoDB(QStringLiteral("I"), QStringLiteral("A")) +
+            QStringLiteral(" LEFT JOIN CADOBRA J ON J.SEQUENCIAL = A.CODOBRA") +
+            MesmoDB(QStringLiteral("J"), QStringLiteral("A")) + QStringLiteral(" ");
         // A movement of a commitment that was itself cancelled ('RD') is no movement.
         const QString semRD = QStringLiteral("AND NOT EXISTS (SELECT Z.PKEMP FROM DESPES Z WHERE Z.PKEMP = A.PKEMPA ") +
                               FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" AND Z.TPEM = 'RD') ");
@@ -342,22 +350,28 @@ QString TdmGerador2026::TextoSQLLiquidacao() const
 {
     const QString exercicio = ExercicioSQL();
     auto select = [&](const QString& condicoes) {
-        return QStringLiteral("SELECT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio + QStringLiteral(" AS EXERCICIO, ") +
-               colunasEmpenho(QStringLiteral("B"), QStringLiteral("F"), QStringLiteral("B.NEMPG")) +
-               QStringLiteral(", A.NUMSUB AS NUMLIQUIDACAO, A.DATAE AS DATA, "
-                              "SUM(CASE WHEN A.VADEM < 0 THEN A.VADEM * -1 ELSE A.VADEM END) AS VALOR, "
-                              "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL, "
-                              "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, "
-                              "B.NEMPG AS NUMPROCESSO, E.INSMF AS CODCREDOR, E.CODTIP, "
-                              "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA "
-                              "FROM VIEWLIQ A "
-                              "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP AND B.DB = A.DB "
-                              "INNER JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = B.DB "
-                              "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB "
-                              "INNER JOIN DESFOR E ON E.CODIF = B.CODIF AND E.DB = B.DB "
-                              "LEFT JOIN DESPES F ON F.PKEMP = B.PKEMPA AND F.DB = B.DB WHERE ") +
-               condicoes + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-               QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16");
+        return QStringLiteral("SELECT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio +
+            QStringLiteral(" AS EXERCICIO, ") +
+            colunasEmpenho(QStringLiteral("B"), QStringLiteral("F"), QStringLiteral("B.NEMPG")) +
+            QStringLiteral(", A.NUMSUB AS NUMLIQUIDACAO, A.DATAE AS DATA, "
+                           "SUM(CASE WHEN A.VADEM < 0 THEN A.VADEM * -1 ELSE A.VADEM END) AS VALOR, "
+                           "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL, "
+                           "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, "
+                           "B.NEMPG AS NUMPROCESSO, E.INSMF AS CODCREDOR, E.CODTIP, "
+                           "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA "
+                           "FROM VIEWLIQ A "
+                           "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+            QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+            MesmoDB(QStringLiteral("D"), QStringLiteral("C")) +
+            QStringLiteral(" INNER JOIN DESFOR E ON E.CODIF = B.CODIF") +
+            MesmoDB(QStringLiteral("E"), QStringLiteral("B")) +
+            QStringLiteral(" LEFT JOIN DESPES F ON F.PKEMP = B.PKEMPA") +
+            MesmoDB(QStringLiteral("F"), QStringLiteral("B")) + QStringLiteral(" WHERE ") + condicoes +
+            FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
+            QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16");
     };
     // Carried-over liquidations: in January everything up to the month's end,
     // otherwise the month's own (compared as dates, whatever the time of day).
@@ -416,31 +430,35 @@ QString TdmGerador2026::TextoSQLComprovanteLiquidacao() const
                FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY Z.NUMBILH), ") + senao +
                QStringLiteral(")");
     };
-    const QString interna =
-        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + ExercicioSQL() +
+    const QString interna = QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + ExercicioSQL() +
         QStringLiteral(" AS EXERCICIO, B.NEMPG, ") +
         colunasEmpenho(QStringLiteral("B"), QStringLiteral("R"), QStringLiteral("B.NEMPG")) +
         QStringLiteral(", EXTRACT(MONTH FROM A.DATAE) AS MESLIQUIDACAO, EXTRACT(YEAR FROM A.DATAE) AS ANOLIQUIDACAO, "
                        "A.NUMSUB AS NUMLIQUIDACAO, CASE WHEN ") +
-        nota + QStringLiteral(" THEN '1' WHEN A.DOC LIKE '%RECIBO%' THEN '2' WHEN A.DOC LIKE '%DIÁRIA%' THEN '3' "
-                              "WHEN A.DOC LIKE '%FOLHA%' THEN '4' WHEN ") +
+        nota +
+        QStringLiteral(" THEN '1' WHEN A.DOC LIKE '%RECIBO%' THEN '2' WHEN A.DOC LIKE '%DIÁRIA%' THEN '3' "
+                       "WHEN A.DOC LIKE '%FOLHA%' THEN '4' WHEN ") +
         bilhete + QStringLiteral(" THEN '5' ELSE '9' END AS TIPODOCUMENTO, CASE WHEN ") + nota +
-        QStringLiteral(" THEN F.NOTA WHEN ") + outro + QStringLiteral(" THEN ") + proprio + QStringLiteral(" WHEN ") + bilhete +
-        QStringLiteral(" THEN ") + doBilhete("NUMBILH", proprio) + QStringLiteral(" ELSE ") + proprio +
+        QStringLiteral(" THEN F.NOTA WHEN ") + outro + QStringLiteral(" THEN ") + proprio + QStringLiteral(" WHEN ") +
+        bilhete + QStringLiteral(" THEN ") + doBilhete("NUMBILH", proprio) + QStringLiteral(" ELSE ") + proprio +
         QStringLiteral(" END AS NUMDOCUMENTO, CAST(A.DATAE AS DATE) AS DATADOCUMENTO, "
                        "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS DESCRICAO, CASE WHEN ") +
         nota + QStringLiteral(" THEN F.AUTORIZANF END AS AUTORIZACAONOTAFISCAL, CASE WHEN ") + nota +
-        QStringLiteral(" THEN F.SERIE END AS MODELONOTAFISCAL, CASE WHEN ") + nota + QStringLiteral(" THEN F.VALOR WHEN ") +
-        outro + QStringLiteral(" THEN A.VADEM WHEN ") + bilhete + QStringLiteral(" THEN ") +
-        doBilhete("VALORBILH", QStringLiteral("A.VADEM")) +
+        QStringLiteral(" THEN F.SERIE END AS MODELONOTAFISCAL, CASE WHEN ") + nota +
+        QStringLiteral(" THEN F.VALOR WHEN ") + outro + QStringLiteral(" THEN A.VADEM WHEN ") + bilhete +
+        QStringLiteral(" THEN ") + doBilhete("VALORBILH", QStringLiteral("A.VADEM")) +
         QStringLiteral(" ELSE A.VADEM END AS VALOR, CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL "
                        "FROM VIEWLIQ A "
-                       "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP AND B.DB = A.DB "
-                       "INNER JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = B.DB "
-                       "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB "
-                       "LEFT JOIN NOTA F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB AND F.DB = A.DB "
-                       "LEFT JOIN DESPES R ON R.PKEMP = B.PKEMPA AND R.DB = B.DB "
-                       "WHERE C.EXTRA = 'N' AND A.VADEM > 0") +
+                       "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+        QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("C")) +
+        QStringLiteral(" LEFT JOIN NOTA F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB") +
+        MesmoDB(QStringLiteral("F"), QStringLiteral("A")) +
+        QStringLiteral(" LEFT JOIN DESPES R ON R.PKEMP = B.PKEMPA") +
+        MesmoDB(QStringLiteral("R"), QStringLiteral("B")) + QStringLiteral(" WHERE C.EXTRA = 'N' AND A.VADEM > 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = :MES AND EXTRACT(YEAR FROM A.DATAE) = ") + ExercicioSQL();
     // A document without value (an invoice row that lacks one) is no document.
@@ -502,40 +520,49 @@ QString TdmGerador2026::TextoSQLPagamento() const
     // sub-commitment (`subempenho`), by sequence.
     auto ordemAnulada = [&](const char* subempenho) {
         const QString ordens = QStringLiteral("(SELECT FIRST 1 Z.ORDPGSEQ FROM ORDPAG Z "
-                                              "INNER JOIN SUBORD Y ON Y.ORDPG = Z.ORDPG AND Y.DB = Z.DB "
-                                              "INNER JOIN DESSUB W ON W.PKEMP = Y.PKEMP AND W.NUMSUB = Y.NUMSUB AND W.DB = Y.DB ");
+                                              "INNER JOIN SUBORD Y ON Y.ORDPG = Z.ORDPG") +
+            MesmoDB(QStringLiteral("Y"), QStringLiteral("Z")) +
+            QStringLiteral(" INNER JOIN DESSUB W ON W.PKEMP = Y.PKEMP AND W.NUMSUB = Y.NUMSUB") +
+            MesmoDB(QStringLiteral("W"), QStringLiteral("Y")) + QStringLiteral(" ");
         const QString filtro = FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY Z.ORDPGSEQ)");
         return QStringLiteral("CASE WHEN D.TPEM = 'DA' THEN ") + ordens +
-               QStringLiteral("INNER JOIN DESPES X ON X.PKEMP = W.PKEMP AND X.DB = W.DB WHERE X.PKEMP = D.PKEMPA") + filtro +
-               QStringLiteral(" ELSE ") + ordens +
-               QStringLiteral("WHERE W.PKEMP = D.PKEMP AND W.NUMSUB = B.%1").arg(QLatin1String(subempenho)) + filtro +
-               QStringLiteral(" END");
+            QStringLiteral("INNER JOIN DESPES X ON X.PKEMP = W.PKEMP") +
+            MesmoDB(QStringLiteral("X"), QStringLiteral("W")) + QStringLiteral(" WHERE X.PKEMP = D.PKEMPA") + filtro +
+            QStringLiteral(" ELSE ") + ordens +
+            QStringLiteral("WHERE W.PKEMP = D.PKEMP AND W.NUMSUB = B.%1").arg(QLatin1String(subempenho)) + filtro +
+            QStringLiteral(" END");
     };
     auto select = [&](const QString& numPagamento, const char* sinal, const char* valor, const QString& condicoes,
                       const QString& grupoExtra) {
-        return QStringLiteral("SELECT A.EMPRESA, E.CGC AS CODUNDGESTORA, ") + exercicio + QStringLiteral(" AS EXERC, ") +
-               colunasEmpenho(QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("A.NEMPG")) +
-               QStringLiteral(", EXTRACT(YEAR FROM H.DATAE) AS ANOLIQUIDACAO, "
-                              "COALESCE(B.NUMLIQ_TCE, B.NUMLIQ, H.NUMSUB) AS NUMLIQUIDACAO, "
-                              "EXTRACT(YEAR FROM A.DTLAN) AS ANOPAGAMENTO, ") +
-               numPagamento + QStringLiteral(" AS NUMPAGAMENTO, A.DTLAN AS DATA, '") + QLatin1String(sinal) +
-               QStringLiteral("' AS SINAL, A.NEMPG AS NUMPROCESSO, "
-                              "(SELECT CAST(SUBSTRING(ORDPAG.PRODU FROM 1 FOR 255) AS VARCHAR(255)) FROM ORDPAG "
-                              "WHERE ORDPAG.ORDPG = A.ORDPG AND ORDPAG.EMPRESA = A.EMPRESA") +
-               FiltraDB(QStringLiteral("ORDPAG"), QStringLiteral("AND")) + QStringLiteral(") AS HISTORICO, ") +
-               QLatin1String(valor) +
-               QStringLiteral(" AS VALOR FROM RATEIO_PAGAMENTO A "
-                              "LEFT JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB AND B.DB = A.DB "
-                              "LEFT JOIN VIEWLIQ H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ AND H.DB = B.DB "
-                              "INNER JOIN DESPES D ON D.PKEMP = A.PKEMP AND D.DB = A.DB "
-                              "INNER JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA AND E.DB = A.DB "
-                              "INNER JOIN DESDIS F ON F.FICHA = D.FICHA AND F.DB = D.DB "
-                              "LEFT JOIN DESPES R ON R.PKEMP = D.PKEMPA AND R.DB = D.DB ") +
-               doMes + condicoes +
-               QStringLiteral(" GROUP BY A.EMPRESA, A.NEMPG, COALESCE(B.NUMLIQ_TCE, B.NUMLIQ, H.NUMSUB), "
-                              "EXTRACT(YEAR FROM A.DTLAN), A.ORDPGSEQ, A.DTLAN, E.CGC, EXTRACT(YEAR FROM H.DATAE), "
-                              "D.REFORCO, D.VADEM, D.DATAE, R.NEMPG, R.DATAE, A.ORDPG") +
-               grupoExtra;
+        return QStringLiteral("SELECT A.EMPRESA, E.CGC AS CODUNDGESTORA, ") + exercicio +
+            QStringLiteral(" AS EXERC, ") +
+            colunasEmpenho(QStringLiteral("D"), QStringLiteral("R"), QStringLiteral("A.NEMPG")) +
+            QStringLiteral(", EXTRACT(YEAR FROM H.DATAE) AS ANOLIQUIDACAO, "
+                           "COALESCE(B.NUMLIQ_TCE, B.NUMLIQ, H.NUMSUB) AS NUMLIQUIDACAO, "
+                           "EXTRACT(YEAR FROM A.DTLAN) AS ANOPAGAMENTO, ") +
+            numPagamento + QStringLiteral(" AS NUMPAGAMENTO, A.DTLAN AS DATA, '") + QLatin1String(sinal) +
+            QStringLiteral("' AS SINAL, A.NEMPG AS NUMPROCESSO, "
+                           "(SELECT CAST(SUBSTRING(ORDPAG.PRODU FROM 1 FOR 255) AS VARCHAR(255)) FROM ORDPAG "
+                           "WHERE ORDPAG.ORDPG = A.ORDPG AND ORDPAG.EMPRESA = A.EMPRESA") +
+            FiltraDB(QStringLiteral("ORDPAG"), QStringLiteral("AND")) + QStringLiteral(") AS HISTORICO, ") +
+            QLatin1String(valor) +
+            QStringLiteral(" AS VALOR FROM RATEIO_PAGAMENTO A "
+                           "LEFT JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" LEFT JOIN VIEWLIQ H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ") +
+            MesmoDB(QStringLiteral("H"), QStringLiteral("B")) +
+            QStringLiteral(" INNER JOIN DESPES D ON D.PKEMP = A.PKEMP") +
+            MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
+            QStringLiteral(" INNER JOIN TABEMPRESA E ON E.EMPRESA = A.EMPRESA") +
+            MesmoDB(QStringLiteral("E"), QStringLiteral("A")) +
+            QStringLiteral(" INNER JOIN DESDIS F ON F.FICHA = D.FICHA") +
+            MesmoDB(QStringLiteral("F"), QStringLiteral("D")) +
+            QStringLiteral(" LEFT JOIN DESPES R ON R.PKEMP = D.PKEMPA") +
+            MesmoDB(QStringLiteral("R"), QStringLiteral("D")) + QStringLiteral(" ") + doMes + condicoes +
+            QStringLiteral(" GROUP BY A.EMPRESA, A.NEMPG, COALESCE(B.NUMLIQ_TCE, B.NUMLIQ, H.NUMSUB), "
+                           "EXTRACT(YEAR FROM A.DTLAN), A.ORDPGSEQ, A.DTLAN, E.CGC, EXTRACT(YEAR FROM H.DATAE), "
+                           "D.REFORCO, D.VADEM, D.DATAE, R.NEMPG, R.DATAE, A.ORDPG") +
+            grupoExtra;
     };
     const QString anulacao = ordemAnulada("NUMSUB");
     return select(QStringLiteral("A.ORDPGSEQ"), "+", "SUM(A.VALOR)", QStringLiteral(" AND F.EXTRA = 'N' AND A.VALOR > 0"),
@@ -580,32 +607,38 @@ QString TdmGerador2026::TextoSQLDepositoPagamento() const
     const QString conta = QStringLiteral("CASE WHEN D.EXTRA = 'S' THEN D.BALCO_TCE ELSE '4' || D.CODRE END");
     const QString recurso = QStringLiteral(
         "F.FONINDUSO || F.FONGRUPO || COALESCE(F.FONCODIGO, '0000') || E.VINGRUPO || E.VINCODIGO");
-    return QStringLiteral("SELECT C.EMPRESA, G.CGC AS CODUNDGESTORA, ") + ExercicioSQL() + QStringLiteral(" AS EXERC, ") +
-           colunasEmpenho(QStringLiteral("E"), QStringLiteral("R"), QStringLiteral("E.NEMPG")) +
-           QStringLiteral(", E.DATAE AS DATA, C.ORDPGSEQ AS NUMPAGAMENTO, EXTRACT(YEAR FROM C.DTPAG) AS ANOPAGAMENTO, "
-                          "H.NUMLIQ AS NUMLIQUIDACAO, ") +
-           conta +
-           QStringLiteral(" AS CODCONTABALANCETE, CASE WHEN SUM(A.VALOR) >= 0 THEN '+' ELSE '-' END AS SINAL, "
-                          "'02' AS TIPO, ABS(SUM(A.VALOR)) AS VALOR, COALESCE(") +
-           recurso +
-           QStringLiteral(", '15000000000000') AS CODRECVINCULADO "
-                          "FROM DESCSUB A "
-                          "INNER JOIN DESSUB H ON H.PKEMP = A.PKEMP AND H.NUMSUB = A.NUMSUB AND H.DB = A.DB "
-                          "INNER JOIN SUBORD B ON B.PKEMP = H.PKEMP AND B.NUMSUB = H.NUMSUB AND B.DB = H.DB "
-                          "INNER JOIN ORDPAG C ON C.ORDPG = B.ORDPG AND C.DB = B.DB "
-                          "INNER JOIN RECDIS D ON D.FICHA = A.FICHA AND D.DB = A.DB "
-                          "INNER JOIN VIEWLIQ V ON V.PK_VIEWLIQ = H.FK_VIEWLIQ "
-                          "INNER JOIN DESPES E ON E.PK_DESPES = V.FK_DESPES "
-                          "INNER JOIN DESDIS F ON F.PK_DESDIS = E.FK_DESDIS "
-                          "INNER JOIN TABEMPRESA G ON G.EMPRESA = F.EMPRESA AND G.DB = F.DB "
-                          "LEFT JOIN DESPES R ON R.PKEMP = E.PKEMPA AND R.DB = E.DB "
-                          "WHERE C.COMP = 'S' AND F.EXTRA = 'N' AND D.EXTRA = 'S'") +
-           FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-           QStringLiteral(" AND EXTRACT(MONTH FROM C.DTPAG) <= :MES AND EXTRACT(YEAR FROM C.DTPAG) = ") + ExercicioSQL() +
-           QStringLiteral(" GROUP BY C.EMPRESA, G.CGC, E.NEMPG, E.REFORCO, E.VADEM, E.DATAE, R.NEMPG, R.DATAE, "
-                          "EXTRACT(YEAR FROM C.DTPAG), C.ORDPGSEQ, ") +
-           conta + QStringLiteral(", H.NUMLIQ, ") + recurso +
-           QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 8, 10, 11");
+    return QStringLiteral("SELECT C.EMPRESA, G.CGC AS CODUNDGESTORA, ") + ExercicioSQL() +
+        QStringLiteral(" AS EXERC, ") +
+        colunasEmpenho(QStringLiteral("E"), QStringLiteral("R"), QStringLiteral("E.NEMPG")) +
+        QStringLiteral(", E.DATAE AS DATA, C.ORDPGSEQ AS NUMPAGAMENTO, EXTRACT(YEAR FROM C.DTPAG) AS ANOPAGAMENTO, "
+                       "H.NUMLIQ AS NUMLIQUIDACAO, ") +
+        conta +
+        QStringLiteral(" AS CODCONTABALANCETE, CASE WHEN SUM(A.VALOR) >= 0 THEN '+' ELSE '-' END AS SINAL, "
+                       "'02' AS TIPO, ABS(SUM(A.VALOR)) AS VALOR, COALESCE(") +
+        recurso +
+        QStringLiteral(", '15000000000000') AS CODRECVINCULADO "
+                       "FROM DESCSUB A "
+                       "INNER JOIN DESSUB H ON H.PKEMP = A.PKEMP AND H.NUMSUB = A.NUMSUB") +
+        MesmoDB(QStringLiteral("H"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN SUBORD B ON B.PKEMP = H.PKEMP AND B.NUMSUB = H.NUMSUB") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("H")) +
+        QStringLiteral(" INNER JOIN ORDPAG C ON C.ORDPG = B.ORDPG") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+        QStringLiteral(" INNER JOIN RECDIS D ON D.FICHA = A.FICHA") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN VIEWLIQ V ON V.PK_VIEWLIQ = H.FK_VIEWLIQ "
+                       "INNER JOIN DESPES E ON E.PK_DESPES = V.FK_DESPES "
+                       "INNER JOIN DESDIS F ON F.PK_DESDIS = E.FK_DESDIS "
+                       "INNER JOIN TABEMPRESA G ON G.EMPRESA = F.EMPRESA") +
+        MesmoDB(QStringLiteral("G"), QStringLiteral("F")) +
+        QStringLiteral(" LEFT JOIN DESPES R ON R.PKEMP = E.PKEMPA") +
+        MesmoDB(QStringLiteral("R"), QStringLiteral("E")) +
+        QStringLiteral(" WHERE C.COMP = 'S' AND F.EXTRA = 'N' AND D.EXTRA = 'S'") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
+        QStringLiteral(" AND EXTRACT(MONTH FROM C.DTPAG) <= :MES AND EXTRACT(YEAR FROM C.DTPAG) = ") + ExercicioSQL() +
+        QStringLiteral(" GROUP BY C.EMPRESA, G.CGC, E.NEMPG, E.REFORCO, E.VADEM, E.DATAE, R.NEMPG, R.DATAE, "
+                       "EXTRACT(YEAR FROM C.DTPAG), C.ORDPGSEQ, ") +
+        conta + QStringLiteral(", H.NUMLIQ, ") + recurso + QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 8, 10, 11");
 }
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepositoPagamento() const
@@ -640,40 +673,50 @@ QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
     const QString tipoDocumento = QStringLiteral("CASE WHEN I.NUMBOR IS NOT NULL THEN 1 ELSE 2 END");
     const QString documento = QStringLiteral("CASE WHEN I.NUMBOR IS NOT NULL THEN COALESCE(NULLIF(I.NUMBOR, ''), '1') "
                                              "ELSE COALESCE(NULLIF(A.CHEQN, ''), '1') END");
-    return QStringLiteral("SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, ") + ExercicioSQL() + QStringLiteral(" AS EXERC, ") +
-           colunasEmpenho(QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("A.NEMPG")) +
-           QStringLiteral(", C.DATAE AS DATA, ") + liquidacao +
-           QStringLiteral(" AS NUMLIQUIDACAO, A.ORDPGSEQ AS NUMPAGAMENTO, D.BALCO_TCE AS CODCONTABALANCETE, "
-                          "D.BANCO AS CODBANCO, D.AGENCIA AS CODAGENCIABANCO, "
-                          "COALESCE(D.CONTA_XML, D.CONTA) AS NUMCONTACORRENTE, ") +
-           cheque + QStringLiteral(" AS NUMCHEQUE, ") + tipoPagamento +
-           QStringLiteral(" AS TIPOPAGAMENTO, CASE WHEN SUM(A.VALOR) >= 0 THEN '+' ELSE '-' END AS SINAL, "
-                          "ABS(SUM(A.VALOR)) AS VALOR, ") +
-           recurso + QStringLiteral(" AS CODRECVINCULADO, EXTRACT(YEAR FROM A.DTLAN) AS ANOPAGAMENTO, ") + tipoDocumento +
-           QStringLiteral(" AS TIPODOCUMENTO, ") + documento +
-           QStringLiteral(" AS NUMERODOCUMENTO "
-                          "FROM RATEIO_PAGAMENTO A "
-                          "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB "
-                          "INNER JOIN ORDPAG I ON I.ORDPG = A.ORDPG AND I.DB = A.DB "
-                          "INNER JOIN DESPES C ON C.PKEMP = A.PKEMP AND C.DB = A.DB "
-                          "INNER JOIN DESCON D ON D.CONTA = A.CONTA AND D.DB = A.DB "
-                          "INNER JOIN DESDIS E ON E.FICHA = C.FICHA AND E.DB = C.DB "
-                          "INNER JOIN DESSUB F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB AND F.DB = A.DB "
-                          "LEFT JOIN DESPES G ON G.PKEMP = C.PKEMPA AND G.DB = C.DB "
-                          // One liquidation of the referred commitment: joining all of
-                          // them would count the payment once per liquidation.
-                          "LEFT JOIN VIEWLIQ H ON H.PK_VIEWLIQ = (SELECT FIRST 1 H2.PK_VIEWLIQ FROM VIEWLIQ H2 "
-                          "WHERE H2.PKEMP = G.PKEMP AND H2.DB = G.DB ORDER BY H2.NUMSUB, H2.PK_VIEWLIQ) "
-                          "WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") +
-           ExercicioSQL() +
-           // Deduction entries are no payments; a payment without cheque number is.
-           QStringLiteral(" AND E.EXTRA = 'N' AND COALESCE(A.CHEQN, '') NOT LIKE 'DESCON%'") +
-           FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-           QStringLiteral(" GROUP BY A.EMPRESA, B.CGC, A.NEMPG, C.REFORCO, C.VADEM, C.DATAE, G.NEMPG, G.DATAE, "
-                          "A.ORDPGSEQ, D.BALCO_TCE, D.BANCO, D.AGENCIA, COALESCE(D.CONTA_XML, D.CONTA), ") +
-           cheque + QStringLiteral(", ") + liquidacao + QStringLiteral(", ") + tipoPagamento + QStringLiteral(", ") +
-           recurso + QStringLiteral(", EXTRACT(YEAR FROM A.DTLAN), ") + tipoDocumento + QStringLiteral(", ") + documento +
-           QStringLiteral(" ORDER BY 1, 5, 6, 4, 19, 9, 10, 8, 13, 14, 21");
+    return QStringLiteral("SELECT A.EMPRESA, B.CGC AS CODUNDGESTORA, ") + ExercicioSQL() +
+        QStringLiteral(" AS EXERC, ") +
+        colunasEmpenho(QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("A.NEMPG")) +
+        QStringLiteral(", C.DATAE AS DATA, ") + liquidacao +
+        QStringLiteral(" AS NUMLIQUIDACAO, A.ORDPGSEQ AS NUMPAGAMENTO, D.BALCO_TCE AS CODCONTABALANCETE, "
+                       "D.BANCO AS CODBANCO, D.AGENCIA AS CODAGENCIABANCO, "
+                       "COALESCE(D.CONTA_XML, D.CONTA) AS NUMCONTACORRENTE, ") +
+        cheque + QStringLiteral(" AS NUMCHEQUE, ") + tipoPagamento +
+        QStringLiteral(" AS TIPOPAGAMENTO, CASE WHEN SUM(A.VALOR) >= 0 THEN '+' ELSE '-' END AS SINAL, "
+                       "ABS(SUM(A.VALOR)) AS VALOR, ") +
+        recurso + QStringLiteral(" AS CODRECVINCULADO, EXTRACT(YEAR FROM A.DTLAN) AS ANOPAGAMENTO, ") + tipoDocumento +
+        QStringLiteral(" AS TIPODOCUMENTO, ") + documento +
+        QStringLiteral(" AS NUMERODOCUMENTO "
+                       "FROM RATEIO_PAGAMENTO A "
+                       "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN ORDPAG I ON I.ORDPG = A.ORDPG") +
+        MesmoDB(QStringLiteral("I"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN DESPES C ON C.PKEMP = A.PKEMP") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN DESCON D ON D.CONTA = A.CONTA") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN DESDIS E ON E.FICHA = C.FICHA") +
+        MesmoDB(QStringLiteral("E"), QStringLiteral("C")) +
+        QStringLiteral(" INNER JOIN DESSUB F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB") +
+        MesmoDB(QStringLiteral("F"), QStringLiteral("A")) +
+        QStringLiteral(" LEFT JOIN DESPES G ON G.PKEMP = C.PKEMPA") +
+        MesmoDB(QStringLiteral("G"), QStringLiteral("C")) +
+        // One liquidation of the referred commitment: joining all of
+        // them would count the payment once per liquidation.
+        QStringLiteral(" LEFT JOIN VIEWLIQ H ON H.PK_VIEWLIQ = (SELECT FIRST 1 H2.PK_VIEWLIQ FROM VIEWLIQ H2 "
+                       "WHERE H2.PKEMP = G.PKEMP") +
+        MesmoDB(QStringLiteral("H2"), QStringLiteral("G")) +
+        QStringLiteral(" ORDER BY H2.NUMSUB, H2.PK_VIEWLIQ) "
+                       "WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") +
+        ExercicioSQL() +
+        // Deduction entries are no payments; a payment without cheque number is.
+        QStringLiteral(" AND E.EXTRA = 'N' AND COALESCE(A.CHEQN, '') NOT LIKE 'DESCON%'") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
+        QStringLiteral(" GROUP BY A.EMPRESA, B.CGC, A.NEMPG, C.REFORCO, C.VADEM, C.DATAE, G.NEMPG, G.DATAE, "
+                       "A.ORDPGSEQ, D.BALCO_TCE, D.BANCO, D.AGENCIA, COALESCE(D.CONTA_XML, D.CONTA), ") +
+        cheque + QStringLiteral(", ") + liquidacao + QStringLiteral(", ") + tipoPagamento + QStringLiteral(", ") +
+        recurso + QStringLiteral(", EXTRACT(YEAR FROM A.DTLAN), ") + tipoDocumento + QStringLiteral(", ") + documento +
+        QStringLiteral(" ORDER BY 1, 5, 6, 4, 19, 9, 10, 8, 13, 14, 21");
 }
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPagamentoFinanceiro() const

@@ -11,14 +11,17 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLConvenio() const
     // One record per resource row of an agreement, each with the agreement's
     // own amounts; an agreement without value gives none.
     const QString sql =
-        QStringLiteral("SELECT CD.FONINDUSO || CD.FONGRUPO || COALESCE(CD.FONCODIGO, '0000') || CD.VINGRUPO || CD.VINCODIGO "
-                       "AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
-                       "A.DTVENC AS FIMVIGENCIA, A.VALOR, A.VALORCONTRAPARTIDA, "
-                       "REPLACE(REPLACE(REPLACE(B.INSMF, '.', ''), '-', ''), '/', '') AS CNPJ, "
-                       "CASE WHEN A.TIPO IN (1, 2, 3, 8) THEN '1' ELSE '2' END AS FORMAPARTICIPACAO "
-                       "FROM CADCONV_DETALHE CD INNER JOIN CADCONV A ON A.CONVENIO = CD.CONVENIO AND A.DB = CD.DB "
-                       "INNER JOIN DESFOR B ON B.CODIF = A.CODIF AND B.DB = A.DB "
-                       "WHERE A.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM A.DATA) = :MES "
+        QStringLiteral(
+            "SELECT CD.FONINDUSO || CD.FONGRUPO || COALESCE(CD.FONCODIGO, '0000') || CD.VINGRUPO || CD.VINCODIGO "
+            "AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
+            "A.DTVENC AS FIMVIGENCIA, A.VALOR, A.VALORCONTRAPARTIDA, "
+            "REPLACE(REPLACE(REPLACE(B.INSMF, '.', ''), '-', ''), '/', '') AS CNPJ, "
+            "CASE WHEN A.TIPO IN (1, 2, 3, 8) THEN '1' ELSE '2' END AS FORMAPARTICIPACAO "
+            "FROM CADCONV_DETALHE CD INNER JOIN CADCONV A ON A.CONVENIO = CD.CONVENIO") +
+        MesmoDB(QStringLiteral("A"), QStringLiteral("CD")) +
+        QStringLiteral(" INNER JOIN DESFOR B ON B.CODIF = A.CODIF") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" WHERE A.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM A.DATA) = :MES "
                        "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO AND A.VALOR > 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NUMCONV, 1");
     return {{sql, false,
@@ -43,15 +46,18 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDividaConsolidada() const
     // The balance at the period's start, then the movements up to its end.
     auto parte = [&](const char* data, const QString& valores) {
         return QStringLiteral("SELECT ") + tipo +
-               QStringLiteral(" AS TIPO, B.BALCO_PER AS CONTACONTABIL, B.EMPRESA, "
-                              "COALESCE(NULLIF(TRIM(B.NATO_OUTROS), ''), B.CONTRATO) AS CONTRATO, "
-                              "COALESCE(CAST(B.DTATO_OUTROS AS DATE), CAST(C.DTASSI AS DATE)) AS DTCONTRATO, "
-                              "D.INSMF AS CNPJ, ") +
-               valores + QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") + QLatin1String(data) +
-               QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV AND B.DB = A.DB "
-                              "LEFT JOIN CONTRATOS C ON C.CODIGO = B.CONTRATO AND C.DB = B.DB "
-                              "LEFT JOIN DESFOR D ON D.CODIF = B.CODIF AND D.DB = B.DB WHERE B.ORIGEM IN (1, 2) ") +
-               FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
+            QStringLiteral(" AS TIPO, B.BALCO_PER AS CONTACONTABIL, B.EMPRESA, "
+                           "COALESCE(NULLIF(TRIM(B.NATO_OUTROS), ''), B.CONTRATO) AS CONTRATO, "
+                           "COALESCE(CAST(B.DTATO_OUTROS AS DATE), CAST(C.DTASSI AS DATE)) AS DTCONTRATO, "
+                           "D.INSMF AS CNPJ, ") +
+            valores + QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") + QLatin1String(data) +
+            QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+            QStringLiteral(" LEFT JOIN CONTRATOS C ON C.CODIGO = B.CONTRATO") +
+            MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+            QStringLiteral(" LEFT JOIN DESFOR D ON D.CODIF = B.CODIF") +
+            MesmoDB(QStringLiteral("D"), QStringLiteral("B")) + QStringLiteral(" WHERE B.ORIGEM IN (1, 2) ") +
+            FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
     };
     const QString sql =
         QStringLiteral("WITH RECURSIVE TABELA AS (") +
@@ -84,35 +90,40 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPrecatorio() const
     };
     const QString colunas = QStringLiteral(" AS NATUREZA, B.EMPRESA, B.ORIGEM_PROCESSO, ");
     auto saldo = [&](const char* data, const QString& valores) {
-        return QStringLiteral("SELECT ") + natureza("B") + colunas + valores + QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") +
-               QLatin1String(data) +
-               QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV AND B.DB = A.DB WHERE B.ORIGEM IN (3, 4) ") +
-               FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3");
+        return QStringLiteral("SELECT ") + natureza("B") + colunas + valores +
+            QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") + QLatin1String(data) +
+            QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV") +
+            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" WHERE B.ORIGEM IN (3, 4) ") +
+            FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3");
     };
     auto soma = [](const char* coluna) {
         return QStringLiteral("CAST(SUM(A.%1) AS NUMERIC(18,2))").arg(QLatin1String(coluna));
     };
-    const QString sql =
-        QStringLiteral("WITH RECURSIVE TABELA AS (") +
-        saldo("INICIO", soma("SALDO_ATUAL") + QStringLiteral(" AS SALDO_INICIAL, %1 AS SALDO_ATUAL, %1 AS RECONHECIMENTO, "
-                                                            "%1 AS PAGO, %1 AS DESINCORPORADO, %1 AS DOTACAO")
-                                                 .arg(kZero)) +
+    const QString sql = QStringLiteral("WITH RECURSIVE TABELA AS (") +
+        saldo("INICIO",
+            soma("SALDO_ATUAL") +
+                QStringLiteral(" AS SALDO_INICIAL, %1 AS SALDO_ATUAL, %1 AS RECONHECIMENTO, "
+                               "%1 AS PAGO, %1 AS DESINCORPORADO, %1 AS DOTACAO")
+                    .arg(kZero)) +
         QStringLiteral(" UNION ALL ") +
-        saldo("FIM", kZero + QStringLiteral(" AS SALDO_INICIAL, ") + soma("SALDO_ATUAL") + QStringLiteral(" AS SALDO_ATUAL, ") +
-                         QStringLiteral("CAST(SUM(A.VLR_PRINC_APAGAR) + SUM(A.VLR_PRINC_PAGO) AS NUMERIC(18,2)) AS "
-                                        "RECONHECIMENTO, ") +
-                         soma("VLR_PRINC_PAGO") + QStringLiteral(" AS PAGO, ") + soma("VLR_PRINC_CANC") +
-                         QStringLiteral(" AS DESINCORPORADO, ") + kZero + QStringLiteral(" AS DOTACAO")) +
+        saldo("FIM",
+            kZero + QStringLiteral(" AS SALDO_INICIAL, ") + soma("SALDO_ATUAL") + QStringLiteral(" AS SALDO_ATUAL, ") +
+                QStringLiteral("CAST(SUM(A.VLR_PRINC_APAGAR) + SUM(A.VLR_PRINC_PAGO) AS NUMERIC(18,2)) AS "
+                               "RECONHECIMENTO, ") +
+                soma("VLR_PRINC_PAGO") + QStringLiteral(" AS PAGO, ") + soma("VLR_PRINC_CANC") +
+                QStringLiteral(" AS DESINCORPORADO, ") + kZero + QStringLiteral(" AS DOTACAO")) +
         QStringLiteral(" UNION ALL SELECT ") + natureza("X") +
-        QStringLiteral(" AS NATUREZA, X.EMPRESA, X.ORIGEM_PROCESSO, %1, %1, %1, %1, %1, CAST(SUM(Z.VALOR) AS NUMERIC(18,2)) "
-                       "FROM DIVIDA_DOTACAO Z INNER JOIN DIVIDA X ON X.PKDIV = Z.PKDIV AND X.DB = Z.DB "
-                       "AND X.ORIGEM IN (3, 4)")
+        (QStringLiteral(
+             " AS NATUREZA, X.EMPRESA, X.ORIGEM_PROCESSO, %1, %1, %1, %1, %1, CAST(SUM(Z.VALOR) AS NUMERIC(18,2)) "
+             "FROM DIVIDA_DOTACAO Z INNER JOIN DIVIDA X ON X.PKDIV = Z.PKDIV") +
+            MesmoDB(QStringLiteral("X"), QStringLiteral("Z")) + QStringLiteral(" AND X.ORIGEM IN (3, 4)"))
             .arg(kZero) +
         FiltraDB(QStringLiteral("Z"), QStringLiteral("WHERE")) +
-        QStringLiteral(" GROUP BY 1, 2, 3)SELECT NATUREZA, EMPRESA, ORIGEM_PROCESSO, SUM(SALDO_INICIAL) AS SALDO_INICIAL, "
-                       "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(RECONHECIMENTO) AS RECONHECIMENTO, SUM(PAGO) AS PAGO, "
-                       "SUM(DESINCORPORADO) AS DESINCORPORADO, SUM(DOTACAO) AS DOTACAO FROM TABELA "
-                       "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
+        QStringLiteral(
+            " GROUP BY 1, 2, 3)SELECT NATUREZA, EMPRESA, ORIGEM_PROCESSO, SUM(SALDO_INICIAL) AS SALDO_INICIAL, "
+            "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(RECONHECIMENTO) AS RECONHECIMENTO, SUM(PAGO) AS PAGO, "
+            "SUM(DESINCORPORADO) AS DESINCORPORADO, SUM(DOTACAO) AS DOTACAO FROM TABELA "
+            "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
     return {{sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
 }
 

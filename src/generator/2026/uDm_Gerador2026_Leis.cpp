@@ -143,15 +143,17 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
     const QString condicoes = QStringLiteral("A.VALIDO = 'S'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
                               QStringLiteral(" AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
                               QStringLiteral(" AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')");
-    const QString origem = QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
-                                          "AND Z.DB = A.DB ");
+    const QString origem =
+        QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
+        MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) + QStringLiteral(" ");
     const QString semDeducoes = QStringLiteral(" NOT LIKE '9999%' AND %1 NOT LIKE '95%'");
 
-    const QString receita =
-        QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, '' AS CODRE_REF, ") + comuns +
+    const QString receita = QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, '' AS CODRE_REF, ") + comuns +
         QStringLiteral("COALESCE((SELECT FIRST 1 ") + recurso +
-        QStringLiteral(" FROM RECDIS F JOIN RECTAB RT ON RT.CODRE = F.CODRE AND RT.DB = F.DB WHERE RT.CODRE_ORIGEM = ") +
-        codigoNivel(QStringLiteral("CASE WHEN Z.CODRE_ORIGEM IS NOT NULL THEN A.CODRE_ORIGEM ELSE A.CODRE END"), nivel) +
+        QStringLiteral(" FROM RECDIS F JOIN RECTAB RT ON RT.CODRE = F.CODRE") +
+        MesmoDB(QStringLiteral("RT"), QStringLiteral("F")) + QStringLiteral(" WHERE RT.CODRE_ORIGEM = ") +
+        codigoNivel(
+            QStringLiteral("CASE WHEN Z.CODRE_ORIGEM IS NOT NULL THEN A.CODRE_ORIGEM ELSE A.CODRE END"), nivel) +
         QStringLiteral(" AND RT.CODRE") + semDeducoes.arg(QStringLiteral("RT.CODRE")) +
         QStringLiteral(" AND F.EMPRESA = :EMPRESA") + FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY F.FICHA DESC), '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, ") +
@@ -160,12 +162,13 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
         semDeducoes.arg(QStringLiteral("RO.CODRE")) + QStringLiteral(" AND RO.EMPRESA = :EMPRESA") +
         FiltraDB(QStringLiteral("RO"), QStringLiteral("AND")) +
         QStringLiteral(" AND ((Z.TIPO = 'S' AND SUBSTRING(RO.CODRE FROM 1 FOR %1) = SUBSTRING(A.CODRE FROM 1 FOR %1)) "
-                       "OR (Z.TIPO IS NULL AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RO.CODRE "
-                       "AND RT.DB = RO.DB AND SUBSTRING(RT.CODRE_ORIGEM FROM 1 FOR %1) = SUBSTRING(")
+                       "OR (Z.TIPO IS NULL AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RO.CODRE")
             .arg(l) +
-        efetivo + QStringLiteral(" FROM 1 FOR %1))))), 0)").arg(l) + deducao +
-        QStringLiteral(" AS VALORRECEITAORCADA") + origem + QStringLiteral("WHERE ") + condicoes +
-        QStringLiteral(" AND A.NIVEL = %1 AND A.CODRE").arg(nivel) + semDeducoes.arg(QStringLiteral("A.CODRE"));
+        MesmoDB(QStringLiteral("RT"), QStringLiteral("RO")) +
+        QStringLiteral(" AND SUBSTRING(RT.CODRE_ORIGEM FROM 1 FOR %1) = SUBSTRING(").arg(l) + efetivo +
+        QStringLiteral(" FROM 1 FOR %1))))), 0)").arg(l) + deducao + QStringLiteral(" AS VALORRECEITAORCADA") + origem +
+        QStringLiteral("WHERE ") + condicoes + QStringLiteral(" AND A.NIVEL = %1 AND A.CODRE").arg(nivel) +
+        semDeducoes.arg(QStringLiteral("A.CODRE"));
 
     // Budgeted deductions of the entity, listed under their own code at the
     // level of the deduction accounts; each reference kind is its own row with
@@ -180,8 +183,9 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
                        "(SELECT COALESCE(SUM(RDD.VALOR), 0) FROM RECORC_DEDUCOES RDD WHERE RDD.CODRE = A.CODRE "
                        "AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
         FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) + DeducaoDaEntidade(QStringLiteral("RDD")) +
-        QStringLiteral(") AS VALORRECEITAORCADA") +
-        origem + QStringLiteral("INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE AND RD.DB = A.DB WHERE ") + condicoes +
+        QStringLiteral(") AS VALORRECEITAORCADA") + origem +
+        QStringLiteral("INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE") +
+        MesmoDB(QStringLiteral("RD"), QStringLiteral("A")) + QStringLiteral(" WHERE ") + condicoes +
         DeducaoDaEntidade(QStringLiteral("RD")) +
         QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 9, 1, 2");
@@ -207,10 +211,10 @@ void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
             deducao = QStringLiteral(" + (COALESCE((SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD "
                                      "WHERE SUBSTRING(RDD.CODRE FROM 1 FOR %1) = SUBSTRING(A.CODRE FROM 1 FOR %1)")
                           .arg(kPrefixo[nivel - 1]) +
-                      FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
-                      QStringLiteral(" AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RDD.CODRE "
-                                     "AND RT.DB = RDD.DB)") +
-                      DeducaoDaEntidade(QStringLiteral("RDD")) + QStringLiteral("), 0))");
+                FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RDD.CODRE") +
+                MesmoDB(QStringLiteral("RT"), QStringLiteral("RDD")) + QStringLiteral(")") +
+                DeducaoDaEntidade(QStringLiteral("RDD")) + QStringLiteral("), 0))");
         }
         SQL(MontaSQLLoaReceita(nivel, deducao), true, params);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
@@ -268,16 +272,17 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLOADespesa() const
                             "OUTUBRO", "NOVEMBRO"})
         meses += doze + QStringLiteral(" AS ") + QLatin1String(mes) + QStringLiteral(", ");
     const QString sql =
-        QStringLiteral("SELECT A.EMPRESA, A.EMPRESA AS CODORGAO, (A.ORGAO || A.UNIDADE) AS CODUNDORCAMENTARIA, "
-                       "A.FUNCAO AS CODFUNCAO, A.SUBFUNCAO AS CODSUBFUNCAO, A.PROGRAMA AS CODPROGRAMA, "
-                       "A.PROJATIV AS CODPROJATIVIDADE, COALESCE(A.FONINDUSO || A.FONGRUPO || COALESCE(A.FONCODIGO, '0000') "
-                       "|| A.VINGRUPO || A.VINCODIGO, '") +
+        QStringLiteral(
+            "SELECT A.EMPRESA, A.EMPRESA AS CODORGAO, (A.ORGAO || A.UNIDADE) AS CODUNDORCAMENTARIA, "
+            "A.FUNCAO AS CODFUNCAO, A.SUBFUNCAO AS CODSUBFUNCAO, A.PROGRAMA AS CODPROGRAMA, "
+            "A.PROJATIV AS CODPROJATIVIDADE, COALESCE(A.FONINDUSO || A.FONGRUPO || COALESCE(A.FONCODIGO, '0000') "
+            "|| A.VINGRUPO || A.VINCODIGO, '") +
         kSemRecurso +
         QStringLiteral("') AS CODRECVINCULADO, (REPLACE(A.CATEC,'.','')||'00000000') AS CODRUBRICA, "
                        "CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) AS DOTACAOINICIAL, ") +
         meses + QStringLiteral("(") + doze + QStringLiteral(") + (CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) - (") + doze +
-        QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA AND B.DB = A.DB") +
-        FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
+        QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 3, 4, 5, 6, 7, 8, 9");
     return {{sql, true}};
 }

@@ -56,8 +56,9 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPPA() const
                        "JOIN TABUNIDADE CadLocal ON CadLocal.PK_TABUNIDADE = Acao.FK_TABUNIDADE "
                        "JOIN TABFUNCAO Func ON Func.PK_TABFUNCAO = Acao.FK_TABFUNCAO "
                        "JOIN TABSUBFUNCAO SubFunc ON SubFunc.PK_TABSUBFUNCAO = Acao.FK_TABSUBFUNCAO "
-                       "JOIN TABEMPRESA Emp ON Emp.DB = Acao.DB AND Emp.EMPRESA = Acao.EMPRESA "
-                       "WHERE (Acao.PK_PLA_PPAACOES IS NOT NULL)") +
+                       "JOIN TABEMPRESA Emp ON Emp.EMPRESA = Acao.EMPRESA") +
+        MesmoDB(QStringLiteral("Emp"), QStringLiteral("Acao")) +
+        QStringLiteral(" WHERE (Acao.PK_PLA_PPAACOES IS NOT NULL)") +
         FiltraDB(QStringLiteral("Acao"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 5, 6, 4");
     return {{sql, true}};
 }
@@ -121,11 +122,10 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLObjetivoPPA() const
                               "LEFT JOIN AUTORCAM U ON U.PK_AUTORCAM = A.FK_AUTORCAM WHERE (A.SITUACAO = 'A') ") +
                FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     };
-    const QString sql = colunas +
-                        QStringLiteral("FROM DESORC A INNER JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA AND C.DB = A.DB") +
-                        FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) + QStringLiteral(" UNION ") +
-                        doPlano("PLA_PPAACOES") + QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR") +
-                        QStringLiteral(" ORDER BY 2, 1");
+    const QString sql = colunas + QStringLiteral("FROM DESORC A INNER JOIN TABPROGRAMA C ON C.PROGRAMA = A.PROGRAMA") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("A")) + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
+        QStringLiteral(" UNION ") + doPlano("PLA_PPAACOES") + QStringLiteral(" UNION ") + doPlano("PLA_PPAINDICADOR") +
+        QStringLiteral(" ORDER BY 2, 1");
     return {{sql}};
 }
 

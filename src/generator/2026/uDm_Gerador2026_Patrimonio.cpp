@@ -38,17 +38,20 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBemAtivoImobilizado2023() 
                        QStringLiteral(" AS ") + QLatin1String(v);
         }
         return QStringLiteral("SELECT ") + tiporeg +
-               QStringLiteral(" AS TIPOREG, D.EMPRESA_DES AS EMPRESA, T.EMPRESA AS CODORGAO, "
-                              "(D.ORGAO_DES || D.UNIDADE_DES) AS CODUNDORCAMENTARIA, S.NOSET_SET AS SETORNOME, "
-                              "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR, D.CODIGO_DES, "
-                              "SUBSTRING(M.CODIGO_CPL_MOV FROM 4 FOR 4) AS TIPO_BEM_IMOBILIZADO") +
-               valores +
-               QStringLiteral(" FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV AND P.DB = M.DB "
-                              "JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV AND S.DB = M.DB "
-                              "JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET AND D.DB = M.DB "
-                              "LEFT JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES AND T.DB = M.DB WHERE ") +
-               condicao + FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) +
-               QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+            QStringLiteral(
+                " AS TIPOREG, D.EMPRESA_DES AS EMPRESA, T.EMPRESA AS CODORGAO, "
+                "(D.ORGAO_DES || D.UNIDADE_DES) AS CODUNDORCAMENTARIA, S.NOSET_SET AS SETORNOME, "
+                "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR, D.CODIGO_DES, "
+                "SUBSTRING(M.CODIGO_CPL_MOV FROM 4 FOR 4) AS TIPO_BEM_IMOBILIZADO") +
+            valores + QStringLiteral(" FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV") +
+            MesmoDB(QStringLiteral("P"), QStringLiteral("M")) +
+            QStringLiteral(" JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV") +
+            MesmoDB(QStringLiteral("S"), QStringLiteral("M")) +
+            QStringLiteral(" JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET") +
+            MesmoDB(QStringLiteral("D"), QStringLiteral("M")) +
+            QStringLiteral(" LEFT JOIN TABEMPRESA T ON T.EMPRESA = D.EMPRESA_DES") +
+            MesmoDB(QStringLiteral("T"), QStringLiteral("M")) + QStringLiteral(" WHERE ") + condicao +
+            FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
     };
     // Held at the year's start: booked by then, of an asset entered by then
     // and not written off before it.

@@ -107,31 +107,35 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
     // (highest line number) first: another entity's line is not this record's.
     auto recurso = [&](const QString& condicao) {
         return QStringLiteral("COALESCE((SELECT FIRST 1 ") + recursoDaLinha(QStringLiteral("RL")) +
-               QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE AND RT.DB = RL.DB "
-                              "WHERE RL.EMPRESA = :EMPRESA AND ") +
-               condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA DESC), '") + kSemRecurso +
-               QStringLiteral("') AS CODRECVINCULADO, ");
+            QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE") +
+            MesmoDB(QStringLiteral("RT"), QStringLiteral("RL")) + QStringLiteral(" WHERE RL.EMPRESA = :EMPRESA AND ") +
+            condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA DESC), '") + kSemRecurso +
+            QStringLiteral("') AS CODRECVINCULADO, ");
     };
     const QString caracteristica = QStringLiteral("CASE WHEN ") + origemOuProprio +
                                    QStringLiteral(" LIKE '917%' THEN '105' ELSE '000' END AS CARACTERISTICA, ");
-    const QString origem = QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S' "
-                                          "AND Z.DB = A.DB ");
+    const QString origem =
+        QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
+        MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) + QStringLiteral(" ");
     const QString validas = QStringLiteral("A.VALIDO = 'S' AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
                             QStringLiteral(" AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S'");
 
     // Receipts of revenue lines, and the deductions withheld from revenue lines.
     auto receitas = [&](const QString& condicao) {
-        return QStringLiteral("CAST(COALESCE((SELECT SUM(RE.VAREC) FROM RECEIT RE JOIN RECDIS RD ON RD.FICHA = RE.FICHA "
-                              "AND RD.DB = RE.DB WHERE ") +
-               condicao + semDeducoes.arg(QStringLiteral("RD.CODRE")) + doMes + QStringLiteral("), 0) AS NUMERIC(14,2))");
+        return QStringLiteral(
+                   "CAST(COALESCE((SELECT SUM(RE.VAREC) FROM RECEIT RE JOIN RECDIS RD ON RD.FICHA = RE.FICHA") +
+            MesmoDB(QStringLiteral("RD"), QStringLiteral("RE")) + QStringLiteral(" WHERE ") + condicao +
+            semDeducoes.arg(QStringLiteral("RD.CODRE")) + doMes + QStringLiteral("), 0) AS NUMERIC(14,2))");
     };
     auto deducoes = [&](const QString& condicao) {
         return QStringLiteral("CAST(COALESCE((SELECT SUM(RE.VAREC) * -1 FROM RECEIT RE JOIN RECDIS RD "
-                              "ON RD.FICHA = RE.FICHADEDUZ AND RD.DB = RE.DB AND RD.EXTRA = 'N' WHERE ") +
-               condicao + doMes + QStringLiteral("), 0) AS NUMERIC(14,2))");
+                              "ON RD.FICHA = RE.FICHADEDUZ") +
+            MesmoDB(QStringLiteral("RD"), QStringLiteral("RE")) + QStringLiteral(" AND RD.EXTRA = 'N' WHERE ") +
+            condicao + doMes + QStringLiteral("), 0) AS NUMERIC(14,2))");
     };
-    const QString origemDaLinha = QStringLiteral("(SELECT FIRST 1 RT.CODRE_ORIGEM FROM RECTAB RT WHERE RT.CODRE = RD.CODRE "
-                                                 "AND RT.DB = RD.DB)");
+    const QString origemDaLinha =
+        QStringLiteral("(SELECT FIRST 1 RT.CODRE_ORIGEM FROM RECTAB RT WHERE RT.CODRE = RD.CODRE") +
+        MesmoDB(QStringLiteral("RT"), QStringLiteral("RD")) + QStringLiteral(")");
     // Under a synthetic origin, the code's own branch less the deductions withheld
     // from it; otherwise whatever hangs under the chosen code's origin.
     const QString valor =
@@ -159,7 +163,8 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
                        "WHEN '96' THEN '106' WHEN '98' THEN '108' ELSE '099' END AS TIPO, ") +
         comuns + recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
         caracteristica + deducoes(QStringLiteral("RD.CODRE = A.CODRE")) + QStringLiteral(" AS VALOR") + origem +
-        QStringLiteral("INNER JOIN RECORC_DEDUCOES RDD ON RDD.CODRE = A.CODRE AND RDD.DB = A.DB WHERE ") + validas +
+        QStringLiteral("INNER JOIN RECORC_DEDUCOES RDD ON RDD.CODRE = A.CODRE") +
+        MesmoDB(QStringLiteral("RDD"), QStringLiteral("A")) + QStringLiteral(" WHERE ") + validas +
         QStringLiteral(" AND :NIVEL = 8 AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 1) = '9'") + filtro("A");
 
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 4, 10, 13");
@@ -255,11 +260,12 @@ void TdmGerador2026::verificaDeducoesSemRetencao()
     TFDQuery& aux = dm.CdsAux;
     aux.Close();
     const bool entidade = !Entidade.isEmpty() && Entidade.toInt() != 0;
-    aux.SetSQL(QStringLiteral("SELECT A.NLANC FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA AND B.DB = A.DB "
-                              "WHERE B.CODRE LIKE '95%' AND EXTRACT(MONTH FROM A.DTLAN) <= :MES "
-                              "AND EXTRACT(YEAR FROM A.DTLAN) = :EXERCICIO AND A.FICHADEDUZ IS NULL") +
-               (entidade ? QStringLiteral(" AND B.EMPRESA = :EMPRESA") : QString()) +
-               FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NLANC"));
+    aux.SetSQL(QStringLiteral("SELECT A.NLANC FROM RECEIT A INNER JOIN RECDIS B ON B.FICHA = A.FICHA") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" WHERE B.CODRE LIKE '95%' AND EXTRACT(MONTH FROM A.DTLAN) <= :MES "
+                       "AND EXTRACT(YEAR FROM A.DTLAN) = :EXERCICIO AND A.FICHADEDUZ IS NULL") +
+        (entidade ? QStringLiteral(" AND B.EMPRESA = :EMPRESA") : QString()) +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NLANC"));
     aux.ParamByName(QStringLiteral("MES")).SetAsInteger(MesAtual.toInt());
     aux.ParamByName(QStringLiteral("EXERCICIO")).SetAsInteger(ExercicioCliente());
     if (entidade)
@@ -288,9 +294,12 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecDespExtraOrcamentarias(
     };
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CC.MEXER FROM CADCLI CC") +
                               FiltraDB(QStringLiteral("CC"), QStringLiteral("WHERE")) + QStringLiteral(") AS EXERCICIO, ");
-    const QString item = QStringLiteral(" INNER JOIN EXTRA E ON E.EXTRA = C.FICHA_EXTRA AND E.DB = C.DB "
-                                        "INNER JOIN CONPLA_TCE F ON F.BALCO = E.BALCO_TCE AND F.DB = E.DB "
-                                        "INNER JOIN DESCON G ON G.CONTA = A.CONTA AND G.DB = A.DB ");
+    const QString item = QStringLiteral(" INNER JOIN EXTRA E ON E.EXTRA = C.FICHA_EXTRA") +
+        MesmoDB(QStringLiteral("E"), QStringLiteral("C")) +
+        QStringLiteral(" INNER JOIN CONPLA_TCE F ON F.BALCO = E.BALCO_TCE") +
+        MesmoDB(QStringLiteral("F"), QStringLiteral("E")) +
+        QStringLiteral(" INNER JOIN DESCON G ON G.CONTA = A.CONTA") +
+        MesmoDB(QStringLiteral("G"), QStringLiteral("A")) + QStringLiteral(" ");
     const QString periodo = QStringLiteral(" WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = :EXERCICIO "
                                            "AND C.EXTRA = 'S'") +
                             FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
@@ -298,22 +307,25 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecDespExtraOrcamentarias(
     // or a receipt's time of day or not: a union refuses a date beside a
     // date-time.
     const QString pagamentos =
-        QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(B.FRI, C.FONINDUSO) || "
-                       "COALESCE(B.FRG, C.FONGRUPO) || COALESCE(B.FRC, C.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO "
-                       "AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
-        exercicio +
-        QStringLiteral("A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
+        QStringLiteral(
+            "SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(B.FRI, C.FONINDUSO) || "
+            "COALESCE(B.FRG, C.FONGRUPO) || COALESCE(B.FRC, C.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO "
+            "AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
+        exercicio + QStringLiteral("A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         direcao(QStringLiteral("SUM(A.VALOR)")) +
         QStringLiteral("ABS(SUM(A.VALOR)) AS VALOR, 'D' AS IDENTIFICADORDR, "
                        "CASE WHEN SUM(A.VALOR) > 0 THEN '01' ELSE '03' END AS TIPOMOVIMENTACAO, "
                        "'0' || E.TIPO_TCE AS CLASSIFICACAO "
-                       "FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP AND B.DB = A.DB "
-                       "INNER JOIN DESDIS C ON C.FICHA = B.FICHA AND C.DB = B.DB "
-                       "INNER JOIN TABEMPRESA D ON D.EMPRESA = A.EMPRESA AND D.DB = A.DB") +
-        item +
-        QStringLiteral("INNER JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO AND V.DB = C.DB") +
-        periodo +
-        QStringLiteral(" GROUP BY A.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.ORDPGSEQ, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
+                       "FROM RATEIO_PAGAMENTO A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+        QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = A.EMPRESA") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("A")) + item +
+        QStringLiteral("INNER JOIN VINCODIGO V ON V.VINGRUPO = C.VINGRUPO AND V.VINCODIGO = C.VINCODIGO") +
+        MesmoDB(QStringLiteral("V"), QStringLiteral("C")) + periodo +
+        QStringLiteral(
+            " GROUP BY A.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.ORDPGSEQ, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
     const QString recebimentos =
         QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(E.FONINDUSO || E.FONGRUPO || "
                        "COALESCE(E.FONCODIGO, '0000') || E.VINGRUPO || E.VINCODIGO, '") +
@@ -323,9 +335,10 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecDespExtraOrcamentarias(
         QStringLiteral("ABS(SUM(A.VAREC)) AS VALOR, 'R' AS IDENTIFICADORDR, "
                        "CASE WHEN SUM(A.VAREC) > 0 THEN '02' ELSE '03' END AS TIPOMOVIMENTACAO, "
                        "'0' || E.TIPO_TCE AS CLASSIFICACAO "
-                       "FROM RECEIT A INNER JOIN RECDIS C ON C.FICHA = A.FICHA AND C.DB = A.DB "
-                       "INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA AND D.DB = C.DB") +
-        item + periodo.mid(1) +
+                       "FROM RECEIT A INNER JOIN RECDIS C ON C.FICHA = A.FICHA") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("A")) +
+        QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("C")) + item + periodo.mid(1) +
         QStringLiteral(" GROUP BY C.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.NLANC, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
     // By the item's entry number; the rest only makes the order stable.
     return {{pagamentos + QStringLiteral(" UNION ALL ") + recebimentos + QStringLiteral(" ORDER BY 6, 10, 4, 7, 3, 1, 9"), true,
@@ -375,23 +388,28 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLTransferencias() const
     // One record for the leg leaving the origin account, one for the leg
     // entering the destination account.
     auto perna = [this](const char* conta, const char* direcao, const char* valor) {
-        return QStringLiteral("SELECT DISTINCT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, "
-                              "COALESCE(DD.FONINDUSO || DD.FONGRUPO || COALESCE(DD.FONCODIGO, '0000') || DD.VINGRUPO || "
-                              "DD.VINCODIGO, '") +
-               kSemRecurso +
-               QStringLiteral("') AS VINCULO, C.BALCO_TCE, '%1' AS DEBITOCREDITO, O.%2 AS VALOR, "
-                              "CASE WHEN C.BALCO LIKE '3111%' THEN '000' ELSE C.BANCO END AS NUMEROBANCO, "
-                              "CASE WHEN C.BALCO LIKE '3111%' THEN '00000' ELSE C.AGENCIA END AS AGENCIABANCO, "
-                              "COALESCE(C.CONTA_XML, C.CONTA) AS NUMCONTACORRENTE, O.DTLAN AS DATA, "
-                              "CASE WHEN COALESCE(O.NOME, '') = '' THEN 'TRANSFERENCIA BANCARIA' ELSE O.NOME END "
-                              "AS DESCRICAO, '03' AS TIPO "
-                              "FROM ORDCAI O INNER JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF AND T.DB = O.DB "
-                              "INNER JOIN DESCON_DETALHE DD ON DD.CONTA = O.CONTA AND DD.CONTAD = O.CONTAD AND DD.DB = O.DB "
-                              "INNER JOIN DESCON C ON C.CONTA = T.%3 AND C.DB = T.DB "
-                              "INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA AND E.DB = C.DB "
-                              "WHERE O.%2 > 0 AND EXTRACT(MONTH FROM O.DTLAN) = :MES")
-                   .arg(QLatin1String(direcao), QLatin1String(valor), QLatin1String(conta)) +
-               FiltraDB(QStringLiteral("O"), QStringLiteral("AND"));
+        return QStringLiteral(
+                   "SELECT DISTINCT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, "
+                   "COALESCE(DD.FONINDUSO || DD.FONGRUPO || COALESCE(DD.FONCODIGO, '0000') || DD.VINGRUPO || "
+                   "DD.VINCODIGO, '") +
+            kSemRecurso +
+            (QStringLiteral("') AS VINCULO, C.BALCO_TCE, '%1' AS DEBITOCREDITO, O.%2 AS VALOR, "
+                            "CASE WHEN C.BALCO LIKE '3111%' THEN '000' ELSE C.BANCO END AS NUMEROBANCO, "
+                            "CASE WHEN C.BALCO LIKE '3111%' THEN '00000' ELSE C.AGENCIA END AS AGENCIABANCO, "
+                            "COALESCE(C.CONTA_XML, C.CONTA) AS NUMCONTACORRENTE, O.DTLAN AS DATA, "
+                            "CASE WHEN COALESCE(O.NOME, '') = '' THEN 'TRANSFERENCIA BANCARIA' ELSE O.NOME END "
+                            "AS DESCRICAO, '03' AS TIPO "
+                            "FROM ORDCAI O INNER JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF") +
+                MesmoDB(QStringLiteral("T"), QStringLiteral("O")) +
+                QStringLiteral(" INNER JOIN DESCON_DETALHE DD ON DD.CONTA = O.CONTA AND DD.CONTAD = O.CONTAD") +
+                MesmoDB(QStringLiteral("DD"), QStringLiteral("O")) +
+                QStringLiteral(" INNER JOIN DESCON C ON C.CONTA = T.%3") +
+                MesmoDB(QStringLiteral("C"), QStringLiteral("T")) +
+                QStringLiteral(" INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA") +
+                MesmoDB(QStringLiteral("E"), QStringLiteral("C")) +
+                QStringLiteral(" WHERE O.%2 > 0 AND EXTRACT(MONTH FROM O.DTLAN) = :MES"))
+                .arg(QLatin1String(direcao), QLatin1String(valor), QLatin1String(conta)) +
+            FiltraDB(QStringLiteral("O"), QStringLiteral("AND"));
     };
     // By the transfer's number, the leaving leg first.
     const QString sql = QStringLiteral("WITH RECURSIVE TABELA AS (") + perna("CONTAORIGEM", "2", "DEBIT") +
