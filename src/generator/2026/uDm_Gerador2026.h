@@ -90,6 +90,8 @@ public:
     virtual std::vector<TConsultaArquivo> MontaSQLPagamentoFinanceiro() const;
     QString TextoSQLEmpenhos() const;
     QString TextoSQLLiquidacao() const;
+    // The FROM clause of the liquidations with their commitment (B), budget line (C) and entity (D).
+    QString JuncaoLiquidacao() const;
     QString TextoSQLComprovanteLiquidacao() const;
     QString TextoSQLPagamento() const;
     QString TextoSQLDepositoPagamento() const;

@@ -346,6 +346,18 @@ void TdmGerador2026::Empenhos(const TArquivoPlano& etapa)
 
 // ---------------------------------------------------------------- liquidations
 
+// The liquidations with their commitment, budget line and entity, as both
+// liquidation files read them.
+QString TdmGerador2026::JuncaoLiquidacao() const
+{
+    return QStringLiteral("FROM VIEWLIQ A INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
+           MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+           QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
+           MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+           QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
+           MesmoDB(QStringLiteral("D"), QStringLiteral("C"));
+}
+
 QString TdmGerador2026::TextoSQLLiquidacao() const
 {
     const QString exercicio = ExercicioSQL();
@@ -358,14 +370,8 @@ QString TdmGerador2026::TextoSQLLiquidacao() const
                            "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL, "
                            "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, "
                            "B.NEMPG AS NUMPROCESSO, E.INSMF AS CODCREDOR, E.CODTIP, "
-                           "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA "
-                           "FROM VIEWLIQ A "
-                           "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
-            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
-            QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
-            MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
-            QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
-            MesmoDB(QStringLiteral("D"), QStringLiteral("C")) +
+                           "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA ") +
+            JuncaoLiquidacao() +
             QStringLiteral(" INNER JOIN DESFOR E ON E.CODIF = B.CODIF") +
             MesmoDB(QStringLiteral("E"), QStringLiteral("B")) +
             QStringLiteral(" LEFT JOIN DESPES F ON F.PKEMP = B.PKEMPA") +
@@ -448,13 +454,8 @@ QString TdmGerador2026::TextoSQLComprovanteLiquidacao() const
         QStringLiteral(" THEN F.VALOR WHEN ") + outro + QStringLiteral(" THEN A.VADEM WHEN ") + bilhete +
         QStringLiteral(" THEN ") + doBilhete("VALORBILH", QStringLiteral("A.VADEM")) +
         QStringLiteral(" ELSE A.VADEM END AS VALOR, CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL "
-                       "FROM VIEWLIQ A "
-                       "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
-        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
-        QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
-        MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
-        QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
-        MesmoDB(QStringLiteral("D"), QStringLiteral("C")) +
+                       ) +
+        JuncaoLiquidacao() +
         QStringLiteral(" LEFT JOIN NOTA F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB") +
         MesmoDB(QStringLiteral("F"), QStringLiteral("A")) +
         QStringLiteral(" LEFT JOIN DESPES R ON R.PKEMP = B.PKEMPA") +
