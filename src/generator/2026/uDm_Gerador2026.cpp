@@ -13,10 +13,6 @@
 
 #include <QFile>
 
-namespace uDm_Gerador2026 {
-bool FiltraEntidade = false;
-} // namespace uDm_Gerador2026
-
 namespace {
 using G = TdmGerador2026;
 using C = TColunaArquivo;
@@ -300,7 +296,7 @@ const TEraLayout& TdmGerador2026::Layout() const
 
 void TdmGerador2026::IniciaArquivos()
 {
-    uDm_Gerador2026::FiltraEntidade = FMes != Regras().UltimaRemessaFinal();
+    FiltraEntidade = FMes != Regras().UltimaRemessaFinal();
     LeModoNumeracao();
     // The trial balance's account list belongs to one run.
     FechaListaContaContabil();

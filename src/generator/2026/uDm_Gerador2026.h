@@ -6,13 +6,6 @@
 #include <memory>
 #include <vector>
 
-// State shared by the run driver and the builders of the 2026 layout, kept
-// from one run to the next.
-namespace uDm_Gerador2026 {
-// The catalogue and balance builders filter by the chosen entity (every code but "14").
-extern bool FiltraEntidade;
-} // namespace uDm_Gerador2026
-
 // The generator of the 2026 layout (exercises from 2026 on).
 class TdmGerador2026 : public TGeradorEra {
 public:

@@ -57,7 +57,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
     // At "14" the file lists every entity's laws, as the file of changes lists
     // every entity's changes; a law that changed the lines of two entities is
     // still one law, written once.
-    const bool filtra = anual ? uDm_Gerador2026::FiltraEntidade : true;
+    const bool filtra = anual ? FiltraEntidade : true;
     const QString leis = decretos + QStringLiteral(" UNION ALL ") + plano;
     const QString sql =
         (filtra ? leis
@@ -151,7 +151,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentar
     } else {
         params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
     }
-    return {{sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params}};
+    return {{sql, anual ? FiltraEntidade : true, params}};
 }
 
 void TdmGerador2026::DecretoAlteracaoOrcamentaria(const TArquivoPlano& etapa)

@@ -231,7 +231,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteDespesa() const
     const std::map<QString, TValue> params = ParametrosUsados(sql, {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
                                                           {QStringLiteral("INICIO"), TValue(dtini).toDate()},
                                                           {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
-    return {{sql, anual ? uDm_Gerador2026::FiltraEntidade : true, params}};
+    return {{sql, anual ? FiltraEntidade : true, params}};
 }
 
 void TdmGerador2026::BalanceteDespesa(const TArquivoPlano& etapa)
@@ -448,7 +448,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteReceita() const
     std::vector<TConsultaArquivo> consultas;
     for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
         const QString sql = MontaSQLBalanceteReceita(nivel);
-        consultas.push_back({sql, anual ? uDm_Gerador2026::FiltraEntidade : true, ParametrosUsados(sql, todos)});
+        consultas.push_back({sql, anual ? FiltraEntidade : true, ParametrosUsados(sql, todos)});
     }
     return consultas;
 }

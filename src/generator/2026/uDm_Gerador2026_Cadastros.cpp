@@ -237,7 +237,7 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecursoVinculado() const
 {
-    return {{MontaSQLRecursoVinculado(FMes, uDm_Gerador2026::FiltraEntidade), false,
+    return {{MontaSQLRecursoVinculado(FMes, FiltraEntidade), false,
         {{QStringLiteral("EMPRESA"), EntidadeParam()}}}};
 }
 
@@ -298,7 +298,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLCredor() const
               QStringLiteral("C.EXTRA = 'S' AND EXTRACT(YEAR FROM B.DATAE) = :ANTERIOR") + filtroA;
         params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
         params[QStringLiteral("FIM")] = TValue(dtfim).toDate();
-        filtro = uDm_Gerador2026::FiltraEntidade;
+        filtro = FiltraEntidade;
     }
     // The first row of a creditor is the one written: by number, then entity.
     return {{sql + QStringLiteral(" ORDER BY 1, 13"), filtro, params}};
@@ -398,7 +398,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepartamento() const
                        "AND (P.DTPAG_PAT IS NULL OR CAST(P.DTPAG_PAT AS DATE) > :INICIO)) "
                        "OR (CAST(M.DT_CONTABIL AS DATE) BETWEEN :INICIO AND :FIM))") +
         FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 3, 2");
-    return {{sql, uDm_Gerador2026::FiltraEntidade,
+    return {{sql, FiltraEntidade,
                  {{QStringLiteral("INICIO"), QDate(ExercicioCliente(), 1, 1)},
                   {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
 }

@@ -106,7 +106,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBemAtivoImobilizado2023() 
                        "SUM(INCORPORACAO)) - ((SUM(DEPRECIACAO_MENOS) * -1) + (SUM(VALOR_ALIENACAO) * -1) + "
                        "(SUM(VALOR_BAIXA) * -1))) AS SALDO_FINAL FROM TABELA GROUP BY 1, 2, 3, 4, 5, 6, 7 "
                        "ORDER BY 1, 3, 5, 7");
-    return {{sql, uDm_Gerador2026::FiltraEntidade,
+    return {{sql, FiltraEntidade,
         {{QStringLiteral("INICIOANO"), QDate(ExercicioCliente(), 1, 1)},
          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
          {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};

@@ -44,6 +44,9 @@ public:
     // The entity and budget unit that receive the revenue, found by the pre-checks.
     QString EmpresaReceita;
     QString UnidadeReceita;
+    // The catalogue and balance builders keep to the chosen entity, at every
+    // code but the last year-end one; set when a run starts its files.
+    bool FiltraEntidade = false;
 
     // Components.
     TFDQuery qryEntidade;

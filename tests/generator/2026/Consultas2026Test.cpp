@@ -29,7 +29,7 @@ TEST_F(Consultas2026, EveryBuildersQueriesOpenForEveryCode)
         g.SetReferencia(codigo);
         if (n > 0)
             g.definePeriodo(codigo);
-        uDm_Gerador2026::FiltraEntidade = n != 14;
+        g.FiltraEntidade = n != 14;
         for (const TArquivoPlano* a : ArquivosDoCodigo(TdmGerador2026::GruposPlano(), n)) {
             SCOPED_TRACE(codigo.toStdString() + " " + a->metodo);
             if (!a->consultas) {
