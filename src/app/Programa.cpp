@@ -13,6 +13,7 @@
 #include "uDm_Gerador2026.h"
 #include "uGerador.h"
 #include "uGerador2025.h"
+#include "uDm_Gerador2025.h"
 #include "GoogleAnalytics.h"
 #include "UPassivoFinanceiro.h"
 #include "URelFuncao.h"
@@ -33,6 +34,7 @@ void TPrograma::RegistraJanelas()
     // Each layout era's generator; an era not built yet has none, and its
     // window lists the files without generating them.
     TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [] { return TdmGerador2026::New(); });
+    TFrmGeradorBase::RegistraGerador(QStringLiteral("2025"), [] { return TdmGerador2025::New(); });
     // The generator window of the exercise's layout.
     TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [](QWidget* parent) -> QWidget* {
         const int exercicio = DM && DM->CadCli ? DM->CadCli->Exercicio().trimmed().toInt() : 0;

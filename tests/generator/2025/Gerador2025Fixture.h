@@ -1,0 +1,38 @@
+#pragma once
+// The 2025 generator on the 2025 fixture database: the shared rows of
+// gerador2025/dados.sql plus the rows of the areas a test names (files beside
+// it), and the expected files of tests/fixtures/gerador2025/<folder>/.
+#include "EsperadosGerador.h"
+#include "GeradorFixture.h"
+#include "uDm_Gerador2025.h"
+
+#include <initializer_list>
+
+inline QByteArray Esperado2025(const QString& codigo, const QString& arquivo)
+{
+    return EsperadoDaEra(QStringLiteral("gerador2025"), codigo, arquivo);
+}
+
+class Gerador2025Fixture : public GeradorFixture {
+protected:
+    Gerador2025Fixture() : GeradorFixture(&TdmGerador2025::New, "2025", MIRVA_FIXTURES_DIR "/gerador2025/dados.sql") {}
+
+    // The fixture with the rows of the named areas ("catalogo" reads
+    // gerador2025/catalogo.sql) and then a case's own changes.
+    void PreparaAreas(std::initializer_list<const char*> areas, const QString& extra = {}, bool viaServidor = false)
+    {
+        QString sql;
+        for (const char* area : areas)
+            sql += LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/%1.sql").arg(QLatin1String(area))) +
+                QLatin1Char('\n');
+        Prepara(sql + extra, viaServidor);
+    }
+
+    TdmGerador2025& Gerador() { return GeradorComo<TdmGerador2025>(); }
+
+    QString PastaDoCodigo(const QString& codigo) const
+    {
+        return codigo == QLatin1String("00") ? saida + QStringLiteral("/ORC_INICIAL/")
+                                             : saida + QStringLiteral("/MES") + codigo + QStringLiteral("2025/");
+    }
+};

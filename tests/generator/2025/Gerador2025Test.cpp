@@ -1,0 +1,26 @@
+#include "Gerador2025Fixture.h"
+
+class Gerador2025 : public Gerador2025Fixture {};
+
+// The driver where the 2025 run differs from the 2026 one: the folders and
+// the number of files of each code (the progress total).
+TEST_F(Gerador2025, FoldersAndProgressPerCode)
+{
+    Prepara();
+    struct Caso {
+        const char* codigo;
+        const char* pasta;
+        int total;
+    };
+    const Caso casos[] = {{"00", "ORC_INICIAL", 15}, {"05", "MES052025", 30}, {"13", "MES132025", 23}, {"14", "MES142025", 19}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        ui.boxes.clear();
+        Roda(QString::fromLatin1(c.codigo), {});
+        // No file chosen: every builder passes, and the run still ends well.
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
+        EXPECT_EQ(gerador->GetPathXML(), saida + QLatin1Char('/') + QLatin1String(c.pasta) + QLatin1Char('/'));
+        EXPECT_EQ(barra.total, c.total);
+        EXPECT_EQ(barra.partes, c.total);
+    }
+}
