@@ -28,6 +28,17 @@ protected:
         Prepara(sql + extra, viaServidor);
     }
 
+    // The fixture with every area's rows (the files beside dados.sql, by name).
+    void PreparaTodasAreas(const QString& extra = {})
+    {
+        QString sql;
+        const QDir pasta(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025"));
+        for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            if (arquivo != QLatin1String("dados.sql"))
+                sql += LeTexto(pasta.filePath(arquivo)) + QLatin1Char('\n');
+        Prepara(sql + extra);
+    }
+
     TdmGerador2025& Gerador() { return GeradorComo<TdmGerador2025>(); }
 
     QString PastaDoCodigo(const QString& codigo) const
