@@ -47,16 +47,16 @@ Currency TotalDoPeriodo(TFDQuery& q, const QString& texto, const std::map<QStrin
 // The module's total against the journal's: true when they agree, else a
 // warning with both (the run goes on either way).
 bool ConfereTotais(TFDQuery& q, const QString& modulo, const QString& diario, const std::map<QString, TValue>& params,
-                   const TAvisoDiario& aviso)
+    const TAvisoDiario& aviso)
 {
     const Currency totalModulo = TotalDoPeriodo(q, modulo, params);
     const Currency totalDiario = TotalDoPeriodo(q, diario, params);
     if (totalModulo == totalDiario)
         return true;
-    MostraMensagem(aviso.problema + CR + aviso.solucao + CR + CR + aviso.titulo + CR + QStringLiteral("MÓDULO CONTAS           = ") +
-                       FormataValorBR(totalModulo) + CR + QStringLiteral("MÓDULO DIÁRIO-SICAP = ") + FormataValorBR(totalDiario) + CR +
-                       aviso.rodape,
-                   TMsgDlgType::mtWarning, mbOK);
+    MostraMensagem(aviso.problema + CR + aviso.solucao + CR + CR + aviso.titulo + CR +
+            QStringLiteral("MÓDULO CONTAS           = ") + FormataValorBR(totalModulo) + CR +
+            QStringLiteral("MÓDULO DIÁRIO-SICAP = ") + FormataValorBR(totalDiario) + CR + aviso.rodape,
+        TMsgDlgType::mtWarning, mbOK);
     return false;
 }
 } // namespace
@@ -73,7 +73,8 @@ void TdmGerador2025::ConfereDiario()
 
 std::map<QString, TValue> TdmGerador2025::parametrosDiario(QDate dtIni, QDate dtFim) const
 {
-    return {{QStringLiteral("INICIO"), dtIni}, {QStringLiteral("FIM"), dtFim}, {QStringLiteral("EMPRESA"), EntidadeParam()}};
+    return {{QStringLiteral("INICIO"), dtIni}, {QStringLiteral("FIM"), dtFim},
+        {QStringLiteral("EMPRESA"), EntidadeParam()}};
 }
 
 QString TdmGerador2025::lancamentosDiario(const QString& contas) const
@@ -87,9 +88,8 @@ QString TdmGerador2025::lancamentosDiario(const QString& contas) const
 bool TdmGerador2025::ConfereReceitaDiario(QDate dtIni, QDate dtFim)
 {
     // A receipt is timed: its day is what places it in the period.
-    const QString modulo =
-        QStringLiteral("SELECT CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS TOTAL FROM RECEIT R "
-                       "JOIN RECDIS D ON D.FICHA = R.FICHA") +
+    const QString modulo = QStringLiteral("SELECT CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS TOTAL FROM RECEIT R "
+                                          "JOIN RECDIS D ON D.FICHA = R.FICHA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("R")) +
         QStringLiteral(" WHERE CAST(R.DTLAN AS DATE) >= :INICIO AND CAST(R.DTLAN AS DATE) <= :FIM "
                        "AND D.EXTRA = 'N' AND D.EMPRESA = :EMPRESA") +
@@ -108,8 +108,8 @@ bool TdmGerador2025::ConfereDespesaDiario(QDate dtIni, QDate dtFim)
                        "AND D.EXTRA = 'N' AND E.TPEM IN ('OR', 'GL', 'ES', 'AD') AND E.VADEM > 0 "
                        "AND D.EMPRESA = :EMPRESA") +
         FiltraDB(QStringLiteral("E"), QStringLiteral("AND"));
-    const QString diario =
-        QStringLiteral("SELECT SUM(C.DEBIT) - SUM(C.CREDI) AS TOTAL") + lancamentosDiario(QStringLiteral("C.BALCO LIKE '52292%'"));
+    const QString diario = QStringLiteral("SELECT SUM(C.DEBIT) - SUM(C.CREDI) AS TOTAL") +
+        lancamentosDiario(QStringLiteral("C.BALCO LIKE '52292%'"));
     return ConfereTotais(dm.QrAtualiza, modulo, diario, parametrosDiario(dtIni, dtFim), kAvisoDespesa);
 }
 
@@ -129,7 +129,7 @@ bool TdmGerador2025::verificaBalancete()
     TFDQuery& aux = dm.CdsAux;
     aux.Close();
     aux.SetSQL(QStringLiteral("SELECT COUNT(*) AS MES FROM CONPLA_TCE_MES A WHERE A.UG = :UG AND A.MES = :MES") +
-               FiltraDB(QStringLiteral("A"), QStringLiteral("AND")));
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")));
     aux.ParamByName(QStringLiteral("UG")).SetValue(EntidadeParam());
     aux.ParamByName(QStringLiteral("MES")).SetAsInteger(MesAtual.toInt());
     aux.Open();
@@ -138,9 +138,9 @@ bool TdmGerador2025::verificaBalancete()
     if (meses > 0)
         return true;
     Para(QStringLiteral("Não foram encontrados Lançamentos do Balancete de Verificação!") + CR +
-             QStringLiteral("Calcule ou Recalcule os Balancetes dos Meses de Referência ao Bimestre no Módulo "
-                            "Diário/Razão!"),
-         TMsgDlgType::mtWarning);
+            QStringLiteral("Calcule ou Recalcule os Balancetes dos Meses de Referência ao Bimestre no Módulo "
+                           "Diário/Razão!"),
+        TMsgDlgType::mtWarning);
     return false;
 }
 
@@ -149,8 +149,8 @@ qint64 TdmGerador2025::lancamentosEncerramento(const TValue& entidade)
     TFDQuery& aux = dm.CdsAux;
     aux.Close();
     aux.SetSQL(QStringLiteral("SELECT COUNT(*) AS TOT FROM CONDIA_TCE C WHERE C.IE IN (33, 34)") +
-               (entidade.isNull() ? QString() : QStringLiteral(" AND C.UG = :UG")) +
-               FiltraDB(QStringLiteral("C"), QStringLiteral("AND")));
+        (entidade.isNull() ? QString() : QStringLiteral(" AND C.UG = :UG")) +
+        FiltraDB(QStringLiteral("C"), QStringLiteral("AND")));
     if (!entidade.isNull())
         aux.ParamByName(QStringLiteral("UG")).SetValue(entidade);
     aux.Open();
@@ -165,8 +165,8 @@ bool TdmGerador2025::verificaEncerramentoCliente()
     if (lancamentosEncerramento(TValue()) > 0)
         return true;
     Para(QStringLiteral("Não foram encontrados Lançamentos de Finalização!") + CR +
-             QStringLiteral("Finalize o Diário antes de Gerar as Remessas 7ª e 8ª"),
-         TMsgDlgType::mtWarning);
+            QStringLiteral("Finalize o Diário antes de Gerar as Remessas 7ª e 8ª"),
+        TMsgDlgType::mtWarning);
     return false;
 }
 
@@ -176,15 +176,15 @@ bool TdmGerador2025::verificaEncerramentoEntidades()
     // have closed its own journal; the first without is named.
     TFDQuery entidades(&dm.Conexao, QStringLiteral("qryEntidadesEncerramento"));
     entidades.Open(QStringLiteral("SELECT DISTINCT D.EMPRESA FROM DESDIS D") +
-                   FiltraDB(QStringLiteral("D"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY D.EMPRESA"));
+        FiltraDB(QStringLiteral("D"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY D.EMPRESA"));
     for (; !entidades.Eof(); entidades.Next()) {
         const TValue entidade = entidades.Fields(0).Value();
         if (entidade.isNull() || lancamentosEncerramento(entidade) > 0)
             continue;
         Para(QStringLiteral("Não foram encontrados Lançamentos de Finalização para Entidade: ") +
-                 entidades.Fields(0).AsString() + QStringLiteral(" !") + CR +
-                 QStringLiteral("Finalize o Diário antes de Gerar as Remessas 7ª e 8ª"),
-             TMsgDlgType::mtWarning);
+                entidades.Fields(0).AsString() + QStringLiteral(" !") + CR +
+                QStringLiteral("Finalize o Diário antes de Gerar as Remessas 7ª e 8ª"),
+            TMsgDlgType::mtWarning);
         return false;
     }
     return true;

@@ -12,8 +12,8 @@ const QString CR = QStringLiteral("\r");
 const QString kPlano = QStringLiteral(
     "Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas antes de continuar.");
 const QString kOrgao = QStringLiteral("Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!");
-const QString kAuxiliar = QStringLiteral(
-    "Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do DAVADI(QORBEL)!");
+const QString kAuxiliar =
+    QStringLiteral("Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do DAVADI(QORBEL)!");
 const QString kVinculos = QStringLiteral("Inconsistência encontrada, operação cancelada!");
 const QString kBalancete = QStringLiteral("Não foram encontrados Lançamentos do Balancete de Verificação!") + CR +
     QStringLiteral("Calcule ou Recalcule os Balancetes dos Meses de Referência ao Bimestre no Módulo Diário/Razão!");
@@ -75,9 +75,10 @@ public:
     void ImprimeRelatorio(TRelatorioGeracao relatorio, TDataSet& dados) override
     {
         PortaGravada::ImprimeRelatorio(relatorio, dados);
-        marcas.push_back({m_ui.boxes.size(), relatorio == TRelatorioGeracao::ErroVinculo   ? kRelVinculos
-                                                 : relatorio == TRelatorioGeracao::ErroReceita ? kRelReceitas
-                                                                                               : QStringLiteral("[log]")});
+        marcas.push_back({m_ui.boxes.size(),
+            relatorio == TRelatorioGeracao::ErroVinculo       ? kRelVinculos
+                : relatorio == TRelatorioGeracao::ErroReceita ? kRelReceitas
+                                                              : QStringLiteral("[log]")});
     }
     void MostraListaErros(const QStringList& linhas) override
     {
@@ -187,64 +188,69 @@ TEST_F(Verificacoes2025, EachCheckStopsTheRunBeforeItsFiles)
 {
     const CasoParada casos[] = {
         {"chart without the 2016 account, which only the other client has", "05",
-         QStringLiteral("DELETE FROM CONPLA_TCE WHERE DB = 1 AND BALCO = '11214710000000000';"
-                        "INSERT INTO CONPLA_TCE (DB, BALCO, TIPO, N1) VALUES (2, '11214710000000000', 'A', '11214710000000000');"),
-         {kPlano}},
+            QStringLiteral("DELETE FROM CONPLA_TCE WHERE DB = 1 AND BALCO = '11214710000000000';"
+                           "INSERT INTO CONPLA_TCE (DB, BALCO, TIPO, N1) VALUES (2, '11214710000000000', 'A', "
+                           "'11214710000000000');"),
+            {kPlano}},
         {"chart whose account 4339109 is not analytic here, only at the other client", "00",
-         QStringLiteral("UPDATE CONPLA_TCE SET TIPO = 'S' WHERE DB = 1 AND BALCO = '43391090000000000';"
-                        "INSERT INTO CONPLA_TCE (DB, BALCO, TIPO, N1) VALUES (2, '43391090000000000', 'A', '43391090000000000');"),
-         {kPlano}},
+            QStringLiteral("UPDATE CONPLA_TCE SET TIPO = 'S' WHERE DB = 1 AND BALCO = '43391090000000000';"
+                           "INSERT INTO CONPLA_TCE (DB, BALCO, TIPO, N1) VALUES (2, '43391090000000000', 'A', "
+                           "'43391090000000000');"),
+            {kPlano}},
         {"chart without the account 4339109", "14",
-         QStringLiteral("DELETE FROM CONPLA_TCE WHERE DB = 1 AND BALCO = '43391090000000000';"), {kPlano}},
+            QStringLiteral("DELETE FROM CONPLA_TCE WHERE DB = 1 AND BALCO = '43391090000000000';"), {kPlano}},
         {"entity without its unit code (the other client's entity 1 has one)", "05",
-         QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE DB = 1 AND EMPRESA = 1;"), {kOrgao}},
+            QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE DB = 1 AND EMPRESA = 1;"), {kOrgao}},
         {"entity whose unit code has no unit part", "00",
-         QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '02' WHERE DB = 1 AND EMPRESA = 1;"), {kOrgao}},
+            QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '02' WHERE DB = 1 AND EMPRESA = 1;"), {kOrgao}},
         {"auxiliary revenue file missing", "05", QString(), {kAuxiliar}, {}, true},
         {"resource links differ; another client's annulment of the same key does not clear it", "05",
-         QLatin1String(kVinculoTrocado) +
-             QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
-                            "VALUES (2, 4001, 4001, 4001, 1, '01', '0001', -10.5, '2025-05-06', 'RD');"
-                            // the same mismatch at the other client: not in the report
-                            "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
-                            "VALUES (2, 4002, 4002, 4002, 1, '01', '0002', 99, '2025-05-05', 'OR');"
-                            "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (2, '01', '0002', '1600000');"),
-         // the report is on the screen before the box that ends the run
-         {kRelVinculos, kVinculos},
-         {"i:4001 | '01' | '0002' | '1600000' | i:1 | '01' | '0001' | '1500000' | c:10.5000"}},
+            QLatin1String(kVinculoTrocado) +
+                QStringLiteral(
+                    "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
+                    "VALUES (2, 4001, 4001, 4001, 1, '01', '0001', -10.5, '2025-05-06', 'RD');"
+                    // the same mismatch at the other client: not in the report
+                    "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
+                    "VALUES (2, 4002, 4002, 4002, 1, '01', '0002', 99, '2025-05-05', 'OR');"
+                    "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (2, '01', '0002', "
+                    "'1600000');"),
+            // the report is on the screen before the box that ends the run
+            {kRelVinculos, kVinculos},
+            {"i:4001 | '01' | '0002' | '1600000' | i:1 | '01' | '0001' | '1500000' | c:10.5000"}},
         {"the journal's warnings and the payment orders come before the resource check", "05",
-         QLatin1String(kVinculoTrocado) + QLatin1String(kReceitaDaEntidade) +
-             QStringLiteral("INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4001, 4001, 50, '2025-05-20 10:00:00');"
-                            "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) "
-                            "VALUES (1, 4001, 4001, 1, 'S', '2025-05-10', '2025-05-02');"),
-         {ListaPagamentos({"Mês: 5", "Empresa: 1", "Lista de Ordens de Pagamento: 4001"}), AvisoReceita("50,00", "0,00"),
-          AvisoDespesa("10,50", "0,00"), kRelVinculos, kVinculos}},
+            QLatin1String(kVinculoTrocado) + QLatin1String(kReceitaDaEntidade) +
+                QStringLiteral("INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4001, 4001, 50, "
+                               "'2025-05-20 10:00:00');"
+                               "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) "
+                               "VALUES (1, 4001, 4001, 1, 'S', '2025-05-10', '2025-05-02');"),
+            {ListaPagamentos({"Mês: 5", "Empresa: 1", "Lista de Ordens de Pagamento: 4001"}),
+                AvisoReceita("50,00", "0,00"), AvisoDespesa("10,50", "0,00"), kRelVinculos, kVinculos}},
         {"no trial balance of the month (the other client has one)", "05",
-         QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 5;"
-                        "INSERT INTO CONPLA_TCE_MES (DB, UG, MES) VALUES (2, 1, 5);"),
-         {kBalancete}},
+            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 5;"
+                           "INSERT INTO CONPLA_TCE_MES (DB, UG, MES) VALUES (2, 1, 5);"),
+            {kBalancete}},
         {"the year-end remittance needs December's trial balance", "13",
-         QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 12;"), {kBalancete}},
+            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 12;"), {kBalancete}},
         {"the resource check comes before the trial balance", "05",
-         QLatin1String(kVinculoTrocado) + QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND MES = 5;"),
-         {kRelVinculos, kVinculos},
-         {"i:4001 | '01' | '0002' | '1600000' | i:1 | '01' | '0001' | '1500000' | c:10.5000"}},
+            QLatin1String(kVinculoTrocado) + QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND MES = 5;"),
+            {kRelVinculos, kVinculos},
+            {"i:4001 | '01' | '0002' | '1600000' | i:1 | '01' | '0001' | '1500000' | c:10.5000"}},
         {"13: the client has no closing entries (the other client has)", "13",
-         QStringLiteral("DELETE FROM CONDIA_TCE WHERE DB = 1 AND IE IN (33, 34);"
-                        "INSERT INTO CONDIA_TCE (DB, UG, IE, DATAE, DEBIT, CREDI) VALUES (2, 1, 33, '2025-12-31', 0, 0);"),
-         {kEncerramento}},
+            QStringLiteral(
+                "DELETE FROM CONDIA_TCE WHERE DB = 1 AND IE IN (33, 34);"
+                "INSERT INTO CONDIA_TCE (DB, UG, IE, DATAE, DEBIT, CREDI) VALUES (2, 1, 33, '2025-12-31', 0, 0);"),
+            {kEncerramento}},
         {"14: the second entity has no closing entries", "14",
-         QStringLiteral("DELETE FROM CONDIA_TCE WHERE DB = 1 AND UG = 2 AND IE IN (33, 34);"), {EncerramentoDa("2")}},
+            QStringLiteral("DELETE FROM CONDIA_TCE WHERE DB = 1 AND UG = 2 AND IE IN (33, 34);"),
+            {EncerramentoDa("2")}},
         {"level-11 revenue code", "00",
-         QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO) "
-                        "VALUES (1, '1112.50.0.1.00.00.00.01', 'IPTU QUEBRADO', 11, 'A', 'S');"),
-         {kRelReceitas, kNivel11},
-         {"'1112.50.0.1.00.00.00.01' | 'IPTU QUEBRADO' | i:11"}},
+            QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO) "
+                           "VALUES (1, '1112.50.0.1.00.00.00.01', 'IPTU QUEBRADO', 11, 'A', 'S');"),
+            {kRelReceitas, kNivel11}, {"'1112.50.0.1.00.00.00.01' | 'IPTU QUEBRADO' | i:11"}},
         {"level-11 revenue code found after the period's checks pass", "14",
-         QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO) "
-                        "VALUES (1, '1112.50.0.1.00.00.00.01', 'IPTU QUEBRADO', 11, 'A', 'S');"),
-         {kRelReceitas, kNivel11},
-         {"'1112.50.0.1.00.00.00.01' | 'IPTU QUEBRADO' | i:11"}},
+            QStringLiteral("INSERT INTO RECTAB (DB, CODRE, NOMRE, NIVEL, TIPO, VALIDO) "
+                           "VALUES (1, '1112.50.0.1.00.00.00.01', 'IPTU QUEBRADO', 11, 'A', 'S');"),
+            {kRelReceitas, kNivel11}, {"'1112.50.0.1.00.00.00.01' | 'IPTU QUEBRADO' | i:11"}},
         {"a code outside 00 to 14", "15", QString(), {QStringLiteral("error")}},
     };
     for (const CasoParada& c : casos) {
@@ -287,22 +293,22 @@ TEST_F(Verificacoes2025, EachCheckStopsTheRunBeforeItsFiles)
 // other entities' lines, extra-budget lines and closing entries do not count.
 TEST_F(Verificacoes2025, JournalComparisonsAndPaymentOrdersOnlyWarn)
 {
-    const QString receitaDoMes =
-        QLatin1String(kReceitaDaEntidade) +
-        QStringLiteral("INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4001, 4001, 1000, '2025-05-02 08:00:00');"
-                       // the last moment of the period's last day
-                       "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4002, 4001, 234.56, '2025-05-31 23:59:59');"
-                       // outside the period on either side
-                       "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4003, 4001, 7, '2025-04-30 23:59:59');"
-                       "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4004, 4001, 9, '2025-06-01 00:00:00');"
-                       // the other client's receipt on a line of the same number
-                       "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA) VALUES (2, 4001, 1, 'N');"
-                       "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (2, 4001, 4001, 500, '2025-05-10 00:00:00');"
-                       // another entity's line and an extra-budget line
-                       "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA) VALUES (1, 4002, 2, 'N');"
-                       "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4005, 4002, 300, '2025-05-10 00:00:00');"
-                       "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA) VALUES (1, 4003, 1, 'S');"
-                       "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4006, 4003, 400, '2025-05-10 00:00:00');");
+    const QString receitaDoMes = QLatin1String(kReceitaDaEntidade) +
+        QStringLiteral(
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4001, 4001, 1000, '2025-05-02 08:00:00');"
+            // the last moment of the period's last day
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4002, 4001, 234.56, '2025-05-31 23:59:59');"
+            // outside the period on either side
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4003, 4001, 7, '2025-04-30 23:59:59');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4004, 4001, 9, '2025-06-01 00:00:00');"
+            // the other client's receipt on a line of the same number
+            "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA) VALUES (2, 4001, 1, 'N');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (2, 4001, 4001, 500, '2025-05-10 00:00:00');"
+            // another entity's line and an extra-budget line
+            "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA) VALUES (1, 4002, 2, 'N');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4005, 4002, 300, '2025-05-10 00:00:00');"
+            "INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA) VALUES (1, 4003, 1, 'S');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4006, 4003, 400, '2025-05-10 00:00:00');");
     auto diarioReceita = [](const char* credito) {
         return QStringLiteral("INSERT INTO CONDIA_TCE (DB, UG, IE, BALCO, DATAE, DEBIT, CREDI) "
                               "VALUES (1, 1, 10, '62120000000000000', '2025-05-31', 0, %1);"
@@ -319,37 +325,38 @@ TEST_F(Verificacoes2025, JournalComparisonsAndPaymentOrdersOnlyWarn)
                               "VALUES (1, 1, 10, '62120000000000000', '2025-06-01', 0, 80);")
             .arg(QLatin1String(credito));
     };
-    const QString despesaDoMes = QStringLiteral(
-        "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
-        "VALUES (1, 4001, 4001, 4001, 1, '01', '0001', 300, '2025-05-10', 'OR');"
-        // an annulment and a kind that is not a commitment of the budget
-        "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
-        "VALUES (1, 4002, 4001, 4001, 1, '01', '0001', -100, '2025-05-11', 'AN');"
-        "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
-        "VALUES (1, 4003, 4003, 4003, 1, '01', '0001', 55, '2025-05-11', 'DA');");
+    const QString despesaDoMes =
+        QStringLiteral("INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
+                       "VALUES (1, 4001, 4001, 4001, 1, '01', '0001', 300, '2025-05-10', 'OR');"
+                       // an annulment and a kind that is not a commitment of the budget
+                       "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
+                       "VALUES (1, 4002, 4001, 4001, 1, '01', '0001', -100, '2025-05-11', 'AN');"
+                       "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
+                       "VALUES (1, 4003, 4003, 4003, 1, '01', '0001', 55, '2025-05-11', 'DA');");
     const QString diarioDespesa = QStringLiteral("INSERT INTO CONDIA_TCE (DB, UG, IE, BALCO, DATAE, DEBIT, CREDI) "
                                                  "VALUES (1, 1, 10, '52292010100000000', '2025-05-10', 300, 0);");
-    const QString pagamentos = QStringLiteral(
-        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) VALUES (1, 4001, 4001, 1, 'S', '2025-05-10', '2025-04-28');"
-        "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) VALUES (2, 4002, 4002, 1, 'S', '2025-05-10', '2025-04-28');");
+    const QString pagamentos = QStringLiteral("INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) "
+                                              "VALUES (1, 4001, 4001, 1, 'S', '2025-05-10', '2025-04-28');"
+                                              "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) "
+                                              "VALUES (2, 4002, 4002, 1, 'S', '2025-05-10', '2025-04-28');");
 
     const CasoRun casos[] = {
         {"the totals agree, the receipt of the last evening included", "05", receitaDoMes + diarioReceita("1234.56"),
-         {kSucesso}},
+            {kSucesso}},
         {"the revenue differs, the expense agrees: one warning", "05", receitaDoMes + diarioReceita("1000"),
-         {AvisoReceita("1.234,56", "1.000,00"), kSucesso}},
+            {AvisoReceita("1.234,56", "1.000,00"), kSucesso}},
         {"both differ: two warnings, revenue first", "05", receitaDoMes + diarioReceita("1000") + despesaDoMes,
-         {AvisoReceita("1.234,56", "1.000,00"), AvisoDespesa("300,00", "0,00"), kSucesso}},
+            {AvisoReceita("1.234,56", "1.000,00"), AvisoDespesa("300,00", "0,00"), kSucesso}},
         {"journal above the module", "05", diarioReceita("1000") + despesaDoMes + diarioDespesa,
-         {AvisoReceita("0,00", "1.000,00"), kSucesso}},
+            {AvisoReceita("0,00", "1.000,00"), kSucesso}},
         {"the expense differs alone: not compared", "05", receitaDoMes + diarioReceita("1234.56") + despesaDoMes,
-         {kSucesso}},
+            {kSucesso}},
         {"payment orders without commitment of this client are listed", "05", pagamentos,
-         {ListaPagamentos({"Mês: 4", "Empresa: 1", "Lista de Ordens de Pagamento: 4001"}), kSucesso}},
+            {ListaPagamentos({"Mês: 4", "Empresa: 1", "Lista de Ordens de Pagamento: 4001"}), kSucesso}},
         {"the budget remittance runs none of the period's checks", "00",
-         receitaDoMes + diarioReceita("1") + despesaDoMes + pagamentos +
-             QStringLiteral("DELETE FROM CONPLA_TCE_MES; DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"),
-         {kSucesso}},
+            receitaDoMes + diarioReceita("1") + despesaDoMes + pagamentos +
+                QStringLiteral("DELETE FROM CONPLA_TCE_MES; DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"),
+            {kSucesso}},
     };
     RodaCasos(casos);
 }
@@ -369,18 +376,19 @@ TEST_F(Verificacoes2025, PeriodChecksPerCode)
         {"13 with the closing entries of one entity", "13", soPrefeitura, {kSucesso}},
         {"14 with the same: the second entity is named", "14", soPrefeitura, {EncerramentoDa("2")}},
         {"14 names the first entity without, whatever the other client has", "14", soCamara + outroCliente,
-         {EncerramentoDa("1")}},
+            {EncerramentoDa("1")}},
         {"14 with every entity closed", "14", QString(), {kSucesso}},
         {"14 does not ask for the other client's entities", "14",
-         QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, DOTAC) VALUES (2, 4001, 4003, 'N', 10);"), {kSucesso}},
+            QStringLiteral("INSERT INTO DESDIS (DB, FICHA, EMPRESA, EXTRA, DOTAC) VALUES (2, 4001, 4003, 'N', 10);"),
+            {kSucesso}},
         {"a month does not look at closing entries", "05",
-         QStringLiteral("DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"), {kSucesso}},
+            QStringLiteral("DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"), {kSucesso}},
         {"a month needs its own balance, not the others'", "02",
-         QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES <> 2;"), {kSucesso}},
+            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES <> 2;"), {kSucesso}},
         {"the balance is the chosen entity's", "05",
-         QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 5;"), {kBalancete}},
+            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 5;"), {kBalancete}},
         {"the budget remittance needs neither", "00",
-         QStringLiteral("DELETE FROM CONPLA_TCE_MES; DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"), {kSucesso}},
+            QStringLiteral("DELETE FROM CONPLA_TCE_MES; DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"), {kSucesso}},
     };
     RodaCasos(casos);
 }
@@ -422,15 +430,14 @@ TEST_F(Verificacoes2025, RepairsKeepToThisClient)
 
     EXPECT_EQ(Coluna(QStringLiteral("SELECT DB || ' ' || BALCO || ' ' || N1 FROM CONPLA_TCE "
                                     "WHERE BALCO STARTING WITH '1111102' ORDER BY DB, BALCO, N1")),
-              (std::vector<std::string>{"'1 11111021000000000 11111021000000000'",
-                                        "'2 11111021000000000 111110210000000000'",
-                                        "'2 111110210000000000 111110210000000000'"}));
+        (std::vector<std::string>{"'1 11111021000000000 11111021000000000'", "'2 11111021000000000 111110210000000000'",
+            "'2 111110210000000000 111110210000000000'"}));
     EXPECT_EQ(Coluna(QStringLiteral("SELECT DB || ' ' || BALCO_TCE FROM DESCON WHERE BALCO IS NOT NULL ORDER BY DB")),
-              (std::vector<std::string>{"'1 11111021000000000'", "'2 111110210000000000'"}));
+        (std::vector<std::string>{"'1 11111021000000000'", "'2 111110210000000000'"}));
     EXPECT_EQ(Coluna(QStringLiteral("SELECT DB || ' ' || BALCO FROM CONDIA_TCE WHERE BALCO IS NOT NULL ORDER BY DB")),
-              (std::vector<std::string>{"'1 11111021000000000'", "'2 111110210000000000'"}));
+        (std::vector<std::string>{"'1 11111021000000000'", "'2 111110210000000000'"}));
     EXPECT_EQ(Coluna(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA")),
-              (std::vector<std::string>{"D:2025-02-28", "null", "D:2025-01-31"}));
+        (std::vector<std::string>{"D:2025-02-28", "null", "D:2025-01-31"}));
     EXPECT_EQ(Coluna(QStringLiteral("SELECT DB FROM TRAVA_MUDANCAS")), (std::vector<std::string>{"i:1", "i:1"}));
 }
 
@@ -445,9 +452,9 @@ TEST_F(Verificacoes2025, FailedRepairLeavesTheLockAndTheChart)
     EXPECT_THROW(Roda(QStringLiteral("05"), {QStringLiteral("Funcao.xml")}), EDatabaseError);
     EXPECT_FALSE(dm->Conexao.InTransaction());
     EXPECT_EQ(Coluna(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE DB = 1 AND EMPRESA = 1")),
-              std::vector<std::string>{"D:2025-02-28"});
+        std::vector<std::string>{"D:2025-02-28"});
     EXPECT_EQ(Coluna(QStringLiteral("SELECT BALCO FROM CONPLA_TCE WHERE DB = 1 AND BALCO STARTING WITH '1111102'")),
-              std::vector<std::string>{"'111110210000000000'"});
+        std::vector<std::string>{"'111110210000000000'"});
     EXPECT_FALSE(QDir(saida).exists());
     EXPECT_TRUE(Eventos().isEmpty());
 }
