@@ -41,6 +41,22 @@ protected:
     // ---- Pre-checks the 2025 run adds to the shared ones.
     void ConfereDiario() override;
     bool VerificaPeriodo() override;
+    // The period's budget revenue in the accounts module against the journal,
+    // and the same for the committed expense: false, after a warning with both
+    // totals, when they differ. Neither stops a run.
+    bool ConfereReceitaDiario(QDate dtIni, QDate dtFim);
+    bool ConfereDespesaDiario(QDate dtIni, QDate dtFim);
+    // The entity's trial balance of the closing month has been calculated.
+    bool verificaBalancete();
+    // The journal's closing entries: of the whole client at the first
+    // year-end remittance, of every entity with budget lines at the last.
+    bool verificaEncerramentoCliente();
+    bool verificaEncerramentoEntidades();
+    // How many closing entries the journal holds (of one entity, or of all when null).
+    qint64 lancamentosEncerramento(const TValue& entidade);
+    std::map<QString, TValue> parametrosDiario(QDate dtIni, QDate dtFim) const;
+    // FROM and WHERE of the entity's journal lines of the period on `contas`, closing entries left out.
+    QString lancamentosDiario(const QString& contas) const;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;
