@@ -129,7 +129,7 @@ bool TdmGerador2025::verificaBalancete()
     TFDQuery& aux = dm.CdsAux;
     aux.Close();
     aux.SetSQL(QStringLiteral("SELECT COUNT(*) AS MES FROM CONPLA_TCE_MES A WHERE A.UG = :UG AND A.MES = :MES") +
-        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")));
+        FiltraDBSeHouver(QStringLiteral("CONPLA_TCE_MES"), QStringLiteral("A"), QStringLiteral("AND")));
     aux.ParamByName(QStringLiteral("UG")).SetValue(EntidadeParam());
     aux.ParamByName(QStringLiteral("MES")).SetAsInteger(MesAtual.toInt());
     aux.Open();

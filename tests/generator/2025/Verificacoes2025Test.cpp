@@ -225,14 +225,17 @@ TEST_F(Verificacoes2025, EachCheckStopsTheRunBeforeItsFiles)
                                "VALUES (1, 4001, 4001, 1, 'S', '2025-05-10', '2025-05-02');"),
             {ListaPagamentos({"Mês: 5", "Empresa: 1", "Lista de Ordens de Pagamento: 4001"}),
                 AvisoReceita("50,00", "0,00"), AvisoDespesa("10,50", "0,00"), kRelVinculos, kVinculos}},
+        // A suite that keeps the monthly balances in its partitions: the other
+        // client's balance does not count.
         {"no trial balance of the month (the other client has one)", "05",
-            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 5;"
+            QStringLiteral("ALTER TABLE CONPLA_TCE_MES ADD DB INTEGER; UPDATE CONPLA_TCE_MES SET DB = 1;"
+                           "DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 5;"
                            "INSERT INTO CONPLA_TCE_MES (DB, UG, MES) VALUES (2, 1, 5);"),
             {kBalancete}},
         {"the year-end remittance needs December's trial balance", "13",
-            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 12;"), {kBalancete}},
+            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG = 1 AND MES = 12;"), {kBalancete}},
         {"the resource check comes before the trial balance", "05",
-            QLatin1String(kVinculoTrocado) + QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND MES = 5;"),
+            QLatin1String(kVinculoTrocado) + QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES = 5;"),
             {kRelVinculos, kVinculos},
             {"i:4001 | '01' | '0002' | '1600000' | i:1 | '01' | '0001' | '1500000' | c:10.5000"}},
         {"13: the client has no closing entries (the other client has)", "13",
@@ -386,7 +389,7 @@ TEST_F(Verificacoes2025, PeriodChecksPerCode)
         {"a month needs its own balance, not the others'", "02",
             QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE MES <> 2;"), {kSucesso}},
         {"the balance is the chosen entity's", "05",
-            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE DB = 1 AND UG = 1 AND MES = 5;"), {kBalancete}},
+            QStringLiteral("DELETE FROM CONPLA_TCE_MES WHERE UG = 1 AND MES = 5;"), {kBalancete}},
         {"the budget remittance needs neither", "00",
             QStringLiteral("DELETE FROM CONPLA_TCE_MES; DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"), {kSucesso}},
     };
