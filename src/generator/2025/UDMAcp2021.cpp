@@ -6,6 +6,8 @@ namespace {
 constexpr TCampoLayout kContaDisponibilidade[] = {{.element = "contaContabil", .width = 17}};
 constexpr TDiferencaLayout kDiferencas[] = {
     {.tabela = "Projativ", .arquivo = "ProjetoAtividade.xml"},
+    {.tabela = "Projativ", .elemento = "idAcaoOrcamentaria", .rotulo = "idProjetoAtividade"},
+    {.tabela = "Programa", .apos = "nome", .campo = {.element = "objetivo", .width = 255}},
     {.tabela = "ContaDisponibilidade", .arquivo = "ContaDisponibilidade.xml", .nova = kContaDisponibilidade},
 };
 } // namespace
