@@ -3,10 +3,25 @@
 #include "BaseDados.h"
 #include "Era2025.h"
 #include "Exceptions.h"
+#include "uDm_Gerador2026_Catalogo.h"
 
 namespace {
 using G = TdmGerador2025;
 using C = TColunaArquivo;
+
+// Catalogue files whose records the 2026 ones do not map alike: the
+// programme carries its objective, the project is named as such.
+constexpr C kColunasPrograma[] = {
+    {"idPrograma", "CODPROGRAMA", "I", 4},
+    {"nome", "NOME", "S", 100},
+    {"objetivo", "OBJETIVO", "S", 255},
+    {"publicoAlvo", "PUBLICOALVO", "S", 255},
+};
+constexpr C kColunasProjAtiv[] = {
+    {"idProjetoAtividade", "CODPROJATIVIDADE", "I", 4},
+    {"identificador", "IDENTIFICADOR", "I", 2},
+    {"nome", "NOME", "S", 100},
+};
 
 // The builders in call order, group by group (see the 2026 plan for the row
 // shape). A row without a builder is a file this version does not write yet.
@@ -18,15 +33,15 @@ using C = TColunaArquivo;
 #define AINDA_NAO(metodo, tabela) {#metodo, tabela}
 const TArquivoPlano kCatalogo[] = {
     AINDA_NAO(ContaReceita, "ContaReceita"),
-    AINDA_NAO(Funcao, "Funcao"),
-    AINDA_NAO(InfoRemessa, "InfoRemessa2025"),
-    AINDA_NAO(Orgao, "Orgao"),
-    AINDA_NAO(Programa, "Programa"),
-    AINDA_NAO(ProjAtiv, "Projativ"),
-    AINDA_NAO(RecursoVinculado, "RecursoVinculado"),
-    AINDA_NAO(RubricaDespesa, "RubricaDespesa"),
-    AINDA_NAO(SubFuncao, "SubFuncao"),
-    AINDA_NAO(Unidade, "Unidade"),
+    ARQ(Funcao, "Funcao", Catalogo2026::kColunasFuncao),
+    ARQ(InfoRemessa, "InfoRemessa2025"),
+    ARQ(Orgao, "Orgao", Catalogo2026::kColunasOrgao),
+    ARQ(Programa, "Programa", kColunasPrograma),
+    ARQ(ProjAtiv, "Projativ", kColunasProjAtiv),
+    ARQ(RecursoVinculado, "RecursoVinculado"),
+    ARQ(RubricaDespesa, "RubricaDespesa", Catalogo2026::kColunasRubrica),
+    ARQ(SubFuncao, "SubFuncao", Catalogo2026::kColunasSubFuncao),
+    ARQ(Unidade, "Unidade", Catalogo2026::kColunasUnidade),
 };
 const TArquivoPlano kOrcamento[] = {
     AINDA_NAO(LeisOrcamentarias, "LeisOrcamentarias"),

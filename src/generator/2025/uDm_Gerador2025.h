@@ -24,6 +24,35 @@ public:
     TACP2021* Acp2021Atual() const { return Acp2021.get(); }
 
     // ---- Catalogue files and the expense-item and resource catalogues.
+    // Every file but the projects keeps the 2026 builder with this era's query;
+    // the remittance header's query is the 2026 one.
+    std::vector<TConsultaArquivo> MontaSQLOrgao() const override;
+    std::vector<TConsultaArquivo> MontaSQLUnidade() const override;
+    std::vector<TConsultaArquivo> MontaSQLFuncao() const override;
+    std::vector<TConsultaArquivo> MontaSQLSubFuncao() const override;
+    std::vector<TConsultaArquivo> MontaSQLPrograma() const override;
+    void ProjAtiv(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLProjAtiv() const;
+    std::vector<TConsultaArquivo> MontaSQLRubricaDespesa() const override;
+    using TdmGerador2026::MontaSQLRecursoVinculado;
+    QString MontaSQLRecursoVinculado(const QString& Referencia, bool FiltraEmpresa) const override;
+    // The function, sub-function and programme files share one query scheme:
+    // the classification table, its key, the code column's name and the
+    // columns after the name.
+    struct TClassificacao {
+        const char* tabela;
+        const char* chave;
+        const char* coluna;
+        const char* demais = "";
+        bool programaDoPlano = false; // plan actions reach it through the plan's programme
+    };
+    std::vector<TConsultaArquivo> MontaSQLClassificacao(const TClassificacao& c) const;
+    // The plan actions (alias A) that make up the budget: new ones, and
+    // included ones whose alteration starts by the exercise's first day, by
+    // the alteration law of alias `lei`.
+    QString AcoesDoOrcamento(const QString& lei) const;
+    // The catalogue files keep to the chosen entity at "00" and wherever the run does.
+    bool FiltroCatalogo() const;
 
     // ---- Budget-law and planning files.
 

@@ -9,6 +9,7 @@
 #include "Exceptions.h"
 #include "Funcoes.h"
 #include "TrataErros.h"
+#include "uDm_Gerador2026_Catalogo.h"
 #include "uDm_Gerador2026_Despesa.h"
 
 #include <QFile>
@@ -18,15 +19,6 @@ using G = TdmGerador2026;
 using C = TColunaArquivo;
 
 // Plain columns of the builders: element, query column, Ret kind and size.
-constexpr C kColunasOrgao[] = {{"idOrgao", "ORGAO", "I", 2}, {"nome", "NOME", "S", 100}};
-constexpr C kColunasUnidade[] = {
-    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
-    {"idOrgao", "CODORGAO", "I", 2},
-    {"nome", "NOME", "S", 100},
-    {"cnpj", "CNPJ", "I", 14},
-};
-constexpr C kColunasFuncao[] = {{"idFuncao", "CODFUNCAO", "I", 2}, {"nome", "NOME", "S", 100}};
-constexpr C kColunasSubFuncao[] = {{"idSubFuncao", "CODSUBFUNCAO", "I", 3}, {"nome", "NOME", "S", 100}};
 constexpr C kColunasPrograma[] = {
     {"idPrograma", "CODPROGRAMA", "I", 4},
     {"nome", "NOME", "S", 100},
@@ -36,11 +28,6 @@ constexpr C kColunasAcao[] = {
     {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "I", 4},
     {"identificador", "IDENTIFICADOR", "I", 2},
     {"nome", "NOME", "S", 100},
-};
-constexpr C kColunasRubrica[] = {
-    {"idRubricaDespesa", "RUBRICA", "I", 16},
-    {"nome", "NOME", "S", 255},
-    {"tipoNivel", "TIPO_CAT", "S", 1},
 };
 
 // Register, budget, plan and debt files.
@@ -186,15 +173,15 @@ constexpr C kColunasBalanceteDespesa[] = {
     {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
 const TArquivoPlano kCatalogo[] = {
     ARQ(ContaReceita, "ContaReceita"),
-    ARQ(Funcao, "Funcao", kColunasFuncao),
+    ARQ(Funcao, "Funcao", Catalogo2026::kColunasFuncao),
     ARQ(InfoRemessa, "InfoRemessa2025"),
-    ARQ(Orgao, "Orgao", kColunasOrgao),
+    ARQ(Orgao, "Orgao", Catalogo2026::kColunasOrgao),
     ARQ(Programa, "Programa", kColunasPrograma),
     ARQ(AcaoOrcamentaria, "Projativ", kColunasAcao),
     ARQ(RecursoVinculado, "RecursoVinculado"),
-    ARQ(RubricaDespesa, "RubricaDespesa", kColunasRubrica),
-    ARQ(SubFuncao, "SubFuncao", kColunasSubFuncao),
-    ARQ(Unidade, "Unidade", kColunasUnidade),
+    ARQ(RubricaDespesa, "RubricaDespesa", Catalogo2026::kColunasRubrica),
+    ARQ(SubFuncao, "SubFuncao", Catalogo2026::kColunasSubFuncao),
+    ARQ(Unidade, "Unidade", Catalogo2026::kColunasUnidade),
 };
 const TArquivoPlano kOrcamento[] = {
     ARQ(LeisOrcamentarias, "LeisOrcamentarias"),

@@ -45,8 +45,8 @@ public:
     // The query of one level (1 to 11) of the revenue account plan.
     QString MontaSQLContaReceita(int nivel) const;
     // The query of the resource links of a remittance code; the entity goes in
-    // as the parameter EMPRESA.
-    QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
+    // as the parameter EMPRESA. An older layout gives its own text.
+    virtual QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
 
     // Budget law files.
     void LeisOrcamentarias(const TArquivoPlano& etapa);
