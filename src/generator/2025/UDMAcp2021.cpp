@@ -7,6 +7,8 @@ constexpr TCampoLayout kContaDisponibilidade[] = {{.element = "contaContabil", .
 constexpr TDiferencaLayout kDiferencas[] = {
     {.tabela = "Projativ", .arquivo = "ProjetoAtividade.xml"},
     {.tabela = "ContaDisponibilidade", .arquivo = "ContaDisponibilidade.xml", .nova = kContaDisponibilidade},
+    // Agreements, debts, fixed assets, departments and budget changes.
+    {.tabela = "AlteracaoDotacao", .elemento = "idAcaoOrcamentaria", .rotulo = "idProjetoAtividade"},
 };
 } // namespace
 

@@ -29,6 +29,10 @@ public:
 
     // ---- Revenue files.
 
+    // ---- Agreements, debts, fixed assets, departments and budget changes.
+    // The plain columns of the budget changes file.
+    static std::span<const TColunaArquivo> ColunasAlteracaoDotacao();
+
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
@@ -41,6 +45,10 @@ protected:
     // ---- Pre-checks the 2025 run adds to the shared ones.
     void ConfereDiario() override;
     bool VerificaPeriodo() override;
+
+    // ---- Agreements, debts, fixed assets, departments and budget changes.
+    QString OrdemPublicacaoLei() const override;
+    QString OrdemPercentualLei() const override;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;
