@@ -4,6 +4,7 @@
 #include "Era2025.h"
 #include "Exceptions.h"
 #include "uDm_Gerador2026_Catalogo.h"
+#include "Registros2026.h"
 
 namespace {
 using G = TdmGerador2025;
@@ -52,18 +53,18 @@ const TArquivoPlano kOrcamento[] = {
 };
 const TArquivoPlano kDiarioERegistros[] = {
     AINDA_NAO(MovimentoContabil, "MovimentoContabil"),
-    AINDA_NAO(Convenio, "Convenio"),
-    AINDA_NAO(DividaConsolidada, "DividaConsolidada"),
-    AINDA_NAO(Precatorio, "Precatorio"),
+    ARQ(Convenio, "Convenio", Registros2026::ColunasConvenio()),
+    ARQ(DividaConsolidada, "DividaConsolidada", Registros2026::ColunasDividaConsolidada()),
+    ARQ(Precatorio, "Precatorio", Registros2026::ColunasPrecatorio()),
 };
 const TArquivoPlano kBalancetes[] = {
     AINDA_NAO(Credor, "Credor"),
-    AINDA_NAO(AlteracoesLeis, "AlteracoesLeis"),
+    ARQ(AlteracoesLeis, "AlteracoesLeis", Registros2026::ColunasAlteracoesLeis()),
     AINDA_NAO(BalanceteDespesa, "BalanceteDespesa"),
     AINDA_NAO(BalanceteVerificacao, "BalanceteVerificacao"),
     AINDA_NAO(BalanceteReceita, "BalanceteReceita"),
     AINDA_NAO(ContaDisponibilidade, "ContaDisponibilidade"),
-    AINDA_NAO(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao"),
+    ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", G::ColunasAlteracaoDotacao()),
 };
 const TArquivoPlano kExecucaoMensal[] = {
     AINDA_NAO(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias"),
@@ -77,8 +78,8 @@ const TArquivoPlano kExecucaoMensal[] = {
     AINDA_NAO(PagamentoFinanceiro, "PagamentoFinanceiro"),
 };
 const TArquivoPlano kFimDeAno[] = {
-    AINDA_NAO(Departamento, "Departamento"),
-    AINDA_NAO(BemAtivoImobilizado2023, "BemAtivoImobilizado2023"),
+    ARQ(Departamento, "Departamento", Registros2026::ColunasDepartamento()),
+    ARQ(BemAtivoImobilizado2023, "BemAtivoImobilizado2023"),
 };
 #undef ARQ
 #undef ARQ_SEM_SQL

@@ -58,6 +58,10 @@ public:
 
     // ---- Revenue files.
 
+    // ---- Agreements, debts, fixed assets, departments and budget changes.
+    // The plain columns of the budget changes file.
+    static std::span<const TColunaArquivo> ColunasAlteracaoDotacao();
+
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
@@ -86,6 +90,10 @@ protected:
     std::map<QString, TValue> parametrosDiario(QDate dtIni, QDate dtFim) const;
     // FROM and WHERE of the entity's journal lines of the period on `contas`, closing entries left out.
     QString lancamentosDiario(const QString& contas) const;
+
+    // ---- Agreements, debts, fixed assets, departments and budget changes.
+    QString OrdemPublicacaoLei() const override;
+    QString OrdemPercentualLei() const override;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;

@@ -6,6 +6,7 @@
 #include "BaseDados.h"
 #include "Era2026.h"
 #include "Movimentos2026.h"
+#include "Registros2026.h"
 #include "Exceptions.h"
 #include "Funcoes.h"
 #include "TrataErros.h"
@@ -296,3 +297,12 @@ void TdmGerador2026::EncerraArquivos()
     FechaListaContaContabil();
     Acp.reset();
 }
+
+namespace Registros2026 {
+std::span<const TColunaArquivo> ColunasConvenio() { return kColunasConvenio; }
+std::span<const TColunaArquivo> ColunasDividaConsolidada() { return kColunasDividaConsolidada; }
+std::span<const TColunaArquivo> ColunasPrecatorio() { return kColunasPrecatorio; }
+std::span<const TColunaArquivo> ColunasDepartamento() { return kColunasDepartamento; }
+std::span<const TColunaArquivo> ColunasAlteracoesLeis() { return kColunasAlteracoesLeis; }
+std::span<const TColunaArquivo> ColunasAlteracaoDotacao() { return kColunasAlteracaoDotacao; }
+} // namespace Registros2026

@@ -176,6 +176,15 @@ protected:
     void IniciaArquivos() override;
     void EncerraArquivos() override;
 
+    // The fixed assets' department key as SQL over the movement M: the
+    // partition in two digits, then the sector in four.
+    QString ChaveSetor() const;
+    // The budget change laws' query: the ORDER BY that picks which decree of
+    // a law (W) gives its publication date, and which authorisation of it (Z)
+    // its percentage.
+    virtual QString OrdemPublicacaoLei() const;
+    virtual QString OrdemPercentualLei() const;
+
 private:
     // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
     // origin, left-joined), as SQL.
