@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "Era2025.h"
 #include "Exceptions.h"
+#include "Movimentos2026.h"
 
 namespace {
 using G = TdmGerador2025;
@@ -42,7 +43,7 @@ const TArquivoPlano kDiarioERegistros[] = {
     AINDA_NAO(Precatorio, "Precatorio"),
 };
 const TArquivoPlano kBalancetes[] = {
-    AINDA_NAO(Credor, "Credor"),
+    ARQ(Credor, "Credor"),
     AINDA_NAO(AlteracoesLeis, "AlteracoesLeis"),
     AINDA_NAO(BalanceteDespesa, "BalanceteDespesa"),
     AINDA_NAO(BalanceteVerificacao, "BalanceteVerificacao"),
@@ -51,8 +52,8 @@ const TArquivoPlano kBalancetes[] = {
     AINDA_NAO(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao"),
 };
 const TArquivoPlano kExecucaoMensal[] = {
-    AINDA_NAO(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias"),
-    AINDA_NAO(Transferencias, "Transferencias"),
+    ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
+    ARQ(Transferencias, "Transferencias", G::ColunasTransferencias()),
     AINDA_NAO(Receita, "Receita"),
     AINDA_NAO(Empenhos, "Empenhos"),
     AINDA_NAO(Liquidacao, "Liquidacao"),

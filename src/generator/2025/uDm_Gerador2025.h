@@ -29,6 +29,13 @@ public:
 
     // ---- Revenue files.
 
+    // ---- Creditor, transfer and extra-budget files: the 2026 builders and,
+    // for the transfers, its query as well (the 2025 text is the same).
+    std::vector<TConsultaArquivo> MontaSQLCredor() const override;
+    std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const override;
+    // The plain columns of the transfers: no description.
+    static std::span<const TColunaArquivo> ColunasTransferencias();
+
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
@@ -41,6 +48,10 @@ protected:
     // ---- Pre-checks the 2025 run adds to the shared ones.
     void ConfereDiario() override;
     bool VerificaPeriodo() override;
+
+    // ---- Creditor and extra-budget rules of the 2025 layout.
+    bool RecusaTipoCredorDesconhecido() const override;
+    bool SomaExtraOrcamentariasIguais() const override;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;
