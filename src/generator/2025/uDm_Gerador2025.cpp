@@ -5,6 +5,7 @@
 #include "Exceptions.h"
 #include "uDm_Gerador2026_Catalogo.h"
 #include "Registros2026.h"
+#include "Movimentos2026.h"
 
 namespace {
 using G = TdmGerador2025;
@@ -58,7 +59,7 @@ const TArquivoPlano kDiarioERegistros[] = {
     ARQ(Precatorio, "Precatorio", Registros2026::ColunasPrecatorio()),
 };
 const TArquivoPlano kBalancetes[] = {
-    AINDA_NAO(Credor, "Credor"),
+    ARQ(Credor, "Credor"),
     ARQ(AlteracoesLeis, "AlteracoesLeis", Registros2026::ColunasAlteracoesLeis()),
     AINDA_NAO(BalanceteDespesa, "BalanceteDespesa"),
     AINDA_NAO(BalanceteVerificacao, "BalanceteVerificacao"),
@@ -67,8 +68,8 @@ const TArquivoPlano kBalancetes[] = {
     ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", G::ColunasAlteracaoDotacao()),
 };
 const TArquivoPlano kExecucaoMensal[] = {
-    AINDA_NAO(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias"),
-    AINDA_NAO(Transferencias, "Transferencias"),
+    ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
+    ARQ(Transferencias, "Transferencias", G::ColunasTransferencias()),
     AINDA_NAO(Receita, "Receita"),
     AINDA_NAO(Empenhos, "Empenhos"),
     AINDA_NAO(Liquidacao, "Liquidacao"),

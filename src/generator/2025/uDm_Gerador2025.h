@@ -61,6 +61,12 @@ public:
     // ---- Agreements, debts, fixed assets, departments and budget changes.
     // The plain columns of the budget changes file.
     static std::span<const TColunaArquivo> ColunasAlteracaoDotacao();
+    // ---- Creditor, transfer and extra-budget files: the 2026 builders and,
+    // for the transfers, its query as well (the 2025 text is the same).
+    std::vector<TConsultaArquivo> MontaSQLCredor() const override;
+    std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const override;
+    // The plain columns of the transfers: no description.
+    static std::span<const TColunaArquivo> ColunasTransferencias();
 
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
@@ -94,6 +100,10 @@ protected:
     // ---- Agreements, debts, fixed assets, departments and budget changes.
     QString OrdemPublicacaoLei() const override;
     QString OrdemPercentualLei() const override;
+
+    // ---- Creditor and extra-budget rules of the 2025 layout.
+    bool RecusaTipoCredorDesconhecido() const override;
+    bool SomaExtraOrcamentariasIguais() const override;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;

@@ -184,6 +184,13 @@ protected:
     // its percentage.
     virtual QString OrdemPublicacaoLei() const;
     virtual QString OrdemPercentualLei() const;
+    // Creditor and extra-budget rules an era may change. A creditor whose
+    // document kind is neither a company ("01") nor a person ("02") is
+    // logged; rows of the extra-budget query that format to one record (same
+    // resource, number, account, direction, kind and movement) add their
+    // values into the first one instead of making records of their own.
+    virtual bool RecusaTipoCredorDesconhecido() const { return false; }
+    virtual bool SomaExtraOrcamentariasIguais() const { return false; }
 
 private:
     // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic

@@ -340,6 +340,9 @@ void TdmGerador2026::Credor(const TArquivoPlano& etapa)
         else if (pessoa && !TEvCheckCPF::IsValid(identificador))
             problema = QStringLiteral("CPF do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
                        QStringLiteral(") ") + QStringLiteral("Inválido!!!");
+        else if (!pessoa && codtip != QLatin1String("01") && RecusaTipoCredorDesconhecido())
+            problema = QStringLiteral("CPF/CPNJ do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
+                       QStringLiteral(") ") + QStringLiteral("Inválido!!!");
 
         // Each creditor without a usable identifier gets its own problem, also
         // when its identifier is already in the file (every blank one is "0"):
