@@ -7,6 +7,12 @@ constexpr TCampoLayout kContaDisponibilidade[] = {{.element = "contaContabil", .
 constexpr TDiferencaLayout kDiferencas[] = {
     {.tabela = "Projativ", .arquivo = "ProjetoAtividade.xml"},
     {.tabela = "ContaDisponibilidade", .arquivo = "ContaDisponibilidade.xml", .nova = kContaDisponibilidade},
+    // Commitments: the project or activity, and eleven characters of the
+    // process, contract and agreement numbers.
+    {.tabela = "Empenhos", .elemento = "idAcaoOrcamentaria", .rotulo = "idProjetoAtividade"},
+    {.tabela = "Empenhos", .elemento = "numeroProcesso", .largura = 11},
+    {.tabela = "Empenhos", .elemento = "numeroContrato", .largura = 11},
+    {.tabela = "Empenhos", .elemento = "numeroConvenio", .largura = 11},
 };
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "BaseDados.h"
 #include "Era2025.h"
 #include "Exceptions.h"
+#include "uDm_Gerador2026_Despesa.h"
 
 namespace {
 using G = TdmGerador2025;
@@ -50,16 +51,20 @@ const TArquivoPlano kBalancetes[] = {
     AINDA_NAO(ContaDisponibilidade, "ContaDisponibilidade"),
     AINDA_NAO(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao"),
 };
+// The commitment file names the project or activity where 2026 names the
+// budget action.
+constexpr auto kColunasEmpenho =
+    ColunasComElemento(Despesa2026::kColunasEmpenho, "idAcaoOrcamentaria", "idProjetoAtividade");
 const TArquivoPlano kExecucaoMensal[] = {
     AINDA_NAO(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias"),
     AINDA_NAO(Transferencias, "Transferencias"),
     AINDA_NAO(Receita, "Receita"),
-    AINDA_NAO(Empenhos, "Empenhos"),
-    AINDA_NAO(Liquidacao, "Liquidacao"),
-    AINDA_NAO(ComprovanteLiquidacao, "ComprovanteLiquidacao"),
-    AINDA_NAO(Pagamento, "Pagamento"),
-    AINDA_NAO(DepositoPagamento, "DepositoPagamento"),
-    AINDA_NAO(PagamentoFinanceiro, "PagamentoFinanceiro"),
+    ARQ(Empenhos, "Empenhos", kColunasEmpenho),
+    ARQ(Liquidacao, "Liquidacao", Despesa2026::kColunasLiquidacao),
+    ARQ(ComprovanteLiquidacao, "ComprovanteLiquidacao", Despesa2026::kColunasComprovanteLiquidacao),
+    ARQ(Pagamento, "Pagamento", Despesa2026::kColunasPagamento),
+    ARQ(DepositoPagamento, "DepositoPagamento", Despesa2026::kColunasDepositoPagamento),
+    ARQ(PagamentoFinanceiro, "PagamentoFinanceiro", Despesa2026::kColunasPagamentoFinanceiro),
 };
 const TArquivoPlano kFimDeAno[] = {
     AINDA_NAO(Departamento, "Departamento"),

@@ -29,6 +29,12 @@ public:
 
     // ---- Revenue files.
 
+    // ---- Expense execution and payment files (commitments, liquidations
+    // and their documents, payments, deductions, payments by account): the
+    // 2026 builders and queries, but for the order that names an annulled
+    // payment.
+    std::vector<TConsultaArquivo> MontaSQLPagamento() const override;
+
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
