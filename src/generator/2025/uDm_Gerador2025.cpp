@@ -6,6 +6,7 @@
 #include "uDm_Gerador2026_Catalogo.h"
 #include "Registros2026.h"
 #include "Movimentos2026.h"
+#include "uDm_Gerador2026_Despesa.h"
 
 namespace {
 using G = TdmGerador2025;
@@ -67,16 +68,20 @@ const TArquivoPlano kBalancetes[] = {
     AINDA_NAO(ContaDisponibilidade, "ContaDisponibilidade"),
     ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", G::ColunasAlteracaoDotacao()),
 };
+// The commitment file names the project or activity where 2026 names the
+// budget action.
+constexpr auto kColunasEmpenho =
+    ColunasComElemento(Despesa2026::kColunasEmpenho, "idAcaoOrcamentaria", "idProjetoAtividade");
 const TArquivoPlano kExecucaoMensal[] = {
     ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
     ARQ(Transferencias, "Transferencias", G::ColunasTransferencias()),
     AINDA_NAO(Receita, "Receita"),
-    AINDA_NAO(Empenhos, "Empenhos"),
-    AINDA_NAO(Liquidacao, "Liquidacao"),
-    AINDA_NAO(ComprovanteLiquidacao, "ComprovanteLiquidacao"),
-    AINDA_NAO(Pagamento, "Pagamento"),
-    AINDA_NAO(DepositoPagamento, "DepositoPagamento"),
-    AINDA_NAO(PagamentoFinanceiro, "PagamentoFinanceiro"),
+    ARQ(Empenhos, "Empenhos", kColunasEmpenho),
+    ARQ(Liquidacao, "Liquidacao", Despesa2026::kColunasLiquidacao),
+    ARQ(ComprovanteLiquidacao, "ComprovanteLiquidacao", Despesa2026::kColunasComprovanteLiquidacao),
+    ARQ(Pagamento, "Pagamento", Despesa2026::kColunasPagamento),
+    ARQ(DepositoPagamento, "DepositoPagamento", Despesa2026::kColunasDepositoPagamento),
+    ARQ(PagamentoFinanceiro, "PagamentoFinanceiro", Despesa2026::kColunasPagamentoFinanceiro),
 };
 const TArquivoPlano kFimDeAno[] = {
     ARQ(Departamento, "Departamento", Registros2026::ColunasDepartamento()),

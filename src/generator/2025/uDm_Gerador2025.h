@@ -67,6 +67,11 @@ public:
     std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const override;
     // The plain columns of the transfers: no description.
     static std::span<const TColunaArquivo> ColunasTransferencias();
+    // ---- Expense execution and payment files (commitments, liquidations
+    // and their documents, payments, deductions, payments by account): the
+    // 2026 builders and queries, but for the order that names an annulled
+    // payment.
+    std::vector<TConsultaArquivo> MontaSQLPagamento() const override;
 
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);

@@ -86,14 +86,11 @@ public:
     // The FROM clause of the liquidations with their commitment (B), budget line (C) and entity (D).
     QString JuncaoLiquidacao() const;
     QString TextoSQLComprovanteLiquidacao() const;
-    QString TextoSQLPagamento() const;
+    // The payments; an annulled payment is named by the first order of
+    // what it annuls in `ordemDasOrdens` (an ORDER BY list on ORDPAG Z).
+    QString TextoSQLPagamento(const QString& ordemDasOrdens = QStringLiteral("Z.ORDPGSEQ")) const;
     QString TextoSQLDepositoPagamento() const;
     QString TextoSQLPagamentoFinanceiro() const;
-    // The document number of a commitment, as the commitment file writes it
-    // and every file that refers to the commitment repeats it.
-    QString NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const;
-    // Binds a record's commitment number to its query's columns, once per file.
-    struct TNumeroEmpenho;
     // The exercise of the data partition, as an SQL subquery.
     QString ExercicioSQL() const;
 
