@@ -17,7 +17,7 @@ using C = TColunaArquivo;
     {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
 #define AINDA_NAO(metodo, tabela) {#metodo, tabela}
 const TArquivoPlano kCatalogo[] = {
-    AINDA_NAO(ContaReceita, "ContaReceita"),
+    ARQ(ContaReceita, "ContaReceita"),
     AINDA_NAO(Funcao, "Funcao"),
     AINDA_NAO(InfoRemessa, "InfoRemessa2025"),
     AINDA_NAO(Orgao, "Orgao"),
@@ -53,7 +53,7 @@ const TArquivoPlano kBalancetes[] = {
 const TArquivoPlano kExecucaoMensal[] = {
     AINDA_NAO(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias"),
     AINDA_NAO(Transferencias, "Transferencias"),
-    AINDA_NAO(Receita, "Receita"),
+    ARQ(Receita, "Receita"),
     AINDA_NAO(Empenhos, "Empenhos"),
     AINDA_NAO(Liquidacao, "Liquidacao"),
     AINDA_NAO(ComprovanteLiquidacao, "ComprovanteLiquidacao"),

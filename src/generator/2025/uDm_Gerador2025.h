@@ -28,6 +28,10 @@ public:
     // ---- Budget-law and planning files.
 
     // ---- Revenue files.
+    using TdmGerador2026::MontaSQLContaReceita;
+    QString MontaSQLContaReceita(int nivel) const override;
+    using TdmGerador2026::MontaSQLReceita;
+    QString MontaSQLReceita(int nivel) const override;
 
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
@@ -41,6 +45,14 @@ protected:
     // ---- Pre-checks the 2025 run adds to the shared ones.
     void ConfereDiario() override;
     bool VerificaPeriodo() override;
+
+    // ---- Revenue files.
+    // SQL condition, introduced by AND: the forecast deduction `rd` (a row of
+    // RECORC_DEDUCOES) is the chosen entity's (every entity's at the last
+    // year-end remittance).
+    QString DeducaoPrevista(const QString& rd) const;
+    // The entity, its unit and the exercise as the revenue queries' first columns.
+    QString ColunasEntidadeReceita() const;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;
