@@ -49,6 +49,17 @@ const std::vector<std::string> kNumerosIniciais = {
     "i:1 | i:9009 | i:556", "i:1 | i:9010 | null",  "i:1 | i:9011 | null",  "i:2 | i:9001 | i:777",
 };
 
+// The port of the run, recording the wait windows shown and closed.
+class PortaAguarde : public PortaGravada {
+public:
+    void MostraAguarde(const QString& texto, int tag, int) override
+    {
+        janelas << QStringLiteral("%1|%2").arg(texto).arg(tag);
+    }
+    void FechaAguarde() override { janelas << QStringLiteral("fecha"); }
+    QStringList janelas;
+};
+
 struct Remessa {
     const char* codigo;
     std::vector<std::string> situacoes; // newest file on top
@@ -224,6 +235,24 @@ TEST_F(Contabil2025, AFailedRenumberingChangesNothing)
               0u)
         << log[0];
     EXPECT_NE(log[0].find("numero recusado"), std::string::npos) << log[0];
+}
+
+// The three files show their wait windows while their queries run and close
+// each before the next file.
+TEST_F(Contabil2025, TheWaitWindowsOfTheThreeFiles)
+{
+    PreparaAreas({"contabil"});
+    {
+        PortaAguarde aguarde;
+        Roda(QStringLiteral("05"), kTodos);
+        ASSERT_FALSE(gerador->GetParar());
+        EXPECT_EQ(aguarde.janelas,
+                  (QStringList{QStringLiteral("Aguarde\rPreparando Movimento...|0"), QStringLiteral("fecha"),
+                               QStringLiteral("Aguarde, Atualizando Sequência para o XML...|99"), QStringLiteral("fecha"),
+                               QStringLiteral("Aguarde\rPode Demorar!|0"), QStringLiteral("fecha"),
+                               QStringLiteral("Aguarde...|99"), QStringLiteral("fecha")}));
+    }
+    SetPortaGeracao(&porta);
 }
 
 // The plan rows of these files agree with the 2025 layout, and every query of
