@@ -54,7 +54,7 @@ const TArquivoPlano kOrcamento[] = {
     AINDA_NAO(PPA, "PPA"),
 };
 const TArquivoPlano kDiarioERegistros[] = {
-    AINDA_NAO(MovimentoContabil, "MovimentoContabil"),
+    ARQ(MovimentoContabil, "MovimentoContabil", Movimentos2026::ColunasMovimentoContabil()),
     ARQ(Convenio, "Convenio", Registros2026::ColunasConvenio()),
     ARQ(DividaConsolidada, "DividaConsolidada", Registros2026::ColunasDividaConsolidada()),
     ARQ(Precatorio, "Precatorio", Registros2026::ColunasPrecatorio()),
@@ -63,9 +63,11 @@ const TArquivoPlano kBalancetes[] = {
     ARQ(Credor, "Credor"),
     ARQ(AlteracoesLeis, "AlteracoesLeis", Registros2026::ColunasAlteracoesLeis()),
     AINDA_NAO(BalanceteDespesa, "BalanceteDespesa"),
-    AINDA_NAO(BalanceteVerificacao, "BalanceteVerificacao"),
+    ARQ(BalanceteVerificacao, "BalanceteVerificacao"),
     AINDA_NAO(BalanceteReceita, "BalanceteReceita"),
-    AINDA_NAO(ContaDisponibilidade, "ContaDisponibilidade"),
+    // The cash accounts: the financial-assets builder on the renamed table.
+    {"ContaDisponibilidade", "ContaDisponibilidade", Construtor(&G::AtivoFinanceiro), {},
+     MontaSQL(&G::MontaSQLAtivoFinanceiro)},
     ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", G::ColunasAlteracaoDotacao()),
 };
 // The commitment file names the project or activity where 2026 names the

@@ -106,6 +106,9 @@ protected:
     QString OrdemPublicacaoLei() const override;
     QString OrdemPercentualLei() const override;
 
+    // ---- Trial balance, cash accounts and accounting movements.
+    bool AtivosSemContaBancaria() const override;
+
     // ---- Creditor and extra-budget rules of the 2025 layout.
     bool RecusaTipoCredorDesconhecido() const override;
     bool SomaExtraOrcamentariasIguais() const override;

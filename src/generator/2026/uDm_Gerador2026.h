@@ -192,6 +192,9 @@ protected:
     // values into the first one instead of making records of their own.
     virtual bool RecusaTipoCredorDesconhecido() const { return false; }
     virtual bool SomaExtraOrcamentariasIguais() const { return false; }
+    // Accounting balances: the monthly cash-account file also reports the
+    // journal's financial assets that belong to no bank account's resource.
+    virtual bool AtivosSemContaBancaria() const { return true; }
 
 private:
     // Revenue: logs the deduction receipts that lack the line they are withheld from.

@@ -383,7 +383,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
             FiltraDB(QStringLiteral("X"), QStringLiteral("AND")) +
             QStringLiteral(") AND EXTRACT(MONTH FROM LA.DATAE) <= :MES") +
             FiltraDB(QStringLiteral("LA"), QStringLiteral("AND")) + grupos14;
-        sql = QStringLiteral("WITH RECURSIVE TABELA AS (") + contas + QStringLiteral("UNION ALL ") + lancamentos +
+        sql = QStringLiteral("WITH RECURSIVE TABELA AS (") + contas +
+              (AtivosSemContaBancaria() ? QStringLiteral("UNION ALL ") + lancamentos : QString()) +
               QStringLiteral(")") + somaFinal.arg(descritivas12, grupos12);
     }
     const std::map<QString, TValue> todos{
