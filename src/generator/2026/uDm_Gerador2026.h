@@ -190,6 +190,12 @@ protected:
     // values into the first one instead of making records of their own.
     virtual bool RecusaTipoCredorDesconhecido() const { return false; }
     virtual bool SomaExtraOrcamentariasIguais() const { return false; }
+    // Revenue balance rules an era may change: the revenue of the period is
+    // that of the remittance's month (not of its two-month period), and a
+    // deduction row's forecast is every deduction budgeted on the account
+    // (not only those of the row's kind).
+    virtual bool RealizadoDoMes() const { return false; }
+    virtual bool DeducaoPrevistaDaConta() const { return false; }
 
 private:
     // Revenue: logs the deduction receipts that lack the line they are withheld from.
