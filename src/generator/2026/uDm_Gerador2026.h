@@ -191,7 +191,8 @@ protected:
     virtual bool RecusaTipoCredorDesconhecido() const { return false; }
     virtual bool SomaExtraOrcamentariasIguais() const { return false; }
     // Revenue balance rules an era may change: the revenue of the period is
-    // that of the remittance's month (not of its two-month period), and a
+    // that of the remittance's month (not of its two-month period), written
+    // under the bimonthly element of such a layout, and a
     // deduction row's forecast is every deduction budgeted on the account
     // (not only those of the row's kind).
     virtual bool RealizadoDoMes() const { return false; }

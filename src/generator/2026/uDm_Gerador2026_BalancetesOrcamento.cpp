@@ -488,7 +488,10 @@ void TdmGerador2026::BalanceteReceita(const TArquivoPlano& etapa)
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaInicial")), inicial);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaAtualizada")), atual);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaArrecadacaoBimestral")), bimestral);
-                AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaRealizadaMensal")), mensal);
+                // Where the period's revenue is the month's, the layout names it bimonthly.
+                AtribuiValorRegistro(t.FieldByName(RealizadoDoMes() ? QStringLiteral("valorReceitaRealizadaBimestral")
+                                                                    : QStringLiteral("valorReceitaRealizadaMensal")),
+                                     mensal);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaRealizadaAcumulada")), acumulado);
                 poe(t, "descricao", RETORNA_NOME_RECEITA(conta));
                 poe(t, "tipoNivelConta", tipo);

@@ -112,3 +112,31 @@ TEST_F(Balancos2025, QueriesOpenForEveryCode)
         }
     }
 }
+
+// The revenue balance, level by level in account order: a month's revenue of
+// its month alone under both period elements, the year's at "13" and "14";
+// the chosen entity's forecast, changes, receipts and resource (its newest
+// line) but at "14"; the deduction row of the account with the entity's own
+// forecast deductions, each once however many forecast lines the entity has,
+// its resource and operation type those of its reference; the level number
+// without a leading zero.
+TEST_P(Balancos2025, RevenueBalanceOfTheRemittance)
+{
+    const Remessa& r = GetParam();
+    PreparaAreas({"balancos"});
+    const QString codigo = QString::fromLatin1(r.codigo);
+    const QString arq = QStringLiteral("BalanceteReceita.xml");
+    Roda(codigo, {arq});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{arq});
+    const QString xml = Escrito(arq);
+    EXPECT_EQ(xml, QString::fromLatin1(Esperado2025(codigo, arq)));
+    SemOutroCliente(xml);
+    std::string situacao = r.situacao;
+    situacao.replace(0, kDespesa.size(), arq.toStdString());
+    situacao.replace(situacao.rfind(':') + 1, std::string::npos, "3");
+    EXPECT_EQ(Situacoes(), std::vector<std::string>{situacao});
+    EXPECT_EQ(Log(), std::vector<std::string>{});
+    ASSERT_FALSE(ui.texts().isEmpty());
+    EXPECT_EQ(ui.texts().back(), QStringLiteral("Arquivos gerados com sucesso!"));
+}
