@@ -1,5 +1,6 @@
 #include "uDm_Gerador2025.h"
 
+#include "Balancetes2026.h"
 #include "BaseDados.h"
 #include "Era2025.h"
 #include "Exceptions.h"
@@ -59,12 +60,16 @@ const TArquivoPlano kDiarioERegistros[] = {
     ARQ(DividaConsolidada, "DividaConsolidada", Registros2026::ColunasDividaConsolidada()),
     ARQ(Precatorio, "Precatorio", Registros2026::ColunasPrecatorio()),
 };
+// The expense balance names the project or activity where 2026 names the
+// budget action.
+constexpr auto kColunasBalanceteDespesa =
+    ColunasComElemento(Balancetes2026::kColunasBalanceteDespesa, "idAcaoOrcamentaria", "idProjetoAtividade");
 const TArquivoPlano kBalancetes[] = {
     ARQ(Credor, "Credor"),
     ARQ(AlteracoesLeis, "AlteracoesLeis", Registros2026::ColunasAlteracoesLeis()),
-    AINDA_NAO(BalanceteDespesa, "BalanceteDespesa"),
+    ARQ(BalanceteDespesa, "BalanceteDespesa", kColunasBalanceteDespesa),
     ARQ(BalanceteVerificacao, "BalanceteVerificacao"),
-    AINDA_NAO(BalanceteReceita, "BalanceteReceita"),
+    ARQ(BalanceteReceita, "BalanceteReceita"),
     // The cash accounts: the financial-assets builder on the renamed table.
     {"ContaDisponibilidade", "ContaDisponibilidade", Construtor(&G::AtivoFinanceiro), {},
      MontaSQL(&G::MontaSQLAtivoFinanceiro)},

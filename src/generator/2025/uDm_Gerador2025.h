@@ -113,6 +113,12 @@ protected:
     bool RecusaTipoCredorDesconhecido() const override;
     bool SomaExtraOrcamentariasIguais() const override;
 
+    // ---- Budget balances: the 2026 builders and, for the expense, its query
+    // (the 2025 text is the same); the revenue of the period is the month's,
+    // and a deduction row's forecast is the account's.
+    bool RealizadoDoMes() const override { return true; }
+    bool DeducaoPrevistaDaConta() const override { return true; }
+
     // ---- Revenue files.
     // SQL condition, introduced by AND: the forecast deduction `rd` (a row of
     // RECORC_DEDUCOES) is the chosen entity's (every entity's at the last

@@ -331,6 +331,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     if (anual) {
         // By the day of the receipt: one timed late on the year's last day is of the year.
         bimestre = QStringLiteral(" AND CAST(RECEIT.DTLAN AS DATE) >= :INICIO AND CAST(RECEIT.DTLAN AS DATE) <= :FIM");
+    } else if (RealizadoDoMes()) {
+        bimestre = QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) = :MES");
     } else {
         const int m = MesAtual.toInt();
         if (m >= 1 && m <= 12) {
@@ -407,8 +409,10 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     // The deductions of the row's kind budgeted on the code, each once: of the
     // chosen entity's forecast lines, or at "14" of every entity's.
     const QString deducaoInicial =
-        QStringLiteral("(SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD WHERE (RDD.CODRE = A.CODRE) "
-                       "AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
+        QStringLiteral("(SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD WHERE (RDD.CODRE = A.CODRE)") +
+        (DeducaoPrevistaDaConta()
+             ? QString()
+             : QStringLiteral(" AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)")) +
         DeducaoDaEntidade(QStringLiteral("RDD"), todas) + FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
         QStringLiteral(")");
     const QString deducaoAtualizada =
@@ -484,7 +488,10 @@ void TdmGerador2026::BalanceteReceita(const TArquivoPlano& etapa)
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaInicial")), inicial);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaAtualizada")), atual);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaArrecadacaoBimestral")), bimestral);
-                AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaRealizadaMensal")), mensal);
+                // Where the period's revenue is the month's, the layout names it bimonthly.
+                AtribuiValorRegistro(t.FieldByName(RealizadoDoMes() ? QStringLiteral("valorReceitaRealizadaBimestral")
+                                                                    : QStringLiteral("valorReceitaRealizadaMensal")),
+                                     mensal);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaRealizadaAcumulada")), acumulado);
                 poe(t, "descricao", RETORNA_NOME_RECEITA(conta));
                 poe(t, "tipoNivelConta", tipo);
