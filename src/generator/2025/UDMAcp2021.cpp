@@ -7,6 +7,9 @@ constexpr TCampoLayout kContaDisponibilidade[] = {{.element = "contaContabil", .
 constexpr TDiferencaLayout kDiferencas[] = {
     {.tabela = "Projativ", .arquivo = "ProjetoAtividade.xml"},
     {.tabela = "ContaDisponibilidade", .arquivo = "ContaDisponibilidade.xml", .nova = kContaDisponibilidade},
+    // Budget-law and planning files.
+    {.tabela = "LoaDespesa", .elemento = "idAcaoOrcamentaria", .rotulo = "idProjetoAtividade"},
+    {.tabela = "PPA", .elemento = "idAcaoOrcamentaria", .rotulo = "idProjetoAtividade"},
 };
 } // namespace
 

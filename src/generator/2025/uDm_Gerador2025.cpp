@@ -28,12 +28,17 @@ const TArquivoPlano kCatalogo[] = {
     AINDA_NAO(SubFuncao, "SubFuncao"),
     AINDA_NAO(Unidade, "Unidade"),
 };
+// The initial appropriations and the plan's actions map their rows as in
+// 2026; this layout names the action element after the project or activity.
+const TColunasDerivadas kColunasLoaDespesa(TdmGerador2026::ColunasLoaDespesa(),
+                                           {{"idAcaoOrcamentaria", "idProjetoAtividade"}});
+const TColunasDerivadas kColunasPPA(TdmGerador2026::ColunasPPA(), {{"idAcaoOrcamentaria", "idProjetoAtividade"}});
 const TArquivoPlano kOrcamento[] = {
-    AINDA_NAO(LeisOrcamentarias, "LeisOrcamentarias"),
-    AINDA_NAO(LoaReceita, "LoaReceita"),
-    AINDA_NAO(LOADespesa, "LoaDespesa"),
-    AINDA_NAO(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
-    AINDA_NAO(PPA, "PPA"),
+    ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
+    ARQ(LoaReceita, "LoaReceita"),
+    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa.Colunas()),
+    ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
+    ARQ(PPA, "PPA", kColunasPPA.Colunas()),
 };
 const TArquivoPlano kDiarioERegistros[] = {
     AINDA_NAO(MovimentoContabil, "MovimentoContabil"),

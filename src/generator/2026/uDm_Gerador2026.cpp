@@ -58,6 +58,22 @@ constexpr C kColunasLoaDespesa[] = {
     {"outubro", "OUTUBRO", "V", 2},           {"novembro", "NOVEMBRO", "V", 2},
     {"dezembro", "DEZEMBRO", "V", 2},
 };
+// The plan's actions: their keys and the goals of the four plan years; the
+// builder adds the totals.
+constexpr C kColunasPPA[] = {
+    {"idOrgao", "CODORGAO", "I", 2},
+    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
+    {"idPrograma", "CODPROGRAMA", "I", 4},
+    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "I", 4},
+    {"metaFisica1Ano", "METAFISICA1ANO", "V", 2},
+    {"metaFisica2Ano", "METAFISICA2ANO", "V", 2},
+    {"metaFisica3Ano", "METAFISICA3ANO", "V", 2},
+    {"metaFisica4Ano", "METAFISICA4ANO", "V", 2},
+    {"metaFinanceira1Ano", "METAFINANCEIRA1ANO", "V", 2},
+    {"metaFinanceira2Ano", "METAFINANCEIRA2ANO", "V", 2},
+    {"metaFinanceira3Ano", "METAFINANCEIRA3ANO", "V", 2},
+    {"metaFinanceira4Ano", "METAFINANCEIRA4ANO", "V", 2},
+};
 constexpr C kColunasObjetivoPPA[] = {
     {"idObjetivoPpa", "IDOBJETIVO", "I", 3},
     {"idPrograma", "CODPROGRAMA", "I", 4},
@@ -198,10 +214,10 @@ const TArquivoPlano kCatalogo[] = {
 };
 const TArquivoPlano kOrcamento[] = {
     ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
-    ARQ_SEM_SQL(LoaReceita, "LoaReceita"),
+    ARQ(LoaReceita, "LoaReceita"),
     ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
     ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
-    ARQ(PPA, "PPA"),
+    ARQ(PPA, "PPA", kColunasPPA),
     ARQ(ObjetivoPPA, "ObjetivoPPA", kColunasObjetivoPPA),
     ARQ(IndicadorPrevistoPPA, "IndicadorPrevistoPPA", kColunasIndicadorPrevistoPPA),
 };
@@ -272,6 +288,16 @@ TdmGerador2026::~TdmGerador2026() = default;
 std::span<const TGrupoPlano> TdmGerador2026::GruposPlano()
 {
     return kPlano;
+}
+
+std::span<const TColunaArquivo> TdmGerador2026::ColunasLoaDespesa()
+{
+    return kColunasLoaDespesa;
+}
+
+std::span<const TColunaArquivo> TdmGerador2026::ColunasPPA()
+{
+    return kColunasPPA;
 }
 
 std::span<const TGrupoPlano> TdmGerador2026::Grupos() const

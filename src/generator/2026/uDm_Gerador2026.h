@@ -51,12 +51,27 @@ public:
     // Budget law files.
     void LeisOrcamentarias(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const;
+    // A date of the budget laws that must be filled: its query column and the
+    // problem logged when it is empty.
+    struct TChecagemLei {
+        const char* coluna;
+        QString problema;
+        QString correcao;
+    };
+    // The dates the budget-law file checks, in the order it logs them.
+    virtual std::vector<TChecagemLei> ChecagensLeisOrcamentarias() const;
     void LoaReceita(const TArquivoPlano& etapa);
+    // The budgeted revenue's queries, one for each level (1 to 11), in order.
+    virtual std::vector<TConsultaArquivo> MontaSQLLoaReceita() const;
     void LOADespesa(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLLOADespesa() const;
     // The query of one level (1 to 11) of the budgeted revenue; `deducao` is
     // the deduction term added to the budgeted value from level 8 on.
     QString MontaSQLLoaReceita(int nivel, const QString& deducao) const;
+    // The plain columns of the initial appropriations and of the plan's
+    // actions, for an era whose records map alike.
+    static std::span<const TColunaArquivo> ColunasLoaDespesa();
+    static std::span<const TColunaArquivo> ColunasPPA();
 
     // Agreements, consolidated debt and court-ordered debts.
     void Convenio(const TArquivoPlano& etapa);
@@ -176,13 +191,21 @@ protected:
     void IniciaArquivos() override;
     void EncerraArquivos() override;
 
-private:
     // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
     // origin, left-joined), as SQL.
     QString CodigoReceitaResolvido(const QString& a, const QString& z) const;
     // SQL condition: row `a` is imported, or `codigo` is a code of the suite's
     // own whose origin is an imported synthetic code.
     QString ReceitaImportada(const QString& a, const QString& codigo) const;
+    // The deduction term of a level of the budgeted revenue: the entity's
+    // budgeted deductions under the level's prefix of RECTAB row A, taken off
+    // its value from level 8 on (empty text below it).
+    QString DeducaoLoaReceita(int nivel) const;
+    // The values the budgeted revenue's queries take: the entity, the revenue
+    // organ and unit.
+    std::map<QString, TValue> ParametrosLoaReceita() const;
+
+private:
     // Revenue: logs the deduction receipts that lack the line they are withheld from.
     void verificaDeducoesSemRetencao();
     // Accounting movements: clears and renumbers the entry numbers of the
