@@ -2,9 +2,11 @@
 # Builds the program, lays out a local demo installation with a small
 # database and starts the program in developer mode.
 #
-#   demo.sh [FOLDER] [--reset]
+#   demo.sh [FOLDER] [--reset] [--ano 2025]
 #
 # FOLDER defaults to $HOME/rerur-demo. --reset recreates the demo database.
+# --ano 2025 opens the exercise 2025 instead of 2026 (its own database beside
+# the other, the same client a year earlier), which the 2025 layout serves.
 # The database is opened with the embedded engine (no server needed).
 set -euo pipefail
 
@@ -16,12 +18,21 @@ DB_USER=${MIRVA_DB_USER:-VVSRVIW1}
 
 demo=""
 reset=0
-for arg in "$@"; do
-  case "$arg" in
+uso="usage: $0 [FOLDER] [--reset] [--ano 2025|2026]"
+while (($#)); do
+  case "$1" in
     --reset) reset=1 ;;
-    -*) echo "usage: $0 [FOLDER] [--reset]" >&2; exit 2 ;;
-    *) demo=$arg ;;
+    --ano)
+      shift
+      case "${1:-}" in
+        2025 | 2026) YEAR=$1 ;;
+        *) echo "$uso" >&2; exit 2 ;;
+      esac
+      ;;
+    -*) echo "$uso" >&2; exit 2 ;;
+    *) demo=$1 ;;
   esac
+  shift
 done
 demo=$(realpath -m -- "${demo:-$HOME/rerur-demo}")
 if [[ "$demo" =~ [[:cntrl:]] ]]; then
@@ -34,6 +45,9 @@ data_dir=$demo/dados/
 db_file=${data_dir}ARQ$YEAR/VELD$YEAR.FDB
 schema=$REPO/tests/fixtures/schema.sql
 demo_data=$REPO/tests/fixtures/demo-data.sql
+# The exercise 2025: the same client a year earlier, plus what only the 2025
+# layout reads.
+demo_data_2025=$REPO/tests/fixtures/demo-data-2025.sql
 # What the printed reports read, loaded after the rows above.
 reports_schema=$REPO/tests/fixtures/relatorios/esquema.sql
 reports_data=$REPO/tests/fixtures/relatorios/demo.sql
@@ -74,7 +88,13 @@ if [[ ! -e "$db_file" ]]; then
     cat "$schema"
     echo
     if [[ -f "$demo_data" ]]; then
-      cat "$demo_data"
+      if [[ $YEAR == 2025 ]]; then
+        sed -e 's/2025/2024/g' -e 's/2026/2025/g' "$demo_data"
+        echo
+        cat "$demo_data_2025"
+      else
+        cat "$demo_data"
+      fi
       echo
     fi
     for f in "$reports_schema" "$reports_data"; do

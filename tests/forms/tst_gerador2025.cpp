@@ -118,7 +118,7 @@ private slots:
             int arquivos;
             bool gera;
         };
-        for (const Case& k : {Case{"2025", 37, false}, Case{"2026", 41, true}, Case{"2027", 41, true}}) {
+        for (const Case& k : {Case{"2025", 37, true}, Case{"2026", 41, true}, Case{"2027", 41, true}}) {
             Sessao s(QString::fromLatin1(k.ano));
             TFrmGerador2025 w;
             w.show();

@@ -3,10 +3,29 @@
 #include "BaseDados.h"
 #include "Era2025.h"
 #include "Exceptions.h"
+#include "uDm_Gerador2026_Catalogo.h"
+#include "Registros2026.h"
+#include "Movimentos2026.h"
+#include "uDm_Gerador2026_Despesa.h"
+#include "uDm_Gerador2026_Leis.h"
 
 namespace {
 using G = TdmGerador2025;
 using C = TColunaArquivo;
+
+// Catalogue files whose records the 2026 ones do not map alike: the
+// programme carries its objective, the project is named as such.
+constexpr C kColunasPrograma[] = {
+    {"idPrograma", "CODPROGRAMA", "I", 4},
+    {"nome", "NOME", "S", 100},
+    {"objetivo", "OBJETIVO", "S", 255},
+    {"publicoAlvo", "PUBLICOALVO", "S", 255},
+};
+constexpr C kColunasProjAtiv[] = {
+    {"idProjetoAtividade", "CODPROJATIVIDADE", "I", 4},
+    {"identificador", "IDENTIFICADOR", "I", 2},
+    {"nome", "NOME", "S", 100},
+};
 
 // The builders in call order, group by group (see the 2026 plan for the row
 // shape). A row without a builder is a file this version does not write yet.
@@ -18,57 +37,61 @@ using C = TColunaArquivo;
 #define AINDA_NAO(metodo, tabela) {#metodo, tabela}
 const TArquivoPlano kCatalogo[] = {
     AINDA_NAO(ContaReceita, "ContaReceita"),
-    AINDA_NAO(Funcao, "Funcao"),
-    AINDA_NAO(InfoRemessa, "InfoRemessa2025"),
-    AINDA_NAO(Orgao, "Orgao"),
-    AINDA_NAO(Programa, "Programa"),
-    AINDA_NAO(ProjAtiv, "Projativ"),
-    AINDA_NAO(RecursoVinculado, "RecursoVinculado"),
-    AINDA_NAO(RubricaDespesa, "RubricaDespesa"),
-    AINDA_NAO(SubFuncao, "SubFuncao"),
-    AINDA_NAO(Unidade, "Unidade"),
+    ARQ(Funcao, "Funcao", Catalogo2026::kColunasFuncao),
+    ARQ(InfoRemessa, "InfoRemessa2025"),
+    ARQ(Orgao, "Orgao", Catalogo2026::kColunasOrgao),
+    ARQ(Programa, "Programa", kColunasPrograma),
+    ARQ(ProjAtiv, "Projativ", kColunasProjAtiv),
+    ARQ(RecursoVinculado, "RecursoVinculado"),
+    ARQ(RubricaDespesa, "RubricaDespesa", Catalogo2026::kColunasRubrica),
+    ARQ(SubFuncao, "SubFuncao", Catalogo2026::kColunasSubFuncao),
+    ARQ(Unidade, "Unidade", Catalogo2026::kColunasUnidade),
 };
 // The initial appropriations and the plan's actions map their rows as in
 // 2026; this layout names the action element after the project or activity.
-const TColunasDerivadas kColunasLoaDespesa(TdmGerador2026::ColunasLoaDespesa(),
-                                           {{"idAcaoOrcamentaria", "idProjetoAtividade"}});
-const TColunasDerivadas kColunasPPA(TdmGerador2026::ColunasPPA(), {{"idAcaoOrcamentaria", "idProjetoAtividade"}});
+constexpr auto kColunasLoaDespesa =
+    ColunasComElemento(Leis2026::kColunasLoaDespesa, "idAcaoOrcamentaria", "idProjetoAtividade");
+constexpr auto kColunasPPA = ColunasComElemento(Leis2026::kColunasPPA, "idAcaoOrcamentaria", "idProjetoAtividade");
 const TArquivoPlano kOrcamento[] = {
     ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
     ARQ(LoaReceita, "LoaReceita"),
-    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa.Colunas()),
+    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
     ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
-    ARQ(PPA, "PPA", kColunasPPA.Colunas()),
+    ARQ(PPA, "PPA", kColunasPPA),
 };
 const TArquivoPlano kDiarioERegistros[] = {
     AINDA_NAO(MovimentoContabil, "MovimentoContabil"),
-    AINDA_NAO(Convenio, "Convenio"),
-    AINDA_NAO(DividaConsolidada, "DividaConsolidada"),
-    AINDA_NAO(Precatorio, "Precatorio"),
+    ARQ(Convenio, "Convenio", Registros2026::ColunasConvenio()),
+    ARQ(DividaConsolidada, "DividaConsolidada", Registros2026::ColunasDividaConsolidada()),
+    ARQ(Precatorio, "Precatorio", Registros2026::ColunasPrecatorio()),
 };
 const TArquivoPlano kBalancetes[] = {
-    AINDA_NAO(Credor, "Credor"),
-    AINDA_NAO(AlteracoesLeis, "AlteracoesLeis"),
+    ARQ(Credor, "Credor"),
+    ARQ(AlteracoesLeis, "AlteracoesLeis", Registros2026::ColunasAlteracoesLeis()),
     AINDA_NAO(BalanceteDespesa, "BalanceteDespesa"),
     AINDA_NAO(BalanceteVerificacao, "BalanceteVerificacao"),
     AINDA_NAO(BalanceteReceita, "BalanceteReceita"),
     AINDA_NAO(ContaDisponibilidade, "ContaDisponibilidade"),
-    AINDA_NAO(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao"),
+    ARQ(DecretoAlteracaoOrcamentaria, "AlteracaoDotacao", G::ColunasAlteracaoDotacao()),
 };
+// The commitment file names the project or activity where 2026 names the
+// budget action.
+constexpr auto kColunasEmpenho =
+    ColunasComElemento(Despesa2026::kColunasEmpenho, "idAcaoOrcamentaria", "idProjetoAtividade");
 const TArquivoPlano kExecucaoMensal[] = {
-    AINDA_NAO(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias"),
-    AINDA_NAO(Transferencias, "Transferencias"),
+    ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
+    ARQ(Transferencias, "Transferencias", G::ColunasTransferencias()),
     AINDA_NAO(Receita, "Receita"),
-    AINDA_NAO(Empenhos, "Empenhos"),
-    AINDA_NAO(Liquidacao, "Liquidacao"),
-    AINDA_NAO(ComprovanteLiquidacao, "ComprovanteLiquidacao"),
-    AINDA_NAO(Pagamento, "Pagamento"),
-    AINDA_NAO(DepositoPagamento, "DepositoPagamento"),
-    AINDA_NAO(PagamentoFinanceiro, "PagamentoFinanceiro"),
+    ARQ(Empenhos, "Empenhos", kColunasEmpenho),
+    ARQ(Liquidacao, "Liquidacao", Despesa2026::kColunasLiquidacao),
+    ARQ(ComprovanteLiquidacao, "ComprovanteLiquidacao", Despesa2026::kColunasComprovanteLiquidacao),
+    ARQ(Pagamento, "Pagamento", Despesa2026::kColunasPagamento),
+    ARQ(DepositoPagamento, "DepositoPagamento", Despesa2026::kColunasDepositoPagamento),
+    ARQ(PagamentoFinanceiro, "PagamentoFinanceiro", Despesa2026::kColunasPagamentoFinanceiro),
 };
 const TArquivoPlano kFimDeAno[] = {
-    AINDA_NAO(Departamento, "Departamento"),
-    AINDA_NAO(BemAtivoImobilizado2023, "BemAtivoImobilizado2023"),
+    ARQ(Departamento, "Departamento", Registros2026::ColunasDepartamento()),
+    ARQ(BemAtivoImobilizado2023, "BemAtivoImobilizado2023"),
 };
 #undef ARQ
 #undef ARQ_SEM_SQL

@@ -24,6 +24,35 @@ public:
     TACP2021* Acp2021Atual() const { return Acp2021.get(); }
 
     // ---- Catalogue files and the expense-item and resource catalogues.
+    // Every file but the projects keeps the 2026 builder with this era's query;
+    // the remittance header's query is the 2026 one.
+    std::vector<TConsultaArquivo> MontaSQLOrgao() const override;
+    std::vector<TConsultaArquivo> MontaSQLUnidade() const override;
+    std::vector<TConsultaArquivo> MontaSQLFuncao() const override;
+    std::vector<TConsultaArquivo> MontaSQLSubFuncao() const override;
+    std::vector<TConsultaArquivo> MontaSQLPrograma() const override;
+    void ProjAtiv(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLProjAtiv() const;
+    std::vector<TConsultaArquivo> MontaSQLRubricaDespesa() const override;
+    using TdmGerador2026::MontaSQLRecursoVinculado;
+    QString MontaSQLRecursoVinculado(const QString& Referencia, bool FiltraEmpresa) const override;
+    // The function, sub-function and programme files share one query scheme:
+    // the classification table, its key, the code column's name and the
+    // columns after the name.
+    struct TClassificacao {
+        const char* tabela;
+        const char* chave;
+        const char* coluna;
+        const char* demais = "";
+        bool programaDoPlano = false; // plan actions reach it through the plan's programme
+    };
+    std::vector<TConsultaArquivo> MontaSQLClassificacao(const TClassificacao& c) const;
+    // The plan actions (alias A) that make up the budget: new ones, and
+    // included ones whose alteration starts by the exercise's first day, by
+    // the alteration law of alias `lei`.
+    QString AcoesDoOrcamento(const QString& lei) const;
+    // The catalogue files keep to the chosen entity at "00" and wherever the run does.
+    bool FiltroCatalogo() const;
 
     // ---- Budget-law and planning files.
     std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const override;
@@ -37,6 +66,21 @@ public:
 
     // ---- Revenue files.
 
+    // ---- Agreements, debts, fixed assets, departments and budget changes.
+    // The plain columns of the budget changes file.
+    static std::span<const TColunaArquivo> ColunasAlteracaoDotacao();
+    // ---- Creditor, transfer and extra-budget files: the 2026 builders and,
+    // for the transfers, its query as well (the 2025 text is the same).
+    std::vector<TConsultaArquivo> MontaSQLCredor() const override;
+    std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const override;
+    // The plain columns of the transfers: no description.
+    static std::span<const TColunaArquivo> ColunasTransferencias();
+    // ---- Expense execution and payment files (commitments, liquidations
+    // and their documents, payments, deductions, payments by account): the
+    // 2026 builders and queries, but for the order that names an annulled
+    // payment.
+    std::vector<TConsultaArquivo> MontaSQLPagamento() const override;
+
 protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
@@ -49,6 +93,30 @@ protected:
     // ---- Pre-checks the 2025 run adds to the shared ones.
     void ConfereDiario() override;
     bool VerificaPeriodo() override;
+    // The period's budget revenue in the accounts module against the journal,
+    // and the same for the committed expense: false, after a warning with both
+    // totals, when they differ. Neither stops a run.
+    bool ConfereReceitaDiario(QDate dtIni, QDate dtFim);
+    bool ConfereDespesaDiario(QDate dtIni, QDate dtFim);
+    // The entity's trial balance of the closing month has been calculated.
+    bool verificaBalancete();
+    // The journal's closing entries: of the whole client at the first
+    // year-end remittance, of every entity with budget lines at the last.
+    bool verificaEncerramentoCliente();
+    bool verificaEncerramentoEntidades();
+    // How many closing entries the journal holds (of one entity, or of all when null).
+    qint64 lancamentosEncerramento(const TValue& entidade);
+    std::map<QString, TValue> parametrosDiario(QDate dtIni, QDate dtFim) const;
+    // FROM and WHERE of the entity's journal lines of the period on `contas`, closing entries left out.
+    QString lancamentosDiario(const QString& contas) const;
+
+    // ---- Agreements, debts, fixed assets, departments and budget changes.
+    QString OrdemPublicacaoLei() const override;
+    QString OrdemPercentualLei() const override;
+
+    // ---- Creditor and extra-budget rules of the 2025 layout.
+    bool RecusaTipoCredorDesconhecido() const override;
+    bool SomaExtraOrcamentariasIguais() const override;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;

@@ -6,10 +6,13 @@
 #include "BaseDados.h"
 #include "Era2026.h"
 #include "Movimentos2026.h"
+#include "Registros2026.h"
 #include "Exceptions.h"
 #include "Funcoes.h"
 #include "TrataErros.h"
+#include "uDm_Gerador2026_Catalogo.h"
 #include "uDm_Gerador2026_Despesa.h"
+#include "uDm_Gerador2026_Leis.h"
 
 #include <QFile>
 
@@ -18,15 +21,6 @@ using G = TdmGerador2026;
 using C = TColunaArquivo;
 
 // Plain columns of the builders: element, query column, Ret kind and size.
-constexpr C kColunasOrgao[] = {{"idOrgao", "ORGAO", "I", 2}, {"nome", "NOME", "S", 100}};
-constexpr C kColunasUnidade[] = {
-    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
-    {"idOrgao", "CODORGAO", "I", 2},
-    {"nome", "NOME", "S", 100},
-    {"cnpj", "CNPJ", "I", 14},
-};
-constexpr C kColunasFuncao[] = {{"idFuncao", "CODFUNCAO", "I", 2}, {"nome", "NOME", "S", 100}};
-constexpr C kColunasSubFuncao[] = {{"idSubFuncao", "CODSUBFUNCAO", "I", 3}, {"nome", "NOME", "S", 100}};
 constexpr C kColunasPrograma[] = {
     {"idPrograma", "CODPROGRAMA", "I", 4},
     {"nome", "NOME", "S", 100},
@@ -37,43 +31,9 @@ constexpr C kColunasAcao[] = {
     {"identificador", "IDENTIFICADOR", "I", 2},
     {"nome", "NOME", "S", 100},
 };
-constexpr C kColunasRubrica[] = {
-    {"idRubricaDespesa", "RUBRICA", "I", 16},
-    {"nome", "NOME", "S", 255},
-    {"tipoNivel", "TIPO_CAT", "S", 1},
-};
 
 // Register, budget, plan and debt files.
 constexpr C kColunasDepartamento[] = {{"idDepartamento", "CHAVE_SETOR", "S", 6}, {"nome", "SETORNOME", "S", 255}};
-constexpr C kColunasLoaDespesa[] = {
-    {"idOrgao", "CODORGAO", "I", 2},          {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
-    {"idFuncao", "CODFUNCAO", "I", 2},        {"idSubFuncao", "CODSUBFUNCAO", "I", 3},
-    {"idPrograma", "CODPROGRAMA", "I", 4},    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "I", 4},
-    {"idRecursoVinculado", "CODRECVINCULADO", "I", 14}, {"idRubricaDespesa", "CODRUBRICA", "I", 16},
-    {"dotacaoInicial", "DOTACAOINICIAL", "V", 2}, {"janeiro", "JANEIRO", "V", 2},
-    {"fevereiro", "FEVEREIRO", "V", 2},       {"marco", "MARCO", "V", 2},
-    {"abril", "ABRIL", "V", 2},               {"maio", "MAIO", "V", 2},
-    {"junho", "JUNHO", "V", 2},               {"julho", "JULHO", "V", 2},
-    {"agosto", "AGOSTO", "V", 2},             {"setembro", "SETEMBRO", "V", 2},
-    {"outubro", "OUTUBRO", "V", 2},           {"novembro", "NOVEMBRO", "V", 2},
-    {"dezembro", "DEZEMBRO", "V", 2},
-};
-// The plan's actions: their keys and the goals of the four plan years; the
-// builder adds the totals.
-constexpr C kColunasPPA[] = {
-    {"idOrgao", "CODORGAO", "I", 2},
-    {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
-    {"idPrograma", "CODPROGRAMA", "I", 4},
-    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "I", 4},
-    {"metaFisica1Ano", "METAFISICA1ANO", "V", 2},
-    {"metaFisica2Ano", "METAFISICA2ANO", "V", 2},
-    {"metaFisica3Ano", "METAFISICA3ANO", "V", 2},
-    {"metaFisica4Ano", "METAFISICA4ANO", "V", 2},
-    {"metaFinanceira1Ano", "METAFINANCEIRA1ANO", "V", 2},
-    {"metaFinanceira2Ano", "METAFINANCEIRA2ANO", "V", 2},
-    {"metaFinanceira3Ano", "METAFINANCEIRA3ANO", "V", 2},
-    {"metaFinanceira4Ano", "METAFINANCEIRA4ANO", "V", 2},
-};
 constexpr C kColunasObjetivoPPA[] = {
     {"idObjetivoPpa", "IDOBJETIVO", "I", 3},
     {"idPrograma", "CODPROGRAMA", "I", 4},
@@ -202,22 +162,22 @@ constexpr C kColunasBalanceteDespesa[] = {
     {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
 const TArquivoPlano kCatalogo[] = {
     ARQ(ContaReceita, "ContaReceita"),
-    ARQ(Funcao, "Funcao", kColunasFuncao),
+    ARQ(Funcao, "Funcao", Catalogo2026::kColunasFuncao),
     ARQ(InfoRemessa, "InfoRemessa2025"),
-    ARQ(Orgao, "Orgao", kColunasOrgao),
+    ARQ(Orgao, "Orgao", Catalogo2026::kColunasOrgao),
     ARQ(Programa, "Programa", kColunasPrograma),
     ARQ(AcaoOrcamentaria, "Projativ", kColunasAcao),
     ARQ(RecursoVinculado, "RecursoVinculado"),
-    ARQ(RubricaDespesa, "RubricaDespesa", kColunasRubrica),
-    ARQ(SubFuncao, "SubFuncao", kColunasSubFuncao),
-    ARQ(Unidade, "Unidade", kColunasUnidade),
+    ARQ(RubricaDespesa, "RubricaDespesa", Catalogo2026::kColunasRubrica),
+    ARQ(SubFuncao, "SubFuncao", Catalogo2026::kColunasSubFuncao),
+    ARQ(Unidade, "Unidade", Catalogo2026::kColunasUnidade),
 };
 const TArquivoPlano kOrcamento[] = {
     ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
     ARQ(LoaReceita, "LoaReceita"),
-    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
+    ARQ(LOADespesa, "LoaDespesa", Leis2026::kColunasLoaDespesa),
     ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
-    ARQ(PPA, "PPA", kColunasPPA),
+    ARQ(PPA, "PPA", Leis2026::kColunasPPA),
     ARQ(ObjetivoPPA, "ObjetivoPPA", kColunasObjetivoPPA),
     ARQ(IndicadorPrevistoPPA, "IndicadorPrevistoPPA", kColunasIndicadorPrevistoPPA),
 };
@@ -290,16 +250,6 @@ std::span<const TGrupoPlano> TdmGerador2026::GruposPlano()
     return kPlano;
 }
 
-std::span<const TColunaArquivo> TdmGerador2026::ColunasLoaDespesa()
-{
-    return kColunasLoaDespesa;
-}
-
-std::span<const TColunaArquivo> TdmGerador2026::ColunasPPA()
-{
-    return kColunasPPA;
-}
-
 std::span<const TGrupoPlano> TdmGerador2026::Grupos() const
 {
     return kPlano;
@@ -335,3 +285,12 @@ void TdmGerador2026::EncerraArquivos()
     FechaListaContaContabil();
     Acp.reset();
 }
+
+namespace Registros2026 {
+std::span<const TColunaArquivo> ColunasConvenio() { return kColunasConvenio; }
+std::span<const TColunaArquivo> ColunasDividaConsolidada() { return kColunasDividaConsolidada; }
+std::span<const TColunaArquivo> ColunasPrecatorio() { return kColunasPrecatorio; }
+std::span<const TColunaArquivo> ColunasDepartamento() { return kColunasDepartamento; }
+std::span<const TColunaArquivo> ColunasAlteracoesLeis() { return kColunasAlteracoesLeis; }
+std::span<const TColunaArquivo> ColunasAlteracaoDotacao() { return kColunasAlteracaoDotacao; }
+} // namespace Registros2026

@@ -45,8 +45,8 @@ public:
     // The query of one level (1 to 11) of the revenue account plan.
     QString MontaSQLContaReceita(int nivel) const;
     // The query of the resource links of a remittance code; the entity goes in
-    // as the parameter EMPRESA.
-    QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
+    // as the parameter EMPRESA. An older layout gives its own text.
+    virtual QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
 
     // Budget law files.
     void LeisOrcamentarias(const TArquivoPlano& etapa);
@@ -68,10 +68,6 @@ public:
     // The query of one level (1 to 11) of the budgeted revenue; `deducao` is
     // the deduction term added to the budgeted value from level 8 on.
     QString MontaSQLLoaReceita(int nivel, const QString& deducao) const;
-    // The plain columns of the initial appropriations and of the plan's
-    // actions, for an era whose records map alike.
-    static std::span<const TColunaArquivo> ColunasLoaDespesa();
-    static std::span<const TColunaArquivo> ColunasPPA();
 
     // Agreements, consolidated debt and court-ordered debts.
     void Convenio(const TArquivoPlano& etapa);
@@ -101,14 +97,11 @@ public:
     // The FROM clause of the liquidations with their commitment (B), budget line (C) and entity (D).
     QString JuncaoLiquidacao() const;
     QString TextoSQLComprovanteLiquidacao() const;
-    QString TextoSQLPagamento() const;
+    // The payments; an annulled payment is named by the first order of
+    // what it annuls in `ordemDasOrdens` (an ORDER BY list on ORDPAG Z).
+    QString TextoSQLPagamento(const QString& ordemDasOrdens = QStringLiteral("Z.ORDPGSEQ")) const;
     QString TextoSQLDepositoPagamento() const;
     QString TextoSQLPagamentoFinanceiro() const;
-    // The document number of a commitment, as the commitment file writes it
-    // and every file that refers to the commitment repeats it.
-    QString NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const;
-    // Binds a record's commitment number to its query's columns, once per file.
-    struct TNumeroEmpenho;
     // The exercise of the data partition, as an SQL subquery.
     QString ExercicioSQL() const;
 
@@ -190,6 +183,22 @@ protected:
     const TEraLayout& Layout() const override;
     void IniciaArquivos() override;
     void EncerraArquivos() override;
+
+    // The fixed assets' department key as SQL over the movement M: the
+    // partition in two digits, then the sector in four.
+    QString ChaveSetor() const;
+    // The budget change laws' query: the ORDER BY that picks which decree of
+    // a law (W) gives its publication date, and which authorisation of it (Z)
+    // its percentage.
+    virtual QString OrdemPublicacaoLei() const;
+    virtual QString OrdemPercentualLei() const;
+    // Creditor and extra-budget rules an era may change. A creditor whose
+    // document kind is neither a company ("01") nor a person ("02") is
+    // logged; rows of the extra-budget query that format to one record (same
+    // resource, number, account, direction, kind and movement) add their
+    // values into the first one instead of making records of their own.
+    virtual bool RecusaTipoCredorDesconhecido() const { return false; }
+    virtual bool SomaExtraOrcamentariasIguais() const { return false; }
 
     // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
     // origin, left-joined), as SQL.

@@ -12,6 +12,17 @@ QString leiComoTexto(const char* coluna)
 }
 } // namespace
 
+QString TdmGerador2026::OrdemPublicacaoLei() const
+{
+    // A law with several decrees takes the earliest publication among them.
+    return QStringLiteral("1 NULLS LAST, W.DECRETO");
+}
+
+QString TdmGerador2026::OrdemPercentualLei() const
+{
+    return QStringLiteral("Z.PK_AUTORCAM");
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
 {
     const bool anual = Regras().RemessaFinal(FMes);
@@ -24,18 +35,16 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
                            exercicio;
     };
     // Laws behind the decrees of the period, the budget law itself aside.
-    // A law with several decrees takes the earliest publication among them.
     const QString decretos = QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio +
         QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, (SELECT FIRST 1 COALESCE(CAST(W.DATAPUB AS DATE), "
                        "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = A.LEI") +
         FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
-        QStringLiteral(" ORDER BY 1 NULLS LAST, W.DECRETO) AS DATAPUBLEIALTERACAO, "
-                       "COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
+        QStringLiteral(" ORDER BY ") + OrdemPublicacaoLei() +
+        QStringLiteral(") AS DATAPUBLEIALTERACAO, COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
         leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") +
         QStringLiteral(" AND Z.TIPOLEI = 'LOA'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-        QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY Z.PK_AUTORCAM), 0) AS AUTPERC, "
-                       "'03' AS LEI FROM CADDECRETO A "
-                       "INNER JOIN DESALD B ON B.DECRETO = A.DECRETO") +
+        QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY ") + OrdemPercentualLei() +
+        QStringLiteral("), 0) AS AUTPERC, '03' AS LEI FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
         QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
         MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +

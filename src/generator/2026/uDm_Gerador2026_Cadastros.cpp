@@ -340,6 +340,9 @@ void TdmGerador2026::Credor(const TArquivoPlano& etapa)
         else if (pessoa && !TEvCheckCPF::IsValid(identificador))
             problema = QStringLiteral("CPF do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
                        QStringLiteral(") ") + QStringLiteral("Inválido!!!");
+        else if (!pessoa && codtip != QLatin1String("01") && RecusaTipoCredorDesconhecido())
+            problema = QStringLiteral("CPF/CPNJ do Fornecedor ") + nome + QStringLiteral(" (Cod:") + codif +
+                       QStringLiteral(") ") + QStringLiteral("Inválido!!!");
 
         // Each creditor without a usable identifier gets its own problem, also
         // when its identifier is already in the file (every blank one is "0"):
@@ -383,9 +386,9 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepartamento() const
     // movement during the period (by the day of each date, whatever its time);
     // also those of a unit without a known entity, which the fixed assets file
     // still lists.
-    const QString sql = QStringLiteral("SELECT DISTINCT D.EMPRESA_DES AS EMPRESA, S.NOSET_SET AS SETORNOME, "
-                                       "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR "
-                                       "FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV") +
+    const QString sql = QStringLiteral("SELECT DISTINCT D.EMPRESA_DES AS EMPRESA, S.NOSET_SET AS SETORNOME, ") +
+        ChaveSetor() +
+        QStringLiteral(" AS CHAVE_SETOR FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV") +
         MesmoDB(QStringLiteral("P"), QStringLiteral("M")) +
         QStringLiteral(" JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV") +
         MesmoDB(QStringLiteral("S"), QStringLiteral("M")) +

@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 // One record whatever the query returns: the frame is written out here.
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLInfoRemessa() const
 {
@@ -207,13 +209,25 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPrograma() const
 
 void TdmGerador2026::Programa(const TArquivoPlano& etapa)
 {
-    geraArquivo(etapa, MontaSQLPrograma().front(), [this](TRegistroArquivo& r) {
+    // A layout whose programme record carries the objective wants it filled
+    // as well; each empty text is a problem of its own.
+    const TTabelaLayout* layout = LayoutDaTabela(Tabelas(), etapa.tabela);
+    const bool comObjetivo = layout && std::ranges::any_of(layout->fields, [](const TCampoLayout& c) {
+        return qstrcmp(c.element, "objetivo") == 0;
+    });
+    geraArquivo(etapa, MontaSQLPrograma().front(), [this, comObjetivo](TRegistroArquivo& r) {
         const TField& codigo = r.Coluna("CODPROGRAMA");
+        const TField* objetivo = comObjetivo ? &r.Campo("objetivo") : nullptr;
         const TField& publico = r.Campo("publicoAlvo");
-        return [this, &codigo, &publico] {
+        return [this, &codigo, objetivo, &publico] {
+            const QString correcao =
+                QStringLiteral("Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas.");
+            if (objetivo && objetivo->AsString().isEmpty())
+                LOG(QStringLiteral("I"), QStringLiteral("Objetivo do Programa ") + codigo.AsString() + QStringLiteral(" vazio!!!"),
+                    correcao);
             if (publico.AsString().isEmpty())
                 LOG(QStringLiteral("I"), QStringLiteral("Público Alvo do Programa ") + codigo.AsString() + QStringLiteral(" vazio!!!"),
-                    QStringLiteral("Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas."));
+                    correcao);
         };
     });
 }

@@ -18,26 +18,6 @@ QString texto(const TValue& v)
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-bool somenteDigitos(const QString& t)
-{
-    for (QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
-// A whole number in `digitos` places, left-filled with zeros; a null number
-// is all zeros. A value that is not a whole number keeps only its digits.
-QString comZeros(const TValue& v, int digitos)
-{
-    if (v.isNull())
-        return QString(digitos, QLatin1Char('0'));
-    QString t = texto(v);
-    if (!somenteDigitos(t))
-        t = RetornaSomenteNumeros(t);
-    return t.size() >= digitos ? t : t.rightJustified(digitos, QLatin1Char('0'));
-}
-
 // The year of a date value, as four digits; empty for a null date.
 QString anoDe(const TValue& data)
 {
@@ -73,7 +53,7 @@ QString colunasEmpenho(const QString& movimento, const QString& referido, const 
 // followed by its number, nine digits each.
 QString anoComNumero(const TValue& ano, const TValue& numero)
 {
-    return texto(ano) + comZeros(numero, 9);
+    return texto(ano) + TGeradorClassificacao::NumeroComZeros(numero, 9);
 }
 
 // A process, contract or agreement number: the year of `data` and the number
@@ -119,27 +99,6 @@ struct TAnoNumero {
     void Poe(TRegistroArquivo& r) const { r.Poe(campo, u"S", anoComNumero(ano.Value(), numero.Value()), 13); }
 };
 } // namespace
-
-// The commitment's number (year, month, number) of a record, from the three
-// columns every expense query names it by.
-struct TdmGerador2026::TNumeroEmpenho {
-    const TField& numero;
-    const TField& ano;
-    const TField& mes;
-    TField& campo;
-    explicit TNumeroEmpenho(TRegistroArquivo& r, const char* colunaNumero = "NUMEMPENHO")
-        : numero(r.Coluna(colunaNumero)), ano(r.Coluna("ANOEMPENHO")), mes(r.Coluna("MESEMPENHO")),
-          campo(r.Campo("numeroEmpenho"))
-    {
-    }
-    void Poe(const TdmGerador2026& g) const { campo.SetAsString(g.NumeroEmpenho(ano.Value(), mes.Value(), numero.Value())); }
-};
-
-QString TdmGerador2026::NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const
-{
-    const QString mesTexto = mes.isNull() ? QStringLiteral("00") : comZeros(mes, 2);
-    return Ret(u"I", RETORNA_ANO_NEMPG(texto(ano)) + RETORNA_MES_NEMPG(mesTexto) + comZeros(numero, 7), 13);
-}
 
 QString TdmGerador2026::ExercicioSQL() const
 {
@@ -414,7 +373,7 @@ void TdmGerador2026::Liquidacao(const TArquivoPlano& etapa)
         return [this, &r, empenho, liquidacao, &processo, &credor, &codtip, &fProcesso, &fCredor] {
             empenho.Poe(*this);
             liquidacao.Poe(r);
-            r.Poe(fProcesso, u"S", comZeros(processo.Value(), 15), 15);
+            r.Poe(fProcesso, u"S", NumeroComZeros(processo.Value(), 15), 15);
             poeCredor(r, fCredor, codtip, credor);
         };
     };
@@ -511,21 +470,22 @@ void TdmGerador2026::ComprovanteLiquidacao(const TArquivoPlano& etapa)
 
 // -------------------------------------------------------------------- payments
 
-QString TdmGerador2026::TextoSQLPagamento() const
+QString TdmGerador2026::TextoSQLPagamento(const QString& ordemDasOrdens) const
 {
     const QString exercicio = ExercicioSQL();
     const QString doMes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio +
                           FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // The order being annulled: for an annulment commitment the first order
     // of the commitment it annuls, otherwise the first order of the same
-    // sub-commitment (`subempenho`), by sequence.
+    // sub-commitment (`subempenho`), the orders taken in `ordemDasOrdens`.
     auto ordemAnulada = [&](const char* subempenho) {
         const QString ordens = QStringLiteral("(SELECT FIRST 1 Z.ORDPGSEQ FROM ORDPAG Z "
                                               "INNER JOIN SUBORD Y ON Y.ORDPG = Z.ORDPG") +
             MesmoDB(QStringLiteral("Y"), QStringLiteral("Z")) +
             QStringLiteral(" INNER JOIN DESSUB W ON W.PKEMP = Y.PKEMP AND W.NUMSUB = Y.NUMSUB") +
             MesmoDB(QStringLiteral("W"), QStringLiteral("Y")) + QStringLiteral(" ");
-        const QString filtro = FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY Z.ORDPGSEQ)");
+        const QString filtro = FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY ") +
+                               ordemDasOrdens + QStringLiteral(")");
         return QStringLiteral("CASE WHEN D.TPEM = 'DA' THEN ") + ordens +
             QStringLiteral("INNER JOIN DESPES X ON X.PKEMP = W.PKEMP") +
             MesmoDB(QStringLiteral("X"), QStringLiteral("W")) + QStringLiteral(" WHERE X.PKEMP = D.PKEMPA") + filtro +
@@ -596,7 +556,7 @@ void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
             empenho.Poe(*this);
             pagamento.Poe(r);
             liquidacao.Poe(r);
-            r.Poe(fProcesso, u"S", comZeros(processo.Value(), 15), 15);
+            r.Poe(fProcesso, u"S", NumeroComZeros(processo.Value(), 15), 15);
         };
     };
     geraArquivo(etapa, MontaSQLPagamento().front(),
@@ -657,7 +617,7 @@ void TdmGerador2026::DepositoPagamento(const TArquivoPlano& etapa)
         return [this, &r, empenho, pagamento, &liquidacao, &fRegistro] {
             empenho.Poe(*this);
             pagamento.Poe(r);
-            r.Poe(fRegistro, u"S", comZeros(liquidacao.Value(), 13), 13);
+            r.Poe(fRegistro, u"S", NumeroComZeros(liquidacao.Value(), 13), 13);
         };
     };
     geraArquivo(etapa, MontaSQLDepositoPagamento().front(), linha);
@@ -737,7 +697,7 @@ void TdmGerador2026::PagamentoFinanceiro(const TArquivoPlano& etapa)
         return [this, &r, empenho, pagamento, &liquidacao, &tipoPagamento, &fRegistro, &fTipoPagamento] {
             empenho.Poe(*this);
             pagamento.Poe(r);
-            r.Poe(fRegistro, u"S", comZeros(liquidacao.Value(), 13), 13);
+            r.Poe(fRegistro, u"S", NumeroComZeros(liquidacao.Value(), 13), 13);
             fTipoPagamento.SetAsString(CompletaZerosEsquerda(tipoPagamento.AsString(), 2));
         };
     };

@@ -22,6 +22,14 @@ const char* const kValores[] = {"SALDO_INICIAL",     "AQUISICAO_COMPRA", "AQUISI
                                 "QTDE_BENS"};
 } // namespace
 
+QString TdmGerador2026::ChaveSetor() const
+{
+    // A database without partitions has no partition column to number the
+    // department by: its one client is "00".
+    return (Particionada() ? QStringLiteral("RIGHT('00' || M.DB, 2)") : QStringLiteral("'00'")) +
+           QStringLiteral(" || RIGHT('0000' || M.CODIGO_SET_MOV, 4)");
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBemAtivoImobilizado2023() const
 {
     // One block: its kind of record, its conditions, and the amounts it fills
@@ -40,9 +48,9 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBemAtivoImobilizado2023() 
         return QStringLiteral("SELECT ") + tiporeg +
             QStringLiteral(
                 " AS TIPOREG, D.EMPRESA_DES AS EMPRESA, T.EMPRESA AS CODORGAO, "
-                "(D.ORGAO_DES || D.UNIDADE_DES) AS CODUNDORCAMENTARIA, S.NOSET_SET AS SETORNOME, "
-                "RIGHT('00' || M.DB, 2) || RIGHT('0000' || M.CODIGO_SET_MOV, 4) AS CHAVE_SETOR, D.CODIGO_DES, "
-                "SUBSTRING(M.CODIGO_CPL_MOV FROM 4 FOR 4) AS TIPO_BEM_IMOBILIZADO") +
+                "(D.ORGAO_DES || D.UNIDADE_DES) AS CODUNDORCAMENTARIA, S.NOSET_SET AS SETORNOME, ") +
+            ChaveSetor() +
+            QStringLiteral(" AS CHAVE_SETOR, D.CODIGO_DES, SUBSTRING(M.CODIGO_CPL_MOV FROM 4 FOR 4) AS TIPO_BEM_IMOBILIZADO") +
             valores + QStringLiteral(" FROM PT_MOVBEM M JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV") +
             MesmoDB(QStringLiteral("P"), QStringLiteral("M")) +
             QStringLiteral(" JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV") +

@@ -11,6 +11,9 @@
 
 #include <QDate>
 
+#include <map>
+#include <vector>
+
 using namespace Construtores;
 
 namespace {
@@ -357,11 +360,47 @@ void TdmGerador2026::RecDespExtraOrcamentarias(const TArquivoPlano& etapa)
     TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
     const TField& recurso = registro.Coluna("CODRECVINCULADO");
     const TField& valor = registro.Coluna("VALOR");
+
+    // Where rows that format to one record are summed: the record of each
+    // key (its position) and the exact sum of its rows' values.
+    const bool soma = SomaExtraOrcamentariasIguais();
+    struct TSoma {
+        int registro;
+        Currency valor;
+    };
+    std::map<QString, TSoma> somas;
+    std::vector<const TColunaArquivo*> colunasChave;
+    if (soma)
+        for (const TColunaArquivo& c : etapa.colunas)
+            for (const char* elemento : {"idRecursoVinculado", "numeroExtraOrcamentario", "contaContabil",
+                                         "debitoCredito", "despesaReceita", "tipoMovimentacao"})
+                if (qstrcmp(c.elemento, elemento) == 0)
+                    colunasChave.push_back(&c);
+    auto valorDaLinha = [&] { return valor.IsNull() ? Currency() : valor.Value().toCurrency(); };
+
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+        QString chave;
+        if (soma) {
+            for (const TColunaArquivo* c : colunasChave)
+                chave += Ret(QString::fromLatin1(c->tipo), registro.Coluna(c->coluna).Value(), c->tamanho) + QChar(0x1f);
+            if (const auto achada = somas.find(chave); achada != somas.end()) {
+                // The record keeps the date of its first row.
+                achada->second.valor += valorDaLinha();
+                t.SetRecNo(achada->second.registro);
+                t.Edit();
+                registro.Poe(registro.Campo("valor"), u"V", achada->second.valor, 15);
+                t.Post();
+                if (Cancelado())
+                    return;
+                continue;
+            }
+        }
         if (Ret(u"V", valor.Value(), 15) != QLatin1String("0.00")) {
             t.Append();
             registro.PreencheColunas();
             t.Post();
+            if (soma)
+                somas.emplace(chave, TSoma{t.RecNo(), valorDaLinha()});
             if (recurso.IsNull()) {
                 const bool pagamento = registro.Coluna("IDENTIFICADORDR").AsString() == QLatin1String("D");
                 LOG(QStringLiteral("E"),

@@ -97,6 +97,22 @@ QString TGeradorBase::MesmoDB(const QString& a, const QString& b) const
     return Particionada() ? QStringLiteral(" AND %1.DB = %2.DB").arg(a, b) : QString();
 }
 
+QString TGeradorBase::FiltraDBSeHouver(const QString& tabela, const QString& alias, const QString& conectivo) const
+{
+    if (!Particionada())
+        return {};
+    auto it = m_tabelasComDB.find(tabela);
+    if (it == m_tabelasComDB.end()) {
+        TFDQuery q(&dm.Conexao);
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS "
+                                "WHERE RDB$RELATION_NAME = :TABELA AND RDB$FIELD_NAME = 'DB'"));
+        q.ParamByName(QStringLiteral("TABELA")).SetValue(tabela.toUpper());
+        q.Open();
+        it = m_tabelasComDB.emplace(tabela, q.Fields(0).AsLargeInt() > 0).first;
+    }
+    return it->second ? FiltraDB(alias, conectivo) : QString();
+}
+
 QString TGeradorBase::CodigoRecurso(const QString& alias) const
 {
     return m_regras.CodigoRecurso(alias, MesmoDB(QStringLiteral("V"), alias));
@@ -445,6 +461,8 @@ void TGeradorBase::Gerar()
     cancelar = false;
     BaseDados::CancelaGeracao = false;
     FArquivoLog.clear();
+    // The database may have changed its tables since the last run.
+    m_tabelasComDB.clear();
     // A log left by an earlier run must not be printed as this run's.
     ApagaLogMirva();
 

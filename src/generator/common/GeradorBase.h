@@ -198,6 +198,11 @@ protected:
     QString FiltraDB(const QString& alias, const QString& conectivo) const;
     // Row `a` in the partition of row `b`, as the rest of a join condition (" AND A.DB = B.DB").
     QString MesmoDB(const QString& a, const QString& b) const;
+    // FiltraDB for a table the suite may keep outside the partition structure
+    // even in a partitioned database: the condition only when `tabela` has a
+    // DB column (asked of the database once per table and run), so the query keeps
+    // to the client where it can and never names a column the table lacks.
+    QString FiltraDBSeHouver(const QString& tabela, const QString& alias, const QString& conectivo) const;
     // The era's resource code of row `alias` as SQL.
     QString CodigoRecurso(const QString& alias) const;
 
@@ -213,4 +218,5 @@ private:
     const TPeriodicidade& m_periodicidade;
 
     QString FArquivoLog;
+    mutable std::map<QString, bool> m_tabelasComDB;
 };

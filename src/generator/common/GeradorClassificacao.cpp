@@ -6,6 +6,8 @@
 #include "FuncoesTCE.h"
 #include "Win1252.h"
 
+#include <algorithm>
+
 namespace {
 struct Grupo {
     int inicio; // 1-based position
@@ -154,6 +156,25 @@ QString TGeradorClassificacao::RETORNA_MES_NEMPG(const QString& mes) const
 QString TGeradorClassificacao::RETORNA_ANO_NEMPG(const QString& ano) const
 {
     return MIRVA_NEMPG_ENVIO == QLatin1String("N") ? QString::fromLatin1(Regras().anoNempgModoN) : ano;
+}
+
+QString TGeradorClassificacao::NumeroComZeros(const TValue& numero, int digitos)
+{
+    if (numero.isNull())
+        return QString(digitos, QLatin1Char('0'));
+    QString t = numero.toString().trimmed();
+    const bool inteiro =
+        std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (!inteiro)
+        t = RetornaSomenteNumeros(t);
+    return t.size() >= digitos ? t : t.rightJustified(digitos, QLatin1Char('0'));
+}
+
+QString TGeradorClassificacao::NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const
+{
+    const QString mesTexto = mes.isNull() ? QStringLiteral("00") : NumeroComZeros(mes, 2);
+    const QString anoTexto = ano.isNull() ? QString() : ano.toString().trimmed();
+    return Ret(u"I", RETORNA_ANO_NEMPG(anoTexto) + RETORNA_MES_NEMPG(mesTexto) + NumeroComZeros(numero, 7), 13);
 }
 
 QString TGeradorClassificacao::RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia)

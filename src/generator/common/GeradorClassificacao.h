@@ -18,6 +18,31 @@ public:
     void CarregaContasReceita();
     QString RETORNA_MES_NEMPG(const QString& mes) const;
     QString RETORNA_ANO_NEMPG(const QString& ano) const;
+    // The document number of a commitment, as the commitment file writes it
+    // and every file that names the commitment repeats it: its year and month
+    // as the client's numbering mode keeps them, then the number in seven
+    // digits at least, through Ret "I" of 13.
+    QString NumeroEmpenho(const TValue& ano, const TValue& mes, const TValue& numero) const;
+    // A whole number in `digitos` places, left-filled with zeros; a null number
+    // is all zeros. A value that is not a whole number keeps only its digits.
+    static QString NumeroComZeros(const TValue& numero, int digitos);
+    // A record's commitment number (element numeroEmpenho) and the query
+    // columns it is made of, found once per file.
+    struct TNumeroEmpenho {
+        const TField& numero;
+        const TField& ano;
+        const TField& mes;
+        TField& campo;
+        explicit TNumeroEmpenho(TRegistroArquivo& r, const char* colunaNumero = "NUMEMPENHO")
+            : numero(r.Coluna(colunaNumero)), ano(r.Coluna("ANOEMPENHO")), mes(r.Coluna("MESEMPENHO")),
+              campo(r.Campo("numeroEmpenho"))
+        {
+        }
+        void Poe(const TGeradorClassificacao& g) const
+        {
+            campo.SetAsString(g.NumeroEmpenho(ano.Value(), mes.Value(), numero.Value()));
+        }
+    };
     Currency arredonda_negativo(Currency valor, int decimal) const;
     // The accounts the trial balance has written, read by the financial assets.
     void CriaListaContaContabil();

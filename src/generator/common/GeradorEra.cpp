@@ -47,10 +47,12 @@ bool TGeradorEra::verificaPlanoContas()
 {
     TFDQuery& aux = dm.CdsAux;
     aux.Close();
-    aux.Open(QStringLiteral("SELECT COUNT(*) AS QTD FROM CONPLA_TCE WHERE BALCO = '11214710000000000'"));
+    // This client's chart: another client's update does not bring this one up to date.
+    const QString particao = FiltraDB(QString(), QStringLiteral("AND"));
+    aux.Open(QStringLiteral("SELECT COUNT(*) AS QTD FROM CONPLA_TCE WHERE BALCO = '11214710000000000'") + particao);
     const qint64 quantidade = aux.Fields(0).AsLargeInt();
     aux.Close();
-    aux.Open(QStringLiteral("SELECT TIPO FROM CONPLA_TCE WHERE BALCO LIKE '43391090000000000'"));
+    aux.Open(QStringLiteral("SELECT TIPO FROM CONPLA_TCE WHERE BALCO LIKE '43391090000000000'") + particao);
     const QString tipo = aux.IsEmpty() ? QString() : aux.Fields(0).AsString();
     aux.Close();
     const bool atual = Ano >= QLatin1String("2016") ? (quantidade > 0 && tipo == QLatin1String("A"))
@@ -65,10 +67,13 @@ bool TGeradorEra::verificaPlanoContas()
 
 bool TGeradorEra::verificaOrgaoUnidadeReceita()
 {
+    // Some eras take the entity's unit code as it stands; others also want it
+    // to be a budget unit of the client.
+    const QString juncao = Regras().unidadeReceitaCadastrada ? QStringLiteral(" JOIN") : QStringLiteral(" LEFT JOIN");
     TFDQuery q(&dm.Conexao, QStringLiteral("qryReceitaOrgao"));
     q.SetSQL(QStringLiteral("SELECT E.EMPRESA, SUBSTRING(E.CODLO_TCE FROM 1 FOR 2) AS ORGAO, "
                             "SUBSTRING(E.CODLO_TCE FROM 3 FOR 4) AS UNIDADE, E.CODLO_TCE, U.NOME "
-                            "FROM TABEMPRESA E JOIN TABUNIDADE U ON U.CODLO = E.CODLO_TCE") +
+                            "FROM TABEMPRESA E") + juncao + QStringLiteral(" TABUNIDADE U ON U.CODLO = E.CODLO_TCE") +
              MesmoDB(QStringLiteral("U"), QStringLiteral("E")) + QStringLiteral(" WHERE E.EMPRESA = :EMPRESA") +
              FiltraDB(QStringLiteral("E"), QStringLiteral("AND")));
     q.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
@@ -90,7 +95,8 @@ void TGeradorEra::acertaNiveisPlano()
 {
     TFDQuery& aux = dm.CdsAux;
     aux.Close();
-    aux.Open(QStringLiteral("SELECT BALCO, N1 FROM CONPLA_TCE WHERE BALCO LIKE '11111021000000000'"));
+    aux.Open(QStringLiteral("SELECT BALCO, N1 FROM CONPLA_TCE WHERE BALCO LIKE '11111021000000000'") +
+             FiltraDB(QString(), QStringLiteral("AND")));
     const bool diferem = !aux.IsEmpty() && aux.Fields(0).AsString().size() != aux.Fields(1).AsString().size();
     aux.Close();
     if (!diferem)
@@ -100,7 +106,8 @@ void TGeradorEra::acertaNiveisPlano()
     for (int i = 1; i <= 10; ++i)
         colunas << QStringLiteral("N%1 = SUBSTRING(N%1 FROM 1 FOR 17)").arg(i);
     TFDQuery q(&dm.Conexao, QStringLiteral("qryNiveis"));
-    q.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET ") + colunas.join(QStringLiteral(", ")));
+    q.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET ") + colunas.join(QStringLiteral(", ")) +
+              FiltraDB(QString(), QStringLiteral("WHERE")));
 }
 
 bool TGeradorEra::verificaArquivoAuxiliar()
@@ -170,8 +177,9 @@ bool TGeradorEra::verificaVinculos()
         QStringLiteral(" JOIN VINCODIGO W ON W.VINGRUPO = Y.VINGRUPO AND W.VINCODIGO = Y.VINCODIGO") +
         MesmoDB(QStringLiteral("W"), QStringLiteral("Y")) +
         QStringLiteral(" WHERE Y.EMPRESA = :EMPRESA AND EXTRACT(YEAR FROM Z.DATAE) = :EXERCICIO AND Z.TPEM <> 'RD' "
-            "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = Z.PKEMPA AND R.TPEM = 'RD') "
-            "AND V.VINCULO_TCE <> W.VINCULO_TCE AND Y.EXTRA = 'N' "
+            "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = Z.PKEMPA AND R.TPEM = 'RD'") +
+        MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
+        QStringLiteral(") AND V.VINCULO_TCE <> W.VINCULO_TCE AND Y.EXTRA = 'N' "
             "AND (Y.DOTAC > 0 OR (Y.DOTAC = 0 AND EXISTS (SELECT 1 FROM DESALD D WHERE D.FICHA = Y.FICHA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("Y")) + QStringLiteral(")))") +
         FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
@@ -183,8 +191,12 @@ bool TGeradorEra::verificaVinculos()
     if (qryErro_Vin.IsEmpty())
         return true;
     PortaGeracao().ProcessaMensagens();
+    const bool relatorioAntes = Regras().relatorioVinculosAntes;
+    if (relatorioAntes)
+        PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroVinculo, qryErro_Vin);
     MostraMensagem(QStringLiteral("Inconsistência encontrada, operação cancelada!"), TMsgDlgType::mtInformation, mbOK);
-    PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroVinculo, qryErro_Vin);
+    if (!relatorioAntes)
+        PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::ErroVinculo, qryErro_Vin);
     Parar = true;
     return false;
 }
@@ -229,9 +241,10 @@ void TGeradorEra::ACERTA_ERRO()
         TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE"), QStringLiteral("Conpla_TCE"), QStringLiteral("Descon")});
         const std::map<QString, TValue> contas{{QStringLiteral("CERTA"), kContaCerta},
                                                {QStringLiteral("ERRADA"), kContaErrada}};
-        cnx.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
-        cnx.ExecSQL(QStringLiteral("UPDATE DESCON SET BALCO_TCE = :CERTA WHERE BALCO = :ERRADA"), contas);
-        cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA"), contas);
+        // This client's rows only: another client's journal is under its own lock.
+        cnx.ExecSQL(QStringLiteral("UPDATE CONPLA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA") + filtro, contas);
+        cnx.ExecSQL(QStringLiteral("UPDATE DESCON SET BALCO_TCE = :CERTA WHERE BALCO = :ERRADA") + filtro, contas);
+        cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET BALCO = :CERTA WHERE BALCO = :ERRADA") + filtro, contas);
     }
     if (trava) {
         cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVA WHERE EMPRESA = :EMPRESA") + filtro,

@@ -27,7 +27,8 @@
 //     its texts change.
 //   - Pre-check differences go in the TGeradorEra hooks (ConfereDiario,
 //     VerificaPeriodo); a shared step whose text an era changes becomes a
-//     hook of its own the same way, never a copy.
+//     hook of its own the same way, or a switch of the era's rules row
+//     (unidadeReceitaCadastrada, relatorioVinculosAntes), never a copy.
 //   - Partition conditions and joins are written through FiltraDB and
 //     MesmoDB, never by hand, so the same text runs on a partitioned database
 //     and on an older one.

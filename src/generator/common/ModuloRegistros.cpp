@@ -26,9 +26,21 @@ TLayoutDerivado::TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<
         return tabelas.size();
     };
     for (const TDiferencaLayout& d : diferencas) {
-        if (!d.nova.empty()) {
-            tabelas.push_back({.table = d.tabela, .file = d.arquivo, .fields = {}});
-            campos.emplace_back(d.nova.begin(), d.nova.end());
+        if (d.acrescenta || !d.nova.empty()) {
+            if (indice(d.tabela) != tabelas.size())
+                throw EProgrammingError(QStringLiteral("Layout difference: the base layout already has the table %1")
+                                            .arg(QString::fromUtf8(d.tabela)));
+            size_t pos = tabelas.size();
+            if (d.apos && *d.apos) {
+                pos = indice(d.apos);
+                if (pos == tabelas.size())
+                    falta("table", d.apos);
+                ++pos;
+            } else if (d.apos) {
+                pos = 0;
+            }
+            tabelas.insert(tabelas.begin() + std::ptrdiff_t(pos), {.table = d.tabela, .file = d.arquivo, .fields = {}});
+            campos.emplace(campos.begin() + std::ptrdiff_t(pos), d.nova.begin(), d.nova.end());
             continue;
         }
         const size_t i = indice(d.tabela);
@@ -39,6 +51,8 @@ TLayoutDerivado::TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<
             campos.erase(campos.begin() + std::ptrdiff_t(i));
             continue;
         }
+        if (d.nome)
+            tabelas[i].table = d.nome;
         if (d.arquivo)
             tabelas[i].file = d.arquivo;
         std::vector<TCampoLayout>& f = campos[i];
@@ -56,6 +70,8 @@ TLayoutDerivado::TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<
                 it->width = d.largura;
             if (d.rotulo)
                 it->element = d.rotulo;
+            if (d.nomeCampo)
+                it->field = d.nomeCampo;
         }
     }
     for (size_t i = 0; i < tabelas.size(); ++i) {

@@ -9,26 +9,33 @@
 
 // A layout written as another era's layout plus its differences, as the
 // court describes an older layout against a newer one: a field inserted after
-// another, a field's width or label changed, a table's file renamed, a table
-// added or left out. The differences are data rows:
+// another, a field's width, label or name changed, a table renamed or its file
+// renamed, a table added or left out. The differences are data rows:
 //   {.tabela = "LoaDespesa", .apos = "idRubricaDespesa", .campo = {.element = "contaContabil", .width = 20}}
 //   {.tabela = "LoaDespesa", .elemento = "idRecursoVinculado", .largura = 9}
 //   {.tabela = "AlteracaoDotacao", .arquivo = "DecretoAlteracaoOrcamentaria.xml"}
+//   {.tabela = "AtivoFinanceiro", .nome = "ContaDisponibilidade", .arquivo = "ContaDisponibilidade.xml"}
+//   {.tabela = "PpaLoa", .apos = "PPA", .arquivo = "PpaLoa.xml", .acrescenta = true}
 struct TDiferencaLayout {
     const char* tabela;
-    const char* elemento = nullptr; // the field whose width or label changes
+    const char* elemento = nullptr; // the field whose width, label or name changes
     int largura = 0;                // its new width (0: unchanged)
     const char* rotulo = nullptr;   // its new element name (nullptr: unchanged)
-    const char* apos = nullptr;     // insert `campo` after this element ("" : first)
+    const char* nomeCampo = nullptr; // its new field name (nullptr: unchanged)
+    const char* apos = nullptr;     // insert `campo` after this element ("" : first);
+                                    // for a table added, the table it follows (nullptr: last)
     TCampoLayout campo = {};
+    const char* nome = nullptr;     // the table's new name
     const char* arquivo = nullptr;  // the table's new file name
     bool remove = false;            // the era has no such table
-    std::span<const TCampoLayout> nova = {}; // a table the base lacks (with `arquivo`)
+    std::span<const TCampoLayout> nova = {}; // a table the base lacks: its fields (with `arquivo`)
+    bool acrescenta = false;        // a table the base lacks, also when it has no fields
 };
 
 class TLayoutDerivado {
 public:
-    // Raises EProgrammingError when a difference names a table or field the base lacks.
+    // Raises EProgrammingError when a difference names a table or field the
+    // base lacks, or adds a table the base already has.
     TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<const TDiferencaLayout> diferencas);
     TLayoutDerivado(const TLayoutDerivado&) = delete;
     TLayoutDerivado& operator=(const TLayoutDerivado&) = delete;

@@ -1,22 +1,7 @@
 #include "PlanoEra.h"
 
-#include "Exceptions.h"
-
 #include <QSet>
-#include <algorithm>
 #include <cstring>
-
-TColunasDerivadas::TColunasDerivadas(std::span<const TColunaArquivo> base, std::initializer_list<TRenomeia> renomeados)
-    : m_colunas(base.begin(), base.end())
-{
-    for (const TRenomeia& r : renomeados) {
-        auto it = std::find_if(m_colunas.begin(), m_colunas.end(),
-                               [&](const TColunaArquivo& c) { return std::strcmp(c.elemento, r.de) == 0; });
-        if (it == m_colunas.end())
-            throw EProgrammingError(QStringLiteral("Derived columns: no element %1 to rename").arg(QString::fromUtf8(r.de)));
-        it->elemento = r.para;
-    }
-}
 
 const TTabelaLayout* LayoutDaTabela(std::span<const TTabelaLayout> layouts, const char* tabela)
 {

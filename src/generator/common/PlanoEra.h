@@ -74,23 +74,6 @@ struct TArquivoPlano {
     TMontaSQL consultas = nullptr; // null for a file that reads no query
 };
 
-// The plain columns of a file as another era's plan gives them, with the
-// elements this era names otherwise, for a file whose rows map alike:
-//   TColunasDerivadas(ColunasDoutraEra, {{"idAcaoOrcamentaria", "idProjetoAtividade"}})
-class TColunasDerivadas {
-public:
-    struct TRenomeia {
-        const char* de;
-        const char* para;
-    };
-    // Raises EProgrammingError when an element to rename is not in `base`.
-    TColunasDerivadas(std::span<const TColunaArquivo> base, std::initializer_list<TRenomeia> renomeados);
-    std::span<const TColunaArquivo> Colunas() const { return m_colunas; }
-
-private:
-    std::vector<TColunaArquivo> m_colunas;
-};
-
 struct TGrupoPlano {
     TCodigos codigos;
     bool mudaTipo = false; // the file-kind label changes after this group

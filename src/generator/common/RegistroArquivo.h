@@ -2,9 +2,11 @@
 #include "DataSet.h"
 
 #include <QStringView>
+#include <array>
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TGeradorBase;
@@ -17,6 +19,27 @@ struct TColunaArquivo {
     const char* tipo; // Ret kind; "V" goes through the width check
     int tamanho;
 };
+
+// Another file's plain columns with one element renamed, as a constant table:
+// an era whose file differs from another era's only in that element's name
+// reads the same columns without writing them again.
+template <std::size_t N>
+constexpr std::array<TColunaArquivo, N> ColunasComElemento(const TColunaArquivo (&base)[N], std::string_view de,
+                                                           const char* para)
+{
+    std::array<TColunaArquivo, N> colunas{};
+    bool achou = false;
+    for (std::size_t i = 0; i < N; ++i) {
+        colunas[i] = base[i];
+        if (std::string_view(base[i].elemento) == de) {
+            colunas[i].elemento = para;
+            achou = true;
+        }
+    }
+    if (!achou)
+        throw "the base table has no such element"; // in a constant table: a build error
+    return colunas;
+}
 
 // A builder's query: its text, whether the rows are kept to the chosen
 // entity (by their EMPRESA column) and the values of its parameters (never

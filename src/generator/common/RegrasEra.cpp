@@ -13,10 +13,10 @@ constexpr const char* kRecurso9 =
 const TRegrasEra kEras[] = {
     {.era = "2026", .periodicidade = &TPeriodicidade::Mensal, .codigoRecurso = kRecurso14,
      .rastroArquivo = "--***** ", .mesNempgForaModoM = "", .anoNempgModoN = "", .criarArqCancelado = true,
-     .codigoDesconhecidoPara = true},
+     .codigoDesconhecidoPara = true, .unidadeReceitaCadastrada = true},
     {.era = "2025", .periodicidade = &TPeriodicidade::Mensal, .codigoRecurso = kRecurso14,
      .rastroArquivo = "--***** ", .mesNempgForaModoM = "", .anoNempgModoN = "", .criarArqCancelado = false,
-     .codigoDesconhecidoPara = true},
+     .codigoDesconhecidoPara = true, .relatorioVinculosAntes = true},
     {.era = "2022", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso14,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
      .codigoDesconhecidoPara = false},

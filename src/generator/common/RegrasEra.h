@@ -20,6 +20,9 @@ struct TRegrasEra {
     const char* anoNempgModoN;       // RETORNA_ANO_NEMPG in mode 'N'
     bool criarArqCancelado;          // CRIAR_ARQ's answer once the run is cancelled
     bool codigoDesconhecidoPara;     // an unknown code stops the run with a message
+    // The pre-checks' texts where the eras part ways.
+    bool unidadeReceitaCadastrada = false; // the revenue unit must be a budget unit of TABUNIDADE
+    bool relatorioVinculosAntes = false;   // the resource-link report comes before its message box
 
     const TPeriodicidade& Periodicidade() const { return periodicidade(); }
     // The two year-end codes ("13"/"14", "07"/"08") and the ordinary code

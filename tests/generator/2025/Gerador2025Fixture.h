@@ -17,6 +17,17 @@ class Gerador2025Fixture : public GeradorFixture {
 protected:
     Gerador2025Fixture() : GeradorFixture(&TdmGerador2025::New, "2025", MIRVA_FIXTURES_DIR "/gerador2025/dados.sql") {}
 
+    // Every 2025 database also holds what a run of a period checks for before
+    // it writes (gerador2025/verificacoes.sql: the entities' trial balances and
+    // closing entries), so a run of any code reaches its files; it is loaded
+    // here and is not named as an area.
+    void Prepara(const QString& extra = {}, bool viaServidor = false)
+    {
+        GeradorFixture::Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/verificacoes.sql")) +
+                                    QLatin1Char('\n') + extra,
+                                viaServidor);
+    }
+
     // The fixture with the rows of the named areas ("catalogo" reads
     // gerador2025/catalogo.sql) and then a case's own changes.
     void PreparaAreas(std::initializer_list<const char*> areas, const QString& extra = {}, bool viaServidor = false)
@@ -26,6 +37,17 @@ protected:
             sql += LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/%1.sql").arg(QLatin1String(area))) +
                 QLatin1Char('\n');
         Prepara(sql + extra, viaServidor);
+    }
+
+    // The fixture with every area's rows (the files beside dados.sql, by name).
+    void PreparaTodasAreas(const QString& extra = {})
+    {
+        QString sql;
+        const QDir pasta(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025"));
+        for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            if (arquivo != QLatin1String("dados.sql"))
+                sql += LeTexto(pasta.filePath(arquivo)) + QLatin1Char('\n');
+        Prepara(sql + extra);
     }
 
     TdmGerador2025& Gerador() { return GeradorComo<TdmGerador2025>(); }

@@ -1,5 +1,8 @@
 #include "Gerador2025Fixture.h"
 
+#include "EraSicap.h"
+#include "PlanoEra.h"
+
 class Gerador2025 : public Gerador2025Fixture {};
 
 // The driver where the 2025 run differs from the 2026 one: the folders and
@@ -23,4 +26,16 @@ TEST_F(Gerador2025, FoldersAndProgressPerCode)
         EXPECT_EQ(barra.total, c.total);
         EXPECT_EQ(barra.partes, c.total);
     }
+}
+
+// The plan, the record tables and the window's list agree: every file of the
+// window is written by some code, each at most once per code, each plain
+// column fits its element. The only layout files no 2025 code writes are the
+// record types the module declares for the older runs.
+TEST(Era2025, PlanLayoutAndWindowAgree)
+{
+    EXPECT_EQ(ConfereEra(TdmGerador2025::GruposPlano(), TACP2021::Layouts(), ArquivosSicap(QStringLiteral("2025"))),
+              (QStringList{QStringLiteral("DeclaracaoPublicacaoRGF.xml of the layout is in no plan row"),
+                           QStringLiteral("DeclaracaoPublicacaoRREO.xml of the layout is in no plan row"),
+                           QStringLiteral("PpaLoa.xml of the layout is in no plan row")}));
 }

@@ -63,21 +63,6 @@ TEST(PlanoEra, ConsistencyIsCheckedPerCode)
     EXPECT_TRUE(ArquivosDoCodigo(certo, 9).empty());
 }
 
-// An era whose records map as another's takes that era's plain columns with
-// its own element names; a name to change that the columns lack is a fault
-// of the plan, found when it is built.
-TEST(PlanoEra, DerivedColumnsRenameElements)
-{
-    constexpr TColunaArquivo base[] = {{"id", "ID", "I", 4}, {"nome", "NOME", "S", 10}};
-    const TColunasDerivadas derivadas(base, {{"id", "codigo"}});
-    ASSERT_EQ(derivadas.Colunas().size(), 2u);
-    EXPECT_STREQ(derivadas.Colunas()[0].elemento, "codigo");
-    EXPECT_STREQ(derivadas.Colunas()[0].coluna, "ID");
-    EXPECT_STREQ(derivadas.Colunas()[1].elemento, "nome");
-    EXPECT_STREQ(base[0].elemento, "id");
-    EXPECT_THROW(TColunasDerivadas(base, {{"nenhum", "codigo"}}), EProgrammingError);
-}
-
 TEST(RegrasEra, OneRowPerEra)
 {
     struct Caso {
