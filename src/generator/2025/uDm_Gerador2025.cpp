@@ -36,7 +36,7 @@ constexpr C kColunasProjAtiv[] = {
     {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
 #define AINDA_NAO(metodo, tabela) {#metodo, tabela}
 const TArquivoPlano kCatalogo[] = {
-    AINDA_NAO(ContaReceita, "ContaReceita"),
+    ARQ(ContaReceita, "ContaReceita"),
     ARQ(Funcao, "Funcao", Catalogo2026::kColunasFuncao),
     ARQ(InfoRemessa, "InfoRemessa2025"),
     ARQ(Orgao, "Orgao", Catalogo2026::kColunasOrgao),
@@ -81,7 +81,7 @@ constexpr auto kColunasEmpenho =
 const TArquivoPlano kExecucaoMensal[] = {
     ARQ(RecDespExtraOrcamentarias, "RecDespExtraOrcamentarias", Movimentos2026::ColunasRecDespExtraOrcamentarias()),
     ARQ(Transferencias, "Transferencias", G::ColunasTransferencias()),
-    AINDA_NAO(Receita, "Receita"),
+    ARQ(Receita, "Receita"),
     ARQ(Empenhos, "Empenhos", kColunasEmpenho),
     ARQ(Liquidacao, "Liquidacao", Despesa2026::kColunasLiquidacao),
     ARQ(ComprovanteLiquidacao, "ComprovanteLiquidacao", Despesa2026::kColunasComprovanteLiquidacao),

@@ -65,6 +65,10 @@ public:
     std::vector<TConsultaArquivo> MontaSQLPPA() const override;
 
     // ---- Revenue files.
+    using TdmGerador2026::MontaSQLContaReceita;
+    QString MontaSQLContaReceita(int nivel) const override;
+    using TdmGerador2026::MontaSQLReceita;
+    QString MontaSQLReceita(int nivel) const override;
 
     // ---- Agreements, debts, fixed assets, departments and budget changes.
     // The plain columns of the budget changes file.
@@ -117,6 +121,14 @@ protected:
     // ---- Creditor and extra-budget rules of the 2025 layout.
     bool RecusaTipoCredorDesconhecido() const override;
     bool SomaExtraOrcamentariasIguais() const override;
+
+    // ---- Revenue files.
+    // SQL condition, introduced by AND: the forecast deduction `rd` (a row of
+    // RECORC_DEDUCOES) is the chosen entity's (every entity's at the last
+    // year-end remittance).
+    QString DeducaoPrevista(const QString& rd) const;
+    // The entity, its unit and the exercise as the revenue queries' first columns.
+    QString ColunasEntidadeReceita() const;
 
 private:
     std::unique_ptr<TACP2021> Acp2021;

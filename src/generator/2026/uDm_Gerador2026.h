@@ -42,8 +42,10 @@ public:
     virtual std::vector<TConsultaArquivo> MontaSQLCredor() const;
     void Departamento(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLDepartamento() const;
-    // The query of one level (1 to 11) of the revenue account plan.
-    QString MontaSQLContaReceita(int nivel) const;
+    // The query of one level (1 to 11) of the revenue account plan; the
+    // entity and the level go in as the parameters EMPRESA and NIVEL where
+    // the text names them.
+    virtual QString MontaSQLContaReceita(int nivel) const;
     // The query of the resource links of a remittance code; the entity goes in
     // as the parameter EMPRESA. An older layout gives its own text.
     virtual QString MontaSQLRecursoVinculado(const QString& codigo, bool filtraEntidade) const;
@@ -118,7 +120,7 @@ public:
     // The query of one level (1 to 11) of the revenue realised in the month;
     // the entity, the revenue organ and unit, the level and the month go in
     // as parameters.
-    QString MontaSQLReceita(int nivel) const;
+    virtual QString MontaSQLReceita(int nivel) const;
 
     // Accounting movements: renumbers the period's journal entries, then
     // writes them.
@@ -200,12 +202,6 @@ protected:
     virtual bool RecusaTipoCredorDesconhecido() const { return false; }
     virtual bool SomaExtraOrcamentariasIguais() const { return false; }
 
-    // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
-    // origin, left-joined), as SQL.
-    QString CodigoReceitaResolvido(const QString& a, const QString& z) const;
-    // SQL condition: row `a` is imported, or `codigo` is a code of the suite's
-    // own whose origin is an imported synthetic code.
-    QString ReceitaImportada(const QString& a, const QString& codigo) const;
     // The deduction term of a level of the budgeted revenue: the entity's
     // budgeted deductions under the level's prefix of RECTAB row A, taken off
     // its value from level 8 on (empty text below it).

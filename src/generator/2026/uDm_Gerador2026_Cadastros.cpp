@@ -32,31 +32,6 @@ const QString kCorrecaoFornecedor = QStringLiteral(
 
 // ------------------------------------------------------- revenue account plan
 
-QString TdmGerador2026::CodigoReceitaResolvido(const QString& a, const QString& z) const
-{
-    // Imported codes stand for their origin; a code of the suite's own stands
-    // for itself under a synthetic origin and for its origin under an analytic one.
-    return QStringLiteral("CASE WHEN %1.IMPORTADO = 'S' AND %1.TIPO IN ('S', 'A') THEN %1.CODRE_ORIGEM "
-                          "WHEN %1.TIPO = 'A' AND %1.IMPORTADO = 'N' AND %2.CODRE IS NOT NULL THEN %1.CODRE "
-                          "WHEN %1.TIPO = 'A' AND %1.IMPORTADO = 'N' AND EXISTS (SELECT 1 FROM RECTAB RC "
-                          "WHERE RC.CODRE = %1.CODRE_ORIGEM AND RC.TIPO = 'A'")
-               .arg(a, z) +
-           FiltraDB(QStringLiteral("RC"), QStringLiteral("AND")) +
-           QStringLiteral(") THEN %1.CODRE_ORIGEM ELSE %1.CODRE END").arg(a);
-}
-
-QString TdmGerador2026::ReceitaImportada(const QString& a, const QString& codigo) const
-{
-    // Imported, or a code of the suite's own whose origin is an imported synthetic code.
-    return QStringLiteral("(%1.IMPORTADO = 'S' OR EXISTS (SELECT 1 FROM RECTAB Z2 WHERE Z2.IMPORTADO = 'N' "
-                          "AND Z2.VALIDO = 'S' AND Z2.CODRE = %2")
-               .arg(a, codigo) +
-           FiltraDB(QStringLiteral("Z2"), QStringLiteral("AND")) +
-           QStringLiteral(" AND Z2.CODRE_ORIGEM IN (SELECT Y.CODRE FROM RECTAB Y WHERE Y.IMPORTADO = 'S' "
-                          "AND Y.TIPO = 'S'") +
-           FiltraDB(QStringLiteral("Y"), QStringLiteral("AND")) + QStringLiteral(")))");
-}
-
 QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
 {
     const int l = kPrefixo[nivel - 1];
@@ -107,8 +82,12 @@ QString TdmGerador2026::MontaSQLContaReceita(int nivel) const
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLContaReceita() const
 {
     std::vector<TConsultaArquivo> consultas;
-    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel)
-        consultas.push_back({MontaSQLContaReceita(nivel)});
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+        const QString texto = MontaSQLContaReceita(nivel);
+        consultas.push_back({texto, false,
+                             ParametrosUsados(texto, {{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                                      {QStringLiteral("NIVEL"), qint64(nivel)}})});
+    }
     return consultas;
 }
 

@@ -233,7 +233,7 @@ void TdmGerador2026::Receita(const TArquivoPlano& etapa)
     }
 
     // Every month the rows left empty reads zero.
-    TClientDataSet& cache = Acp->ReceitaCache;
+    TClientDataSet& cache = *TabelaRegistros(QStringLiteral("ReceitaCache"));
     cache.CloneCursor(t);
     for (cache.First(); !cache.Eof(); cache.Next()) {
         const std::vector<TValue> chave{cache.FieldByName(QStringLiteral("idContaReceitaOrcamentaria")).Value(),

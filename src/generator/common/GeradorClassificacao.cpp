@@ -1,6 +1,7 @@
 #include "GeradorClassificacao.h"
 
 #include "BaseDados.h"
+#include "Exceptions.h"
 
 #include "Funcoes.h"
 #include "FuncoesTCE.h"
@@ -78,10 +79,13 @@ QString TGeradorClassificacao::NIVEL_REUBRICA_DESPESA(const QString& CONTA)
 
 bool TGeradorClassificacao::SINTETICA_COM_FILHOS(const QString& CONTA, const QString& NIVEL)
 {
-    const int n = NIVEL.toInt();
-    if (n < 1 || n > int(std::size(kPrefixoReceita)))
-        return false;
-    const QString prefixo = CONTA.left(kPrefixoReceita[n - 1]);
+    bool inteiro = false;
+    const int n = NIVEL.toInt(&inteiro);
+    if (!inteiro)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(NIVEL));
+    // A level outside the plan has no prefix: every analytic code is below it.
+    const QString prefixo =
+        n >= 1 && n <= int(std::size(kPrefixoReceita)) ? CONTA.left(kPrefixoReceita[n - 1]) : QString();
     qryVer.SetFilter([prefixo](const TRecordView& linha) {
         return linha[QStringLiteral("CODRE")].toString().startsWith(prefixo) &&
                linha[QStringLiteral("TIPO")].toString() == QLatin1String("A");
@@ -115,33 +119,46 @@ QString TGeradorClassificacao::RETORNA_TIPO_RECEITA(const QString& CONTA)
     return qryRec.FieldByName(QStringLiteral("TIPO")).AsString();
 }
 
+QString TGeradorClassificacao::CodigoReceitaResolvido(const QString& a, const QString& z) const
+{
+    // Imported codes stand for their origin; a code of the suite's own stands
+    // for itself under a synthetic origin and for its origin under an analytic one.
+    return QStringLiteral("CASE WHEN %1.IMPORTADO = 'S' AND %1.TIPO IN ('S', 'A') THEN %1.CODRE_ORIGEM "
+                          "WHEN %1.TIPO = 'A' AND %1.IMPORTADO = 'N' AND %2.CODRE IS NOT NULL THEN %1.CODRE "
+                          "WHEN %1.TIPO = 'A' AND %1.IMPORTADO = 'N' AND EXISTS (SELECT 1 FROM RECTAB RC "
+                          "WHERE RC.CODRE = %1.CODRE_ORIGEM AND RC.TIPO = 'A'")
+               .arg(a, z) +
+           FiltraDB(QStringLiteral("RC"), QStringLiteral("AND")) +
+           QStringLiteral(") THEN %1.CODRE_ORIGEM ELSE %1.CODRE END").arg(a);
+}
+
+QString TGeradorClassificacao::ReceitaImportada(const QString& a, const QString& codigo) const
+{
+    // Imported, or a code of the suite's own whose origin is an imported synthetic code.
+    return QStringLiteral("(%1.IMPORTADO = 'S' OR EXISTS (SELECT 1 FROM RECTAB Z2 WHERE Z2.IMPORTADO = 'N' "
+                          "AND Z2.VALIDO = 'S' AND Z2.CODRE = %2")
+               .arg(a, codigo) +
+           FiltraDB(QStringLiteral("Z2"), QStringLiteral("AND")) +
+           QStringLiteral(" AND Z2.CODRE_ORIGEM IN (SELECT Y.CODRE FROM RECTAB Y WHERE Y.IMPORTADO = 'S' "
+                          "AND Y.TIPO = 'S'") +
+           FiltraDB(QStringLiteral("Y"), QStringLiteral("AND")) + QStringLiteral(")))");
+}
+
 void TGeradorClassificacao::CarregaContasReceita()
 {
-    // The code a row stands for: imported codes go by their origin, local
-    // analytic codes by their origin only when that origin is analytic too.
     // Every lookup stays inside this client's partition: another client's
     // codes must never reach this client's files.
-    const QString resolvido = QStringLiteral(
-        "SUBSTRING(CASE "
-        "WHEN A.TIPO = 'S' AND A.IMPORTADO = 'S' THEN A.CODRE_ORIGEM "
-        "WHEN A.TIPO = 'A' AND A.IMPORTADO = 'S' THEN A.CODRE_ORIGEM "
-        "WHEN A.TIPO = 'A' AND A.IMPORTADO = 'N' AND Z.CODRE IS NOT NULL THEN A.CODRE "
-        "WHEN A.TIPO = 'A' AND A.IMPORTADO = 'N' AND EXISTS (SELECT 1 FROM RECTAB X "
-        "WHERE X.CODRE = A.CODRE_ORIGEM AND X.TIPO = 'A'") +
-        FiltraDB(QStringLiteral("X"), QStringLiteral("AND")) + QStringLiteral(") THEN A.CODRE_ORIGEM "
-        "ELSE A.CODRE END FROM 1 FOR 25)");
     const QString texto =
         QStringLiteral("SELECT DISTINCT C.CODRE, (SELECT FIRST 1 T.TIPO FROM RECTAB T WHERE T.VALIDO = 'S' "
                        "AND T.CODRE = C.CODRE") +
-        FiltraDB(QStringLiteral("T"), QStringLiteral("AND")) + QStringLiteral(") AS TIPO FROM (SELECT ") + resolvido +
-        QStringLiteral(" AS CODRE FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
-        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+        FiltraDB(QStringLiteral("T"), QStringLiteral("AND")) + QStringLiteral(") AS TIPO FROM (SELECT SUBSTRING(") +
+        CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z")) +
+        QStringLiteral(" FROM 1 FOR 25) AS CODRE FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM "
+                       "AND Z.TIPO = 'S'") +
+        MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) +
         QStringLiteral(" WHERE A.VALIDO = 'S' AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S'") +
-        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" AND (A.IMPORTADO = 'S' OR EXISTS (SELECT 1 FROM RECTAB Z2 "
-                       "WHERE Z2.IMPORTADO = 'N' AND Z2.VALIDO = 'S' AND Z2.CODRE = A.CODRE") +
-        FiltraDB(QStringLiteral("Z2"), QStringLiteral("AND")) +
-        QStringLiteral(" AND Z2.CODRE_ORIGEM IN (SELECT Y.CODRE FROM RECTAB Y WHERE Y.IMPORTADO = 'S' AND Y.TIPO = 'S'") +
-        FiltraDB(QStringLiteral("Y"), QStringLiteral("AND")) + QStringLiteral(")))) C");
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" AND ") +
+        ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) + QStringLiteral(") C");
     qryVer.Close();
     qryVer.SetFiltered(false);
     qryVer.SetFilter({});

@@ -10,7 +10,9 @@ public:
     static QString NIVEL_REUBRICA_DESPESA(const QString& CONTA);
     static QString RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia);
     // Sets qryVer's filter to the analytic codes under CONTA's prefix of that
-    // level (the filter stays on); true when there is one.
+    // level (the filter stays on); true when there is one. A level outside 1
+    // to 11 takes every analytic code; a level that is not a number raises
+    // EConvertError.
     bool SINTETICA_COM_FILHOS(const QString& CONTA, const QString& NIVEL);
     QString RETORNA_NOME_RECEITA(const QString& CONTA);
     QString RETORNA_TIPO_RECEITA(const QString& CONTA);
@@ -60,6 +62,12 @@ protected:
     TGeradorClassificacao(TDM& dm, const TRegrasEra& regras);
     // Reads the client's document-number mode; every era's run does it first.
     void LeModoNumeracao();
+    // The revenue code a RECTAB row `a` stands for (`z`: the row's synthetic
+    // origin, left-joined), as SQL.
+    QString CodigoReceitaResolvido(const QString& a, const QString& z) const;
+    // SQL condition: row `a` is imported, or `codigo` is a code of the suite's
+    // own whose origin is an imported synthetic code.
+    QString ReceitaImportada(const QString& a, const QString& codigo) const;
 
 private:
     // The query of the revenue code lookups, opened at its first use.
