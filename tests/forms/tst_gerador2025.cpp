@@ -59,6 +59,16 @@ QString DadosGerador()
            QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);");
 }
 
+// The 2025 fixture: its shared rows, what the pre-checks need and the rows
+// of the catalogue and revenue files.
+QString DadosGerador2025()
+{
+    QString dados;
+    for (const char* area : {"dados", "verificacoes", "catalogo", "receita"})
+        dados += QString::fromUtf8(Fixture(QStringLiteral("gerador2025/%1.sql").arg(QLatin1String(area)))) + QLatin1Char('\n');
+    return dados + QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);");
+}
+
 // A generator whose run ends with an error, as a failing statement ends it.
 struct GeradorQueFalha final : IDmGerador {
     TClientDataSet cds{QStringLiteral("CdsGerando")};
@@ -281,6 +291,43 @@ private slots:
         const TIniFile ini(pasta + QStringLiteral("MIRVAPARAM.INI"));
         QCOMPARE(ini.ReadString(QStringLiteral("KIRVA"), QStringLiteral("UNIDADE"), QString()), QStringLiteral("1"));
         QCOMPARE(ini.ReadString(QStringLiteral("KIRVA"), QStringLiteral("CAMINHO"), QString()), saida.path() + QLatin1Char('/'));
+    }
+
+    // "Gerador XML" in a 2025 exercise runs the 2025 generator: its month
+    // folder, its file names, one status row per chosen file.
+    void aRunInA2025ExerciseWritesThe2025Files()
+    {
+        Sessao s(QStringLiteral("2025"), DadosGerador2025());
+        QVERIFY(s.ReceitasDoTribunal());
+        TFrmGerador2025 w;
+        w.show();
+        QTemporaryDir saida;
+        w.CbRef->setCurrentIndex(3);
+        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
+        w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
+        w.CkTodos->setChecked(false);
+        w.CkTodosClick();
+        const QStringList arquivos{QStringLiteral("ContaReceitaOrcamentaria.xml"), QStringLiteral("Funcao.xml"),
+                                   QStringLiteral("InfoRemessa.xml"), QStringLiteral("Orgao.xml"),
+                                   QStringLiteral("Programa.xml"), QStringLiteral("ProjetoAtividade.xml"),
+                                   QStringLiteral("RecursoVinculado.xml"), QStringLiteral("RubricaDespesa.xml"),
+                                   QStringLiteral("SubFuncao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"),
+                                   QStringLiteral("Receita.xml")};
+        for (const QString& nome : arquivos)
+            item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+        FechaModais modais;
+        w.BtnGerarClick();
+        QVERIFY(!w.Gerando());
+        QCOMPARE(w.Gerador()->GetPathXML(), saida.path() + QStringLiteral("/MES032025/"));
+        QStringList escritos = QDir(w.Gerador()->GetPathXML()).entryList(QDir::Files, QDir::Name);
+        QStringList esperados = arquivos;
+        esperados.sort();
+        QCOMPARE(escritos, esperados);
+        QCOMPARE(w.DBGrid1->rowCount(), arquivos.size());
+        // The 2025 header: remittance "03" of the exercise 2025.
+        const QByteArray cabecalho = LeBytes(w.Gerador()->GetPathXML() + QStringLiteral("InfoRemessa.xml"));
+        QVERIFY(cabecalho.contains("<remessa>03</remessa>"));
+        QVERIFY(cabecalho.contains("<exercicio>2025</exercicio>"));
     }
 
     void cancelStopsAtTheNextFileAndKeepsInputsDisabledUntilTheRunReturns()

@@ -82,10 +82,13 @@ protected:
 
     // `extra` runs after the fixture rows (a case's own changes); with
     // `viaServidor` the generator reaches the database through the test server.
-    void Prepara(const QString& extra = {}, bool viaServidor = false)
+    void Prepara(const QString& extra = {}, bool viaServidor = false) { PreparaScript(LeTexto(m_dados) + extra, viaServidor); }
+
+    // The same on a database made of `script` alone (another client than the era's fixture).
+    void PreparaScript(const QString& script, bool viaServidor = false)
     {
         ASSERT_TRUE(tmp.isValid());
-        db = std::make_unique<TestDatabase>(LeTexto(m_dados) + extra);
+        db = std::make_unique<TestDatabase>(script);
         pastaExe = tmp.filePath(QStringLiteral("exe/"));
         base = tmp.filePath(QStringLiteral("base/"));
         saida = tmp.filePath(QStringLiteral("saida"));

@@ -136,28 +136,12 @@ std::span<const TTabelaLayout> TdmGerador2025::Tabelas() const
     return TACP2021::Layouts();
 }
 
-TClientDataSet* TdmGerador2025::TabelaRegistros(const QString& tabela)
-{
-    return Acp2021 ? Acp2021->Tabela(tabela) : nullptr;
-}
-
 const TEraLayout& TdmGerador2025::Layout() const
 {
     return Era2025();
 }
 
-void TdmGerador2025::IniciaArquivos()
+std::unique_ptr<TModuloRegistros> TdmGerador2025::NovoModuloRegistros() const
 {
-    FiltraEntidade = FMes != Regras().UltimaRemessaFinal();
-    LeModoNumeracao();
-    // The trial balance's account list belongs to one run.
-    FechaListaContaContabil();
-    Acp2021 = std::make_unique<TACP2021>();
-}
-
-void TdmGerador2025::EncerraArquivos()
-{
-    // Also when the run was cancelled before the cash accounts closed it.
-    FechaListaContaContabil();
-    Acp2021.reset();
+    return std::make_unique<TACP2021>();
 }

@@ -20,8 +20,6 @@ public:
     explicit TdmGerador2025(TDM& dm);
     ~TdmGerador2025() override;
 
-    // The record tables of the current run (null between runs).
-    TACP2021* Acp2021Atual() const { return Acp2021.get(); }
 
     // ---- Catalogue files and the expense-item and resource catalogues.
     // Every file but the projects keeps the 2026 builder with this era's query;
@@ -89,10 +87,8 @@ protected:
     TdmGerador2025(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
     std::span<const TTabelaLayout> Tabelas() const override;
-    TClientDataSet* TabelaRegistros(const QString& tabela) override;
     const TEraLayout& Layout() const override;
-    void IniciaArquivos() override;
-    void EncerraArquivos() override;
+    std::unique_ptr<TModuloRegistros> NovoModuloRegistros() const override;
 
     // ---- Pre-checks the 2025 run adds to the shared ones.
     void ConfereDiario() override;
@@ -129,7 +125,4 @@ protected:
     QString DeducaoPrevista(const QString& rd) const;
     // The entity, its unit and the exercise as the revenue queries' first columns.
     QString ColunasEntidadeReceita() const;
-
-private:
-    std::unique_ptr<TACP2021> Acp2021;
 };

@@ -276,7 +276,12 @@ void TdmGerador2026::IniciaArquivos()
     LeModoNumeracao();
     // The trial balance's account list belongs to one run.
     FechaListaContaContabil();
-    Acp = std::make_unique<TACP2026>();
+    Acp = NovoModuloRegistros();
+}
+
+std::unique_ptr<TModuloRegistros> TdmGerador2026::NovoModuloRegistros() const
+{
+    return std::make_unique<TACP2026>();
 }
 
 void TdmGerador2026::EncerraArquivos()

@@ -167,7 +167,7 @@ public:
     virtual std::vector<TConsultaArquivo> MontaSQLDecretoAlteracaoOrcamentaria() const;
 
     // The record tables of the current run (null between runs).
-    TACP2026* AcpAtual() const { return Acp.get(); }
+    TModuloRegistros* AcpAtual() const { return Acp.get(); }
 
     // Components.
     TClientDataSet cdstemp{QStringLiteral("cdstemp")};
@@ -185,6 +185,8 @@ protected:
     const TEraLayout& Layout() const override;
     void IniciaArquivos() override;
     void EncerraArquivos() override;
+    // The era's record tables for one run.
+    virtual std::unique_ptr<TModuloRegistros> NovoModuloRegistros() const;
 
     // The fixed assets' department key as SQL over the movement M: the
     // partition in two digits, then the sector in four.
@@ -229,5 +231,5 @@ private:
     // The query of one level (1 to 11) of the revenue balance.
     QString MontaSQLBalanceteReceita(int nivel) const;
 
-    std::unique_ptr<TACP2026> Acp;
+    std::unique_ptr<TModuloRegistros> Acp;
 };

@@ -285,7 +285,7 @@ TEST_F(Verificacoes2025, EachCheckStopsTheRunBeforeItsFiles)
         // The earlier run's log is not this run's, and a stopped run writes none.
         EXPECT_FALSE(QFile::exists(LogMirva()));
         EXPECT_EQ(Gerador().ArquivoLog(), QString());
-        EXPECT_EQ(Gerador().Acp2021Atual(), nullptr);
+        EXPECT_EQ(Gerador().AcpAtual(), nullptr);
         TearDown();
     }
 }

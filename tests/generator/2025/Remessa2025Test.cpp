@@ -1,0 +1,96 @@
+// Whole 2025 remittances with every file of the layout chosen: the budget
+// remittance, a month and both year-end remittances, one after the other on
+// one database, on the fixture with every area's rows and on the demo's
+// exercise 2025.
+#include "Gerador2025Fixture.h"
+
+#include "EraSicap.h"
+#include "PlanoEra.h"
+
+#include <QSet>
+
+namespace {
+// The files a code writes: the plan's files of the code that have a builder.
+QStringList ArquivosDoCodigo2025(int codigo)
+{
+    QStringList arquivos;
+    for (const TArquivoPlano* a : ArquivosDoCodigo(TdmGerador2025::GruposPlano(), codigo))
+        if (a->construtor)
+            arquivos << QString::fromLatin1(LayoutDaTabela(TACP2021::Layouts(), a->tabela)->file);
+    arquivos.sort();
+    return arquivos;
+}
+
+const char* const kCodigos[] = {"00", "05", "13", "14"};
+} // namespace
+
+class RemessaInteira2025 : public Gerador2025Fixture {
+protected:
+    // Runs `codigo` with every file of the layout chosen; true when it ran to
+    // its end and wrote exactly the files of its code.
+    bool RodaRemessa(const char* codigo)
+    {
+        ui.boxes.clear();
+        Roda(QString::fromLatin1(codigo), ArquivosSicap(QStringLiteral("2025")));
+        EXPECT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+        const QStringList esperados = ArquivosDoCodigo2025(QString::fromLatin1(codigo).toInt());
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+        return !gerador->GetParar() && ArquivosEscritos(gerador->GetPathXML()) == esperados;
+    }
+};
+
+// Every area's rows together: each code runs to its end and writes exactly
+// its files; every chosen file has its status row (the files this version
+// does not write yet among them, with status 0).
+TEST_F(RemessaInteira2025, EveryCodeWritesItsFilesWithEveryAreasRows)
+{
+    PreparaTodasAreas();
+    for (const char* codigo : kCodigos) {
+        SCOPED_TRACE(codigo);
+        ASSERT_TRUE(RodaRemessa(codigo));
+        int arquivosDoCodigo = 0;
+        for (const TArquivoPlano* a : ArquivosDoCodigo(TdmGerador2025::GruposPlano(), QString::fromLatin1(codigo).toInt()))
+            (void)a, ++arquivosDoCodigo;
+        EXPECT_EQ(int(Situacoes().size()), arquivosDoCodigo);
+        EXPECT_EQ(barra.partes, barra.total);
+    }
+}
+
+class RemessaDemo2025 : public RemessaInteira2025 {
+protected:
+    // The demo's client a year earlier, and what only the 2025 layout reads.
+    void PreparaDemo()
+    {
+        QString demo = LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-data.sql"));
+        demo.replace(QStringLiteral("2025"), QStringLiteral("2024")).replace(QStringLiteral("2026"), QStringLiteral("2025"));
+        PreparaScript(demo + QLatin1Char('\n') + LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-data-2025.sql")));
+    }
+};
+
+// The demo database of the exercise 2025 feeds every file the 2025 generator
+// writes: each remittance runs to its end, and each file has records in one
+// of them at least.
+TEST_F(RemessaDemo2025, EveryFileHasRecords)
+{
+    PreparaDemo();
+    QSet<QString> comRegistros, escritos;
+    // The demo's month is March.
+    for (const char* codigo : {"00", "03", "13", "14"}) {
+        SCOPED_TRACE(codigo);
+        ASSERT_TRUE(RodaRemessa(codigo));
+        TClientDataSet& s = gerador->GetCdsGerando();
+        const QStringList arquivos = ArquivosDoCodigo2025(QString::fromLatin1(codigo).toInt());
+        for (int linha = 0; linha < s.RecordCount(); ++linha) {
+            if (arquivos.contains(s.RowValues(linha)[0].toString(), Qt::CaseInsensitive))
+                escritos << s.RowValues(linha)[0].toString();
+            if (s.RowValues(linha)[3].toInt64() > 0)
+                comRegistros << s.RowValues(linha)[0].toString();
+        }
+    }
+    QStringList semRegistros;
+    for (const QString& a : escritos)
+        if (!comRegistros.contains(a))
+            semRegistros << a;
+    semRegistros.sort();
+    EXPECT_EQ(semRegistros, QStringList{});
+}
