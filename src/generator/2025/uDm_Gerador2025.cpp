@@ -8,6 +8,7 @@
 #include "Registros2026.h"
 #include "Movimentos2026.h"
 #include "uDm_Gerador2026_Despesa.h"
+#include "uDm_Gerador2026_Leis.h"
 
 namespace {
 using G = TdmGerador2025;
@@ -47,12 +48,17 @@ const TArquivoPlano kCatalogo[] = {
     ARQ(SubFuncao, "SubFuncao", Catalogo2026::kColunasSubFuncao),
     ARQ(Unidade, "Unidade", Catalogo2026::kColunasUnidade),
 };
+// The initial appropriations and the plan's actions map their rows as in
+// 2026; this layout names the action element after the project or activity.
+constexpr auto kColunasLoaDespesa =
+    ColunasComElemento(Leis2026::kColunasLoaDespesa, "idAcaoOrcamentaria", "idProjetoAtividade");
+constexpr auto kColunasPPA = ColunasComElemento(Leis2026::kColunasPPA, "idAcaoOrcamentaria", "idProjetoAtividade");
 const TArquivoPlano kOrcamento[] = {
-    AINDA_NAO(LeisOrcamentarias, "LeisOrcamentarias"),
-    AINDA_NAO(LoaReceita, "LoaReceita"),
-    AINDA_NAO(LOADespesa, "LoaDespesa"),
-    AINDA_NAO(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
-    AINDA_NAO(PPA, "PPA"),
+    ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
+    ARQ(LoaReceita, "LoaReceita"),
+    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
+    ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
+    ARQ(PPA, "PPA", kColunasPPA),
 };
 const TArquivoPlano kDiarioERegistros[] = {
     ARQ(MovimentoContabil, "MovimentoContabil", Movimentos2026::ColunasMovimentoContabil()),

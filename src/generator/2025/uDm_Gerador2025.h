@@ -53,6 +53,14 @@ public:
     bool FiltroCatalogo() const;
 
     // ---- Budget-law and planning files.
+    std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const override;
+    std::vector<TChecagemLei> ChecagensLeisOrcamentarias() const override;
+    std::vector<TConsultaArquivo> MontaSQLLoaReceita() const override;
+    // The query of one level (1 to 11) of the budgeted revenue, with the
+    // deduction term of the level.
+    QString MontaSQLLoaReceita(int nivel) const;
+    std::vector<TConsultaArquivo> MontaSQLLOADespesa() const override;
+    std::vector<TConsultaArquivo> MontaSQLPPA() const override;
 
     // ---- Revenue files.
     using TdmGerador2026::MontaSQLContaReceita;

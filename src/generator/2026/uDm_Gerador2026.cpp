@@ -13,6 +13,7 @@
 #include "TrataErros.h"
 #include "uDm_Gerador2026_Catalogo.h"
 #include "uDm_Gerador2026_Despesa.h"
+#include "uDm_Gerador2026_Leis.h"
 
 #include <QFile>
 
@@ -34,19 +35,6 @@ constexpr C kColunasAcao[] = {
 
 // Register, budget, plan and debt files.
 constexpr C kColunasDepartamento[] = {{"idDepartamento", "CHAVE_SETOR", "S", 6}, {"nome", "SETORNOME", "S", 255}};
-constexpr C kColunasLoaDespesa[] = {
-    {"idOrgao", "CODORGAO", "I", 2},          {"idUnidadeOrcamentaria", "CODUNDORCAMENTARIA", "I", 4},
-    {"idFuncao", "CODFUNCAO", "I", 2},        {"idSubFuncao", "CODSUBFUNCAO", "I", 3},
-    {"idPrograma", "CODPROGRAMA", "I", 4},    {"idAcaoOrcamentaria", "CODPROJATIVIDADE", "I", 4},
-    {"idRecursoVinculado", "CODRECVINCULADO", "I", 14}, {"idRubricaDespesa", "CODRUBRICA", "I", 16},
-    {"dotacaoInicial", "DOTACAOINICIAL", "V", 2}, {"janeiro", "JANEIRO", "V", 2},
-    {"fevereiro", "FEVEREIRO", "V", 2},       {"marco", "MARCO", "V", 2},
-    {"abril", "ABRIL", "V", 2},               {"maio", "MAIO", "V", 2},
-    {"junho", "JUNHO", "V", 2},               {"julho", "JULHO", "V", 2},
-    {"agosto", "AGOSTO", "V", 2},             {"setembro", "SETEMBRO", "V", 2},
-    {"outubro", "OUTUBRO", "V", 2},           {"novembro", "NOVEMBRO", "V", 2},
-    {"dezembro", "DEZEMBRO", "V", 2},
-};
 constexpr C kColunasObjetivoPPA[] = {
     {"idObjetivoPpa", "IDOBJETIVO", "I", 3},
     {"idPrograma", "CODPROGRAMA", "I", 4},
@@ -146,10 +134,10 @@ const TArquivoPlano kCatalogo[] = {
 };
 const TArquivoPlano kOrcamento[] = {
     ARQ(LeisOrcamentarias, "LeisOrcamentarias"),
-    ARQ_SEM_SQL(LoaReceita, "LoaReceita"),
-    ARQ(LOADespesa, "LoaDespesa", kColunasLoaDespesa),
+    ARQ(LoaReceita, "LoaReceita"),
+    ARQ(LOADespesa, "LoaDespesa", Leis2026::kColunasLoaDespesa),
     ARQ_SEM_SQL(MetasFiscaisAnexoI, "MetasFiscaisAnexoI"),
-    ARQ(PPA, "PPA"),
+    ARQ(PPA, "PPA", Leis2026::kColunasPPA),
     ARQ(ObjetivoPPA, "ObjetivoPPA", kColunasObjetivoPPA),
     ARQ(IndicadorPrevistoPPA, "IndicadorPrevistoPPA", kColunasIndicadorPrevistoPPA),
 };

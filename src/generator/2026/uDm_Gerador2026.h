@@ -53,7 +53,18 @@ public:
     // Budget law files.
     void LeisOrcamentarias(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const;
+    // A date of the budget laws that must be filled: its query column and the
+    // problem logged when it is empty.
+    struct TChecagemLei {
+        const char* coluna;
+        QString problema;
+        QString correcao;
+    };
+    // The dates the budget-law file checks, in the order it logs them.
+    virtual std::vector<TChecagemLei> ChecagensLeisOrcamentarias() const;
     void LoaReceita(const TArquivoPlano& etapa);
+    // The budgeted revenue's queries, one for each level (1 to 11), in order.
+    virtual std::vector<TConsultaArquivo> MontaSQLLoaReceita() const;
     void LOADespesa(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLLOADespesa() const;
     // The query of one level (1 to 11) of the budgeted revenue; `deducao` is
@@ -202,6 +213,14 @@ protected:
     // (not only those of the row's kind).
     virtual bool RealizadoDoMes() const { return false; }
     virtual bool DeducaoPrevistaDaConta() const { return false; }
+
+    // The deduction term of a level of the budgeted revenue: the entity's
+    // budgeted deductions under the level's prefix of RECTAB row A, taken off
+    // its value from level 8 on (empty text below it).
+    QString DeducaoLoaReceita(int nivel) const;
+    // The values the budgeted revenue's queries take: the entity, the revenue
+    // organ and unit.
+    std::map<QString, TValue> ParametrosLoaReceita() const;
 
 private:
     // Revenue: logs the deduction receipts that lack the line they are withheld from.

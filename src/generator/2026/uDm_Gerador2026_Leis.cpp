@@ -16,16 +16,6 @@ const TField& coluna(const TDataSet& q, const char* nome)
     return q.FieldByName(QString::fromLatin1(nome));
 }
 
-// The code of a level: the first characters of `codigo` that identify it,
-// then the zeros of the levels below.
-QString codigoNivel(const QString& codigo, int nivel)
-{
-    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
-        .arg(codigo)
-        .arg(kPrefixo[nivel - 1])
-        .arg(QLatin1String(kMascara[nivel - 1]));
-}
-
 // The court's account identifier: the code's first seven groups, then "00".
 QString idConta(const QString& codigo)
 {
@@ -63,24 +53,12 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLeisOrcamentarias() const
     return {{sql, false}};
 }
 
-void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
+std::vector<TdmGerador2026::TChecagemLei> TdmGerador2026::ChecagensLeisOrcamentarias() const
 {
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-    SQL(MontaSQLLeisOrcamentarias().front());
-
     const QString ppa = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Lei do PPA\"> Preencha os Campo Necessários!");
     const QString ldo = QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas LDO\" acesse \"Lei LDO\"> Preencha os Campo Necessários!");
     const QString loa = QStringLiteral("Entre no Módulo Orçamento, em \"Parâmetros\" acesse \"Orçamentário\"> Preencha os Campo Necessários!");
-    struct Checagem {
-        const char* coluna;
-        QString problema;
-        QString correcao;
-    };
-    const Checagem checagens[] = {
+    return {
         {"DATALEIPPA", QStringLiteral("O Campo Data Lei PPA não foi preenchido corretamente!, Inválido!!!"), ppa},
         {"DATALDO", QStringLiteral("O Campo Data LDO não foi preenchido corretamente!, Inválido!!!"), ldo},
         {"DATAPUBLDO", QStringLiteral("O Campo Data de Publicação LDO não foi preenchido corretamente!, Inválido!!!"), ldo},
@@ -91,7 +69,17 @@ void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
          QStringLiteral("Entre no Módulo PPA/LDO, em \"Alterações\" acesse \"Cad. Lei\"> Preencha os Campo Necessários!")},
         {"DATAPUBLEIPPA", QStringLiteral("O Campo Data de Publicação da Lei PPA não foi preenchido corretamente!, Inválido!!!"), ppa},
     };
+}
 
+void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
+{
+    const QString arq = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arq))
+        return;
+    TClientDataSet& t = tabelaDa(etapa);
+    PreparaTabela(t);
+    SQL(MontaSQLLeisOrcamentarias().front());
+    const std::vector<TChecagemLei> checagens = ChecagensLeisOrcamentarias();
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
             return;
@@ -120,7 +108,7 @@ void TdmGerador2026::LeisOrcamentarias(const TArquivoPlano& etapa)
         poe(t, "dataPublicacaoLeiAlteracaoPpa", ret(u"D", "DATAPUBLEIALTERACAOPPA", 10));
         poe(t, "dataPublicacaoLeiPpa", ret(u"D", "DATAPUBLEIPPA", 10));
         t.Post();
-        for (const Checagem& c : checagens)
+        for (const TChecagemLei& c : checagens)
             if (coluna(qryGeral, c.coluna).AsString().trimmed().isEmpty())
                 LOG(QStringLiteral("E"), c.problema, c.correcao);
     }
@@ -152,12 +140,12 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
         QStringLiteral("COALESCE((SELECT FIRST 1 ") + recurso +
         QStringLiteral(" FROM RECDIS F JOIN RECTAB RT ON RT.CODRE = F.CODRE") +
         MesmoDB(QStringLiteral("RT"), QStringLiteral("F")) + QStringLiteral(" WHERE RT.CODRE_ORIGEM = ") +
-        codigoNivel(
+        CodigoNivelSQL(
             QStringLiteral("CASE WHEN Z.CODRE_ORIGEM IS NOT NULL THEN A.CODRE_ORIGEM ELSE A.CODRE END"), nivel) +
         QStringLiteral(" AND RT.CODRE") + semDeducoes.arg(QStringLiteral("RT.CODRE")) +
         QStringLiteral(" AND F.EMPRESA = :EMPRESA") + FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY F.FICHA DESC), '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, ") +
-        codigoNivel(efetivo, nivel) +
+        CodigoNivelSQL(efetivo, nivel) +
         QStringLiteral(" AS CODCONTARECEITA, COALESCE((SELECT SUM(RO.TOTOR) FROM RECORC RO WHERE RO.CODRE") +
         semDeducoes.arg(QStringLiteral("RO.CODRE")) + QStringLiteral(" AND RO.EMPRESA = :EMPRESA") +
         FiltraDB(QStringLiteral("RO"), QStringLiteral("AND")) +
@@ -191,6 +179,37 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 9, 1, 2");
 }
 
+QString TdmGerador2026::DeducaoLoaReceita(int nivel) const
+{
+    if (nivel < 8)
+        return {};
+    // The entity's deductions budgeted under the code are taken off its
+    // revenue; each level compares its own prefix, so a code does not lose the
+    // deductions of its neighbours.
+    return QStringLiteral(" + (COALESCE((SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD "
+                          "WHERE SUBSTRING(RDD.CODRE FROM 1 FOR %1) = SUBSTRING(A.CODRE FROM 1 FOR %1)")
+               .arg(kPrefixo[nivel - 1]) +
+           FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RDD.CODRE") +
+           MesmoDB(QStringLiteral("RT"), QStringLiteral("RDD")) + QStringLiteral(")") +
+           DeducaoDaEntidade(QStringLiteral("RDD")) + QStringLiteral("), 0))");
+}
+
+std::map<QString, TValue> TdmGerador2026::ParametrosLoaReceita() const
+{
+    return {{QStringLiteral("EMPRESA"), EntidadeParam()},
+            {QStringLiteral("ORGAO"), EmpresaReceita},
+            {QStringLiteral("UNIDADE"), UnidadeReceita}};
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLoaReceita() const
+{
+    std::vector<TConsultaArquivo> consultas;
+    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel)
+        consultas.push_back({MontaSQLLoaReceita(nivel, DeducaoLoaReceita(nivel)), true, ParametrosLoaReceita()});
+    return consultas;
+}
+
 void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
 {
     const QString arq = arquivoDa(etapa);
@@ -199,24 +218,9 @@ void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
     CarregaContasReceita();
-    const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                           {QStringLiteral("ORGAO"), EmpresaReceita},
-                                           {QStringLiteral("UNIDADE"), UnidadeReceita}};
-    QString deducao;
-    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
-        if (nivel >= 8) {
-            // The entity's deductions budgeted under the code are taken off its
-            // revenue; each level compares its own prefix, so a code does not
-            // lose the deductions of its neighbours.
-            deducao = QStringLiteral(" + (COALESCE((SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD "
-                                     "WHERE SUBSTRING(RDD.CODRE FROM 1 FOR %1) = SUBSTRING(A.CODRE FROM 1 FOR %1)")
-                          .arg(kPrefixo[nivel - 1]) +
-                FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
-                QStringLiteral(" AND EXISTS (SELECT 1 FROM RECTAB RT WHERE RT.CODRE = RDD.CODRE") +
-                MesmoDB(QStringLiteral("RT"), QStringLiteral("RDD")) + QStringLiteral(")") +
-                DeducaoDaEntidade(QStringLiteral("RDD")) + QStringLiteral("), 0))");
-        }
-        SQL(MontaSQLLoaReceita(nivel, deducao), true, params);
+    // One query a level, from the top of the plan down.
+    for (const TConsultaArquivo& consulta : MontaSQLLoaReceita()) {
+        SQL(consulta);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             if (Cancelado())
                 return;
@@ -264,13 +268,6 @@ void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLOADespesa() const
 {
-    // The months are twelfths of the appropriation; December takes what the
-    // rounding leaves, so the twelve add up to it.
-    const QString doze = QStringLiteral("CAST(SUM(A.DOTAC) / 12 AS NUMERIC(14,2))");
-    QString meses;
-    for (const char* mes : {"JANEIRO", "FEVEREIRO", "MARCO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO", "SETEMBRO",
-                            "OUTUBRO", "NOVEMBRO"})
-        meses += doze + QStringLiteral(" AS ") + QLatin1String(mes) + QStringLiteral(", ");
     const QString sql =
         QStringLiteral(
             "SELECT A.EMPRESA, A.EMPRESA AS CODORGAO, (A.ORGAO || A.UNIDADE) AS CODUNDORCAMENTARIA, "
@@ -280,8 +277,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLOADespesa() const
         kSemRecurso +
         QStringLiteral("') AS CODRECVINCULADO, (REPLACE(A.CATEC,'.','')||'00000000') AS CODRUBRICA, "
                        "CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) AS DOTACAOINICIAL, ") +
-        meses + QStringLiteral("(") + doze + QStringLiteral(") + (CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) - (") + doze +
-        QStringLiteral(" * 12)) AS DEZEMBRO FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
+        DuodecimosSQL(QStringLiteral("SUM(A.DOTAC)")) +
+        QStringLiteral(" FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9 ORDER BY 1, 3, 4, 5, 6, 7, 8, 9");
     return {{sql, true}};

@@ -65,50 +65,44 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPPA() const
 
 void TdmGerador2026::PPA(const TArquivoPlano& etapa)
 {
-    const QString arq = arquivoDa(etapa);
-    if (!CRIAR_ARQ(Tipo_Arq, arq))
-        return;
-    TClientDataSet& t = tabelaDa(etapa);
-    PreparaTabela(t);
-    SQL(MontaSQLPPA().front());
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        if (Cancelado())
-            return;
-        t.Append();
-        poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
-        poe(t, "idUnidadeOrcamentaria", Ret(u"I", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
-        poe(t, "idPrograma", Ret(u"I", coluna(qryGeral, "CODPROGRAMA").Value(), 4));
-        poe(t, "idAcaoOrcamentaria", Ret(u"I", coluna(qryGeral, "CODPROJATIVIDADE").Value(), 4));
-        Currency fisica, financeira;
-        for (int k = 1; k <= 4; ++k) {
-            const Currency f = qryGeral.FieldByName(QStringLiteral("METAFISICA%1ANO").arg(k)).AsCurrency();
-            const Currency v = qryGeral.FieldByName(QStringLiteral("METAFINANCEIRA%1ANO").arg(k)).AsCurrency();
-            AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaFisica%1Ano").arg(k)), f);
-            AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaFinanceira%1Ano").arg(k)), v);
-            fisica += f;
-            financeira += v;
-        }
-        AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaFisicaTotal")), fisica);
-        AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaFinanceiraTotal")), financeira);
-        poe(t, "unidadeMedida", QStringLiteral("01"));
-        t.Post();
-        // A year with money but no physical goal is not a plan the court accepts.
-        for (int k = 1; k <= 4; ++k) {
-            const Currency f = qryGeral.FieldByName(QStringLiteral("METAFISICA%1ANO").arg(k)).AsCurrency();
-            const Currency v = qryGeral.FieldByName(QStringLiteral("METAFINANCEIRA%1ANO").arg(k)).AsCurrency();
-            if (f == Currency() && v > Currency())
-                LOG(QStringLiteral("E"),
-                    QStringLiteral("Programa: ") + coluna(qryGeral, "CODPROGRAMA").AsString() + QStringLiteral(" ") +
-                        QStringLiteral("ProjetoAtiv: ") + coluna(qryGeral, "CODPROJATIVIDADE").AsString() +
-                        QStringLiteral(" - ") +
-                        QStringLiteral("Se o Campo \"Meta\" para o Ano %1 for Igual a Zero ou Vázio, Não poderá haver Valor "
-                                       "no Campo \"Valor\" para o ano %1!, Inválido!!!")
-                            .arg(k),
-                    QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Programas\"> Preencha os Campo "
-                                   "Necessários!"));
-        }
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    geraArquivo(etapa, MontaSQLPPA().front(), [this](TRegistroArquivo& r) {
+        struct Ano {
+            const TField& fisica;
+            const TField& financeira;
+        };
+        const std::vector<Ano> anos = {{r.Coluna("METAFISICA1ANO"), r.Coluna("METAFINANCEIRA1ANO")},
+                                       {r.Coluna("METAFISICA2ANO"), r.Coluna("METAFINANCEIRA2ANO")},
+                                       {r.Coluna("METAFISICA3ANO"), r.Coluna("METAFINANCEIRA3ANO")},
+                                       {r.Coluna("METAFISICA4ANO"), r.Coluna("METAFINANCEIRA4ANO")}};
+        const TField& programa = r.Coluna("CODPROGRAMA");
+        const TField& acao = r.Coluna("CODPROJATIVIDADE");
+        TField& fisicaTotal = r.Campo("metaFisicaTotal");
+        TField& financeiraTotal = r.Campo("metaFinanceiraTotal");
+        TField& unidade = r.Campo("unidadeMedida");
+        return [this, anos, &programa, &acao, &fisicaTotal, &financeiraTotal, &unidade] {
+            Currency fisica, financeira;
+            for (const Ano& a : anos) {
+                fisica += a.fisica.AsCurrency();
+                financeira += a.financeira.AsCurrency();
+            }
+            AtribuiValorRegistro(fisicaTotal, fisica);
+            AtribuiValorRegistro(financeiraTotal, financeira);
+            unidade.SetAsString(QStringLiteral("01"));
+            // A year with money but no physical goal is not a plan the court accepts.
+            for (int k = 1; k <= int(anos.size()); ++k) {
+                const Ano& a = anos[size_t(k - 1)];
+                if (a.fisica.AsCurrency() == Currency() && a.financeira.AsCurrency() > Currency())
+                    LOG(QStringLiteral("E"),
+                        QStringLiteral("Programa: ") + programa.AsString() + QStringLiteral(" ") +
+                            QStringLiteral("ProjetoAtiv: ") + acao.AsString() + QStringLiteral(" - ") +
+                            QStringLiteral("Se o Campo \"Meta\" para o Ano %1 for Igual a Zero ou Vázio, Não poderá haver "
+                                           "Valor no Campo \"Valor\" para o ano %1!, Inválido!!!")
+                                .arg(k),
+                        QStringLiteral("Entre no Módulo PPA/LDO, em \"Programas PPA\" acesse \"Programas\"> Preencha os "
+                                       "Campo Necessários!"));
+            }
+        };
+    });
 }
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLObjetivoPPA() const

@@ -17,6 +17,30 @@ inline const char* const kMascara[] = {"000.00.0.0.00.00.00.00", "00.00.0.0.00.0
                                        "00.00.00.00",            "00.00.00",              "00.00",
                                        "00",                     ""};
 
+// The code of a level as SQL: the first characters of the revenue code
+// `codigo` (an SQL expression) that identify the level, then the zeros of the
+// levels below.
+inline QString CodigoNivelSQL(const QString& codigo, int nivel)
+{
+    return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2) || '%3'")
+        .arg(codigo)
+        .arg(kPrefixo[nivel - 1])
+        .arg(QLatin1String(kMascara[nivel - 1]));
+}
+
+// The months of an appropriation as the SQL columns JANEIRO to DEZEMBRO: each
+// a twelfth of `total` (an SQL sum) as the engine divides it, cut to cents;
+// December also takes what the twelve cuts left, so the months add up to it.
+inline QString DuodecimosSQL(const QString& total)
+{
+    const QString duodecimo = QStringLiteral("CAST(%1 / 12 AS NUMERIC(14,2))").arg(total);
+    QString meses;
+    for (const char* mes : {"JANEIRO", "FEVEREIRO", "MARCO", "ABRIL", "MAIO", "JUNHO", "JULHO", "AGOSTO", "SETEMBRO",
+                            "OUTUBRO", "NOVEMBRO"})
+        meses += duodecimo + QStringLiteral(" AS %1, ").arg(QLatin1String(mes));
+    return meses + QStringLiteral("(%1) + (CAST(%2 AS NUMERIC(14,2)) - (%1 * 12)) AS DEZEMBRO").arg(duodecimo, total);
+}
+
 // Fills one field of the record being appended (element names are UTF-8).
 inline void poe(TDataSet& tabela, const char* elemento, const QString& valor)
 {

@@ -23,7 +23,6 @@ TEST_F(Consultas2026, EveryBuildersQueriesOpenForEveryCode)
     QStringList semConsulta;
     const int abertas = AbreConsultasDoPlano(g, *dm, TdmGerador2026::GruposPlano(), semConsulta);
     EXPECT_GT(abertas, 300);
-    // The fiscal goals read a file, not a query; the budgeted revenue's
-    // deduction term is still built inside its builder.
-    EXPECT_EQ(semConsulta, (QStringList{QStringLiteral("LoaReceita"), QStringLiteral("MetasFiscaisAnexoI")}));
+    // The fiscal goals read a file, not a query.
+    EXPECT_EQ(semConsulta, (QStringList{QStringLiteral("MetasFiscaisAnexoI")}));
 }
