@@ -122,10 +122,11 @@ protected:
     bool SomaExtraOrcamentariasIguais() const override;
 
     // ---- Budget balances: the 2026 builders and, for the expense, its query
-    // (the 2025 text is the same); the revenue of the period is the month's,
-    // and a deduction row's forecast is the account's.
+    // (the 2025 text is the same); the revenue of the period is the month's.
+    // A deduction row's forecast sums only the deductions of its own kind, as
+    // in 2026: summed over the account, two kinds on one code would each
+    // carry both.
     bool RealizadoDoMes() const override { return true; }
-    bool DeducaoPrevistaDaConta() const override { return true; }
 
     // ---- Revenue files.
     // SQL condition, introduced by AND: the forecast deduction `rd` (a row of

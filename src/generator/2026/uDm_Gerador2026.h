@@ -206,13 +206,10 @@ protected:
     // Accounting balances: the monthly cash-account file also reports the
     // journal's financial assets that belong to no bank account's resource.
     virtual bool AtivosSemContaBancaria() const { return true; }
-    // Revenue balance rules an era may change: the revenue of the period is
+    // A revenue balance rule an era may change: the revenue of the period is
     // that of the remittance's month (not of its two-month period), written
-    // under the bimonthly element of such a layout, and a
-    // deduction row's forecast is every deduction budgeted on the account
-    // (not only those of the row's kind).
+    // under the bimonthly element of such a layout.
     virtual bool RealizadoDoMes() const { return false; }
-    virtual bool DeducaoPrevistaDaConta() const { return false; }
 
     // The deduction term of a level of the budgeted revenue: the entity's
     // budgeted deductions under the level's prefix of RECTAB row A, taken off

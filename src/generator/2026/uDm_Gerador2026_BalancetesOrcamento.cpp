@@ -409,10 +409,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     // The deductions of the row's kind budgeted on the code, each once: of the
     // chosen entity's forecast lines, or at "14" of every entity's.
     const QString deducaoInicial =
-        QStringLiteral("(SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD WHERE (RDD.CODRE = A.CODRE)") +
-        (DeducaoPrevistaDaConta()
-             ? QString()
-             : QStringLiteral(" AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)")) +
+        QStringLiteral("(SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD WHERE (RDD.CODRE = A.CODRE)"
+                       " AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
         DeducaoDaEntidade(QStringLiteral("RDD"), todas) + FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
         QStringLiteral(")");
     const QString deducaoAtualizada =
