@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "Era2025.h"
 #include "Exceptions.h"
+#include "LinhasPlano.h"
 #include "uDm_Gerador2026_Catalogo.h"
 #include "Registros2026.h"
 #include "Movimentos2026.h"
@@ -29,13 +30,7 @@ constexpr C kColunasProjAtiv[] = {
 };
 
 // The builders in call order, group by group (see the 2026 plan for the row
-// shape). A row without a builder is a file this version does not write yet.
-#define ARQ(metodo, tabela, ...)                                                                                        \
-    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__),                            \
-     MontaSQL(&G::MontaSQL##metodo)}
-#define ARQ_SEM_SQL(metodo, tabela, ...)                                                                                \
-    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
-#define AINDA_NAO(metodo, tabela) {#metodo, tabela}
+// shape).
 const TArquivoPlano kCatalogo[] = {
     ARQ(ContaReceita, "ContaReceita"),
     ARQ(Funcao, "Funcao", Catalogo2026::kColunasFuncao),
@@ -100,9 +95,6 @@ const TArquivoPlano kFimDeAno[] = {
     ARQ(Departamento, "Departamento", Registros2026::ColunasDepartamento()),
     ARQ(BemAtivoImobilizado2023, "BemAtivoImobilizado2023"),
 };
-#undef ARQ
-#undef ARQ_SEM_SQL
-#undef AINDA_NAO
 
 // "00" writes 15 files, a month 30, "13" 23 and "14" 19.
 const TGrupoPlano kPlano[] = {

@@ -9,6 +9,7 @@
 #include "Movimentos2026.h"
 #include "Registros2026.h"
 #include "Exceptions.h"
+#include "LinhasPlano.h"
 #include "Funcoes.h"
 #include "TrataErros.h"
 #include "uDm_Gerador2026_Catalogo.h"
@@ -114,12 +115,6 @@ constexpr C kColunasAlteracaoDotacao[] = {
 // and for each file its record table, its builder, its plain columns and its
 // queries (MontaSQL + the builder's name). The label changes after the
 // catalogue files.
-#define ARQ(metodo, tabela, ...)                                                                                        \
-    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__),                            \
-     MontaSQL(&G::MontaSQL##metodo)}
-// A file whose builder reads no query of its own, or several that depend on one another.
-#define ARQ_SEM_SQL(metodo, tabela, ...)                                                                                \
-    {#metodo, tabela, Construtor(&G::metodo), std::span<const TColunaArquivo>(__VA_ARGS__)}
 const TArquivoPlano kCatalogo[] = {
     ARQ(ContaReceita, "ContaReceita"),
     ARQ(Funcao, "Funcao", Catalogo2026::kColunasFuncao),
@@ -175,8 +170,6 @@ const TArquivoPlano kFimDeAno[] = {
 const TArquivoPlano kUltimaRemessa[] = {
     ARQ(IndicadorAlcancadoPPA, "IndicadorAlcancadoPPA"),
 };
-#undef ARQ
-#undef ARQ_SEM_SQL
 
 const TGrupoPlano kPlano[] = {
     {.codigos = TCodigos::Faixa(0, 14), .mudaTipo = true, .arquivos = kCatalogo},
