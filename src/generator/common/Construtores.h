@@ -47,16 +47,6 @@ inline void poe(TDataSet& tabela, const char* elemento, const QString& valor)
     tabela.FieldByName(QString::fromUtf8(elemento)).SetAsString(valor);
 }
 
-// SQL condition, introduced by AND: the budgeted deduction `rd` (a row of
-// RECORC_DEDUCOES) belongs to the entity :EMPRESA, whose forecast line is the
-// one its FICHA names. Each deduction counts once, however many lines of
-// however many entities budget its code; with `todas` the entity is not asked.
-inline QString DeducaoDaEntidade(const QString& rd, bool todas = false)
-{
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC RDO WHERE RDO.FICHA = %1.FICHA AND RDO.DB = %1.DB%2)")
-        .arg(rd, todas ? QString() : QStringLiteral(" AND RDO.EMPRESA = :EMPRESA"));
-}
-
 // The values of `todos` that the query text names, so one table of values
 // serves statements that use part of it.
 inline std::map<QString, TValue> ParametrosUsados(const QString& texto, const std::map<QString, TValue>& todos)

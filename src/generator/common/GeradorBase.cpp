@@ -113,6 +113,12 @@ QString TGeradorBase::FiltraDBSeHouver(const QString& tabela, const QString& ali
     return it->second ? FiltraDB(alias, conectivo) : QString();
 }
 
+QString TGeradorBase::DeducaoDaEntidade(const QString& rd, bool todas) const
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC RDO WHERE RDO.FICHA = %1.FICHA%2%3)")
+        .arg(rd, MesmoDB(QStringLiteral("RDO"), rd), todas ? QString() : QStringLiteral(" AND RDO.EMPRESA = :EMPRESA"));
+}
+
 QString TGeradorBase::CodigoRecurso(const QString& alias) const
 {
     return m_regras.CodigoRecurso(alias, MesmoDB(QStringLiteral("V"), alias));

@@ -203,6 +203,12 @@ protected:
     // DB column (asked of the database once per table and run), so the query keeps
     // to the client where it can and never names a column the table lacks.
     QString FiltraDBSeHouver(const QString& tabela, const QString& alias, const QString& conectivo) const;
+    // SQL condition, introduced by AND: the budgeted deduction `rd` (a row of
+    // RECORC_DEDUCOES) belongs to the entity :EMPRESA, whose forecast line is
+    // the one its FICHA names, in its partition. Each deduction counts once,
+    // however many lines of however many entities budget its code; with
+    // `todas` the entity is not asked.
+    QString DeducaoDaEntidade(const QString& rd, bool todas = false) const;
     // The era's resource code of row `alias` as SQL.
     QString CodigoRecurso(const QString& alias) const;
 
