@@ -160,6 +160,12 @@ protected:
         return linhas;
     }
 
+    // A file the last run wrote, as text.
+    QString Escrito(const QString& arquivo) const
+    {
+        return QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo));
+    }
+
     // Hidden ones too: a partial file must not hide among the files to send.
     QStringList ArquivosEscritos(const QString& pasta) const
     {

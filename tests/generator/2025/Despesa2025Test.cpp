@@ -39,11 +39,6 @@ protected:
     {
         PreparaAreas({"despesa"}, extra, viaServidor);
     }
-
-    QString Escrito(const QString& arquivo) const
-    {
-        return QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo));
-    }
 };
 
 class Despesa2025Motor : public Despesa2025, public ::testing::WithParamInterface<bool> {};

@@ -44,11 +44,6 @@ protected:
     {
         Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/despesa.sql")) + extra, viaServidor);
     }
-
-    QString Escrito(const QString& arquivo) const
-    {
-        return QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo));
-    }
 };
 
 class Despesa2026Motor : public Despesa2026, public ::testing::WithParamInterface<bool> {};
