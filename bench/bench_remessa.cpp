@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -72,7 +73,7 @@ QString g_scratch; // this run's folder: the copy the phases use, the query trac
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 5;
+constexpr int kVersaoDados = 6;
 
 struct Figures {
     double seconds = 0;
@@ -134,7 +135,7 @@ QString doAno(QString sql)
 {
     const int atras = 2026 - g_era.toInt();
     if (atras > 0)
-        for (int ano = 2024; ano <= 2026; ++ano) // earlier years first, so none moves twice
+        for (int ano = 2024; ano <= 2027; ++ano) // earlier years first, so none moves twice
             sql.replace(QString::number(ano), QString::number(ano - atras));
     return sql;
 }
@@ -168,7 +169,7 @@ struct Col {
 // the table has. `perClient`: the rows are made once for each client (catalogues,
 // same keys in both); otherwise one row in four belongs to the second client.
 long long fill(TFDConnection& c, const QString& table, long long rows, std::initializer_list<Col> cols, bool perClient,
-               const QString& constantes)
+               const QString& constantes, const QString& seFaltar = {})
 {
     const std::set<QString> existing = columnsOf(c, table);
     if (existing.empty()) {
@@ -185,8 +186,13 @@ long long fill(TFDConnection& c, const QString& table, long long rows, std::init
             missing << name;
         }
     }
-    const QString insert =
+    QString insert =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(table, names.join(QLatin1Char(',')), exprs.join(QLatin1Char(',')));
+    // `seFaltar`: a row is made only where the client has none that meets it
+    // (a catalogue row the fixture may already hold).
+    if (!seFaltar.isEmpty())
+        insert = QStringLiteral("IF (NOT EXISTS (SELECT 1 FROM %1 WHERE DB = :D AND %2)) THEN %3")
+                     .arg(table, doAno(seFaltar), insert);
     const QString corpo =
         perClient ? QStringLiteral("D = 1; WHILE (D <= 2) DO BEGIN I = 0; WHILE (I < %1) DO BEGIN %2 I = I + 1; END D = D + 1; END")
                         .arg(rows)
@@ -401,8 +407,10 @@ Figures generate()
                    false, k);
 
     // Revenue and cash movements, where the schema has them.
+    // Revenue on the fixture's revenue lines of the first entity.
+    const char* fichaReceita = g_era == QLatin1String("2025") ? "8001 + MOD(:I, 2)" : "1 + MOD(:I, 4)";
     linhas += fill(c, QStringLiteral("RECEIT"), receitas,
-                   {{"DB", ":D"}, {"NLANC", "1 + :I"}, {"FICHA", "1 + MOD(:I, 4)"}, {"VAREC", "(100 + MOD(:I * 17, 500000)) / 100.00"},
+                   {{"DB", ":D"}, {"NLANC", "1 + :I"}, {"FICHA", fichaReceita}, {"VAREC", "(100 + MOD(:I * 17, 500000)) / 100.00"},
                     {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}, {"CONTA", "'0001'"}},
                    false, k);
     linhas += fill(c, QStringLiteral("ORDCAI"), caixa,
@@ -417,6 +425,53 @@ Figures generate()
                    {{"DB", ":D"}, {"FICHA", "1 + MOD(:I, 4)"}, {"VALOR", "(1000 + MOD(:I * 19, 500000)) / 100.00"},
                     {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}},
                    false, k);
+
+    // The bank accounts the payments, cash movements and transfers name ('0001'
+    // and '0002', sub-accounts 1 to 20), where the fixture has none of them.
+    linhas += fill(c, QStringLiteral("DESCON"), 2,
+                   {{"DB", ":D"}, {"CONTA", "LPAD(1 + :I, 4, '0')"}, {"EMPRESA", "1"}, {"BALCO", "'111'"},
+                    {"BALCO_TCE", "'11111000000000000'"}, {"BANCO", "'001'"}, {"AGENCIA", "'1234'"},
+                    {"CONTA_XML", "'1234' || (1 + :I)"}, {"TIPO_AL", "'1'"}, {"CLASS_AL", "'1'"}},
+                   true, k, QStringLiteral("CONTA = LPAD(1 + :I, 4, '0')"));
+    linhas += fill(c, QStringLiteral("DESCON_DETALHE"), 40,
+                   {{"DB", ":D"}, {"CONTA", "LPAD(1 + :I / 20, 4, '0')"}, {"CONTAD", "1 + MOD(:I, 20)"},
+                    {"FONINDUSO", "'1'"}, {"FONGRUPO", "'500'"}, {"FONCODIGO", "'0001'"}, {"VINGRUPO", "'000'"},
+                    {"VINCODIGO", "'000'"}, {"SALDOINICIAL", "0"}, {"SALDO", "0"}, {"DEBIT", "0"}, {"CREDI", "0"}},
+                   true, k, QStringLiteral("CONTA = LPAD(1 + :I / 20, 4, '0') AND CONTAD = 1 + MOD(:I, 20)"));
+    // Agreements, each with its resource line, signed through the year.
+    const long long convenios = scaled(2400, 24);
+    linhas += fill(c, QStringLiteral("CADCONV"), convenios,
+                   {{"DB", ":D"}, {"CONVENIO", "100000 + :I"}, {"NUMCONV", "(1 + :I) || '/2026'"},
+                    {"EMPRESA", "IIF(MOD(:I, 5) = 4, 2, 1)"}, {"CODIF", "100000 + MOD(:I, :NC)"}, {"TIPO", "1 + MOD(:I, 9)"},
+                    {"DATA", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"},
+                    {"DTPUB", "DATEADD(MOD(:I * 7, 365) + 3 DAY TO DATE '2026-01-01')"},
+                    {"DTVENC", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2027-01-01')"},
+                    {"VALOR", "(100000 + MOD(:I * 37, 9000000)) / 100.00"},
+                    {"VALORCONTRAPARTIDA", "(1000 + MOD(:I * 11, 90000)) / 100.00"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("CADCONV_DETALHE"), convenios,
+                   {{"DB", ":D"}, {"CONVENIO", "100000 + :I"}, {"FONINDUSO", "'1'"}, {"FONGRUPO", "'500'"},
+                    {"FONCODIGO", "'0001'"}, {"VINGRUPO", "'000'"}, {"VINCODIGO", "'000'"}},
+                   true, k);
+    // Consolidated debts (origins 1 and 2) and court-ordered ones (3 and 4),
+    // with their instalment summary on the first and the last day of each month.
+    const long long dividas = scaled(400, 8);
+    linhas += fill(c, QStringLiteral("DIVIDA"), dividas,
+                   {{"DB", ":D"}, {"PKDIV", "100000 + :I"}, {"EMPRESA", "IIF(MOD(:I, 5) = 4, 2, 1)"},
+                    {"ORIGEM", "1 + MOD(:I, 4)"}, {"TIPO", "DECODE(MOD(:I, 3), 0, '5', 1, '6', '7')"},
+                    {"NATUREZA", "3 + MOD(:I, 3)"}, {"ORIGEM_PROCESSO", "'01'"},
+                    {"BALCO_PER", "'22210000000000000'"}, {"CODIF", "100000 + MOD(:I, :NC)"},
+                    {"CONTRATO", "'CT' || (1 + :I)"}, {"NATO_OUTROS", "''"}, {"DTATO_OUTROS", "DATE '2020-01-01'"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("DIVIDA_PARCELA_RESUMO_LINHAS"), dividas * 24,
+                   {{"DB", ":D"}, {"PKDIV", "100000 + :I / 24"},
+                    {"DATA", "IIF(MOD(:I, 2) = 0, DATEADD(MOD(:I / 2, 12) MONTH TO DATE '2026-01-01'), "
+                             "DATEADD(-1 DAY TO DATEADD(MOD(:I / 2, 12) + 1 MONTH TO DATE '2026-01-01')))"},
+                    {"SALDO_ATUAL", "(1000000 + MOD(:I * 13, 9000000)) / 100.00"},
+                    {"VLR_PRINC", "(10000 + MOD(:I * 7, 90000)) / 100.00"},
+                    {"VLR_PRINC_PAGO", "(1000 + MOD(:I * 5, 9000)) / 100.00"}, {"VLR_PRINC_CANC", "0"},
+                    {"VLR_PRINC_APAGAR", "(5000 + MOD(:I * 3, 50000)) / 100.00"}},
+                   true, k);
 
     QElapsedTimer ti;
     ti.start();
@@ -692,6 +747,18 @@ Figures whole()
         }
     }
     f.queries = qint64(porta.consultas.size());
+
+    // The same as text, for a reader of a kept run folder (--keep).
+    QFile texto(g_scratch + QStringLiteral("/consultas.sql"));
+    if (texto.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream sql(&texto);
+        for (const Consulta& c : porta.consultas) {
+            sql << "-- " << QString::number(c.segundosWhole, 'f', 3) << " s;";
+            for (const auto& [nome, valor] : c.params)
+                sql << ' ' << nome << '=' << valor.toString();
+            sql << '\n' << c.texto << ";\n\n";
+        }
+    }
     return f;
 }
 
