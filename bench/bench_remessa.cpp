@@ -73,7 +73,7 @@ QString g_scratch; // this run's folder: the copy the phases use, the query trac
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 6;
+constexpr int kVersaoDados = 7;
 
 struct Figures {
     double seconds = 0;
@@ -352,8 +352,9 @@ Figures generate()
                     {"VADEM", "(10000 + MOD(:I * 37, 900000)) / 100.00"},
                     {"PRODU", "'LIQUIDACAO DA NOTA FISCAL ' || :I"}, {"DOC", "'NF ' || :I"}},
                    false, k);
+    // The liquidation subs take keys clear of the fixture's (the key's sequence would reach them).
     linhas += fill(c, QStringLiteral("DESSUB"), empenhos,
-                   {{"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"NUMSUB", "1"}, {"NUMLIQ", "1 + :I"},
+                   {{"PK_DESSUB", "100000 + :I"}, {"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"NUMSUB", "1"}, {"NUMLIQ", "1 + :I"},
                     {"NUMLIQ_TCE", "LPAD(MOD(1 + :I, 9999999), 7, '0')"}, {"FK_VIEWLIQ", "100000 + :I"}},
                    false, k);
     linhas += fill(c, QStringLiteral("NOTA"), empenhos,
