@@ -533,11 +533,13 @@ public:
 // One recorded query: its text, its values and, in `whole`, the time from
 // its open to the next query's (its rows, its records, its file and whatever
 // the run does before the next query). `base`: the statements the raw phase
-// runs in its place (see consultasDeBase); empty, the query itself.
+// runs in its place (see consultasDeBase), when `substituida`; otherwise the
+// query itself runs.
 struct Consulta {
     QString texto;
     std::map<QString, TValue> params;
     double segundosWhole = 0;
+    bool substituida = false;
     std::vector<TConsultaArquivo> base;
 };
 
@@ -549,7 +551,7 @@ public:
     void ConsultaAberta(const QString& texto, const std::map<QString, TValue>& params) override
     {
         Marca();
-        consultas.push_back({texto, params, 0, {}});
+        consultas.push_back({texto, params, 0, false, {}});
     }
     // Closes the last query's time (called at each open and at the run's end).
     void Marca()
@@ -568,11 +570,14 @@ public:
 // generator reads the same rows another way (one grouped read where the text
 // reads once per level), the raw phase runs the text's form instead: this map
 // takes the text the run opened to the statements of that form. A statement
-// without values of its own takes the recorded query's values, by name.
+// without values of its own takes the recorded query's values, by name. Where
+// the run reads in two statements what the text reads in one group, the first
+// takes the group and the others an empty list (nothing runs in their place).
 using ConsultasDeBase = std::map<QString, std::vector<TConsultaArquivo>>;
 
 // BASELINE HOOK: the era's generator fills the map, for the code it has just
-// run (its code, entity and dates still set); called after Gerar().
+// run (its code, entity and dates still set); called after Gerar(). Both eras
+// come here (the 2025 generator is a 2026 one).
 ConsultasDeBase consultasDeBase(TdmGerador2026& gerador)
 {
     ConsultasDeBase base;
@@ -738,10 +743,11 @@ Figures whole()
     for (const Consulta& c : porta.consultas) {
         out << c.texto << c.segundosWhole;
         escreveParams(out, c.params);
+        // -1: the query itself; otherwise the count of statements run in its place.
         const auto it = mapaBase.find(c.texto);
         const std::vector<TConsultaArquivo> nenhuma;
         const std::vector<TConsultaArquivo>& base = it != mapaBase.end() ? it->second : nenhuma;
-        out << qint32(base.size());
+        out << qint32(it != mapaBase.end() ? qint32(base.size()) : -1);
         for (const TConsultaArquivo& b : base) {
             out << b.texto;
             escreveParams(out, b.params);
@@ -786,6 +792,7 @@ Figures raw()
         c.params = leParams(in);
         qint32 k = 0;
         in >> k;
+        c.substituida = k >= 0;
         c.base.resize(size_t(std::max(k, 0)));
         for (TConsultaArquivo& b : c.base) {
             in >> b.texto;
@@ -818,7 +825,7 @@ Figures raw()
     for (const Consulta& c : consultas) {
         uma.start();
         qint64 linhas = 0;
-        if (c.base.empty()) {
+        if (!c.substituida) {
             linhas = executa(c.texto, c.params);
         } else {
             ++substituidas;
@@ -970,7 +977,10 @@ void imprimeCrescimento(const Medida& de, const Medida& ate)
     const double dados = ate.scale / de.scale, limite = dados * 1.05;
     std::printf("growth of each query from scale %g to %g (data x%.3g; flagged !!: over x%.3g, at %.2f s or more):\n",
                 de.scale, ate.scale, dados, limite, kRuido);
-    std::printf("    %9s %9s %9s %9s %7s %7s  %s\n", "raw_s", "raw_s", "whole_s", "whole_s", "x raw", "x whole", "text");
+    const QString a = QString::number(de.scale), b = QString::number(ate.scale);
+    std::printf("    %9s %9s %9s %9s %7s %7s  %s\n", qPrintable(QStringLiteral("raw@") + a),
+                qPrintable(QStringLiteral("raw@") + b), qPrintable(QStringLiteral("whole@") + a),
+                qPrintable(QStringLiteral("whole@") + b), "x raw", "x whole", "text (s)");
     std::map<QString, const TempoConsulta*> antes;
     for (const TempoConsulta& c : de.consultas)
         antes[c.chave] = &c;
