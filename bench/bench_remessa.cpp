@@ -73,7 +73,7 @@ QString g_scratch; // this run's folder: the copy the phases use, the query trac
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 7;
+constexpr int kVersaoDados = 8;
 
 struct Figures {
     double seconds = 0;
@@ -286,14 +286,16 @@ Figures generate()
     const long long credores = scaled(5000, 50), fichas = scaled(400, 20), contas = scaled(400, 20);
     const long long empenhos = scaled(200000, 1000), diario = scaled(1000000, 5000), receitas = scaled(100000, 500);
     const long long caixa = scaled(50000, 250);
+    const long long extras = scaled(40, 4); // extra-budget items (at most the analytic accounts)
     // Constants every block sees: catalogue sizes, so movement rows point at catalogue rows.
     const QString k = QStringLiteral("DECLARE NF BIGINT = %1; DECLARE NC BIGINT = %2; DECLARE NP BIGINT = %3; "
-                                     "DECLARE NE BIGINT = %4; DECLARE NL BIGINT = %5;")
+                                     "DECLARE NE BIGINT = %4; DECLARE NL BIGINT = %5; DECLARE NX BIGINT = %6;")
                           .arg(fichas)
                           .arg(credores)
                           .arg(contas)
                           .arg(empenhos)
-                          .arg(diario);
+                          .arg(diario)
+                          .arg(extras);
     // Commitments and journal lines are dated in the order they are made, as a
     // suite records them day by day: a month's rows lie together in the table.
     // (The liquidation and payment follow their commitment by a few days, in the same year.)
@@ -439,6 +441,24 @@ Figures generate()
                     {"FONINDUSO", "'1'"}, {"FONGRUPO", "'500'"}, {"FONCODIGO", "'0001'"}, {"VINGRUPO", "'000'"},
                     {"VINCODIGO", "'000'"}, {"SALDOINICIAL", "0"}, {"SALDO", "0"}, {"DEBIT", "0"}, {"CREDI", "0"}},
                    true, k, QStringLiteral("CONTA = LPAD(1 + :I / 20, 4, '0') AND CONTAD = 1 + MOD(:I, 20)"));
+    // Extra-budget receipts: items on analytic accounts, a revenue line of
+    // each marked extra-budget, and receipts on them through the year.
+    linhas += fill(c, QStringLiteral("EXTRA"), extras,
+                   {{"DB", ":D"}, {"EXTRA", "9000 + :I"}, {"BALCO_TCE", CONTA(":I")}, {"TIPO_TCE", "1 + MOD(:I, 2)"},
+                    {"FONINDUSO", "'1'"}, {"FONGRUPO", "'700'"}, {"FONCODIGO", "'0000'"}, {"VINGRUPO", "'000'"},
+                    {"VINCODIGO", "'000'"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("RECDIS"), extras,
+                   {{"DB", ":D"}, {"FICHA", "90000 + :I"}, {"EMPRESA", "IIF(MOD(:I, 5) = 4, 2, 1)"},
+                    {"CODRE", "'2188.10.1.0.00.00.00.00'"}, {"EXTRA", "'S'"}, {"FICHA_EXTRA", "9000 + :I"},
+                    {"FONINDUSO", "'1'"}, {"FONGRUPO", "'700'"}, {"FONCODIGO", "'0000'"}, {"VINGRUPO", "'000'"},
+                    {"VINCODIGO", "'000'"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("RECEIT"), receitas / 5,
+                   {{"DB", ":D"}, {"NLANC", "500000 + :I"}, {"FICHA", "90000 + MOD(:I, :NX)"},
+                    {"VAREC", "IIF(MOD(:I, 10) = 9, -1, 1) * (100 + MOD(:I * 23, 300000)) / 100.00"},
+                    {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}, {"CONTA", "'0001'"}},
+                   false, k);
     // Agreements, each with its resource line, signed through the year.
     const long long convenios = scaled(2400, 24);
     linhas += fill(c, QStringLiteral("CADCONV"), convenios,
