@@ -11,12 +11,16 @@
 //   whole  the frame helper itself: query, records and the written file
 //          (final sync included)
 // Every phase runs in a child process of its own, so its peak resident memory
-// is its own. Times are the best of the repeats; figures are ratios to raw.
+// is its own. The repeats interleave the phases (raw, open, build, whole, raw,
+// ...), so a change in the machine's load weighs on all of them alike; times
+// are the best of the repeats, figures ratios to raw and the time over raw.
+// Each phase reports the page cache (pages) its attachment ran with.
 //   ninja -C <build> bench_fetch_ratio && <build>/bench/bench_fetch_ratio [rows] [repeats] [phases]
 // `phases` (default "raw,open,build,whole"; "build_eager" is the build with the
 // query read whole at its open, as before it was read on demand) runs only the phases named, for a
 // profiler to look at one of them; MIRVA_BENCH_DB names a database file to
 // keep between runs (made when missing, of the rows asked for).
+#include "CachePaginas.h"
 #include "FaseIsolada.h"
 #include "BaseDados.h"
 #include "Era2026.h"
@@ -24,7 +28,7 @@
 #include "GeradorClassificacao.h"
 #include "Intercept.FireDAC.h"
 #include "LayoutRegistro.h"
-#include "Periodicidade.h"
+#include "RegrasEra.h"
 #include "Settings.h"
 #include "UDMAcp2026.h"
 
@@ -42,6 +46,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -58,6 +65,7 @@ struct Figures {
     double seconds = 0;
     double peakMb = 0;
     long long rows = 0;
+    long long pageBuffers = 0; // the engine's page cache for the phase's attachment
 };
 
 // Runs `work` in a child process; answers its figures with its own peak memory.
@@ -103,11 +111,7 @@ Figures makeTable()
 
 Figures raw()
 {
-    fb::Attachment::Options o;
-    o.database = g_database;
-    o.user = Settings::DatabaseUser();
-    o.password = Settings::DatabasePassword();
-    auto att = fb::Attachment::Attach(o);
+    auto att = AnexaBaseCrua(g_database);
     fb::Transaction tra(*att);
     QElapsedTimer t;
     t.start();
@@ -115,16 +119,18 @@ Figures raw()
     Figures f;
     f.rows = stmt.Execute({}, nullptr); // the bare fetch loop: rows counted, not decoded
     f.seconds = t.nsecsElapsed() / 1e9;
+    f.pageBuffers = PaginasEmCache(*att);
     return f;
 }
 
 // A generator with no plan of its own: the builder frame is all the benchmark uses.
 class TGeradorBench final : public TGeradorClassificacao {
 public:
-    explicit TGeradorBench(TDM& dm) : TGeradorClassificacao(dm, TPeriodicidade::Mensal()) {}
+    explicit TGeradorBench(TDM& dm) : TGeradorClassificacao(dm, RegrasEra(QStringLiteral("2026"))) {}
 
 protected:
-    std::vector<TEtapaGeracao> Plano() override { return {}; }
+    std::span<const TGrupoPlano> Grupos() const override { return {}; }
+    std::span<const TTabelaLayout> Tabelas() const override { return {}; }
     const TEraLayout& Layout() const override { return Era2026(); }
     bool VerificacoesIniciais() override { return true; }
 };
@@ -199,21 +205,17 @@ Figures ours(Upto upto)
         f.rows = g.qryGeral.RecordCount();
     }
     f.seconds = t.nsecsElapsed() / 1e9;
+    f.pageBuffers = PaginasEmCache(dm.Conexao);
     return f;
 }
 
-// Best time of `repeats` runs, highest peak.
-Figures best(int repeats, const std::function<Figures()>& work)
+// Keeps the best time and the highest peak of the runs of one phase.
+void keepBest(Figures& b, const Figures& f)
 {
-    Figures b;
-    b.seconds = 1e99;
-    for (int i = 0; i < repeats; ++i) {
-        const Figures f = inChild(work);
-        b.seconds = std::min(b.seconds, f.seconds);
-        b.peakMb = std::max(b.peakMb, f.peakMb);
-        b.rows = f.rows;
-    }
-    return b;
+    b.seconds = std::min(b.seconds, f.seconds);
+    b.peakMb = std::max(b.peakMb, f.peakMb);
+    b.rows = f.rows;
+    b.pageBuffers = f.pageBuffers;
 }
 
 } // namespace
@@ -237,25 +239,44 @@ int main(int argc, char** argv)
         const Figures made = inChild(makeTable);
         std::printf("rows:   %lld by 16 columns, generated in %.2f s\n", made.rows, made.seconds);
     }
-    const Figures none;
-    const Figures r = wanted("raw") ? best(repeats, raw) : none;
-    const Figures o = wanted("open") ? best(repeats, [] { return ours(Upto::Open); }) : none;
-    const Figures b = wanted("build") ? best(repeats, [] { return ours(Upto::Build); }) : none;
-    const Figures w = wanted("whole") ? best(repeats, [] { return ours(Upto::Whole); }) : none;
-    if (wanted("build_eager")) {
-        const Figures e = best(repeats, [] { return ours(Upto::BuildEager); });
-        std::printf("build_eager: %.3f s  peak %.0f MB\n", e.seconds, e.peakMb);
-    }
+    // The phases in their order; each repeat runs every wanted one once.
+    const std::pair<const char*, std::function<Figures()>> fases[] = {
+        {"raw", raw},
+        {"open", [] { return ours(Upto::Open); }},
+        {"build", [] { return ours(Upto::Build); }},
+        {"whole", [] { return ours(Upto::Whole); }},
+        {"build_eager", [] { return ours(Upto::BuildEager); }},
+    };
+    constexpr size_t kFases = std::size(fases);
+    Figures melhor[kFases];
+    for (Figures& b : melhor)
+        b.seconds = 1e99;
+    for (int i = 0; i < repeats; ++i)
+        for (size_t k = 0; k < kFases; ++k)
+            if (wanted(fases[k].first))
+                keepBest(melhor[k], inChild(fases[k].second));
     QDir(QString::fromLatin1(dirTemplate)).removeRecursively();
+    const Figures none;
+    auto fase = [&](size_t k) { return wanted(fases[k].first) ? melhor[k] : none; };
+    const Figures r = fase(0), o = fase(1), b = fase(2), w = fase(3);
 
-    std::printf("best of %d runs, each phase in its own process:\n", repeats);
-    std::printf("raw:    %.3f s  peak %.0f MB\n", r.seconds, r.peakMb);
-    std::printf("open:   %.3f s  peak %.0f MB\n", o.seconds, o.peakMb);
-    std::printf("build:  %.3f s  peak %.0f MB\n", b.seconds, b.peakMb);
-    std::printf("whole:  %.3f s  peak %.0f MB\n", w.seconds, w.peakMb);
+    std::printf("best of %d interleaved runs, each phase in its own process (cache: the engine's page buffers):\n",
+                repeats);
+    for (size_t k = 0; k < kFases; ++k) {
+        if (!wanted(fases[k].first))
+            continue;
+        const Figures& f = melhor[k];
+        std::printf("%-12s %.3f s  peak %.0f MB  cache %lld pages", (std::string(fases[k].first) + ":").c_str(), f.seconds,
+                    f.peakMb, f.pageBuffers);
+        if (k > 0 && wanted("raw"))
+            std::printf("  ratio %.2f  minus raw %+.3f s", f.seconds / r.seconds, f.seconds - r.seconds);
+        std::printf("\n");
+    }
     std::printf("ratio_open=%.2f ratio_build=%.2f ratio_whole=%.2f peak_mb=%.0f raw_s=%.3f peak_raw_mb=%.0f "
-                "peak_open_mb=%.0f peak_build_mb=%.0f\n",
+                "peak_open_mb=%.0f peak_build_mb=%.0f open_minus_raw_s=%.3f build_minus_raw_s=%.3f "
+                "whole_minus_raw_s=%.3f cache_raw_pages=%lld cache_whole_pages=%lld\n",
                 o.seconds / r.seconds, b.seconds / r.seconds, w.seconds / r.seconds, w.peakMb, r.seconds, r.peakMb,
-                o.peakMb, b.peakMb);
+                o.peakMb, b.peakMb, o.seconds - r.seconds, b.seconds - r.seconds, w.seconds - r.seconds, r.pageBuffers,
+                w.pageBuffers);
     return 0;
 }

@@ -72,29 +72,26 @@ __attribute__((noinline)) double escreveSimples(const std::vector<std::pair<size
     return registros / (relogio.nsecsElapsed() / 1e9);
 }
 
-// Best of `vezes` writes, in records per second.
-double escreve(TClientDataSet& tabela, const QString& pasta, int vezes, bool limpa)
+// One write of the table's file, in records per second.
+double escreve(TClientDataSet& tabela, const QString& pasta, bool limpa)
 {
     VectorState::SetClearing(limpa);
-    double melhor = 1e99;
-    for (int i = 0; i < vezes; ++i) {
-        // Replacing the last run's file would free its blocks inside the
-        // timed rename (a third of a second here with discard): each run
-        // writes a new file, as the first run of a remittance does.
-        QFile::remove(pasta + QStringLiteral("/Empenho.xml"));
-        volatile size_t h = qHash(QStringLiteral("Empenho"));
-        (void)h;
-        QElapsedTimer relogio;
-        relogio.start();
-        const TResultadoXML r = GerarXML(tabela, pasta, QStringLiteral("Empenho.xml"), Era2026());
-        melhor = std::min(melhor, relogio.nsecsElapsed() / 1e9);
-        if (!r.Ok) {
-            std::fprintf(stderr, "write failed: %s\n", qPrintable(r.Erro));
-            std::exit(1);
-        }
+    // Replacing the last run's file would free its blocks inside the
+    // timed rename (a third of a second here with discard): each run
+    // writes a new file, as the first run of a remittance does.
+    QFile::remove(pasta + QStringLiteral("/Empenho.xml"));
+    volatile size_t h = qHash(QStringLiteral("Empenho"));
+    (void)h;
+    QElapsedTimer relogio;
+    relogio.start();
+    const TResultadoXML r = GerarXML(tabela, pasta, QStringLiteral("Empenho.xml"), Era2026());
+    const double segundos = relogio.nsecsElapsed() / 1e9;
+    if (!r.Ok) {
+        std::fprintf(stderr, "write failed: %s\n", qPrintable(r.Erro));
+        std::exit(1);
     }
     VectorState::SetClearing(true);
-    return tabela.RecordCount() / melhor;
+    return tabela.RecordCount() / segundos;
 }
 } // namespace
 
@@ -135,8 +132,13 @@ int main(int argc, char** argv)
     const double preencher = relogio.nsecsElapsed() / 1e9;
     const long aposPreencher = picoMemoriaKb();
 
-    const double semLimpar = escreve(empenhos, pasta.path(), vezes, false);
-    const double limpando = escreve(empenhos, pasta.path(), vezes, true);
+    // The repeats interleave the four writes (without clearing, with it, the
+    // plain loop, the plain loop with early write-back), so a change in the
+    // machine's load weighs on all of them alike; each keeps its best. The
+    // plain loops copy the file the writer made, so the first repeat's writes
+    // come before the file is read.
+    double semLimpar = escreve(empenhos, pasta.path(), false);
+    double limpando = escreve(empenhos, pasta.path(), true);
     const qint64 bytes = QFileInfo(pasta.filePath(QStringLiteral("Empenho.xml"))).size();
     const long pico = picoMemoriaKb(); // before the reference loop holds the file in memory
     double simples = 0, adiantado = 0;
@@ -153,6 +155,10 @@ int main(int argc, char** argv)
             }
         pecas.emplace_back(de, size_t(conteudo.size()) - de);
         for (int i = 0; i < vezes; ++i) {
+            if (i > 0) {
+                semLimpar = std::max(semLimpar, escreve(empenhos, pasta.path(), false));
+                limpando = std::max(limpando, escreve(empenhos, pasta.path(), true));
+            }
             simples = std::max(simples, escreveSimples(pecas, conteudo, pasta.filePath(QStringLiteral("Simples.xml")), registros));
             adiantado = std::max(adiantado, escreveSimples(pecas, conteudo, pasta.filePath(QStringLiteral("Simples.xml")),
                                                            registros, true));
@@ -163,9 +169,12 @@ int main(int argc, char** argv)
     std::printf("fill:               %.3f s (%.0f records/s)\n", preencher, registros / preencher);
     std::printf("table memory:       %.0f bytes/record\n", (aposPreencher - antes) * 1024.0 / std::max(1, registros));
     std::printf("file:               %lld bytes\n", static_cast<long long>(bytes));
-    std::printf("write, best of %d:   %.0f records/s without clearing the vector state, %.0f with\n", vezes,
+    std::printf("write, best of %d interleaved:   %.0f records/s without clearing the vector state, %.0f with\n", vezes,
                 semLimpar, limpando);
     std::printf("plain byte-buffer loop, same bytes: %.0f records/s (%.0f with early write-back)\n", simples, adiantado);
+    // Beside the ratio to the plain loop, the seconds the writer takes over it.
+    std::printf("writer over the plain loop: ratio %.2f, %+.3f s (no database: no page cache)\n", simples / limpando,
+                registros / limpando - registros / simples);
     std::printf("records_per_s=%.0f records_per_s_noclear=%.0f plain_loop_records_per_s=%.0f "
                 "plain_loop_writeback_records_per_s=%.0f peak_mb=%.0f\n",
                 limpando, semLimpar, simples, adiantado, pico / 1024.0);

@@ -1,5 +1,5 @@
-// How close a whole monthly remittance of the 2026 layout comes to the bare
-// fetch of the queries it runs. A large database of two clients is generated
+// How close a whole monthly remittance (of the 2026 layout, or of the 2025 one
+// with --era 2025) comes to the bare fetch of the queries it runs. A large database of two clients is generated
 // inside Firebird (EXECUTE BLOCK loops, nothing inserted row by row from here)
 // and kept between runs; then, each phase in a child process of its own so
 // that its peak resident memory is its own:
@@ -7,14 +7,20 @@
 //          chosen, headless as the tests drive it; each file's query is
 //          recorded with the values bound to it
 //   raw    the recorded queries run again through the Firebird OO API with the
-//          same values, their rows fetched and dropped
-// The run works on a scratch copy of the kept database, because a remittance
-// writes back to it (numbering, repairs).
-//   bench_remessa [--scale S] [--code MM] [--repeats N] [--regen] [--db FILE] [--fixtures DIR] [--keep]
+//          same values, their rows fetched and dropped, on the engine's default
+//          page cache; where the run reads rows another way than the layout's
+//          own text, that text is run in its place (the baseline map)
+// The repeats interleave the phases (whole, raw, whole, raw, ...). The run works
+// on a scratch copy of the kept database, because a remittance writes back to
+// it (numbering, repairs). --scaling runs scales 0.1, 0.3 and 1 (or --scales)
+// and prints how the time of the remittance and of each query grows with them.
+//   bench_remessa [--era YYYY] [--scale S | --scaling [--scales A,B,C]] [--code MM] [--repeats N] [--regen]
+//                 [--db FILE] [--fixtures DIR] [--keep]
 // --fixtures names another tests/fixtures folder to make the database from.
 // Tables and columns come from the tests' schema; a movement table or column
 // that the schema does not have yet is left out, found at run time, so the
 // benchmark covers more files as they are written.
+#include "CachePaginas.h"
 #include "FaseIsolada.h"
 #include "BaseDados.h"
 #include "FbClient.h"
@@ -22,9 +28,11 @@
 #include "Intercept.FireDAC.h"
 #include "Intercept.Tclientdataset.h"
 #include "Platform.h"
+#include "RegistroArquivo.h"
 #include "Settings.h"
 #include "SqlScript.h"
 #include "UiPort.h"
+#include "uDm_Gerador2025.h"
 #include "uDm_Gerador2026.h"
 
 #include <QCoreApplication>
@@ -35,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,6 +56,8 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -55,13 +66,14 @@ namespace {
 int g_argc = 0;
 char** g_argv = nullptr;
 double g_scale = 1.0;
+QString g_era = QStringLiteral("2026"); // the exercise, and so the layout and its generator
 QString g_codigo = QStringLiteral("06");
 QString g_cache;   // the generated database, kept between runs
 QString g_scratch; // this run's folder: the copy the phases use, the query trace
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 4;
+constexpr int kVersaoDados = 8;
 
 struct Figures {
     double seconds = 0;
@@ -73,6 +85,7 @@ struct Figures {
     long long largest = 0; // records of the largest file
     long long written = 0; // files written to the remittance folder
     long long planned = 0; // files of the code's plan (all chosen)
+    long long pageBuffers = 0; // the engine's page cache of the phase's attachment
 };
 
 // Runs `work` in a child process; answers its figures with its own peak memory.
@@ -99,16 +112,32 @@ QString fixtures(const QString& name)
     return g_fixtures + QLatin1Char('/') + name;
 }
 
-// The fixture scripts the database is made from: the schema, the 2026
-// generator's rows, then its other row scripts in name order.
+// The fixture scripts the database is made from: the schema, the era's
+// generator's rows, what a run of a period checks for before it writes (where
+// the era has such a script), then its other row scripts in name order.
 QStringList scripts()
 {
-    QStringList s{fixtures(QStringLiteral("schema.sql")), fixtures(QStringLiteral("gerador2026/dados.sql"))};
-    const QDir dir(fixtures(QStringLiteral("gerador2026")));
+    const QDir dir(fixtures(QStringLiteral("gerador") + g_era));
+    const QStringList primeiros{QStringLiteral("dados.sql"), QStringLiteral("verificacoes.sql")};
+    QStringList s{fixtures(QStringLiteral("schema.sql"))};
+    for (const QString& name : primeiros)
+        if (dir.exists(name))
+            s << dir.filePath(name);
     for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-        if (name != QLatin1String("dados.sql"))
+        if (!primeiros.contains(name))
             s << dir.filePath(name);
     return s;
+}
+
+// The generated rows are written for the exercise 2026; another era's
+// exercise takes them that many years earlier (dates, decree and law numbers).
+QString doAno(QString sql)
+{
+    const int atras = 2026 - g_era.toInt();
+    if (atras > 0)
+        for (int ano = 2024; ano <= 2027; ++ano) // earlier years first, so none moves twice
+            sql.replace(QString::number(ano), QString::number(ano - atras));
+    return sql;
 }
 
 // ------------------------------------------------------------- generation
@@ -140,7 +169,7 @@ struct Col {
 // the table has. `perClient`: the rows are made once for each client (catalogues,
 // same keys in both); otherwise one row in four belongs to the second client.
 long long fill(TFDConnection& c, const QString& table, long long rows, std::initializer_list<Col> cols, bool perClient,
-               const QString& constantes)
+               const QString& constantes, const QString& seFaltar = {})
 {
     const std::set<QString> existing = columnsOf(c, table);
     if (existing.empty()) {
@@ -152,13 +181,18 @@ long long fill(TFDConnection& c, const QString& table, long long rows, std::init
         const QString name = QString::fromLatin1(col.name);
         if (existing.count(name)) {
             names << name;
-            exprs << QString::fromLatin1(col.expr);
+            exprs << doAno(QString::fromLatin1(col.expr));
         } else {
             missing << name;
         }
     }
-    const QString insert =
+    QString insert =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);").arg(table, names.join(QLatin1Char(',')), exprs.join(QLatin1Char(',')));
+    // `seFaltar`: a row is made only where the client has none that meets it
+    // (a catalogue row the fixture may already hold).
+    if (!seFaltar.isEmpty())
+        insert = QStringLiteral("IF (NOT EXISTS (SELECT 1 FROM %1 WHERE DB = :D AND %2)) THEN %3")
+                     .arg(table, doAno(seFaltar), insert);
     const QString corpo =
         perClient ? QStringLiteral("D = 1; WHILE (D <= 2) DO BEGIN I = 0; WHILE (I < %1) DO BEGIN %2 I = I + 1; END D = D + 1; END")
                         .arg(rows)
@@ -252,14 +286,16 @@ Figures generate()
     const long long credores = scaled(5000, 50), fichas = scaled(400, 20), contas = scaled(400, 20);
     const long long empenhos = scaled(200000, 1000), diario = scaled(1000000, 5000), receitas = scaled(100000, 500);
     const long long caixa = scaled(50000, 250);
+    const long long extras = scaled(40, 4); // extra-budget items (at most the analytic accounts)
     // Constants every block sees: catalogue sizes, so movement rows point at catalogue rows.
     const QString k = QStringLiteral("DECLARE NF BIGINT = %1; DECLARE NC BIGINT = %2; DECLARE NP BIGINT = %3; "
-                                     "DECLARE NE BIGINT = %4; DECLARE NL BIGINT = %5;")
+                                     "DECLARE NE BIGINT = %4; DECLARE NL BIGINT = %5; DECLARE NX BIGINT = %6;")
                           .arg(fichas)
                           .arg(credores)
                           .arg(contas)
                           .arg(empenhos)
-                          .arg(diario);
+                          .arg(diario)
+                          .arg(extras);
     // Commitments and journal lines are dated in the order they are made, as a
     // suite records them day by day: a month's rows lie together in the table.
     // (The liquidation and payment follow their commitment by a few days, in the same year.)
@@ -318,8 +354,9 @@ Figures generate()
                     {"VADEM", "(10000 + MOD(:I * 37, 900000)) / 100.00"},
                     {"PRODU", "'LIQUIDACAO DA NOTA FISCAL ' || :I"}, {"DOC", "'NF ' || :I"}},
                    false, k);
+    // The liquidation subs take keys clear of the fixture's (the key's sequence would reach them).
     linhas += fill(c, QStringLiteral("DESSUB"), empenhos,
-                   {{"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"NUMSUB", "1"}, {"NUMLIQ", "1 + :I"},
+                   {{"PK_DESSUB", "100000 + :I"}, {"DB", ":D"}, {"PKEMP", "100000 + :I"}, {"NUMSUB", "1"}, {"NUMLIQ", "1 + :I"},
                     {"NUMLIQ_TCE", "LPAD(MOD(1 + :I, 9999999), 7, '0')"}, {"FK_VIEWLIQ", "100000 + :I"}},
                    false, k);
     linhas += fill(c, QStringLiteral("NOTA"), empenhos,
@@ -373,8 +410,10 @@ Figures generate()
                    false, k);
 
     // Revenue and cash movements, where the schema has them.
+    // Revenue on the fixture's revenue lines of the first entity.
+    const char* fichaReceita = g_era == QLatin1String("2025") ? "8001 + MOD(:I, 2)" : "1 + MOD(:I, 4)";
     linhas += fill(c, QStringLiteral("RECEIT"), receitas,
-                   {{"DB", ":D"}, {"NLANC", "1 + :I"}, {"FICHA", "1 + MOD(:I, 4)"}, {"VAREC", "(100 + MOD(:I * 17, 500000)) / 100.00"},
+                   {{"DB", ":D"}, {"NLANC", "1 + :I"}, {"FICHA", fichaReceita}, {"VAREC", "(100 + MOD(:I * 17, 500000)) / 100.00"},
                     {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}, {"CONTA", "'0001'"}},
                    false, k);
     linhas += fill(c, QStringLiteral("ORDCAI"), caixa,
@@ -389,6 +428,71 @@ Figures generate()
                    {{"DB", ":D"}, {"FICHA", "1 + MOD(:I, 4)"}, {"VALOR", "(1000 + MOD(:I * 19, 500000)) / 100.00"},
                     {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}},
                    false, k);
+
+    // The bank accounts the payments, cash movements and transfers name ('0001'
+    // and '0002', sub-accounts 1 to 20), where the fixture has none of them.
+    linhas += fill(c, QStringLiteral("DESCON"), 2,
+                   {{"DB", ":D"}, {"CONTA", "LPAD(1 + :I, 4, '0')"}, {"EMPRESA", "1"}, {"BALCO", "'111'"},
+                    {"BALCO_TCE", "'11111000000000000'"}, {"BANCO", "'001'"}, {"AGENCIA", "'1234'"},
+                    {"CONTA_XML", "'1234' || (1 + :I)"}, {"TIPO_AL", "'1'"}, {"CLASS_AL", "'1'"}},
+                   true, k, QStringLiteral("CONTA = LPAD(1 + :I, 4, '0')"));
+    linhas += fill(c, QStringLiteral("DESCON_DETALHE"), 40,
+                   {{"DB", ":D"}, {"CONTA", "LPAD(1 + :I / 20, 4, '0')"}, {"CONTAD", "1 + MOD(:I, 20)"},
+                    {"FONINDUSO", "'1'"}, {"FONGRUPO", "'500'"}, {"FONCODIGO", "'0001'"}, {"VINGRUPO", "'000'"},
+                    {"VINCODIGO", "'000'"}, {"SALDOINICIAL", "0"}, {"SALDO", "0"}, {"DEBIT", "0"}, {"CREDI", "0"}},
+                   true, k, QStringLiteral("CONTA = LPAD(1 + :I / 20, 4, '0') AND CONTAD = 1 + MOD(:I, 20)"));
+    // Extra-budget receipts: items on analytic accounts, a revenue line of
+    // each marked extra-budget, and receipts on them through the year.
+    linhas += fill(c, QStringLiteral("EXTRA"), extras,
+                   {{"DB", ":D"}, {"EXTRA", "9000 + :I"}, {"BALCO_TCE", CONTA(":I")}, {"TIPO_TCE", "1 + MOD(:I, 2)"},
+                    {"FONINDUSO", "'1'"}, {"FONGRUPO", "'700'"}, {"FONCODIGO", "'0000'"}, {"VINGRUPO", "'000'"},
+                    {"VINCODIGO", "'000'"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("RECDIS"), extras,
+                   {{"DB", ":D"}, {"FICHA", "90000 + :I"}, {"EMPRESA", "IIF(MOD(:I, 5) = 4, 2, 1)"},
+                    {"CODRE", "'2188.10.1.0.00.00.00.00'"}, {"EXTRA", "'S'"}, {"FICHA_EXTRA", "9000 + :I"},
+                    {"FONINDUSO", "'1'"}, {"FONGRUPO", "'700'"}, {"FONCODIGO", "'0000'"}, {"VINGRUPO", "'000'"},
+                    {"VINCODIGO", "'000'"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("RECEIT"), receitas / 5,
+                   {{"DB", ":D"}, {"NLANC", "500000 + :I"}, {"FICHA", "90000 + MOD(:I, :NX)"},
+                    {"VAREC", "IIF(MOD(:I, 10) = 9, -1, 1) * (100 + MOD(:I * 23, 300000)) / 100.00"},
+                    {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}, {"CONTA", "'0001'"}},
+                   false, k);
+    // Agreements, each with its resource line, signed through the year.
+    const long long convenios = scaled(2400, 24);
+    linhas += fill(c, QStringLiteral("CADCONV"), convenios,
+                   {{"DB", ":D"}, {"CONVENIO", "100000 + :I"}, {"NUMCONV", "(1 + :I) || '/2026'"},
+                    {"EMPRESA", "IIF(MOD(:I, 5) = 4, 2, 1)"}, {"CODIF", "100000 + MOD(:I, :NC)"}, {"TIPO", "1 + MOD(:I, 9)"},
+                    {"DATA", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"},
+                    {"DTPUB", "DATEADD(MOD(:I * 7, 365) + 3 DAY TO DATE '2026-01-01')"},
+                    {"DTVENC", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2027-01-01')"},
+                    {"VALOR", "(100000 + MOD(:I * 37, 9000000)) / 100.00"},
+                    {"VALORCONTRAPARTIDA", "(1000 + MOD(:I * 11, 90000)) / 100.00"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("CADCONV_DETALHE"), convenios,
+                   {{"DB", ":D"}, {"CONVENIO", "100000 + :I"}, {"FONINDUSO", "'1'"}, {"FONGRUPO", "'500'"},
+                    {"FONCODIGO", "'0001'"}, {"VINGRUPO", "'000'"}, {"VINCODIGO", "'000'"}},
+                   true, k);
+    // Consolidated debts (origins 1 and 2) and court-ordered ones (3 and 4),
+    // with their instalment summary on the first and the last day of each month.
+    const long long dividas = scaled(400, 8);
+    linhas += fill(c, QStringLiteral("DIVIDA"), dividas,
+                   {{"DB", ":D"}, {"PKDIV", "100000 + :I"}, {"EMPRESA", "IIF(MOD(:I, 5) = 4, 2, 1)"},
+                    {"ORIGEM", "1 + MOD(:I, 4)"}, {"TIPO", "DECODE(MOD(:I, 3), 0, '5', 1, '6', '7')"},
+                    {"NATUREZA", "3 + MOD(:I, 3)"}, {"ORIGEM_PROCESSO", "'01'"},
+                    {"BALCO_PER", "'22210000000000000'"}, {"CODIF", "100000 + MOD(:I, :NC)"},
+                    {"CONTRATO", "'CT' || (1 + :I)"}, {"NATO_OUTROS", "''"}, {"DTATO_OUTROS", "DATE '2020-01-01'"}},
+                   true, k);
+    linhas += fill(c, QStringLiteral("DIVIDA_PARCELA_RESUMO_LINHAS"), dividas * 24,
+                   {{"DB", ":D"}, {"PKDIV", "100000 + :I / 24"},
+                    {"DATA", "IIF(MOD(:I, 2) = 0, DATEADD(MOD(:I / 2, 12) MONTH TO DATE '2026-01-01'), "
+                             "DATEADD(-1 DAY TO DATEADD(MOD(:I / 2, 12) + 1 MONTH TO DATE '2026-01-01')))"},
+                    {"SALDO_ATUAL", "(1000000 + MOD(:I * 13, 9000000)) / 100.00"},
+                    {"VLR_PRINC", "(10000 + MOD(:I * 7, 90000)) / 100.00"},
+                    {"VLR_PRINC_PAGO", "(1000 + MOD(:I * 5, 9000)) / 100.00"}, {"VLR_PRINC_CANC", "0"},
+                    {"VLR_PRINC_APAGAR", "(5000 + MOD(:I * 3, 50000)) / 100.00"}},
+                   true, k);
 
     QElapsedTimer ti;
     ti.start();
@@ -421,13 +525,17 @@ QString cacheName()
 {
     QCryptographicHash h(QCryptographicHash::Sha1);
     h.addData(QByteArray::number(kVersaoDados));
+    h.addData(g_era.toLatin1());
     h.addData(QByteArray::number(g_scale, 'g', 6));
     for (const QString& s : scripts()) {
         QFile f(s);
         if (f.open(QIODevice::ReadOnly))
             h.addData(f.readAll());
     }
-    return QStringLiteral("remessa-%1-%2.fdb").arg(g_scale, 0, 'g', 6).arg(QString::fromLatin1(h.result().toHex().left(12)));
+    return QStringLiteral("remessa-%1-%2-%3.fdb")
+        .arg(g_era)
+        .arg(g_scale, 0, 'g', 6)
+        .arg(QString::fromLatin1(h.result().toHex().left(12)));
 }
 
 // ------------------------------------------------------------ the run
@@ -444,11 +552,15 @@ public:
 
 // One recorded query: its text, its values and, in `whole`, the time from
 // its open to the next query's (its rows, its records, its file and whatever
-// the run does before the next query).
+// the run does before the next query). `base`: the statements the raw phase
+// runs in its place (see consultasDeBase), when `substituida`; otherwise the
+// query itself runs.
 struct Consulta {
     QString texto;
     std::map<QString, TValue> params;
     double segundosWhole = 0;
+    bool substituida = false;
+    std::vector<TConsultaArquivo> base;
 };
 
 // Records each file's query and its parameter values, in run order.
@@ -459,7 +571,7 @@ public:
     void ConsultaAberta(const QString& texto, const std::map<QString, TValue>& params) override
     {
         Marca();
-        consultas.push_back({texto, params, 0});
+        consultas.push_back({texto, params, 0, false, {}});
     }
     // Closes the last query's time (called at each open and at the run's end).
     void Marca()
@@ -473,6 +585,25 @@ public:
     QElapsedTimer relogio;
     qint64 ultima = 0;
 };
+
+// The baseline is the queries as the layout's own text writes them. Where the
+// generator reads the same rows another way (one grouped read where the text
+// reads once per level), the raw phase runs the text's form instead: this map
+// takes the text the run opened to the statements of that form. A statement
+// without values of its own takes the recorded query's values, by name. Where
+// the run reads in two statements what the text reads in one group, the first
+// takes the group and the others an empty list (nothing runs in their place).
+using ConsultasDeBase = std::map<QString, std::vector<TConsultaArquivo>>;
+
+// BASELINE HOOK: the era's generator fills the map, for the code it has just
+// run (its code, entity and dates still set); called after Gerar(). Both eras
+// come here (the 2025 generator is a 2026 one).
+ConsultasDeBase consultasDeBase(TdmGerador2026& gerador)
+{
+    ConsultasDeBase base;
+    (void)gerador;
+    return base;
+}
 
 void escreveValor(QDataStream& out, const TValue& v)
 {
@@ -514,7 +645,39 @@ TValue leValor(QDataStream& in)
     }
 }
 
+void escreveParams(QDataStream& out, const std::map<QString, TValue>& params)
+{
+    out << qint32(params.size());
+    for (const auto& [nome, valor] : params) {
+        out << nome;
+        escreveValor(out, valor);
+    }
+}
+
+std::map<QString, TValue> leParams(QDataStream& in)
+{
+    std::map<QString, TValue> params;
+    qint32 m = 0;
+    in >> m;
+    for (qint32 i = 0; i < m; ++i) {
+        QString nome;
+        in >> nome;
+        params[nome] = leValor(in);
+    }
+    return params;
+}
+
 QString tracePath() { return g_scratch + QStringLiteral("/consultas.bin"); }
+// What the raw phase measured of each query, for the parent to keep.
+QString porConsultaPath() { return g_scratch + QStringLiteral("/por-consulta.bin"); }
+
+// The generator of the era's layout.
+IDmGerador* novoGerador()
+{
+    if (g_era == QLatin1String("2025"))
+        return TdmGerador2025::New();
+    return TdmGerador2026::New();
+}
 
 Figures whole()
 {
@@ -522,7 +685,7 @@ Figures whole()
     const QString saida = g_scratch + QStringLiteral("/saida");
     QDir(saida).removeRecursively();
     QDir().mkpath(pastaExe);
-    QDir().mkpath(base + QStringLiteral("ARQ2026"));
+    QDir().mkpath(base + QStringLiteral("ARQ") + g_era);
     QDir().mkpath(base + QStringLiteral("DAVADI"));
     auto escreve = [](const QString& caminho, const QByteArray& conteudo) {
         QFile f(caminho);
@@ -530,7 +693,7 @@ Figures whole()
             throw std::runtime_error("cannot write " + caminho.toStdString());
     };
     escreve(pastaExe + QStringLiteral("VELD.INI"),
-            QStringLiteral("[VELD]\nAno=2026\nSO_Servidor=LINUX\nCaminho_Base_Dados=%1\n").arg(base).toUtf8());
+            QStringLiteral("[VELD]\nAno=%1\nSO_Servidor=LINUX\nCaminho_Base_Dados=%2\n").arg(g_era, base).toUtf8());
     escreve(base + QStringLiteral("DAVADI/MIRVA_RECEITAS_2013.XML"), "<DATAPACKET/>");
     Platform::SetExecutableDirForTests(pastaExe);
 
@@ -538,6 +701,7 @@ Figures whole()
     SetUserInterface(&caixas);
     PortaTraco porta;
     Figures f;
+    ConsultasDeBase mapaBase;
     {
         TDM dm;
         dm.Conexao.BeforeConnect = nullptr;
@@ -545,7 +709,7 @@ Figures whole()
         dm.DataModuleCreate();
         dm.CadCli->refreshConnection(1);
         DM = &dm;
-        IDmGerador* gerador = TdmGerador2026::New();
+        IDmGerador* gerador = novoGerador();
         auto& g = static_cast<TdmGerador2026&>(*gerador);
         QStringList arquivos;
         for (const TEtapaGeracao& etapa : g.EtapasDoCodigo(g_codigo))
@@ -555,7 +719,7 @@ Figures whole()
         t.start();
         porta.relogio.start();
         gerador->SetReferencia(g_codigo);
-        gerador->SetAno(QStringLiteral("2026"));
+        gerador->SetAno(g_era);
         gerador->SetEntidade(QStringLiteral("1"));
         gerador->SetCaminho(saida);
         gerador->CriaArquivosSelecionados();
@@ -564,10 +728,13 @@ Figures whole()
         gerador->Gerar();
         f.seconds = t.nsecsElapsed() / 1e9;
         porta.Marca();
+        f.pageBuffers = PaginasEmCache(dm.Conexao);
+        mapaBase = consultasDeBase(g);
 
         TClientDataSet& s = gerador->GetCdsGerando();
         std::printf("  %lld files in the plan of %s; status of the files opened (file | status | records):\n",
                     (long long)arquivos.size(), qPrintable(g_codigo));
+        QStringList semRegistros;
         if (s.Active())
             for (int r = s.RecordCount() - 1; r >= 0; --r) {
                 const auto& v = s.RowValues(r);
@@ -576,7 +743,11 @@ Figures whole()
                 ++f.files;
                 f.records += registros;
                 f.largest = std::max(f.largest, registros);
+                if (registros == 0)
+                    semRegistros << v[0].toString();
             }
+        if (!semRegistros.isEmpty())
+            std::printf("  files without records: %s\n", qPrintable(semRegistros.join(QLatin1Char(' '))));
         f.written = QDir(gerador->GetPathXML()).entryList({QStringLiteral("*.xml")}, QDir::Files).size();
         f.planned = arquivos.size();
         gerador->LimpaMemoria();
@@ -590,15 +761,42 @@ Figures whole()
     QDataStream out(&arquivo);
     out << qint32(porta.consultas.size());
     for (const Consulta& c : porta.consultas) {
-        out << c.texto << c.segundosWhole << qint32(c.params.size());
-        for (const auto& [nome, valor] : c.params) {
-            out << nome;
-            escreveValor(out, valor);
+        out << c.texto << c.segundosWhole;
+        escreveParams(out, c.params);
+        // -1: the query itself; otherwise the count of statements run in its place.
+        const auto it = mapaBase.find(c.texto);
+        const std::vector<TConsultaArquivo> nenhuma;
+        const std::vector<TConsultaArquivo>& base = it != mapaBase.end() ? it->second : nenhuma;
+        out << qint32(it != mapaBase.end() ? qint32(base.size()) : -1);
+        for (const TConsultaArquivo& b : base) {
+            out << b.texto;
+            escreveParams(out, b.params);
         }
     }
     f.queries = qint64(porta.consultas.size());
+
+    // The same as text, for a reader of a kept run folder (--keep).
+    QFile texto(g_scratch + QStringLiteral("/consultas.sql"));
+    if (texto.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QTextStream sql(&texto);
+        for (const Consulta& c : porta.consultas) {
+            sql << "-- " << QString::number(c.segundosWhole, 'f', 3) << " s;";
+            for (const auto& [nome, valor] : c.params)
+                sql << ' ' << nome << '=' << valor.toString();
+            sql << '\n' << c.texto << ";\n\n";
+        }
+    }
     return f;
 }
+
+// One query as the raw phase measured it: the key is its text and, for a text
+// the run opened more than once, its place among the opens of that text.
+struct TempoConsulta {
+    QString chave;
+    double raw = 0;
+    double whole = 0;
+    long long rows = 0;
+};
 
 Figures raw()
 {
@@ -610,29 +808,26 @@ Figures raw()
     in >> n;
     std::vector<Consulta> consultas(size_t(std::max(n, 0)));
     for (Consulta& c : consultas) {
-        qint32 m = 0;
-        in >> c.texto >> c.segundosWhole >> m;
-        for (qint32 i = 0; i < m; ++i) {
-            QString nome;
-            in >> nome;
-            c.params[nome] = leValor(in);
+        in >> c.texto >> c.segundosWhole;
+        c.params = leParams(in);
+        qint32 k = 0;
+        in >> k;
+        c.substituida = k >= 0;
+        c.base.resize(size_t(std::max(k, 0)));
+        for (TConsultaArquivo& b : c.base) {
+            in >> b.texto;
+            b.params = leParams(in);
         }
     }
 
-    fb::Attachment::Options o;
-    o.database = g_database;
-    o.user = Settings::DatabaseUser();
-    o.password = Settings::DatabasePassword();
-    auto att = fb::Attachment::Attach(o);
+    auto att = AnexaBaseCrua(g_database);
     fb::Transaction tra(*att);
     Figures f;
     std::vector<std::tuple<double, qint64, const Consulta*>> porConsulta; // seconds, rows, query
     QElapsedTimer t, uma;
     t.start();
-    for (const Consulta& c : consultas) {
-        const QString& texto = c.texto;
-        const std::map<QString, TValue>& params = c.params;
-        uma.start();
+    // Runs one statement with the values it names (taken by name, whatever their case).
+    auto executa = [&](const QString& texto, const std::map<QString, TValue>& params) {
         QStringList nomes;
         const QString sql = fb::ParseNamedParams(texto, &nomes);
         std::vector<TValue> valores;
@@ -644,12 +839,43 @@ Figures raw()
             valores.push_back(it != params.end() ? it->second : TValue());
         }
         fb::Statement stmt(*att, tra, sql);
-        const qint64 linhas = stmt.Execute(valores, nullptr); // rows fetched and dropped
+        return stmt.Execute(valores, nullptr); // rows fetched and dropped
+    };
+    long long substituidas = 0;
+    for (const Consulta& c : consultas) {
+        uma.start();
+        qint64 linhas = 0;
+        if (!c.substituida) {
+            linhas = executa(c.texto, c.params);
+        } else {
+            ++substituidas;
+            for (const TConsultaArquivo& b : c.base)
+                linhas += executa(b.texto, b.params.empty() ? c.params : b.params);
+        }
         f.rows += linhas;
         ++f.queries;
         porConsulta.emplace_back(uma.nsecsElapsed() / 1e9, linhas, &c);
     }
     f.seconds = t.nsecsElapsed() / 1e9;
+    f.pageBuffers = PaginasEmCache(*att);
+    if (substituidas)
+        std::printf("  %lld queries replayed in the layout's own form (baseline map)\n", substituidas);
+
+    // Each query's figures for the parent, in run order.
+    {
+        QFile saida(porConsultaPath());
+        if (!saida.open(QIODevice::WriteOnly))
+            throw std::runtime_error("cannot write the per-query figures");
+        QDataStream out(&saida);
+        std::map<QString, int> vezes;
+        out << qint32(porConsulta.size());
+        for (const auto& [segundos, linhas, c] : porConsulta) {
+            const int vez = vezes[c->texto]++;
+            out << (vez ? c->texto + QStringLiteral(" #%1").arg(vez + 1) : c->texto) << segundos << c->segundosWhole
+                << qint64(linhas);
+        }
+    }
+
     // Where the time goes: the slowest queries, so a slow plan shows at once,
     // and the queries whose `whole` time (rows, records, file) most exceeds
     // their raw fetch, so a slow builder shows too.
@@ -672,15 +898,134 @@ Figures raw()
     return f;
 }
 
+std::vector<TempoConsulta> lePorConsulta()
+{
+    std::vector<TempoConsulta> tempos;
+    QFile arquivo(porConsultaPath());
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return tempos;
+    QDataStream in(&arquivo);
+    qint32 n = 0;
+    in >> n;
+    tempos.resize(size_t(std::max(n, 0)));
+    for (TempoConsulta& c : tempos) {
+        qint64 linhas = 0;
+        in >> c.chave >> c.raw >> c.whole >> linhas;
+        c.rows = linhas;
+    }
+    return tempos;
+}
+
 bool copia(const QString& de, const QString& para)
 {
     QFile::remove(para);
     return QFile::copy(de, para);
 }
 
+// The figures of one scale: best of the repeats for each phase, highest peak,
+// and each query's best raw and whole time.
+struct Medida {
+    double scale = 0;
+    Figures w, r;
+    std::vector<TempoConsulta> consultas; // in run order (of the first run)
+};
+
+// Makes (or keeps) the scale's database, then runs the remittance and its raw
+// fetch `repeats` times, interleaved.
+std::optional<Medida> mede(double scale, int repeats, bool regen, const QString& db)
+{
+    g_scale = scale;
+    g_cache = db.isEmpty() ? QDir::tempPath() + QStringLiteral("/mirva-bench-remessa/") + cacheName() : db;
+    if (regen || !QFile::exists(g_cache)) {
+        const Figures made = inChild(generate);
+        std::printf("generated %lld rows in %.1f s (peak %.0f MB)\n", made.rows, made.seconds, made.peakMb);
+    } else {
+        std::printf("kept database: %s (--regen makes it again)\n", qPrintable(g_cache));
+    }
+    std::printf("database: %.0f MB\n", QFileInfo(g_cache).size() / 1048576.0);
+
+    Medida m;
+    m.scale = scale;
+    m.w.seconds = m.r.seconds = 1e99;
+    std::map<QString, size_t> lugar;
+    for (int i = 0; i < repeats; ++i) {
+        if (!copia(g_cache, g_database)) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(g_cache));
+            return std::nullopt;
+        }
+        std::printf("whole remittance %s of %s (scale %g), run %d:\n", qPrintable(g_codigo), qPrintable(g_era), scale,
+                    i + 1);
+        const Figures fw = inChild(whole);
+        const Figures fr = inChild(raw);
+        const double peakWhole = std::max(m.w.peakMb, fw.peakMb);
+        if (fw.seconds < m.w.seconds)
+            m.w = fw;
+        m.w.peakMb = peakWhole;
+        const double peakRaw = std::max(m.r.peakMb, fr.peakMb);
+        if (fr.seconds < m.r.seconds)
+            m.r = fr;
+        m.r.peakMb = peakRaw;
+        for (const TempoConsulta& c : lePorConsulta()) {
+            const auto [it, nova] = lugar.emplace(c.chave, m.consultas.size());
+            if (nova) {
+                m.consultas.push_back(c);
+            } else {
+                TempoConsulta& b = m.consultas[it->second];
+                b.raw = std::min(b.raw, c.raw);
+                b.whole = std::min(b.whole, c.whole);
+            }
+        }
+    }
+    std::printf("best of %d interleaved runs at scale %g, each phase in its own process:\n", repeats, scale);
+    std::printf("whole:  %.3f s  peak %.0f MB  cache %lld pages  %lld files written of %lld opened (%lld in the plan), "
+                "%lld records (largest file %lld), %lld queries\n",
+                m.w.seconds, m.w.peakMb, m.w.pageBuffers, m.w.written, m.w.files, m.w.planned, m.w.records, m.w.largest,
+                m.w.queries);
+    std::printf("raw:    %.3f s  peak %.0f MB  cache %lld pages  %lld queries, %lld rows\n", m.r.seconds, m.r.peakMb,
+                m.r.pageBuffers, m.r.queries, m.r.rows);
+    std::printf("ratio %.2f  whole minus raw %+.3f s\n", m.w.seconds / m.r.seconds, m.w.seconds - m.r.seconds);
+    return m;
+}
+
+// How each query's time grows from the first scale to the last; a growth over
+// the data's times 1.05 (10.5 times for ten times the data) is flagged, unless
+// the time at the last scale is under kRuido (a few milliseconds more or less
+// are the machine's, not the query's).
+constexpr double kRuido = 0.05;
+void imprimeCrescimento(const Medida& de, const Medida& ate)
+{
+    const double dados = ate.scale / de.scale, limite = dados * 1.05;
+    std::printf("growth of each query from scale %g to %g (data x%.3g; flagged !!: over x%.3g, at %.2f s or more):\n",
+                de.scale, ate.scale, dados, limite, kRuido);
+    const QString a = QString::number(de.scale), b = QString::number(ate.scale);
+    std::printf("    %9s %9s %9s %9s %7s %7s  %s\n", qPrintable(QStringLiteral("raw@") + a),
+                qPrintable(QStringLiteral("raw@") + b), qPrintable(QStringLiteral("whole@") + a),
+                qPrintable(QStringLiteral("whole@") + b), "x raw", "x whole", "text (s)");
+    std::map<QString, const TempoConsulta*> antes;
+    for (const TempoConsulta& c : de.consultas)
+        antes[c.chave] = &c;
+    int acima = 0;
+    for (const TempoConsulta& c : ate.consultas) {
+        const auto it = antes.find(c.chave);
+        if (it == antes.end()) {
+            std::printf("    %9s %9.3f %9s %9.3f %7s %7s     %s\n", "-", c.raw, "-", c.whole, "-", "-",
+                        qPrintable(c.chave.simplified().left(100)));
+            continue;
+        }
+        const TempoConsulta& a = *it->second;
+        const double xr = a.raw > 0 ? c.raw / a.raw : 0, xw = a.whole > 0 ? c.whole / a.whole : 0;
+        const bool flag = (xr > limite && c.raw >= kRuido) || (xw > limite && c.whole >= kRuido);
+        acima += flag;
+        std::printf("%s %9.3f %9.3f %9.3f %9.3f %7.2f %7.2f  %s\n", flag ? " !!" : "   ", a.raw, c.raw, a.whole, c.whole,
+                    xr, xw, qPrintable(c.chave.simplified().left(100)));
+    }
+    std::printf("queries growing faster than the data: %d\n", acima);
+}
+
 void uso()
 {
-    std::fprintf(stderr, "usage: bench_remessa [--scale S] [--code MM] [--repeats N] [--regen] [--db FILE] [--fixtures DIR] [--keep]\n");
+    std::fprintf(stderr, "usage: bench_remessa [--era YYYY] [--scale S | --scaling [--scales A,B,C]] [--code MM] "
+                         "[--repeats N] [--regen] [--db FILE] [--fixtures DIR] [--keep]\n");
     std::exit(2);
 }
 
@@ -692,8 +1037,8 @@ int main(int argc, char** argv)
     g_argv = argv;
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows as it comes, also in a log
     int repeats = 1;
-    bool regen = false, keep = false;
-    QString cacheDir = QDir::tempPath() + QStringLiteral("/mirva-bench-remessa");
+    bool regen = false, keep = false, scaling = false;
+    std::vector<double> scales;
     QString db;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
@@ -704,6 +1049,14 @@ int main(int argc, char** argv)
         };
         if (!std::strcmp(a, "--scale"))
             g_scale = std::atof(next());
+        else if (!std::strcmp(a, "--scaling"))
+            scaling = true;
+        else if (!std::strcmp(a, "--scales")) {
+            scaling = true;
+            for (const QString& s : QString::fromLatin1(next()).split(QLatin1Char(',')))
+                scales.push_back(s.toDouble());
+        } else if (!std::strcmp(a, "--era"))
+            g_era = QString::fromLatin1(next());
         else if (!std::strcmp(a, "--code"))
             g_codigo = QString::fromLatin1(next());
         else if (!std::strcmp(a, "--repeats"))
@@ -719,60 +1072,71 @@ int main(int argc, char** argv)
         else
             uso();
     }
+    if (scaling && scales.empty())
+        scales = {0.1, 0.3, 1};
+    if (!scaling)
+        scales = {g_scale};
     const int mes = g_codigo.toInt();
-    if (g_scale <= 0 || g_codigo.size() != 2 || mes < 1 || mes > 12) {
-        std::fprintf(stderr, "a monthly code (01 to 12) and a positive scale are needed\n");
+    const bool escalasBoas = std::all_of(scales.begin(), scales.end(), [](double s) { return s > 0; }) &&
+                             std::is_sorted(scales.begin(), scales.end());
+    if (!escalasBoas || g_codigo.size() != 2 || mes < 1 || mes > 12) {
+        std::fprintf(stderr, "a monthly code (01 to 12) and positive scales, in growing order, are needed\n");
+        return 2;
+    }
+    if (g_era != QLatin1String("2026") && g_era != QLatin1String("2025")) {
+        std::fprintf(stderr, "the eras measured are 2026 and 2025\n");
+        return 2;
+    }
+    if (scaling && scales.size() > 1 && !db.isEmpty()) {
+        std::fprintf(stderr, "--db names the database of one scale; --scaling keeps one per scale\n");
         return 2;
     }
     // No Qt application and no database call in this process: the children fork from a clean one.
-    g_cache = db.isEmpty() ? cacheDir + QLatin1Char('/') + cacheName() : db;
     char dirTemplate[] = "/tmp/mirva-bench-remessa-run-XXXXXX";
     if (!mkdtemp(dirTemplate))
         return 2;
     g_scratch = QString::fromLatin1(dirTemplate);
     g_database = g_scratch + QStringLiteral("/remessa.fdb");
 
-    if (regen || !QFile::exists(g_cache)) {
-        const Figures made = inChild(generate);
-        std::printf("generated %lld rows in %.1f s (peak %.0f MB)\n", made.rows, made.seconds, made.peakMb);
-    } else {
-        std::printf("kept database: %s (--regen makes it again)\n", qPrintable(g_cache));
-    }
-    std::printf("database: %.0f MB\n", QFileInfo(g_cache).size() / 1048576.0);
-
-    Figures w, r;
-    w.seconds = r.seconds = 1e99;
-    for (int i = 0; i < repeats; ++i) {
-        if (!copia(g_cache, g_database)) {
-            std::fprintf(stderr, "cannot copy %s\n", qPrintable(g_cache));
+    std::vector<Medida> medidas;
+    for (double scale : scales) {
+        std::optional<Medida> m = mede(scale, repeats, regen, db);
+        if (!m) {
+            QDir(g_scratch).removeRecursively();
             return 1;
         }
-        std::printf("whole remittance %s, run %d:\n", qPrintable(g_codigo), i + 1);
-        const Figures fw = inChild(whole);
-        const Figures fr = inChild(raw);
-        const double peakWhole = std::max(w.peakMb, fw.peakMb);
-        if (fw.seconds < w.seconds)
-            w = fw;
-        w.peakMb = peakWhole;
-        const double peakRaw = std::max(r.peakMb, fr.peakMb);
-        if (fr.seconds < r.seconds)
-            r = fr;
-        r.peakMb = peakRaw;
+        medidas.push_back(std::move(*m));
     }
     if (!keep)
         QDir(g_scratch).removeRecursively();
     else
         std::printf("run folder kept: %s\n", qPrintable(g_scratch));
 
-    std::printf("best of %d, each phase in its own process:\n", repeats);
-    std::printf("whole:  %.3f s  peak %.0f MB  %lld files written of %lld opened (%lld in the plan), %lld records "
-                "(largest file %lld), %lld queries\n",
-                w.seconds, w.peakMb, w.written, w.files, w.planned, w.records, w.largest, w.queries);
-    std::printf("raw:    %.3f s  peak %.0f MB  %lld queries, %lld rows\n", r.seconds, r.peakMb, r.queries, r.rows);
-    std::printf("ratio_remessa=%.2f whole_s=%.3f raw_s=%.3f peak_whole_mb=%.0f peak_raw_mb=%.0f files=%lld files_planned=%lld "
-                "records=%lld largest_file_records=%lld queries=%lld raw_rows=%lld scale=%g\n",
-                r.seconds > 0 ? w.seconds / r.seconds : 0.0, w.seconds, r.seconds, w.peakMb, r.peakMb, w.written, w.planned,
-                w.records,
-                w.largest, w.queries, r.rows, g_scale);
+    QString growth = QStringLiteral("-");
+    if (scaling) {
+        std::printf("scaling (era %s, code %s, best of %d):\n", qPrintable(g_era), qPrintable(g_codigo), repeats);
+        std::printf("  %7s %9s %9s %8s %8s %9s %9s %11s\n", "scale", "whole_s", "raw_s", "ratio", "whole_mb", "raw_mb",
+                    "records", "cache_pages");
+        for (const Medida& m : medidas)
+            std::printf("  %7g %9.3f %9.3f %8.2f %8.0f %9.0f %9lld %5lld/%lld\n", m.scale, m.w.seconds, m.r.seconds,
+                        m.w.seconds / m.r.seconds, m.w.peakMb, m.r.peakMb, m.w.records, m.w.pageBuffers,
+                        m.r.pageBuffers);
+        const Medida &de = medidas.front(), &ate = medidas.back();
+        if (medidas.size() > 1) {
+            imprimeCrescimento(de, ate);
+            growth = QString::number(ate.w.seconds / de.w.seconds, 'f', 2);
+            std::printf("whole time growth from scale %g to %g: x%s (raw x%.2f, data x%g)\n", de.scale, ate.scale,
+                        qPrintable(growth), ate.r.seconds / de.r.seconds, ate.scale / de.scale);
+        }
+    }
+
+    const Medida& m = medidas.back();
+    const Figures &w = m.w, &r = m.r;
+    std::printf("ratio_remessa=%.2f whole_s=%.3f raw_s=%.3f scale_growth=%s whole_minus_raw_s=%.3f peak_whole_mb=%.0f "
+                "peak_raw_mb=%.0f cache_whole_pages=%lld cache_raw_pages=%lld files=%lld files_planned=%lld records=%lld "
+                "largest_file_records=%lld queries=%lld raw_rows=%lld scale=%g era=%s\n",
+                r.seconds > 0 ? w.seconds / r.seconds : 0.0, w.seconds, r.seconds, qPrintable(growth),
+                w.seconds - r.seconds, w.peakMb, r.peakMb, w.pageBuffers, r.pageBuffers, w.written, w.planned, w.records,
+                w.largest, w.queries, r.rows, m.scale, qPrintable(g_era));
     return 0;
 }

@@ -1,8 +1,11 @@
 #!/bin/bash
-# Configures a Release build in build-bench, builds the benchmarks and runs them.
+# Configures a Release build in build-bench, builds the benchmarks and runs them
+# all: the writer, the query-to-file ratio, the monthly remittance of both eras
+# at the scale asked for, and the scaling of each era (scales 0.1, 0.3 and 1).
 #   bash bench/run.sh [records] [repeats] [remittance scale]
-# The remittance benchmark keeps its generated database between runs (in the
-# temporary folder); pass `--regen` to it by hand to make it again.
+# The remittance benchmark keeps its generated databases between runs (in the
+# temporary folder); pass `--regen` to it by hand to make them again.
+# MIRVA_BENCH_SKIP_SCALING=1 leaves the scaling runs out (they take the longest).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build="$here/build-bench"
@@ -10,11 +13,20 @@ records=${1:-1000000}
 repeats=${2:-3}
 scale=${3:-1}
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C "$build" -j4 mirva_benchmarks
-echo "date: $(date)  cores: $(nproc)"
+ninja -C "$build" -j3 mirva_benchmarks
+echo "date: $(date)  cores: $(nproc)  load: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "== bench_gerarxml"
 "$build/bench/bench_gerarxml" "$records" "$repeats"
 echo "== bench_fetch_ratio"
 "$build/bench/bench_fetch_ratio" "$records" "$repeats"
-echo "== bench_remessa"
-"$build/bench/bench_remessa" --scale "$scale" --repeats "$repeats"
+for era in 2026 2025; do
+  echo "== bench_remessa --era $era"
+  "$build/bench/bench_remessa" --era "$era" --scale "$scale" --repeats "$repeats"
+done
+if [ "${MIRVA_BENCH_SKIP_SCALING:-0}" != 1 ]; then
+  for era in 2026 2025; do
+    echo "== bench_remessa --era $era --scaling"
+    "$build/bench/bench_remessa" --era "$era" --scaling --repeats "$repeats"
+  done
+fi
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
