@@ -48,10 +48,11 @@ const QString kPlanoReceitaUnico = QStringLiteral(
     "DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
     "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
 
-// The suite refuses journal changes of a locked entity. The prefecture's
-// journal is locked up to February (dados.sql), so "13" numbers its January
-// line only when it lifts the lock.
+// The suite refuses journal changes of a locked entity; the prefecture is
+// locked for the whole year, so no remittance renumbers its journal without
+// lifting the lock first.
 const QString kDiarioTravado = QStringLiteral(
+    "UPDATE TABEMPRESA SET TRAVADIARIO = '2025-12-31' WHERE DB = 1 AND EMPRESA = 1;"
     "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado';"
     "SET TERM ^ ;"
     "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
@@ -126,7 +127,7 @@ protected:
 TEST_F(Remessa2025, WritesEveryFileOfEachCode)
 {
     PreparaRemessa();
-    const std::vector<std::string> travas = {"i:1 | i:1 | D:2025-02-28", "i:1 | i:2 | null",
+    const std::vector<std::string> travas = {"i:1 | i:1 | D:2025-12-31", "i:1 | i:2 | null",
                                              "i:2 | i:1 | D:2025-01-31"};
     ASSERT_EQ(Travas(), travas);
     for (const char* codigo : kCodigos) {
