@@ -4,6 +4,8 @@
 // exercise 2025.
 #include "Gerador2025Fixture.h"
 
+#include "DataPacket.h"
+#include "DataSetDump.h"
 #include "EraSicap.h"
 #include "PlanoEra.h"
 
@@ -39,21 +41,116 @@ protected:
     }
 };
 
-// Every area's rows together: each code runs to its end and writes exactly
-// its files; every chosen file has its status row (the files this version
-// does not write yet among them, with status 0).
-TEST_F(RemessaInteira2025, EveryCodeWritesItsFilesWithEveryAreasRows)
+namespace {
+// Several areas load the same revenue codes (the first-level code, the IPTU);
+// a client's plan holds each code once, so the copies go before the runs.
+const QString kPlanoReceitaUnico = QStringLiteral(
+    "DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
+    "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
+
+// The suite refuses journal changes of a locked entity; the prefecture is
+// locked for the whole year, so no remittance renumbers its journal without
+// lifting the lock first.
+const QString kDiarioTravado = QStringLiteral(
+    "UPDATE TABEMPRESA SET TRAVADIARIO = '2025-12-31' WHERE DB = 1 AND EMPRESA = 1;"
+    "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado';"
+    "SET TERM ^ ;"
+    "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+    "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = NEW.UG "
+    "      AND E.TRAVADIARIO >= NEW.DATAE)) THEN EXCEPTION DIARIO_TRAVADO; END^"
+    "SET TERM ; ^");
+
+// The lines of an expected list of the whole remittance of `codigo`: its
+// status rows ("situacoes.txt", newest file on top) or its error log rows
+// ("log.txt"), one a line.
+std::vector<std::string> Linhas(const char* codigo, const char* lista)
 {
-    PreparaTodasAreas();
+    std::vector<std::string> linhas;
+    const QString texto = LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/remessa/") +
+        QString::fromLatin1(codigo) + QLatin1Char('/') + QString::fromLatin1(lista));
+    for (const QString& linha : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        linhas.push_back(linha.toStdString());
+    return linhas;
+}
+} // namespace
+
+class Remessa2025 : public RemessaInteira2025 {
+protected:
+    // Every area's rows, the lock trigger, and the fiscal goals' file the
+    // budget remittance reads.
+    void PreparaRemessa()
+    {
+        PreparaTodasAreas(kPlanoReceitaUnico + kDiarioTravado);
+        TClientDataSet metas;
+        metas.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
+        metas.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
+        metas.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
+        metas.CreateDataSet();
+        for (const auto& [cod, valor] : std::vector<std::pair<const char*, const char*>>{
+                 {"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}})
+            metas.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
+        EscreveArquivo(base + QStringLiteral("ARQ2025/LDOMETAS.XML"), WriteDataPacket(metas));
+    }
+
+    std::vector<std::string> Coluna(const QString& sql)
+    {
+        auto c = db->Connect();
+        TFDQuery q(c.get());
+        q.Open(sql);
+        std::vector<std::string> v;
+        for (; !q.Eof(); q.Next()) {
+            std::string linha;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                linha += (i ? " | " : "") + DumpValue(q.Fields(i).Value());
+            v.push_back(linha);
+        }
+        return v;
+    }
+    // The journal lines the fixture numbers: partition, line, number.
+    std::vector<std::string> Numeros()
+    {
+        return Coluna(QStringLiteral("SELECT DB, SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE WHERE SEQUENCIA IS NOT NULL "
+                                     "ORDER BY DB, SEQUENCIA"));
+    }
+    std::vector<std::string> Travas()
+    {
+        return Coluna(QStringLiteral("SELECT DB, EMPRESA, TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA"));
+    }
+};
+
+// The budget remittance, May and both year-end remittances one after the
+// other on one database with every area's rows, as an accountant sends them:
+// each writes exactly the files of its code, byte for byte, with its status
+// rows and its own error log; after each the journal locks are back as they
+// were, and at the end May's lines carry May's numbers and the year-end
+// lines the numbers "13" gave them, the other client's untouched.
+TEST_F(Remessa2025, WritesEveryFileOfEachCode)
+{
+    PreparaRemessa();
+    const std::vector<std::string> travas = {"i:1 | i:1 | D:2025-12-31", "i:1 | i:2 | null",
+                                             "i:2 | i:1 | D:2025-01-31"};
+    ASSERT_EQ(Travas(), travas);
     for (const char* codigo : kCodigos) {
-        SCOPED_TRACE(codigo);
+        SCOPED_TRACE(std::string("remittance ") + codigo);
         ASSERT_TRUE(RodaRemessa(codigo));
-        int arquivosDoCodigo = 0;
-        for (const TArquivoPlano* a : ArquivosDoCodigo(TdmGerador2025::GruposPlano(), QString::fromLatin1(codigo).toInt()))
-            (void)a, ++arquivosDoCodigo;
-        EXPECT_EQ(int(Situacoes().size()), arquivosDoCodigo);
+        const QString c = QString::fromLatin1(codigo);
+        const QStringList pastas = c == QLatin1String("00")
+            ? QStringList{QStringLiteral("remessa/00"), c, QStringLiteral("comum")}
+            : QStringList{QStringLiteral("remessa/") + c, c, QStringLiteral("mes"), QStringLiteral("comum")};
+        for (const QString& arquivo : ArquivosDoCodigo2025(c.toInt())) {
+            SCOPED_TRACE(arquivo.toStdString());
+            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(EsperadoEm(QStringLiteral("gerador2025"), pastas, arquivo)));
+        }
+        EXPECT_EQ(Situacoes(), Linhas(codigo, "situacoes.txt"));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(codigo, "log.txt"));
+        EXPECT_EQ(Travas(), travas);
+        EXPECT_FALSE(dm->Conexao.InTransaction());
         EXPECT_EQ(barra.partes, barra.total);
     }
+    EXPECT_EQ(Numeros(), (std::vector<std::string>{
+        "i:1 | i:9001 | i:100", "i:1 | i:9002 | i:100", "i:1 | i:9003 | i:101", "i:1 | i:9004 | i:101",
+        "i:1 | i:9005 | i:9001", "i:1 | i:9006 | i:9001", "i:1 | i:9007 | i:9002", "i:1 | i:9008 | i:9002",
+        "i:1 | i:9009 | null", "i:1 | i:9010 | i:9004", "i:1 | i:9011 | i:9004", "i:2 | i:9001 | i:777"}));
 }
 
 class RemessaDemo2025 : public RemessaInteira2025 {
@@ -94,3 +191,5 @@ TEST_F(RemessaDemo2025, EveryFileHasRecords)
     semRegistros.sort();
     EXPECT_EQ(semRegistros, QStringList{});
 }
+
+
