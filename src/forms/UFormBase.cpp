@@ -3,13 +3,11 @@
 #include "Aparencia.h"
 #include "DataSet.h"
 #include "Funcoes.h"
-#include "FuncoesCampos.h"
 #include "GravacaoParametros.h"
 #include "Icones.h"
 #include "ModeloDataSet.h"
 #include "Intercept.FireDAC.h"
 #include "uAppException.h"
-#include "UiPort.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,8 +16,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>

@@ -6,7 +6,6 @@
 #include "ModeloDataSet.h"
 #include "ProtocoloCadastro.h"
 #include "TeclasJanela.h"
-#include "UiPort.h"
 #include "uAppException.h"
 
 #include <QComboBox>
