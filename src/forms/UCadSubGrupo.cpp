@@ -154,6 +154,3 @@ void TFrmCadSubGrupo::BtnLocGrupoClick()
     if (Cadastro->Editando())
         GRUPO->setText(grupo);
 }
-
-void TFrmCadSubGrupo::BtnOkClick() { Cadastro->Confirmar(); }
-void TFrmCadSubGrupo::BtnCancelClick() { Cadastro->Cancelar(); }

@@ -30,8 +30,6 @@ public:
     void BtnLocGrupoClick();
 
 protected:
-    void BtnOkClick() override;
-    void BtnCancelClick() override;
     void showEvent(QShowEvent* event) override;
 
 private:

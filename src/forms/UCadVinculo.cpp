@@ -239,6 +239,3 @@ void TFrmCadVinculo::BtnClassificarClick()
     QCoreApplication::processEvents();
     Caixa(QStringLiteral("Classificação Efetuada com Sucesso!!!"), QStringLiteral("Atenção"), TMsgDlgType::mtInformation);
 }
-
-void TFrmCadVinculo::BtnOkClick() { Cadastro->Confirmar(); }
-void TFrmCadVinculo::BtnCancelClick() { Cadastro->Cancelar(); }

@@ -49,8 +49,6 @@ public:
     void BtnClassificarClick();
 
 protected:
-    void BtnOkClick() override;
-    void BtnCancelClick() override;
     void showEvent(QShowEvent* event) override;
 
 private:

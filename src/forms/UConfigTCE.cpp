@@ -5,8 +5,9 @@
 #include "BaseDadosFD.h"
 #include "EHintBal.h"
 #include "Funcoes.h"
-#include "GravacaoParametros.h"
 #include "Icones.h"
+#include "ProtocoloCadastro.h"
+#include "TeclasJanela.h"
 #include "uAppException.h"
 
 #include <QComboBox>
@@ -99,13 +100,46 @@ TFrmConfigTCE::TFrmConfigTCE(QWidget* parent, TFDConnection* conexao)
     layout->addLayout(rodape);
     BtnConfirmar->setEnabled(false);
 
-    connect(BtnAlterar, &QToolButton::clicked, this, &TFrmConfigTCE::BtnAlterarClick);
-    connect(BtnConfirmar, &QPushButton::clicked, this, &TFrmConfigTCE::BtnConfirmarClick);
+    // The one client record: "&Alterar" and "&Confirmar" change it, "Fechar"
+    // turns into "Cancelar" while it is changed.
+    auto campo = [this]() -> TField* {
+        return qryCli.Active() && !qryCli.IsEmpty() ? &qryCli.FieldByName(u"MIRVA_NEMPG_ENVIO"_s) : nullptr;
+    };
+    Cadastro = new TProtocoloCadastro(
+        *this, {nullptr, BtnAlterar, nullptr, BtnConfirmar, nullptr}, m_conexao, qryCli, nullptr, nullptr,
+        {{u"MIRVA_NEMPG_ENVIO"_s, QString(), cbFormato, {},
+          [this, campo] {
+              if (TField* f = campo(); f && cbFormato->currentIndex() >= 0)
+                  f->SetAsString(cbFormato->currentData().toString());
+          },
+          [this, campo] {
+              TField* f = campo();
+              cbFormato->setCurrentIndex(cbFormato->findData(f ? f->AsString() : QString()));
+          }}},
+        *cbFormato);
+    Cadastro->EstadosDaCasa = false;
+    Cadastro->MostraErro = [](std::exception_ptr erro) { HandleException(erro); };
+    Cadastro->TextoErroGravar = u"Erro ao Gravar o Registro!"_s;
+    Cadastro->AntesAlterar = [this] {
+        return qryCli.FieldByName(u"MIRVA_NEMPG_ENVIO"_s).AsString() != u"N"_s || VerificaFormatoSuite();
+    };
+    Cadastro->AntesGravar = [this] {
+        const QString escolhido = cbFormato->currentData().toString();
+        return (escolhido != u"M"_s && escolhido != u"Z"_s) || VerificaFormatoSuite();
+    };
+    Cadastro->AposGravar = [] { Caixa(u"Salvo com sucesso!"_s, QString(), TMsgDlgType::mtInformation); };
+    Cadastro->AoMudarEstado = [this](bool edicao) {
+        BtnFechar->setText(edicao ? u"Cancelar"_s : u"Fechar"_s);
+        if (edicao)
+            return;
+        // Browsing shows the record as the database keeps it.
+        try {
+            reabre();
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    };
     connect(BtnFechar, &QPushButton::clicked, this, &TFrmConfigTCE::BtnFecharClick);
-    connect(cbFormato, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (qryCli.State() == TDataSetState::dsEdit && i >= 0)
-            qryCli.FieldByName(u"MIRVA_NEMPG_ENVIO"_s).SetAsString(cbFormato->itemData(i).toString());
-    });
 }
 
 TFrmConfigTCE::~TFrmConfigTCE() = default;
@@ -116,12 +150,7 @@ void TFrmConfigTCE::showEvent(QShowEvent* event)
     if (m_aberta)
         return;
     m_aberta = true;
-    try {
-        reabre();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-    cbFormato->setEnabled(false);
+    Cadastro->EstadoNavegacao();
 }
 
 void TFrmConfigTCE::reabre()
@@ -136,8 +165,7 @@ void TFrmConfigTCE::reabre()
                                ? unsigned(pfInUpdate | pfInWhere | pfInKey)
                                : unsigned(pfInUpdate | pfInWhere));
     }
-    const QString valor = qryCli.IsEmpty() ? QString() : qryCli.FieldByName(u"MIRVA_NEMPG_ENVIO"_s).AsString();
-    cbFormato->setCurrentIndex(cbFormato->findData(valor));
+    Cadastro->MostraRegistro();
 }
 
 bool TFrmConfigTCE::VerificaFormatoSuite()
@@ -157,78 +185,13 @@ bool TFrmConfigTCE::VerificaFormatoSuite()
     return false;
 }
 
-void TFrmConfigTCE::BtnAlterarClick()
-{
-    try {
-        if (!qryCli.Active() || qryCli.IsEmpty())
-            return;
-        if (qryCli.FieldByName(u"MIRVA_NEMPG_ENVIO"_s).AsString() == u"N"_s && !VerificaFormatoSuite())
-            return;
-        qryCli.Edit();
-    } catch (...) {
-        HandleException(std::current_exception());
-        return;
-    }
-    BtnAlterar->setEnabled(false);
-    BtnConfirmar->setEnabled(true);
-    BtnFechar->setEnabled(true);
-    BtnFechar->setText(u"Cancelar"_s);
-    cbFormato->setEnabled(true);
-}
-
-void TFrmConfigTCE::BtnConfirmarClick()
-{
-    const QString escolhido = cbFormato->currentData().toString();
-    try {
-        if ((escolhido == u"M"_s || escolhido == u"Z"_s) && !VerificaFormatoSuite())
-            return;
-        // A refused save left its change posted in the cache: the row is
-        // changed again, so the choice now in the list is the one sent.
-        if (qryCli.State() == TDataSetState::dsBrowse && !qryCli.IsEmpty() && qryCli.ChangeCount() > 0)
-            qryCli.Edit();
-        if (qryCli.State() == TDataSetState::dsEdit && cbFormato->currentIndex() >= 0)
-            qryCli.FieldByName(u"MIRVA_NEMPG_ENVIO"_s).SetAsString(escolhido);
-        TGravacaoParametros(*m_conexao, {{&qryCli, QString()}}).Grava();
-    } catch (...) {
-        // Nothing was written; the choice stays until "Cancelar" or the next "&Confirmar".
-        if (m_conexao->InTransaction())
-            m_conexao->Rollback();
-        HandleException(std::current_exception());
-        TMessageBox box;
-        box.Text = u"Erro ao Gravar o Registro!"_s;
-        box.Caption = u"Erro"_s;
-        box.Type = TMsgDlgType::mtError;
-        UI().MessageBox(box);
-        return;
-    }
-    TMessageBox ok;
-    ok.Text = u"Salvo com sucesso!"_s;
-    ok.Caption = QString();
-    ok.Type = TMsgDlgType::mtInformation;
-    UI().MessageBox(ok);
-    navegacao();
-}
-
-void TFrmConfigTCE::navegacao()
-{
-    BtnFechar->setText(u"Fechar"_s);
-    BtnAlterar->setEnabled(true);
-    BtnConfirmar->setEnabled(false);
-    cbFormato->setEnabled(false);
-    try {
-        reabre();
-    } catch (...) {
-        HandleException(std::current_exception());
-    }
-}
-
 void TFrmConfigTCE::BtnFecharClick()
 {
-    qryCli.Close();
-    if (BtnFechar->text() == u"Cancelar"_s) {
-        navegacao();
+    if (Cadastro->Editando()) {
+        Cadastro->Cancelar();
         return;
     }
+    qryCli.Close();
     done(QDialog::Rejected);
 }
 

@@ -9,6 +9,7 @@ class QTabWidget;
 class QToolButton;
 class TEvHintBalloon;
 class TPainelTitulo;
+class TProtocoloCadastro;
 
 // The court setting of the client record: in which format commitment numbers
 // are sent (CADCLI.MIRVA_NEMPG_ENVIO). When the suite numbers its commitments
@@ -26,8 +27,7 @@ public:
     // refusal is shown and false comes back.
     bool VerificaFormatoSuite();
 
-    void BtnAlterarClick();
-    void BtnConfirmarClick();
+    // "Cancelar" while the setting is being changed, else closes the window.
     void BtnFecharClick();
 
     TFDQuery qryCli{nullptr, QStringLiteral("qryCli")};
@@ -38,6 +38,7 @@ public:
     QComboBox* cbFormato;
     QPushButton* BtnConfirmar;
     QPushButton* BtnFechar;
+    TProtocoloCadastro* Cadastro;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -45,7 +46,6 @@ protected:
 
 private:
     void reabre();
-    void navegacao();
     TFDConnection* m_conexao;
     bool m_aberta = false;
 };

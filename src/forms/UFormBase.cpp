@@ -3,13 +3,11 @@
 #include "Aparencia.h"
 #include "DataSet.h"
 #include "Funcoes.h"
-#include "FuncoesCampos.h"
 #include "GravacaoParametros.h"
 #include "Icones.h"
 #include "ModeloDataSet.h"
 #include "Intercept.FireDAC.h"
 #include "uAppException.h"
-#include "UiPort.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,8 +16,6 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <functional>
@@ -128,9 +124,6 @@ TFormBase::TFormBase(QWidget* parent) : QDialog(parent)
     conf->addWidget(pnButton);
     layout->addWidget(PnConf);
 
-    connect(BtnIncluir, &QToolButton::clicked, this, [this] { if (m_cadastro) BtnIncluirClick(); });
-    connect(BtnAlterar, &QToolButton::clicked, this, [this] { if (m_cadastro) BtnAlterarClick(); });
-    connect(BtnExcluir, &QToolButton::clicked, this, [this] { if (m_cadastro) BtnExcluirClick(); });
     connect(BtnOk, &QPushButton::clicked, this, [this] { BtnOkClick(); });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancelClick(); });
     connect(BtnSair, &QPushButton::clicked, this, &TFormBase::BtnSairClick);
@@ -220,161 +213,12 @@ void TFormBase::Reverte()
 
 void TFormBase::BtnOkClick()
 {
-    if (!m_cadastro) {
-        Grava();
-        return;
-    }
-    if (!m_emEdicao)
-        return;
-    // Required fields in form order, each refusal with the focus on its field.
-    for (const TCampoObrigatorio& c : CamposObrigatorios()) {
-        QString texto = c.texto ? c.texto() : QString();
-        texto.remove(QRegularExpression(QStringLiteral("^[\\s\\x00-\\x1f]+|[\\s\\x00-\\x1f]+$")));
-        if (texto.isEmpty()) {
-            TMessageBox box;
-            box.Text = QStringLiteral("Campo \"") + c.rotulo + QStringLiteral("\" não pode ser vazio!!!");
-            box.Caption = QStringLiteral("Atenção");
-            box.Type = TMsgDlgType::mtWarning;
-            UI().MessageBox(box);
-            if (c.controle)
-                c.controle->setFocus();
-            return;
-        }
-    }
-    if (!ValidaCampos())
-        return;
-    try {
-        m_modeloCadastro->Recarrega([this] {
-            if (m_cadastro->State() == TDataSetState::dsBrowse && !m_cadastro->IsEmpty() && m_cadastro->ChangeCount() > 0)
-                m_cadastro->Edit(); // a refused save left the row posted in the cache
-            if (m_cadastro->State() != TDataSetState::dsBrowse)
-                GravaControles();
-            TGravacaoParametros(*m_conexaoCadastro, {{m_cadastro, QString()}}).Grava();
-        });
-    } catch (...) {
-        if (m_conexaoCadastro->InTransaction())
-            m_conexaoCadastro->Rollback();
-        HandleException(std::current_exception());
-        TMessageBox box;
-        box.Text = QStringLiteral("Erro ao Gravar o Registro!!!");
-        box.Caption = QStringLiteral("Erro");
-        box.Type = TMsgDlgType::mtError;
-        UI().MessageBox(box);
-        return;
-    }
-    EstadoNavegacao();
+    Grava();
 }
 
 void TFormBase::BtnCancelClick()
 {
-    if (!m_cadastro) {
-        Reverte();
-        return;
-    }
-    m_modeloCadastro->DescartaAlteracoes();
-    if (m_conexaoCadastro->InTransaction())
-        m_conexaoCadastro->Rollback();
-    EstadoNavegacao();
-}
-
-void TFormBase::SetCadastro(TFDQuery* dados, TFDConnection* conexao, TModeloDataSet* modelo)
-{
-    m_cadastro = dados;
-    m_conexaoCadastro = conexao;
-    m_modeloCadastro = modelo;
-}
-
-void TFormBase::EstadoNavegacao()
-{
-    m_emEdicao = false;
-    // The grid stays on the dataset's row (the row just saved), which is the
-    // one the next command acts on.
-    if (m_cadastro && m_modeloCadastro && m_cadastro->Active() && m_cadastro->RecNo() > 0)
-        for (QTableView* grade : m_grades)
-            if (grade->model() == m_modeloCadastro)
-                grade->setCurrentIndex(
-                    m_modeloCadastro->index(m_cadastro->RecNo() - 1, qMax(0, grade->currentIndex().column())));
-    DesabilitaCampos(this);
-    MostraRegistro();
-    AposEstado(false);
-}
-
-void TFormBase::EstadoEdicao()
-{
-    m_emEdicao = true;
-    HabilitaCampos(this);
-    MostraRegistro();
-    AposEstado(true);
-}
-
-namespace {
-void Aviso(const QString& texto, const QString& titulo, TMsgDlgType tipo)
-{
-    TMessageBox box;
-    box.Text = texto;
-    box.Caption = titulo;
-    box.Type = tipo;
-    UI().MessageBox(box);
-}
-} // namespace
-
-void TFormBase::BtnIncluirClick()
-{
-    try {
-        m_modeloCadastro->Recarrega([this] { m_cadastro->Append(); });
-    } catch (...) {
-        HandleException(std::current_exception());
-        return;
-    }
-    EstadoEdicao();
-    DefineValoresPadrao();
-    MostraRegistro();
-    FocaCampo();
-}
-
-void TFormBase::BtnAlterarClick()
-{
-    if (!m_cadastro->Active() || m_cadastro->IsEmpty()) {
-        Aviso(QStringLiteral("Não há registros para Alterar!!!"), QStringLiteral("Erro"), TMsgDlgType::mtWarning);
-        return;
-    }
-    if (!PodeAlterar())
-        return;
-    m_modeloCadastro->Recarrega([this] { m_cadastro->Edit(); });
-    EstadoEdicao();
-    FocaCampo();
-}
-
-void TFormBase::BtnExcluirClick()
-{
-    if (!m_cadastro->Active() || m_cadastro->IsEmpty()) {
-        Aviso(QStringLiteral("Não há registros para Excluir!!!"), QStringLiteral("Erro"), TMsgDlgType::mtWarning);
-        return;
-    }
-    if (!PodeExcluir())
-        return;
-    TMessageBox pergunta;
-    pergunta.Text = QStringLiteral("Deseja realmente excluir o Registro?");
-    pergunta.Caption = QStringLiteral("Aviso");
-    pergunta.Type = TMsgDlgType::mtConfirmation;
-    pergunta.Buttons = mbYes | mbNo;
-    if (UI().MessageBox(pergunta) != TModalResult::mrYes)
-        return;
-    try {
-        m_modeloCadastro->Recarrega([this] {
-            m_cadastro->Delete();
-            TGravacaoParametros(*m_conexaoCadastro, {{m_cadastro, QString()}}).Grava();
-        });
-    } catch (...) {
-        if (m_conexaoCadastro->InTransaction())
-            m_conexaoCadastro->Rollback();
-        // The row the database kept comes back.
-        m_modeloCadastro->DescartaAlteracoes();
-        HandleException(std::current_exception());
-        Aviso(QStringLiteral("Erro ao Excluir o Registro!!!"), QStringLiteral("Erro"), TMsgDlgType::mtError);
-        return;
-    }
-    EstadoNavegacao();
+    Reverte();
 }
 
 void TFormBase::RegistraTeclasEntrada(const std::vector<QWidget*>& controles)

@@ -18,7 +18,8 @@ class TPainelTitulo;
 // cancel panel in the house look, the grids' painting, and the save and
 // revert of the window's datasets through TGravacaoParametros. Derived
 // windows put their grid and fields into PnCorpo and show or hide the panels
-// and buttons they use.
+// and buttons they use. A window that edits one row at a time in entry
+// controls drives its buttons through TProtocoloCadastro instead.
 class TFormBase : public QDialog {
     Q_OBJECT
 public:
@@ -73,17 +74,6 @@ public:
 
     void BtnSairClick();
 
-    // The register-editing protocol: a window that edits one row at a time in
-    // entry controls names its dataset (cached updates), the connection that
-    // saves it and its grid's model; "&Inserir", "&Alterar", "&Excluir",
-    // "&Confirmar" and "Cancela&r" then follow it.
-    void SetCadastro(TFDQuery* dados, TFDConnection* conexao, TModeloDataSet* modelo);
-    void BtnIncluirClick();
-    void BtnAlterarClick();
-    void BtnExcluirClick();
-    // True while a row is being inserted or changed.
-    bool EmEdicao() const { return m_emEdicao; }
-
     // Enter and Down arrow move to the next of these controls, Up arrow to the previous.
     void RegistraTeclasEntrada(const std::vector<QWidget*>& controles);
 
@@ -93,28 +83,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* alvo, QEvent* event) override;
 
-    // Hooks of the register-editing protocol.
-    struct TCampoObrigatorio {
-        QString rotulo;
-        QWidget* controle;
-        std::function<QString()> texto;
-    };
-    virtual std::vector<TCampoObrigatorio> CamposObrigatorios() { return {}; }
-    // The window's own checks of what was typed, after the required fields;
-    // false (the user told, the focus on the field) keeps the window editing.
-    virtual bool ValidaCampos() { return true; }
-    virtual void DefineValoresPadrao() {}
-    virtual void FocaCampo() {}
-    virtual bool PodeAlterar() { return true; }
-    virtual bool PodeExcluir() { return true; }
-    // The entry controls' values into the row being edited, and back.
-    virtual void GravaControles() {}
-    virtual void MostraRegistro() {}
-    // After the window entered the browse or the edit state.
-    virtual void AposEstado(bool /*edicao*/) {}
-    void EstadoNavegacao();
-    void EstadoEdicao();
-
 private:
     // Runs work on the datasets with every grid taking its rows afresh afterwards.
     void nosModelos(const std::function<void()>& trabalho);
@@ -122,9 +90,5 @@ private:
     std::unique_ptr<TGravacaoParametros> m_gravacao;
     std::vector<TModeloDataSet*> m_modelos;
     std::vector<QTableView*> m_grades;
-    TFDQuery* m_cadastro = nullptr;
-    TFDConnection* m_conexaoCadastro = nullptr;
-    TModeloDataSet* m_modeloCadastro = nullptr;
-    bool m_emEdicao = false;
     std::vector<QWidget*> m_entrada;
 };

@@ -4,7 +4,8 @@
 #include "BaseDados.h"
 #include "EDBDate.h"
 #include "ModeloDataSet.h"
-#include "UiPort.h"
+#include "ProtocoloCadastro.h"
+#include "TeclasJanela.h"
 #include "uAppException.h"
 
 #include <QComboBox>
@@ -117,11 +118,46 @@ TFrmPublicacao::TFrmPublicacao(QWidget* parent, TFDConnection* conexao)
         mmTexto->setFocus();
     });
     connect(BtnFechar, &QPushButton::clicked, pnTexto, &QWidget::hide);
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this] {
-        if (!EmEdicao())
-            BtnAlterarClick();
-    });
-    SetCadastro(&CdsPubl, m_conexao, Modelo);
+
+    // An empty date edit shows no text; a typed one is completed on leaving.
+    auto dataDigitada = [this] {
+        const QString n = DataDigitada::Normaliza(edtData->text(), edtData->OverCentury, TEvDateEdit::Hoje());
+        return DataDigitada::Vazia(n) ? QString() : edtData->text();
+    };
+    Cadastro = new TProtocoloCadastro(
+        *this, TProtocoloCadastro::BotoesDe(*this), m_conexao, CdsPubl, Modelo, DBGrid1,
+        {{u"TIPO"_s, u"Tipo"_s, cbTipo},
+         {u"BIMESTRE"_s, u"Bimestre"_s, edtBimestre},
+         {u"EXERCICIO"_s, u"Exercício"_s, edtExercicio},
+         {u"DATA"_s, u"Data Publicação"_s, edtData, dataDigitada, [this] { edtData->GravaNoCampo(); },
+          [this] { edtData->AtualizaDoCampo(); }},
+         {u"LOCAL"_s, u"Local de Publicação"_s, edtLocal},
+         {u"TEXTO"_s, QString(), mmTexto}},
+        *entrada);
+    Cadastro->FocoAoIncluir = cbTipo;
+    Cadastro->FocoAoAlterar = [this] { return cbTipo; };
+    Cadastro->MostraErro = [](std::exception_ptr erro) { HandleException(erro); };
+    // What reached the edits without being typed is held to the same rule.
+    Cadastro->AntesGravar = [this] {
+        const std::pair<QLineEdit*, QString> campos[] = {
+            {edtBimestre, u"Campo \"Bimestre\" inválido: informe um bimestre de 1 a 6!!!"_s},
+            {edtExercicio, u"Campo \"Exercício\" inválido: informe o ano com 4 dígitos!!!"_s},
+        };
+        for (const auto& [edit, texto] : campos) {
+            if (edit->hasAcceptableInput())
+                continue;
+            Caixa(texto, u"Atenção"_s, TMsgDlgType::mtWarning);
+            edit->setFocus();
+            return false;
+        }
+        return true;
+    };
+    Cadastro->AoMudarEstado = [this](bool edicao) {
+        BtnTexto->setEnabled(edicao);
+        BtnFechar->setEnabled(edicao);
+        if (!edicao)
+            pnTexto->hide();
+    };
 }
 
 TFrmPublicacao::~TFrmPublicacao()
@@ -136,13 +172,6 @@ void TFrmPublicacao::showEvent(QShowEvent* event)
         return;
     m_aberta = true;
     AplicaTituloVersao();
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& atual) {
-                if (!EmEdicao() && atual.isValid() && atual.row() < CdsPubl.RecordCount()) {
-                    CdsPubl.SetRecNo(atual.row() + 1);
-                    MostraRegistro();
-                }
-            });
     try {
         Modelo->Recarrega([this] {
             CdsPubl.Close();
@@ -157,82 +186,12 @@ void TFrmPublicacao::showEvent(QShowEvent* event)
     } catch (...) {
         HandleException(std::current_exception());
     }
-    EstadoNavegacao();
+    Cadastro->EstadoNavegacao();
     if (Modelo->rowCount() > 0)
         DBGrid1->setCurrentIndex(Modelo->index(0, 0));
 }
 
-std::vector<TFormBase::TCampoObrigatorio> TFrmPublicacao::CamposObrigatorios()
+bool TFrmPublicacao::EmEdicao() const
 {
-    return {
-        {u"Tipo"_s, cbTipo, [this] { return cbTipo->currentText(); }},
-        {u"Bimestre"_s, edtBimestre, [this] { return edtBimestre->text(); }},
-        {u"Exercício"_s, edtExercicio, [this] { return edtExercicio->text(); }},
-        // An empty date edit shows no text; a typed one is completed on leaving.
-        {u"Data Publicação"_s, edtData,
-         [this] {
-             const QString n = DataDigitada::Normaliza(edtData->text(), edtData->OverCentury, TEvDateEdit::Hoje());
-             return DataDigitada::Vazia(n) ? QString() : edtData->text();
-         }},
-        {u"Local de Publicação"_s, edtLocal, [this] { return edtLocal->text(); }},
-    };
-}
-
-bool TFrmPublicacao::ValidaCampos()
-{
-    // What reached the edits without being typed is held to the same rule.
-    const std::pair<QLineEdit*, QString> campos[] = {
-        {edtBimestre, u"Campo \"Bimestre\" inválido: informe um bimestre de 1 a 6!!!"_s},
-        {edtExercicio, u"Campo \"Exercício\" inválido: informe o ano com 4 dígitos!!!"_s},
-    };
-    for (const auto& [edit, texto] : campos) {
-        if (edit->hasAcceptableInput())
-            continue;
-        TMessageBox box;
-        box.Text = texto;
-        box.Caption = u"Atenção"_s;
-        box.Type = TMsgDlgType::mtWarning;
-        UI().MessageBox(box);
-        edit->setFocus();
-        return false;
-    }
-    return true;
-}
-
-void TFrmPublicacao::FocaCampo()
-{
-    cbTipo->setFocus();
-}
-
-void TFrmPublicacao::GravaControles()
-{
-    auto texto = [](const QString& t) { return t.isEmpty() ? TValue() : TValue(t); };
-    CdsPubl.FieldByName(u"TIPO"_s).SetValue(texto(cbTipo->currentText()));
-    CdsPubl.FieldByName(u"BIMESTRE"_s).SetValue(texto(edtBimestre->text().trimmed()));
-    CdsPubl.FieldByName(u"EXERCICIO"_s).SetValue(texto(edtExercicio->text().trimmed()));
-    edtData->GravaNoCampo();
-    CdsPubl.FieldByName(u"LOCAL"_s).SetValue(texto(edtLocal->text()));
-    CdsPubl.FieldByName(u"TEXTO"_s).SetValue(texto(mmTexto->toPlainText()));
-}
-
-void TFrmPublicacao::MostraRegistro()
-{
-    const bool temLinha = CdsPubl.Active() && (CdsPubl.State() != TDataSetState::dsBrowse || !CdsPubl.IsEmpty());
-    auto campo = [&](const char* nome) {
-        return temLinha ? CdsPubl.FieldByName(QString::fromLatin1(nome)).AsString() : QString();
-    };
-    cbTipo->setCurrentIndex(cbTipo->findText(campo("TIPO")));
-    edtBimestre->setText(campo("BIMESTRE"));
-    edtExercicio->setText(campo("EXERCICIO"));
-    edtLocal->setText(campo("LOCAL"));
-    mmTexto->setPlainText(campo("TEXTO"));
-    edtData->AtualizaDoCampo();
-}
-
-void TFrmPublicacao::AposEstado(bool edicao)
-{
-    BtnTexto->setEnabled(edicao);
-    BtnFechar->setEnabled(edicao);
-    if (!edicao)
-        pnTexto->hide();
+    return Cadastro->Editando();
 }

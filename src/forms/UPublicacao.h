@@ -6,6 +6,7 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class TEvDBDateEdit;
+class TProtocoloCadastro;
 
 // Where and when the fiscal-management (RGF) and budget-execution (RREO)
 // reports of each bimester were published (TCEAL_PUBL), one declaration at a
@@ -29,15 +30,13 @@ public:
     QWidget* pnTexto;
     QPlainTextEdit* mmTexto;
     QPushButton* BtnFechar;
+    TProtocoloCadastro* Cadastro;
+
+    // True while a declaration is being inserted or changed.
+    bool EmEdicao() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    std::vector<TCampoObrigatorio> CamposObrigatorios() override;
-    bool ValidaCampos() override;
-    void FocaCampo() override;
-    void GravaControles() override;
-    void MostraRegistro() override;
-    void AposEstado(bool edicao) override;
 
 private:
     TFDConnection* m_conexao;
