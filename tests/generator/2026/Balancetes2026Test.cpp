@@ -308,8 +308,9 @@ namespace {
 // both clients: a branch of seven levels, accounts at levels 10 and 11, an
 // account row listed twice, accounts without entries, opening entries of
 // kinds 0 and 1, kinds 31 to 34 and a closing event, the chamber's entries
-// and the other client's own chart and journal. Amounts of four places whose
-// cent only shows once summed under a parent.
+// and the other client's own chart and journal. Amounts of four places: a
+// month's debits of two accounts of one parent each round to no cent, their
+// sum to one.
 const char* const kPlanoProfundo = R"SQL(
 INSERT INTO CONPLA_TCE (DB, BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11)
 SELECT C.DB, C.BALCO, C.TITCO, C.TIPO, C.D_C, C.ISF, C.GRUPO,
@@ -348,7 +349,7 @@ INSERT INTO CONDIA_TCE (SEQUENCIA, DB, BALCO, DATAE, UG, IE, EVENTO, DEBIT, CRED
 SELECT 3000 + M.N * 20 + C.N * 4 + L.N, D.DB, L.BALCO, DATEADD(MONTH, M.N - 1, DATE '2026-01-05' + C.N),
   IIF(C.N = 3, 2, 1), IIF(M.N = 1 AND C.N = 0, L.N, IIF(M.N = 12, 31 + C.N, 10 + C.N)),
   IIF(M.N = 12 AND C.N = 2, '8.13-23', '1.3.1-01'),
-  IIF(L.N = 1, 0, M.N * 10 + C.N + D.DB + 0.0015), IIF(L.N = 1, (M.N * 10 + C.N + D.DB) * 3 + 0.0045, 0)
+  IIF(L.N = 1, 0, M.N * 10 + C.N + D.DB + IIF(L.N = 2, 0.0008, 0.0015)), IIF(L.N = 1, (M.N * 10 + C.N + D.DB) * 3 + 0.0045, 0)
 FROM (SELECT DB FROM CADCLI) D
 CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE
             UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 12 FROM RDB$DATABASE) M
