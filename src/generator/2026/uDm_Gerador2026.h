@@ -3,6 +3,7 @@
 #include "PlanoEra.h"
 #include "UDMAcp2026.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -147,6 +148,25 @@ public:
     // Balance files.
     void BalanceteVerificacao(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteVerificacao() const;
+    // The trial balance read level by level: per pass, one statement of
+    // levels 1 to 9 and one of levels 10 and 11, each summing the journal
+    // once per level. The file reads the journal once instead; these stay as
+    // the reference that reading is held to. `passe` is 1, or 2 at the year end.
+    std::vector<TConsultaArquivo> ConsultasBalancetePorNivel(int passe) const;
+    // Every pass's statements, in the order the run would open them.
+    std::vector<TConsultaArquivo> MontaSQLBalanceteVerificacaoPorNivel() const;
+    // One statement of the trial balance, its sums not yet netted: the
+    // account's columns as the chart gives them (CODCONTABALANCETE,
+    // DESCRICAO, TIPONIVELCONTA, D_C, IDENTIFICADOR_SUP_FINAN, NUMNIVELCONTA,
+    // SISTEMACONTABIL) and the six sums rounded to the cent.
+    struct TLinhaBalancete {
+        int passe = 1;
+        std::vector<TValue> conta;
+        std::array<Currency, 6> somas{};
+    };
+    // The statements the file writes, pass by pass, accounts with a sum only;
+    // empty when the run was cancelled.
+    std::vector<TLinhaBalancete> LinhasBalanceteVerificacao();
     void BalanceteDespesa(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
     void BalanceteReceita(const TArquivoPlano& etapa);
@@ -228,10 +248,15 @@ private:
     bool renumeraLancamentos();
     // The trial balance's two statements (levels 1 to 9, levels 10 and 11)
     // of pass 1, or of pass 2 at the year end, and the values they take.
-    QStringList SQLBalanceteVerificacao(int passe) const;
+    QStringList SQLBalanceteVerificacaoPorNivel(int passe) const;
     std::map<QString, TValue> ParametrosBalancete() const;
-    // The trial balance's queries of one pass with their values.
-    std::vector<TConsultaArquivo> ConsultasBalancete(int passe) const;
+    // The opening, movement and closing conditions on the journal line Z of
+    // a pass; `rasos` for levels 1 to 9, which also take the closing events
+    // and leave kind 32 out of the year's first pass.
+    std::array<QString, 3> CondicoesBalancete(int passe, bool rasos) const;
+    // Those of each pass's two level groups, in order: pass 1 levels 1 to
+    // 9, pass 1 levels 10 and 11, then pass 2's at the year end.
+    std::vector<std::array<QString, 3>> GruposBalancete() const;
     // The accounts the trial balance would write, into the account list,
     // for a run whose trial balance is not chosen.
     void MontaListaContaContabil();

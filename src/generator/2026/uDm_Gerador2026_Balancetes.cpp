@@ -6,6 +6,10 @@
 #include "GeracaoPorta.h"
 #include "Funcoes.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -28,14 +32,6 @@ struct TSaldos {
     }
 };
 
-TSaldos leSaldos(const TDataSet& q)
-{
-    auto valor = [&](const char* nome) { return coluna(q, nome).AsCurrency(); };
-    TSaldos s{valor("SALDOANTCONTADEVEDORA"), valor("SALDOANTCONTACREDORA"), valor("MOVCONTADEVEDORA"),
-              valor("MOVCONTACREDORA"),       valor("SALDOATUALCONTADEVEDORA"), valor("SALDOATUALCONTACREDORA")};
-    return s;
-}
-
 void compensa(Currency& devedor, Currency& credor)
 {
     if (devedor > credor) {
@@ -55,6 +51,75 @@ const char* const kSomas[] = {"SALDOANTCONTADEVEDORA", "SALDOANTCONTACREDORA", "
 
 // ------------------------------------------------------------ trial balance
 
+namespace {
+// The account's columns of a trial-balance statement, from chart row A.
+QString colunasDaConta()
+{
+    QString nivel = QStringLiteral("CAST(CASE");
+    for (int k = 1; k <= 10; ++k)
+        nivel += QStringLiteral(" WHEN A.BALCO = A.N%1 THEN %1").arg(k);
+    // An account of level 11 reports level 10: the court's layout reads it so.
+    nivel += QStringLiteral(" ELSE 10 END AS INTEGER) AS NUMNIVELCONTA");
+    return QStringLiteral("A.BALCO AS CODCONTABALANCETE, A.TITCO AS DESCRICAO, A.TIPO AS TIPONIVELCONTA, A.D_C, "
+                          "A.IDENTIFICADOR_SUP_FINAN, ") +
+           nivel +
+           QStringLiteral(", CASE WHEN A.TIPO = 'S' THEN CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2','3','4') "
+                          "THEN 'P' WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('5','6') THEN 'O' "
+                          "WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('7','8') THEN 'C' ELSE NULL END "
+                          "ELSE A.GRUPO END AS SISTEMACONTABIL, '1' AS TIPOBALANCETE");
+}
+
+// The columns of a statement's account, in the order TLinhaBalancete keeps them.
+const char* const kColunasConta[] = {"CODCONTABALANCETE", "DESCRICAO", "NUMNIVELCONTA", "TIPONIVELCONTA",
+                                     "D_C", "IDENTIFICADOR_SUP_FINAN", "SISTEMACONTABIL"};
+enum { kCodigo, kDescricao, kNumeroNivel, kTipoNivel, kDC, kIndicador, kSistema };
+
+constexpr int kNiveis = 11;
+
+// The condition of level `k` on chart row `alias`: the code is the account's
+// own at that level and, below the first, differs from its parent's.
+QString condicaoDoNivel(const QString& alias, int k)
+{
+    QString texto = alias + QStringLiteral(".BALCO = ") + alias + QStringLiteral(".N%1").arg(k);
+    if (k > 1)
+        texto += QStringLiteral(" AND %1.N%2 <> %1.N%3").arg(alias).arg(k).arg(k - 1);
+    return texto;
+}
+
+// The distinct triples among `grupos`; `posicao` gets each group's place
+// among them.
+std::vector<std::array<QString, 3>> distintos(const std::vector<std::array<QString, 3>>& grupos,
+                                              std::vector<int>& posicao)
+{
+    std::vector<std::array<QString, 3>> lista;
+    posicao.clear();
+    for (const auto& g : grupos) {
+        const auto it = std::find(lista.begin(), lista.end(), g);
+        posicao.push_back(int(it - lista.begin()));
+        if (it == lista.end())
+            lista.push_back(g);
+    }
+    return lista;
+}
+
+// A code as Firebird compares it: trailing blanks do not count.
+QString chave(const TValue& v)
+{
+    QString texto = v.toString();
+    qsizetype n = texto.size();
+    while (n > 0 && texto.at(n - 1) == QLatin1Char(' '))
+        --n;
+    texto.truncate(n);
+    return texto;
+}
+
+// A value as text that tells a null and each kind apart.
+QString assinaturaDe(const TValue& v)
+{
+    return v.isNull() ? QStringLiteral("-") : QString::number(v.storage().index()) + QLatin1Char(':') + v.toString();
+}
+} // namespace
+
 std::map<QString, TValue> TdmGerador2026::ParametrosBalancete() const
 {
     return {{QStringLiteral("UG"), EntidadeParam()},
@@ -63,7 +128,7 @@ std::map<QString, TValue> TdmGerador2026::ParametrosBalancete() const
             {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
 }
 
-QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
+std::array<QString, 3> TdmGerador2026::CondicoesBalancete(int passe, bool rasos) const
 {
     const bool anual = Regras().RemessaFinal(FMes);
     const bool primeiroMes = MesAtual.toInt() == 1;
@@ -77,33 +142,40 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
     const QString u = (!anual || FMes == Regras().PrimeiraRemessaFinal()) ? entidade : QString();
     const QString h = passe == 1 ? QStringLiteral("33") : QStringLiteral("34");
     const QString exclusao = passe == 1 ? QStringLiteral(" AND (Z.IE NOT IN ('32')) ") : QString();
+    // `e` and `x` are the closing-event and kind-32 clauses, which the
+    // deepest levels lack. The period's dates meet the day of each entry,
+    // whatever its time of day.
+    const QString e = rasos ? encerramento : QString();
+    const QString x = rasos ? exclusao : QString();
+    if (anual)
+        return {QStringLiteral("Z.IE <=1") + u,
+                QStringLiteral("CAST(Z.DATAE AS DATE) >= :INICIO AND CAST(Z.DATAE AS DATE) <= :FIM AND "
+                               "((Z.IE > 1 and Z.IE <= ") + h +
+                    QStringLiteral(") ") + x + e + QStringLiteral(")") + u,
+                QStringLiteral("CAST(Z.DATAE AS DATE) <= :FIM AND ((Z.IE <= ") + h + QStringLiteral(") ") + x + e +
+                    QStringLiteral(")") + u};
+    return {primeiroMes ? QStringLiteral("Z.IE <=1") + entidade
+                        : QStringLiteral("Z.IE <=30 AND EXTRACT(MONTH FROM Z.DATAE) < :MES") + entidade,
+            QStringLiteral("EXTRACT(MONTH FROM Z.DATAE) = :MES AND ((Z.IE > 1 and Z.IE <= 30) ") + e +
+                QStringLiteral(")") + entidade,
+            QStringLiteral("EXTRACT(MONTH FROM Z.DATAE) <= :MES AND ((Z.IE <= 30) ") + e + QStringLiteral(")") +
+                entidade};
+}
 
-    // The conditions of the opening, movement and closing sums; `e` and `x`
-    // are the closing-event and kind-32 clauses, which the deepest levels lack.
-    // The period's dates meet the day of each entry, whatever its time of day.
-    auto condicoes = [&](const QString& e, const QString& x) -> std::array<QString, 3> {
-        if (anual)
-            return {QStringLiteral("Z.IE <=1") + u,
-                    QStringLiteral("CAST(Z.DATAE AS DATE) >= :INICIO AND CAST(Z.DATAE AS DATE) <= :FIM AND "
-                                   "((Z.IE > 1 and Z.IE <= ") + h +
-                        QStringLiteral(") ") + x + e + QStringLiteral(")") + u,
-                    QStringLiteral("CAST(Z.DATAE AS DATE) <= :FIM AND ((Z.IE <= ") + h + QStringLiteral(") ") + x + e +
-                        QStringLiteral(")") + u};
-        return {primeiroMes ? QStringLiteral("Z.IE <=1") + entidade
-                            : QStringLiteral("Z.IE <=30 AND EXTRACT(MONTH FROM Z.DATAE) < :MES") + entidade,
-                QStringLiteral("EXTRACT(MONTH FROM Z.DATAE) = :MES AND ((Z.IE > 1 and Z.IE <= 30) ") + e +
-                    QStringLiteral(")") + entidade,
-                QStringLiteral("EXTRACT(MONTH FROM Z.DATAE) <= :MES AND ((Z.IE <= 30) ") + e + QStringLiteral(")") +
-                    entidade};
-    };
+std::vector<std::array<QString, 3>> TdmGerador2026::GruposBalancete() const
+{
+    std::vector<std::array<QString, 3>> grupos;
+    for (int passe = 1; passe <= (Regras().RemessaFinal(FMes) ? 2 : 1); ++passe) {
+        grupos.push_back(CondicoesBalancete(passe, true));
+        grupos.push_back(CondicoesBalancete(passe, false));
+    }
+    return grupos;
+}
 
-    // The accounts of level `k` under `alias`: the code is the account's own
-    // at that level and, below the first, differs from its parent's.
+QStringList TdmGerador2026::SQLBalanceteVerificacaoPorNivel(int passe) const
+{
     auto daConta = [&](const QString& alias, int k) {
-        QString texto = alias + QStringLiteral(".BALCO = ") + alias + QStringLiteral(".N%1").arg(k);
-        if (k > 1)
-            texto += QStringLiteral(" AND %1.N%2 <> %1.N%3").arg(alias).arg(k).arg(k - 1);
-        return texto + FiltraDB(alias, QStringLiteral("AND"));
+        return condicaoDoNivel(alias, k) + FiltraDB(alias, QStringLiteral("AND"));
     };
 
     // The six sums of every account of level `k`, over the entries under its
@@ -134,28 +206,15 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
     QString valores;
     for (const char* soma : kSomas)
         valores += QStringLiteral(", CAST(S.%1 AS NUMERIC(18,2)) AS %1").arg(QLatin1String(soma));
+    const QString colunas = colunasDaConta();
 
-    QString nivel = QStringLiteral("CAST(CASE");
-    for (int k = 1; k <= 10; ++k)
-        nivel += QStringLiteral(" WHEN A.BALCO = A.N%1 THEN %1").arg(k);
-    // An account of level 11 reports level 10: the court's layout reads it so.
-    nivel += QStringLiteral(" ELSE 10 END AS INTEGER) AS NUMNIVELCONTA");
-    const QString colunas =
-        QStringLiteral("A.BALCO AS CODCONTABALANCETE, A.TITCO AS DESCRICAO, A.TIPO AS TIPONIVELCONTA, A.D_C, "
-                       "A.IDENTIFICADOR_SUP_FINAN, ") +
-        nivel +
-        QStringLiteral(", CASE WHEN A.TIPO = 'S' THEN CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2','3','4') "
-                       "THEN 'P' WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('5','6') THEN 'O' "
-                       "WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('7','8') THEN 'C' ELSE NULL END "
-                       "ELSE A.GRUPO END AS SISTEMACONTABIL, '1' AS TIPOBALANCETE");
-
-    const std::array<QString, 3> rasos = condicoes(encerramento, exclusao);
+    const std::array<QString, 3> rasos = CondicoesBalancete(passe, true);
     QStringList ate9;
     for (int k = 1; k <= 9; ++k)
         ate9 << QStringLiteral("SELECT A.DB, ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, rasos);
 
     // Levels 10 and 11 read the same partition as the others.
-    const std::array<QString, 3> fundos = condicoes(QString(), QString());
+    const std::array<QString, 3> fundos = CondicoesBalancete(passe, false);
     QStringList ate11;
     for (int k = 10; k <= 11; ++k)
         ate11 << QStringLiteral("SELECT ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, fundos);
@@ -163,22 +222,187 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
             ate11.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 1")};
 }
 
-std::vector<TConsultaArquivo> TdmGerador2026::ConsultasBalancete(int passe) const
+std::vector<TConsultaArquivo> TdmGerador2026::ConsultasBalancetePorNivel(int passe) const
 {
     const std::map<QString, TValue> params = ParametrosBalancete();
     std::vector<TConsultaArquivo> consultas;
-    for (const QString& sql : SQLBalanceteVerificacao(passe))
+    for (const QString& sql : SQLBalanceteVerificacaoPorNivel(passe))
         consultas.push_back({sql, false, ParametrosUsados(sql, params)});
     return consultas;
 }
 
-std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacao() const
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacaoPorNivel() const
 {
-    std::vector<TConsultaArquivo> consultas = ConsultasBalancete(1);
+    std::vector<TConsultaArquivo> consultas = ConsultasBalancetePorNivel(1);
     if (Regras().RemessaFinal(FMes))
-        for (TConsultaArquivo& c : ConsultasBalancete(2))
+        for (TConsultaArquivo& c : ConsultasBalancetePorNivel(2))
             consultas.push_back(std::move(c));
     return consultas;
+}
+
+// Two reads: the chart, each account with the levels it is an account of,
+// and the journal summed once by the account of its lines, six sums for each
+// set of conditions the passes and levels use. The builder rolls the lines'
+// sums up to their accounts of every level.
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacao() const
+{
+    QString plano = QStringLiteral("SELECT A.DB, ") + colunasDaConta();
+    for (int k = 1; k <= kNiveis; ++k)
+        plano += QStringLiteral(", A.N%1").arg(k);
+    for (int k = 1; k <= kNiveis; ++k)
+        plano += QStringLiteral(", IIF(") + condicaoDoNivel(QStringLiteral("A"), k) +
+                 QStringLiteral(", 1, 0) AS NIVEL%1").arg(k);
+    plano += QStringLiteral(" FROM CONPLA_TCE A") + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
+
+    std::vector<int> posicao;
+    const std::vector<std::array<QString, 3>> conjuntos = distintos(GruposBalancete(), posicao);
+    QString diario = QStringLiteral("SELECT Z.BALCO");
+    QStringList algum;
+    for (size_t j = 0; j < conjuntos.size(); ++j) {
+        for (int i = 0; i < 6; ++i) {
+            const QString lado = i % 2 == 0 ? QStringLiteral("DEBIT") : QStringLiteral("CREDI");
+            diario += QStringLiteral(", COALESCE(SUM(IIF((") + conjuntos[j][size_t(i / 2)] + QStringLiteral("), Z.") +
+                      lado + QStringLiteral(", 0)), 0) AS S%1_%2").arg(j).arg(i);
+        }
+        for (const QString& c : conjuntos[j])
+            algum << QStringLiteral("(") + c + QStringLiteral(")");
+    }
+    // An entry that counts in none of the sums is left out before the grouping.
+    diario += QStringLiteral(" FROM CONDIA_TCE Z WHERE (") + algum.join(QStringLiteral(" OR ")) + QStringLiteral(")") +
+              FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY Z.BALCO");
+
+    const std::map<QString, TValue> params = ParametrosBalancete();
+    return {{plano, false, ParametrosUsados(plano, params)}, {diario, false, ParametrosUsados(diario, params)}};
+}
+
+std::vector<TdmGerador2026::TLinhaBalancete> TdmGerador2026::LinhasBalanceteVerificacao()
+{
+    const std::vector<TConsultaArquivo> consultas = MontaSQLBalanceteVerificacao();
+    std::vector<int> posicao;
+    const std::vector<std::array<QString, 3>> conjuntos = distintos(GruposBalancete(), posicao);
+
+    // The chart: each row both an account a line can post to and, at the
+    // levels it is an account of, an account the statements list.
+    struct TContaPlano {
+        TValue db;
+        std::vector<TValue> conta;
+        QString codigo;
+        std::array<std::optional<QString>, kNiveis> niveis;
+        unsigned niveisDaConta = 0;
+    };
+    std::vector<TContaPlano> plano;
+    SQL(consultas[0]);
+    {
+        std::vector<const TField*> colunasConta;
+        for (const char* nome : kColunasConta)
+            colunasConta.push_back(&coluna(qryGeral, nome));
+        std::array<const TField*, kNiveis> n{}, nivel{};
+        for (int k = 1; k <= kNiveis; ++k) {
+            n[size_t(k - 1)] = &qryGeral.FieldByName(QStringLiteral("N%1").arg(k));
+            nivel[size_t(k - 1)] = &qryGeral.FieldByName(QStringLiteral("NIVEL%1").arg(k));
+        }
+        const TField& db = coluna(qryGeral, "DB");
+        for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+            if (Cancelado())
+                return {};
+            TContaPlano c;
+            c.db = db.Value();
+            for (const TField* f : colunasConta)
+                c.conta.push_back(f->Value());
+            c.codigo = chave(c.conta[kCodigo]);
+            for (size_t k = 0; k < size_t(kNiveis); ++k) {
+                const TValue v = n[k]->Value();
+                if (!v.isNull())
+                    c.niveis[k] = chave(v);
+                if (nivel[k]->AsInteger() == 1)
+                    c.niveisDaConta |= 1u << k;
+            }
+            plano.push_back(std::move(c));
+        }
+    }
+
+    // The journal's sums by the account of its lines, one block of six per
+    // set of conditions.
+    QHash<QString, std::vector<Currency>> diario;
+    SQL(consultas[1]);
+    {
+        const int somas = int(conjuntos.size()) * 6;
+        for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
+            if (Cancelado())
+                return {};
+            const TValue conta = qryGeral.Fields(0).Value();
+            if (conta.isNull())
+                continue;
+            std::vector<Currency>& s = diario[chave(conta)];
+            s.resize(size_t(somas));
+            for (int i = 0; i < somas; ++i)
+                s[size_t(i)] += qryGeral.Fields(i + 1).AsCurrency();
+        }
+    }
+
+    std::vector<TLinhaBalancete> linhas;
+    const int passes = int(posicao.size()) / 2;
+    for (int passe = 1; passe <= passes; ++passe) {
+        // Levels 1 to 9, then 10 and 11, each a statement of its own: a row
+        // repeated in a statement is listed once.
+        for (int grupo = 0; grupo < 2; ++grupo) {
+            const size_t base = size_t(posicao[size_t((passe - 1) * 2 + grupo)]) * 6;
+            struct TCandidata {
+                const TContaPlano* conta;
+                TLinhaBalancete linha;
+            };
+            std::vector<TCandidata> candidatas;
+            for (int k = grupo == 0 ? 1 : 10; k <= (grupo == 0 ? 9 : kNiveis); ++k) {
+                const unsigned bit = 1u << (k - 1);
+                QHash<QString, std::array<Currency, 6>> soma;
+                for (const TContaPlano& a : plano)
+                    if (a.niveisDaConta & bit)
+                        soma.insert(a.codigo, {});
+                if (soma.isEmpty())
+                    continue;
+                // Every line's account adds its sums to its code at level k.
+                for (const TContaPlano& y : plano) {
+                    const std::optional<QString>& codigo = y.niveis[size_t(k - 1)];
+                    if (!codigo || y.conta[kCodigo].isNull())
+                        continue;
+                    const auto alvo = soma.find(*codigo);
+                    const auto d = diario.constFind(y.codigo);
+                    if (alvo == soma.end() || d == diario.cend())
+                        continue;
+                    for (size_t i = 0; i < 6; ++i)
+                        (*alvo)[i] += d->at(base + i);
+                }
+                for (const TContaPlano& a : plano) {
+                    if (!(a.niveisDaConta & bit))
+                        continue;
+                    TLinhaBalancete l{passe, a.conta, soma.value(a.codigo)};
+                    for (Currency& v : l.somas)
+                        v = v.rounded(2);
+                    candidatas.push_back({&a, std::move(l)});
+                }
+            }
+            // The statement's order: levels 1 to 9 by the client, 10 and 11 by the code.
+            std::stable_sort(candidatas.begin(), candidatas.end(), [grupo](const TCandidata& a, const TCandidata& b) {
+                return grupo == 0 ? TValue::compare(a.conta->db, b.conta->db) < 0
+                                  : TValue::compare(a.linha.conta[kCodigo], b.linha.conta[kCodigo]) < 0;
+            });
+            QSet<QString> vistas;
+            for (TCandidata& c : candidatas) {
+                if (std::all_of(c.linha.somas.begin(), c.linha.somas.end(), [](Currency v) { return v == Currency(); }))
+                    continue;
+                QString assinatura = grupo == 0 ? assinaturaDe(c.conta->db) : QString();
+                for (const TValue& v : c.linha.conta)
+                    assinatura += QLatin1Char('\x1f') + assinaturaDe(v);
+                for (Currency v : c.linha.somas)
+                    assinatura += QLatin1Char('\x1f') + QString::number(v.raw());
+                if (vistas.contains(assinatura))
+                    continue;
+                vistas.insert(assinatura);
+                linhas.push_back(std::move(c.linha));
+            }
+        }
+    }
+    return linhas;
 }
 
 void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
@@ -190,48 +414,42 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
     PreparaTabela(t);
     CriaListaContaContabil();
 
-    const bool anual = Regras().RemessaFinal(FMes);
     TAguarde aguarde(QStringLiteral("Aguarde\rPode Demorar!"));
     PortaGeracao().RepintaAguarde();
-    for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
-        const QString tipoBalancete = QString::number(passe);
-        for (const TConsultaArquivo& consulta : ConsultasBalancete(passe)) {
-            SQL(consulta);
-            for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-                TSaldos s = leSaldos(qryGeral);
-                if (!s.Zerado()) {
-                    compensa(s.anteriorDevedor, s.anteriorCredor);
-                    compensa(s.atualDevedor, s.atualCredor);
-                    const bool sintetica = coluna(qryGeral, "TIPONIVELCONTA").AsString() == QLatin1String("S");
-                    const QString conta = Ret(u"S", coluna(qryGeral, "CODCONTABALANCETE").Value(), 17);
-                    t.Append();
-                    poe(t, "idOrgao", Ret(u"I", EmpresaReceita, 2));
-                    poe(t, "idUnidadeOrcamentaria", Ret(u"S", UnidadeReceita, 4));
-                    poe(t, "contaContabil", conta);
-                    AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaDevedora")), s.anteriorDevedor);
-                    AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaCredora")), s.anteriorCredor);
-                    AtribuiValorRegistro(t.FieldByName(QStringLiteral("movimentoContaDevedora")), s.movDevedor);
-                    AtribuiValorRegistro(t.FieldByName(QStringLiteral("movimentoContaCredora")), s.movCredor);
-                    AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAtualContaDevedora")), s.atualDevedor);
-                    AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAtualContaCredora")), s.atualCredor);
-                    poe(t, "descricao", Ret(u"S", coluna(qryGeral, "DESCRICAO").Value(), 255));
-                    poe(t, "escrituracao", sintetica ? QStringLiteral("N") : QStringLiteral("S"));
-                    if (!sintetica) {
-                        QString indicador = coluna(qryGeral, "IDENTIFICADOR_SUP_FINAN").AsString();
-                        if (indicador == QLatin1String("X"))
-                            indicador = QStringLiteral("P");
-                        poe(t, "indicadorSuperavitFinanceiro", Ret(u"S", indicador, 1));
-                    }
-                    poe(t, "numeroNivelConta", Ret(u"S", coluna(qryGeral, "NUMNIVELCONTA").Value(), 2));
-                    poe(t, "sistemaContabil", Ret(u"S", coluna(qryGeral, "SISTEMACONTABIL").Value(), 1));
-                    poe(t, "tipoBalancete", tipoBalancete);
-                    AdicionaContaContabil(conta);
-                    t.Post();
-                }
-                if (Cancelado())
-                    return;
-            }
+    const std::vector<TLinhaBalancete> linhas = LinhasBalanceteVerificacao();
+    if (Cancelado())
+        return;
+    for (const TLinhaBalancete& l : linhas) {
+        TSaldos s{l.somas[0], l.somas[1], l.somas[2], l.somas[3], l.somas[4], l.somas[5]};
+        compensa(s.anteriorDevedor, s.anteriorCredor);
+        compensa(s.atualDevedor, s.atualCredor);
+        const bool sintetica = l.conta[kTipoNivel].toString() == QLatin1String("S");
+        const QString conta = Ret(u"S", l.conta[kCodigo], 17);
+        t.Append();
+        poe(t, "idOrgao", Ret(u"I", EmpresaReceita, 2));
+        poe(t, "idUnidadeOrcamentaria", Ret(u"S", UnidadeReceita, 4));
+        poe(t, "contaContabil", conta);
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaDevedora")), s.anteriorDevedor);
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAnteriorContaCredora")), s.anteriorCredor);
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("movimentoContaDevedora")), s.movDevedor);
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("movimentoContaCredora")), s.movCredor);
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAtualContaDevedora")), s.atualDevedor);
+        AtribuiValorRegistro(t.FieldByName(QStringLiteral("saldoAtualContaCredora")), s.atualCredor);
+        poe(t, "descricao", Ret(u"S", l.conta[kDescricao], 255));
+        poe(t, "escrituracao", sintetica ? QStringLiteral("N") : QStringLiteral("S"));
+        if (!sintetica) {
+            QString indicador = l.conta[kIndicador].toString();
+            if (indicador == QLatin1String("X"))
+                indicador = QStringLiteral("P");
+            poe(t, "indicadorSuperavitFinanceiro", Ret(u"S", indicador, 1));
         }
+        poe(t, "numeroNivelConta", Ret(u"S", l.conta[kNumeroNivel], 2));
+        poe(t, "sistemaContabil", Ret(u"S", l.conta[kSistema], 1));
+        poe(t, "tipoBalancete", QString::number(l.passe));
+        AdicionaContaContabil(conta);
+        t.Post();
+        if (Cancelado())
+            return;
     }
     // The court reads the accounts in code order, the balance before the
     // closing entries ahead of the one after them.
@@ -243,17 +461,10 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
 void TdmGerador2026::MontaListaContaContabil()
 {
     CriaListaContaContabil();
-    const bool anual = Regras().RemessaFinal(FMes);
-    for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
-        for (const TConsultaArquivo& consulta : ConsultasBalancete(passe)) {
-            SQL(consulta);
-            for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-                if (Cancelado())
-                    return;
-                if (!leSaldos(qryGeral).Zerado())
-                    AdicionaContaContabil(Ret(u"S", coluna(qryGeral, "CODCONTABALANCETE").Value(), 17));
-            }
-        }
+    for (const TLinhaBalancete& l : LinhasBalanceteVerificacao()) {
+        if (Cancelado())
+            return;
+        AdicionaContaContabil(Ret(u"S", l.conta[kCodigo], 17));
     }
 }
 

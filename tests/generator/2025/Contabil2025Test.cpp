@@ -280,8 +280,8 @@ TEST_F(Contabil2025, PlanRowsAgreeWithTheLayoutAndEveryQueryOpens)
     g.SetAno(QStringLiteral("2025"));
     g.SetEntidade(QStringLiteral("1"));
     QStringList semConsulta;
-    // The trial balance reads two queries a pass: four queries a month, six
-    // at "13" and five at "14".
-    EXPECT_EQ(AbreConsultasDoPlano(g, *dm, grupos, semConsulta), 12 * 4 + 6 + 5);
+    // The trial balance reads the chart and the journal once, whatever its
+    // passes: four queries a month, four at "13" and three at "14".
+    EXPECT_EQ(AbreConsultasDoPlano(g, *dm, grupos, semConsulta), 12 * 4 + 4 + 3);
     EXPECT_TRUE(semConsulta.isEmpty()) << semConsulta.join(u' ').toStdString();
 }

@@ -7,6 +7,9 @@
 #include "BaseDados.h"
 #include "Intercept.Tclientdataset.h"
 
+#include <algorithm>
+#include <set>
+
 namespace {
 const QString kVerificacao = QStringLiteral("BalanceteVerificacao.xml");
 const QString kDespesa = QStringLiteral("BalanceteDespesa.xml");
@@ -69,9 +72,9 @@ public:
 class Balancetes2026 : public GeradorFixture {
 protected:
     Balancetes2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
-    void PreparaBalancos(const QString& extra = {})
+    void PreparaBalancos(const QString& extra = {}, bool viaServidor = false)
     {
-        Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/balancos.sql")) + extra);
+        Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/balancos.sql")) + extra, viaServidor);
     }
     TdmGerador2026& Gerador() { return GeradorComo<TdmGerador2026>(); }
     QString Escrito(const QString& arquivo) { return QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)); }
@@ -299,6 +302,153 @@ TEST_F(Balancetes2026, UpdatedAppropriationOfALineWithAnEmptyKeyPart)
     chave[0] = qint64(9);
     EXPECT_TRUE(Gerador().CalculaDotacaoAtualizadaFonte(chave).isNull());
 }
+
+namespace {
+// A chart deeper than the golden one and a journal over the whole year, on
+// both clients: a branch of seven levels, accounts at levels 10 and 11, an
+// account row listed twice, accounts without entries, opening entries of
+// kinds 0 and 1, kinds 31 to 34 and a closing event, the chamber's entries
+// and the other client's own chart and journal. Amounts of four places: a
+// month's debits of two accounts of one parent each round to no cent, their
+// sum to one.
+const char* const kPlanoProfundo = R"SQL(
+INSERT INTO CONPLA_TCE (DB, BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11)
+SELECT C.DB, C.BALCO, C.TITCO, C.TIPO, C.D_C, C.ISF, C.GRUPO,
+  C.N1, COALESCE(C.N2, C.BALCO), COALESCE(C.N3, C.BALCO), COALESCE(C.N4, C.BALCO), COALESCE(C.N5, C.BALCO),
+  COALESCE(C.N6, C.BALCO), COALESCE(C.N7, C.BALCO), COALESCE(C.N8, C.BALCO), COALESCE(C.N9, C.BALCO),
+  COALESCE(C.N10, C.BALCO), C.BALCO
+FROM (
+  SELECT D.DB, D.BALCO, D.TITCO, D.TIPO, D.D_C, D.ISF, D.GRUPO, D.N1, D.N2, D.N3, D.N4, D.N5, D.N6, D.N7,
+    IIF(D.N10 IS NULL, NULL, D.N7) AS N8, IIF(D.N10 IS NULL, NULL, D.N7) AS N9, D.N10
+  FROM (
+    SELECT DB, CAST('30000000000000000' AS VARCHAR(20)) AS BALCO, CAST('VPD' AS VARCHAR(90)) AS TITCO,
+      CAST('S' AS VARCHAR(1)) AS TIPO, CAST('D' AS VARCHAR(1)) AS D_C, CAST(NULL AS VARCHAR(1)) AS ISF,
+      CAST(NULL AS VARCHAR(1)) AS GRUPO, CAST('30000000000000000' AS VARCHAR(20)) AS N1,
+      CAST(NULL AS VARCHAR(20)) AS N2, CAST(NULL AS VARCHAR(20)) AS N3, CAST(NULL AS VARCHAR(20)) AS N4,
+      CAST(NULL AS VARCHAR(20)) AS N5, CAST(NULL AS VARCHAR(20)) AS N6, CAST(NULL AS VARCHAR(20)) AS N7,
+      CAST(NULL AS VARCHAR(20)) AS N10 FROM CADCLI
+    UNION ALL SELECT DB, '31000000000000000', 'PESSOAL', 'S', 'D', NULL, NULL, '30000000000000000', '31000000000000000', NULL, NULL, NULL, NULL, NULL, NULL FROM CADCLI
+    UNION ALL SELECT DB, '31100000000000000', 'REMUNERAÇÃO', 'S', 'D', NULL, NULL, '30000000000000000', '31000000000000000', '31100000000000000', NULL, NULL, NULL, NULL, NULL FROM CADCLI
+    UNION ALL SELECT DB, '31110000000000000', 'PESSOAL CIVIL', 'S', 'D', NULL, NULL, '30000000000000000', '31000000000000000', '31100000000000000', '31110000000000000', NULL, NULL, NULL, NULL FROM CADCLI
+    UNION ALL SELECT DB, '31111000000000000', 'VENCIMENTOS', 'S', 'D', NULL, NULL, '30000000000000000', '31000000000000000', '31100000000000000', '31110000000000000', '31111000000000000', NULL, NULL, NULL FROM CADCLI
+    UNION ALL SELECT DB, '31111010000000000', 'SALÁRIOS', 'S', 'D', NULL, NULL, '30000000000000000', '31000000000000000', '31100000000000000', '31110000000000000', '31111000000000000', '31111010000000000', NULL, NULL FROM CADCLI
+    UNION ALL SELECT DB, '31111010100000000', 'SALÁRIO BASE', 'A', 'D', 'N', 'P', '30000000000000000', '31000000000000000', '31100000000000000', '31110000000000000', '31111000000000000', '31111010000000000', '31111010100000000', NULL FROM CADCLI
+    UNION ALL SELECT DB, '31111010200000000', 'HORAS EXTRAS', 'A', 'D', 'N', 'P', '30000000000000000', '31000000000000000', '31100000000000000', '31110000000000000', '31111000000000000', '31111010000000000', '31111010200000000', NULL FROM CADCLI
+    UNION ALL SELECT DB, '31111020000000000', 'GRATIFICAÇÕES', 'A', 'D', 'N', 'P', '30000000000000000', '31000000000000000', '31100000000000000', '31110000000000000', '31111000000000000', '31111020000000000', NULL, NULL FROM CADCLI
+    UNION ALL SELECT DB, '31112000000000000', 'SEM MOVIMENTO', 'A', 'D', 'N', 'P', '30000000000000000', '31000000000000000', '31100000000000000', '31110000000000000', '31112000000000000', NULL, NULL, NULL FROM CADCLI
+    UNION ALL SELECT DB, '11111000000000020', 'CONTA DE NÍVEL DEZ', 'A', 'D', 'F', 'P', '10000000000000000', '11000000000000000', '11111000000000000', '11111000000000000', '11111000000000000', '11111000000000000', '11111000000000000', '11111000000000020' FROM CADCLI
+  ) D
+) C;
+INSERT INTO CONPLA_TCE (DB, BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11)
+SELECT DB, BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11
+FROM CONPLA_TCE WHERE DB = 1 AND BALCO = '31111020000000000';
+INSERT INTO CONPLA_TCE (DB, BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11)
+SELECT 2, BALCO, TITCO, TIPO, D_C, IDENTIFICADOR_SUP_FINAN, GRUPO, N1, N2, N3, N4, N5, N6, N7, N8, N9, N10, N11
+FROM CONPLA_TCE WHERE DB = 1 AND BALCO IN ('10000000000000000', '11000000000000000', '20000000000000000', '21000000000000000');
+INSERT INTO CONDIA_TCE (SEQUENCIA, DB, BALCO, DATAE, UG, IE, EVENTO, DEBIT, CREDI)
+SELECT 3000 + M.N * 20 + C.N * 4 + L.N, D.DB, L.BALCO, DATEADD(MONTH, M.N - 1, DATE '2026-01-05' + C.N),
+  IIF(C.N = 3, 2, 1), IIF(M.N = 1 AND C.N = 0, L.N, IIF(M.N = 12, 31 + C.N, 10 + C.N)),
+  IIF(M.N = 12 AND C.N = 2, '8.13-23', '1.3.1-01'),
+  IIF(L.N = 1, 0, M.N * 10 + C.N + D.DB + IIF(L.N = 2, 0.0008, 0.0015)), IIF(L.N = 1, (M.N * 10 + C.N + D.DB) * 3 + 0.0045, 0)
+FROM (SELECT DB FROM CADCLI) D
+CROSS JOIN (SELECT 1 AS N FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE UNION ALL SELECT 3 FROM RDB$DATABASE
+            UNION ALL SELECT 6 FROM RDB$DATABASE UNION ALL SELECT 12 FROM RDB$DATABASE) M
+CROSS JOIN (SELECT 0 AS N FROM RDB$DATABASE UNION ALL SELECT 1 FROM RDB$DATABASE UNION ALL SELECT 2 FROM RDB$DATABASE
+            UNION ALL SELECT 3 FROM RDB$DATABASE) C
+CROSS JOIN (SELECT 0 AS N, CAST('31111010100000000' AS VARCHAR(20)) AS BALCO FROM RDB$DATABASE
+            UNION ALL SELECT 1, '21000000000000000' FROM RDB$DATABASE
+            UNION ALL SELECT 2, '31111020000000000' FROM RDB$DATABASE
+            UNION ALL SELECT 3, '11111000000000020' FROM RDB$DATABASE) L;
+)SQL";
+
+// The trial balance's statements read level by level, as the reference
+// query gives them: pass, account columns and the six sums.
+std::vector<std::string> LinhasPorNivel(TdmGerador2026& g, TDM& dm, bool anual)
+{
+    const char* const colunas[] = {"CODCONTABALANCETE", "DESCRICAO", "NUMNIVELCONTA", "TIPONIVELCONTA",
+                                   "D_C", "IDENTIFICADOR_SUP_FINAN", "SISTEMACONTABIL"};
+    const char* const somas[] = {"SALDOANTCONTADEVEDORA", "SALDOANTCONTACREDORA", "MOVCONTADEVEDORA",
+                                 "MOVCONTACREDORA", "SALDOATUALCONTADEVEDORA", "SALDOATUALCONTACREDORA"};
+    std::vector<std::string> linhas;
+    for (int passe = 1; passe <= (anual ? 2 : 1); ++passe) {
+        for (const TConsultaArquivo& c : g.ConsultasBalancetePorNivel(passe)) {
+            TFDQuery q(&dm.Conexao);
+            q.SetSQL(c.texto);
+            for (const auto& [nome, valor] : c.params)
+                q.ParamByName(nome).SetValue(valor);
+            q.Open();
+            for (q.First(); !q.Eof(); q.Next()) {
+                std::string linha = std::to_string(passe);
+                for (const char* nome : colunas)
+                    linha += " | " + q.FieldByName(QString::fromLatin1(nome)).AsString().toStdString();
+                bool zerado = true;
+                for (const char* nome : somas) {
+                    const Currency v = q.FieldByName(QString::fromLatin1(nome)).AsCurrency();
+                    zerado = zerado && v == Currency();
+                    linha += " | " + v.toString(4).toStdString();
+                }
+                if (!zerado)
+                    linhas.push_back(linha);
+            }
+        }
+    }
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+
+std::vector<std::string> LinhasDeUmaLeitura(TdmGerador2026& g)
+{
+    std::vector<std::string> linhas;
+    for (const TdmGerador2026::TLinhaBalancete& l : g.LinhasBalanceteVerificacao()) {
+        std::string linha = std::to_string(l.passe);
+        for (const TValue& v : l.conta)
+            linha += " | " + v.toString().toStdString();
+        for (Currency v : l.somas)
+            linha += " | " + v.toString(4).toStdString();
+        linhas.push_back(linha);
+    }
+    std::sort(linhas.begin(), linhas.end());
+    return linhas;
+}
+} // namespace
+
+class Balancetes2026UmaLeitura : public Balancetes2026, public ::testing::WithParamInterface<bool> {};
+
+// The journal read once and rolled up the chart gives, for every code and
+// each client, the very statements the level-by-level query gives: the same
+// accounts at the same levels with the same sums.
+TEST_P(Balancetes2026UmaLeitura, GivesTheStatementsOfTheLevelByLevelQuery)
+{
+    PreparaBalancos(QString::fromUtf8(kPlanoProfundo), GetParam());
+    struct Caso {
+        const char* codigo;
+        int cliente;
+    };
+    const Caso casos[] = {{"01", 1}, {"03", 1}, {"12", 1}, {"13", 1}, {"14", 1}, {"03", 2}, {"13", 2}, {"14", 2}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + " client " + std::to_string(c.cliente));
+        dm->CadCli->refreshConnection(c.cliente);
+        TdmGerador2026& g = Gerador();
+        const QString codigo = QString::fromLatin1(c.codigo);
+        g.SetReferencia(codigo);
+        g.SetAno(QStringLiteral("2026"));
+        g.SetEntidade(QStringLiteral("1"));
+        g.definePeriodo(codigo);
+        const bool anual = codigo.toInt() >= 13;
+        const std::vector<std::string> esperadas = LinhasPorNivel(g, *dm, anual);
+        const std::vector<std::string> lidas = LinhasDeUmaLeitura(g);
+        EXPECT_EQ(lidas, esperadas);
+        // Not a comparison of two empty lists: every level of the deep
+        // branch is there, and the accounts of levels 10 and 11 (which reports 10).
+        std::set<std::string> niveis;
+        for (const std::string& l : lidas)
+            niveis.insert(QString::fromStdString(l).section(QStringLiteral(" | "), 3, 3).toStdString());
+        EXPECT_EQ(niveis, (std::set<std::string>{"1", "2", "3", "4", "5", "6", "7", "10"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gerador, Balancetes2026UmaLeitura, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "ViaServidor" : "Embutido"; });
 
 class Balancetes2026Demo : public GeradorFixture {
 protected:
