@@ -601,7 +601,12 @@ using ConsultasDeBase = std::map<QString, std::vector<TConsultaArquivo>>;
 ConsultasDeBase consultasDeBase(TdmGerador2026& gerador)
 {
     ConsultasDeBase base;
-    (void)gerador;
+    // The trial balance: the run reads the chart and the journal once each;
+    // the text reads the journal once per level.
+    const std::vector<TConsultaArquivo> umaLeitura = gerador.MontaSQLBalanceteVerificacao();
+    const std::vector<TConsultaArquivo> porNivel = gerador.MontaSQLBalanceteVerificacaoPorNivel();
+    for (size_t i = 0; i < umaLeitura.size(); ++i)
+        base[umaLeitura[i].texto] = i == 0 ? porNivel : std::vector<TConsultaArquivo>{};
     return base;
 }
 
