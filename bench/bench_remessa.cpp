@@ -544,8 +544,7 @@ Figures whole()
         connect(dm.Conexao, g_database);
         dm.DataModuleCreate();
         dm.CadCli->refreshConnection(1);
-        DM = &dm;
-        IDmGerador* gerador = TdmGerador2026::New();
+        IDmGerador* gerador = TdmGerador2026::New(dm);
         auto& g = static_cast<TdmGerador2026&>(*gerador);
         QStringList arquivos;
         for (const TEtapaGeracao& etapa : g.EtapasDoCodigo(g_codigo))
@@ -580,7 +579,6 @@ Figures whole()
         f.written = QDir(gerador->GetPathXML()).entryList({QStringLiteral("*.xml")}, QDir::Files).size();
         f.planned = arquivos.size();
         gerador->LimpaMemoria();
-        DM = nullptr;
     }
     SetUserInterface(nullptr);
 
