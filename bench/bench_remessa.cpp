@@ -677,11 +677,11 @@ QString tracePath() { return g_scratch + QStringLiteral("/consultas.bin"); }
 QString porConsultaPath() { return g_scratch + QStringLiteral("/por-consulta.bin"); }
 
 // The generator of the era's layout.
-IDmGerador* novoGerador()
+IDmGerador* novoGerador(TDM& dm)
 {
     if (g_era == QLatin1String("2025"))
-        return TdmGerador2025::New();
-    return TdmGerador2026::New();
+        return TdmGerador2025::New(dm);
+    return TdmGerador2026::New(dm);
 }
 
 Figures whole()
@@ -713,8 +713,7 @@ Figures whole()
         connect(dm.Conexao, g_database);
         dm.DataModuleCreate();
         dm.CadCli->refreshConnection(1);
-        DM = &dm;
-        IDmGerador* gerador = novoGerador();
+        IDmGerador* gerador = novoGerador(dm);
         auto& g = static_cast<TdmGerador2026&>(*gerador);
         QStringList arquivos;
         for (const TEtapaGeracao& etapa : g.EtapasDoCodigo(g_codigo))
@@ -756,7 +755,6 @@ Figures whole()
         f.written = QDir(gerador->GetPathXML()).entryList({QStringLiteral("*.xml")}, QDir::Files).size();
         f.planned = arquivos.size();
         gerador->LimpaMemoria();
-        DM = nullptr;
     }
     SetUserInterface(nullptr);
 

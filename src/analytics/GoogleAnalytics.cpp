@@ -7,6 +7,7 @@
 
 #include <QNetworkInformation>
 #include <QSysInfo>
+#include <tuple>
 
 namespace {
 std::unique_ptr<IGoogleAnalytics>& Global()
@@ -29,10 +30,8 @@ TGAAmbiente Ambiente()
     const QString pasta = RetornaCaminhoIni(QStringLiteral("VELD.INI"));
     // The one settings file under whatever spelling of its name it has.
     amb.arquivoIni = LocateFile(pasta, DefaultIniFileNames()).value_or(pasta + QStringLiteral("Veld.ini"));
-    if (DM && DM->CadCli) {
-        amb.cidadeCliente = DM->CadCli->CIDADE();
-        amb.estadoCliente = DM->CadCli->Estado();
-    }
+    if (GALocalCliente)
+        std::tie(amb.cidadeCliente, amb.estadoCliente) = GALocalCliente();
     amb.plataforma = QSysInfo::productType();
     amb.versaoPlataforma = QSysInfo::kernelVersion();
     if (GAInfoTela) {

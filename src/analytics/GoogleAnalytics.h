@@ -17,3 +17,7 @@ void LiberaGoogleAnalytics();
 // Screen size ("1920x1080") and colour depth ("24-bits"), which only the window
 // layer can read; it plugs this in before the first window shows.
 inline std::function<std::pair<QString, QString>()> GAInfoTela;
+
+// The client's city and state, from the client record that the program's
+// start-up holds; it plugs this in before the first window shows.
+inline std::function<std::pair<QString, QString>()> GALocalCliente;

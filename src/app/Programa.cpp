@@ -26,6 +26,11 @@ TPrograma::TPrograma()
     DmFD = &dmFD;
     dmSLogFD = &dmSLog;
     TDM::RequestTerminate = [this] { m_terminar = true; };
+    GALocalCliente = [this]() -> std::pair<QString, QString> {
+        if (!dm.CadCli)
+            return {};
+        return {dm.CadCli->CIDADE(), dm.CadCli->Estado()};
+    };
     RegistraJanelas();
 }
 
@@ -33,11 +38,11 @@ void TPrograma::RegistraJanelas()
 {
     // Each layout era's generator; an era not built yet has none, and its
     // window lists the files without generating them.
-    TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [] { return TdmGerador2026::New(); });
-    TFrmGeradorBase::RegistraGerador(QStringLiteral("2025"), [] { return TdmGerador2025::New(); });
+    TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), &TdmGerador2026::New);
+    TFrmGeradorBase::RegistraGerador(QStringLiteral("2025"), &TdmGerador2025::New);
     // The generator window of the exercise's layout.
-    TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [](QWidget* parent) -> QWidget* {
-        const int exercicio = DM && DM->CadCli ? DM->CadCli->Exercicio().trimmed().toInt() : 0;
+    TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [this](QWidget* parent) -> QWidget* {
+        const int exercicio = dm.CadCli ? dm.CadCli->Exercicio().trimmed().toInt() : 0;
         if (exercicio < 2025)
             return new TFrmGerador(parent);
         return new TFrmGerador2025(parent);
@@ -86,6 +91,7 @@ TPrograma::~TPrograma()
     TFrmPrincipalMIRVA::MostraLogErros = nullptr;
     // Hits still on their way end before the program does.
     LiberaGoogleAnalytics();
+    GALocalCliente = nullptr;
     BaseDados::LimpaIdentidade();
     dmSLogFD = nullptr;
     DmFD = nullptr;

@@ -21,12 +21,12 @@ public:
     bool Inicia();
 
     TDM dm;
-    TDmFD dmFD;
+    TDmFD dmFD{&dm};
     TdmSLogFD dmSLog;
     std::unique_ptr<TFrmPrincipalMIRVA> principal;
 
 private:
     // The windows and generators of this build, made known to the main window.
-    static void RegistraJanelas();
+    void RegistraJanelas();
     bool m_terminar = false;
 };

@@ -321,7 +321,8 @@ bool TFrmPrincipalMIRVA::FormCreate()
         caption += QStringLiteral(" (Debug)");
     setWindowTitle(caption);
 
-    TfrmZRTModulo handOff(TDependenciasHandOff::DoPrograma(), SessaoUsuario());
+    TfrmZRTModulo handOff(TDependenciasHandOff::DoPrograma(DM ? &DM->Conexao : nullptr, DM ? DM->CadCli.get() : nullptr),
+                          SessaoUsuario());
     if (!handOff.MODULO_LIBERADO())
         return false;
     const TSessaoUsuario& s = SessaoUsuario();

@@ -1,6 +1,7 @@
 #include "UClassificacao.h"
 
 #include "Aparencia.h"
+#include "BaseDados.h"
 #include "BaseDadosFD.h"
 #include "Exceptions.h"
 #include "Funcoes.h"
@@ -47,7 +48,7 @@ void TFrmClassificacao::showEvent(QShowEvent* event)
     try {
         if (!m_conexao)
             throw EProgrammingError(QStringLiteral("%1: no session connection").arg(objectName()));
-        m_dm = std::make_unique<TdmUnidOrc>(*m_conexao);
+        m_dm = std::make_unique<TdmUnidOrc>(*m_conexao, DM ? DM->CadCli.get() : nullptr);
         m_dm->DataModuleCreate();
         m_modelo = new TModeloDataSet(Dados(), this);
         m_modelo->SetSomenteLeitura(true);

@@ -257,8 +257,8 @@ void TFrmGeradorBase::CriaGerador()
     m_exercicio = DM && DM->CadCli ? DM->CadCli->Exercicio().trimmed().toInt() : 0;
     const TEraJanela era = Era(m_exercicio, CbRef->currentIndex());
     m_era = era.chave;
-    if (auto it = fabricas().find(era.chave); it != fabricas().end() && it->second)
-        dmGerador = it->second();
+    if (auto it = fabricas().find(era.chave); DM && it != fabricas().end() && it->second)
+        dmGerador = it->second(*DM);
     // The grid follows the status table as a bound grid would: each file's
     // row shows as the run writes it, not only when the run returns.
     if (dmGerador)

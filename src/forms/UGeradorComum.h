@@ -7,6 +7,8 @@
 #include <functional>
 #include <map>
 
+class TDM;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -35,8 +37,9 @@ public:
     ~TFrmGeradorBase() override;
 
     // How the generator of an era is made; registered per era by the layers
-    // that build them. An era without one shows its files, but cannot generate.
-    using Fabrica = std::function<IDmGerador*()>;
+    // that build them, on the data module the window works on. An era without
+    // one shows its files, but cannot generate.
+    using Fabrica = std::function<IDmGerador*(TDM&)>;
     static void RegistraGerador(const QString& era, Fabrica fabrica);
     static void LimpaGeradores();
 

@@ -94,5 +94,5 @@ void TFrmPassivo::BtnImprimirClick()
     if (!dados)
         return;
     const int entidade = Painel->EntidadeDoCabecalho();
-    MostraRelatorioImpresso()(RelPassivoFinanceiro(*dados, CabecalhoEntidade(entidade)), this);
+    MostraRelatorioImpresso()(RelPassivoFinanceiro(*dados, CabecalhoEntidade(DM->Conexao, entidade)), this);
 }

@@ -99,5 +99,5 @@ void TFrmRelFuncao::BtnImprimirClick()
     if (!dados)
         return;
     const int entidade = Painel->EntidadeDoCabecalho();
-    MostraRelatorioImpresso()(RelDespesaPorFuncao(*dados, CabecalhoEntidade(entidade), DM->CadCli->Exercicio()), this);
+    MostraRelatorioImpresso()(RelDespesaPorFuncao(*dados, CabecalhoEntidade(DM->Conexao, entidade), DM->CadCli->Exercicio()), this);
 }

@@ -1,6 +1,8 @@
 #include "uAppException.h"
 
 #include "BaseDados.h"
+#include "BaseDadosFD.h"
+#include "Dados_SLogFD.h"
 #include "Exceptions.h"
 #include "Reconexao.h"
 #include "Settings.h"
@@ -103,7 +105,7 @@ void OfereceReconexao(const QString& M, bool mostraParametros, bool podeReconect
         return;
     if (mostraParametros)
         Mostra(DM->Conexao.Params().Lines().join(CR));
-    ReabreConexoesPerdidas();
+    ReabreConexoesPerdidas(&DM->Conexao, DmFD ? &DmFD->FDCnx : nullptr, dmSLogFD ? &dmSLogFD->ConLOG : nullptr);
 }
 
 // Errors of the database layer (and of datasets), worded by the platform's phrases.

@@ -194,7 +194,7 @@ TEST_F(AppExceptionTest, LostSessionConnectionIsReopenedWithTheAudits)
 {
     Instalacao inst(TestDatabase::Server());
     TDM dm;
-    TDmFD dmFD;
+    TDmFD dmFD{&dm};
     TdmSLogFD dmSLog;
     DM = &dm;
     DmFD = &dmFD;

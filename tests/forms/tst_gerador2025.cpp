@@ -369,7 +369,7 @@ private slots:
     void cancelAfterARunThatFailedGivesTheInputsBack()
     {
         Sessao s(QStringLiteral("2026"));
-        TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [] { return new GeradorQueFalha; });
+        TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), [](TDM&) { return new GeradorQueFalha; });
         TFrmGerador2025 w;
         w.show();
         QTemporaryDir saida;

@@ -74,7 +74,7 @@ using GeradorPtr = std::unique_ptr<IDmGerador, LiberaGerador>;
 
 class GeradorFixture : public ::testing::Test {
 protected:
-    using Fabrica = std::function<IDmGerador*()>;
+    using Fabrica = std::function<IDmGerador*(TDM&)>;
     GeradorFixture(Fabrica fabrica, const char* ano, const char* arquivoDados)
         : m_fabrica(std::move(fabrica)), m_ano(QString::fromLatin1(ano)), m_dados(QString::fromUtf8(arquivoDados))
     {
@@ -105,14 +105,12 @@ protected:
         db->Configure(dm->Conexao, viaServidor);
         dm->DataModuleCreate();
         dm->CadCli->refreshConnection(1);
-        DM = dm.get();
-        gerador.reset(m_fabrica());
+        gerador.reset(m_fabrica(*dm));
     }
 
     void TearDown() override
     {
         gerador.reset();
-        DM = nullptr;
         dm.reset();
         Platform::SetExecutableDirForTests(QString());
     }

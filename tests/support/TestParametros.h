@@ -24,7 +24,7 @@ struct AmbienteParametros {
     QTemporaryDir exeDir;
     std::unique_ptr<TestDatabase> db;
     TDM dm;
-    TDmFD dmFD;
+    TDmFD dmFD{&dm};
     RecordingUi ui;
 
     // `extra` runs after the fixture rows (a constraint, more rows). The demo

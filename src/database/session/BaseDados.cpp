@@ -108,30 +108,31 @@ void TDM::ConexaoBeforeConnect()
     RetornaCaminho(QStringLiteral("D"));
 }
 
+TDadosEntidade DadosEntidade(TFDConnection& conexao, int entidade)
+{
+    TFDQuery empresa(&conexao, QStringLiteral("qrEmpresa"));
+    empresa.SetSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
+    empresa.ParamByName(QStringLiteral("EMPRESA")).SetAsString(QString::number(entidade));
+    empresa.Open();
+    if (empresa.FieldByName(QStringLiteral("MNOME")).AsString() == QLatin1String("T"))
+        return {empresa.FieldByName(QStringLiteral("NOME")).AsString(),
+                empresa.FieldByName(QStringLiteral("ENDERECO")).AsString(),
+                empresa.FieldByName(QStringLiteral("CGC")).AsString()};
+    TFDQuery cliente(&conexao, QStringLiteral("qrCliente"));
+    cliente.Open(QStringLiteral("select * from cadcli"));
+    return {cliente.FieldByName(QStringLiteral("CLNT1")).AsString(),
+            cliente.FieldByName(QStringLiteral("ENDERE")).AsString(),
+            cliente.FieldByName(QStringLiteral("CGC")).AsString()};
+}
+
 QString TDM::Retorna_Entidade(const QString& Campo, int Entidade)
 {
-    QRAUX4.Close();
-    QRAUX4.SetSQL(QStringLiteral("SELECT * FROM TABEMPRESA WHERE EMPRESA = :EMPRESA"));
-    QRAUX4.ParamByName(QStringLiteral("EMPRESA")).SetAsString(QString::number(Entidade));
-    QRAUX4.Open();
-    if (!qrCliente.Active())
-        qrCliente.Open();
-    QString nome, endereco, cnpj;
-    if (QRAUX4.FieldByName(QStringLiteral("MNOME")).AsString() == QLatin1String("T")) {
-        nome = QRAUX4.FieldByName(QStringLiteral("NOME")).AsString();
-        endereco = QRAUX4.FieldByName(QStringLiteral("ENDERECO")).AsString();
-        cnpj = QRAUX4.FieldByName(QStringLiteral("CGC")).AsString();
-    } else {
-        qrCliente.First();
-        nome = qrCliente.FieldByName(QStringLiteral("CLNT1")).AsString();
-        endereco = qrCliente.FieldByName(QStringLiteral("ENDERE")).AsString();
-        cnpj = qrCliente.FieldByName(QStringLiteral("CGC")).AsString();
-    }
+    const TDadosEntidade dados = DadosEntidade(Conexao, Entidade);
     if (Campo == QLatin1String("NOME"))
-        return nome;
+        return dados.nome;
     if (Campo == QLatin1String("ENDERECO"))
-        return endereco;
+        return dados.endereco;
     if (Campo == QLatin1String("CNPJ"))
-        return cnpj;
+        return dados.cnpj;
     return {};
 }

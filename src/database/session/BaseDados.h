@@ -20,6 +20,13 @@ extern std::atomic<bool> CancelaGeracao;
 void LimpaIdentidade();
 } // namespace BaseDados
 
+// Name, address and CNPJ for a report header: the entity's own when it prints
+// its own name (TABEMPRESA.MNOME "T"), else the client's.
+struct TDadosEntidade {
+    QString nome, endereco, cnpj;
+};
+TDadosEntidade DadosEntidade(TFDConnection& conexao, int entidade);
+
 // The first start-up data module: the main connection to the exercise's
 // database, scratch datasets on it and the one client record.
 class TDM {

@@ -5,7 +5,7 @@
 
 TDmFD* DmFD = nullptr;
 
-TDmFD::TDmFD()
+TDmFD::TDmFD(TDM* principal) : m_principal(principal)
 {
     QRATUALIZA.SetCachedUpdates(true);
     qryAux.SetCachedUpdates(true);
@@ -24,9 +24,9 @@ void TDmFD::DataModuleCreate()
 
 void TDmFD::FDCnxBeforeConnect(TFDConnection& Sender)
 {
-    if (DM && !DM->Conexao.Connected()) {
+    if (m_principal && !m_principal->Conexao.Connected()) {
         try {
-            DM->Conexao.Open();
+            m_principal->Conexao.Open();
         } catch (...) {
             // FDCnx reports its own failure below.
         }
@@ -46,9 +46,9 @@ void TDmFD::FDCnxBeforeConnect(TFDConnection& Sender)
     Sender.SetCheckRequired(false);
     // Always the database the main connection opened, whatever the settings say
     // now, and with its connect timeout: a dead server fails as fast here.
-    if (DM) {
-        p.SetValue(QStringLiteral("DataBase"), DM->Conexao.Params().Database());
-        const QString timeout = DM->Conexao.Params().Value(QStringLiteral("LoginTimeout"));
+    if (m_principal) {
+        p.SetValue(QStringLiteral("DataBase"), m_principal->Conexao.Params().Database());
+        const QString timeout = m_principal->Conexao.Params().Value(QStringLiteral("LoginTimeout"));
         if (!timeout.isEmpty())
             p.SetValue(QStringLiteral("LoginTimeout"), timeout);
     }
@@ -56,8 +56,8 @@ void TDmFD::FDCnxBeforeConnect(TFDConnection& Sender)
 
 void TDmFD::FDCnxAfterConnect(TFDConnection& Sender)
 {
-    if (DM && DM->CadCli)
-        DM->CadCli->setContextoDB(&Sender);
+    if (m_principal && m_principal->CadCli)
+        m_principal->CadCli->setContextoDB(&Sender);
     if (AnunciaSessao) {
         try {
             AnunciaSessao(Sender);

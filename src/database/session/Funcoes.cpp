@@ -1,7 +1,7 @@
 #include "Funcoes.h"
-#include "BaseDados.h"
 
 #include "Exceptions.h"
+#include "Intercept.FireDAC.h"
 #include "Win1252.h"
 #include "ETexto.h"
 
@@ -245,20 +245,12 @@ QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo, const TCo
     return QLatin1Char('(') + TrimBrancos(r.mid(3)) + QLatin1Char(')');
 }
 
-QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo)
+QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo, TFDConnection& conexao)
 {
-    if (!DM)
-        throw EProgrammingError(QStringLiteral("ACHA_GRUPO: the main data module does not exist"));
-    return ACHA_GRUPO(colunaOuAlias, grupo, [](const QString& sql, const std::vector<TValue>& parametros) {
-        TFDQuery& q = DM->QRAUX4;
-        q.Close();
-        q.SetSQL(QString(sql).replace(QLatin1Char('?'), QStringLiteral(":GRUPO")));
-        if (!parametros.empty())
-            q.ParamByName(QStringLiteral("GRUPO")).SetValue(parametros.front());
-        q.Open();
+    return ACHA_GRUPO(colunaOuAlias, grupo, [&conexao](const QString& sql, const std::vector<TValue>& parametros) {
         std::vector<TValue> empresas;
-        for (; !q.Eof(); q.Next())
-            empresas.push_back(q.FieldByName(QStringLiteral("EMPRESA")).Value());
+        for (auto& linha : conexao.Run(sql, parametros, true).rows)
+            empresas.push_back(linha.at(0));
         return empresas;
     });
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+class TFDConnection;
+
 // Small stateless routines that the data modules, generators and windows share:
 // message boxes, text, number and date helpers, the executable's version and two
 // filter builders. Everything runs on the user-interface thread.
@@ -59,5 +61,5 @@ using TConsultaColuna = std::function<std::vector<TValue>(const QString& sql, co
 // Condition "(E.EMPRESA=1 OR E.EMPRESA=3)" restricting a column or alias to the
 // entities of a group; empty when the group has none.
 QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo, const TConsultaColuna& consulta);
-// The same on the main connection's scratch query (DM->QRAUX4).
-QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo);
+// The same, read on `conexao`.
+QString ACHA_GRUPO(const QString& colunaOuAlias, const QString& grupo, TFDConnection& conexao);

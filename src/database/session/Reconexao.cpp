@@ -1,17 +1,12 @@
 #include "Reconexao.h"
 
-#include "BaseDados.h"
-#include "BaseDadosFD.h"
-#include "Dados_SLogFD.h"
+#include "Intercept.FireDAC.h"
 
 #include <algorithm>
 #include <vector>
 
-void ReabreConexoesPerdidas()
+void ReabreConexoesPerdidas(TFDConnection* principal, TFDConnection* sessao, TFDConnection* auditoria)
 {
-    TFDConnection* principal = DM ? &DM->Conexao : nullptr;
-    TFDConnection* sessao = DmFD ? &DmFD->FDCnx : nullptr;
-    TFDConnection* auditoria = dmSLogFD ? &dmSLogFD->ConLOG : nullptr;
     auto aberta = [](TFDConnection* c) { return c && c->Connected(); };
     std::vector<TFDConnection*> reabrir;
     for (TFDConnection* c : {principal, sessao, auditoria})

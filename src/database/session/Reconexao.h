@@ -1,5 +1,7 @@
 #pragma once
 
+class TFDConnection;
+
 // After a lost link to the server: reopens the program's connections whose
 // link is gone, so that the user can repeat what was refused. Those are the
 // connections on which a command failed for that reason (the main, the
@@ -11,4 +13,5 @@
 // to reopen are left closed (each opens itself when next used) and the error
 // is raised. A connection that is not open is left alone: its last attempt
 // failed, and trying it again here would only wait on the server once more.
-void ReabreConexoesPerdidas();
+// Any of the three may be null (the program has not made it).
+void ReabreConexoesPerdidas(TFDConnection* principal, TFDConnection* sessao, TFDConnection* auditoria);

@@ -1,6 +1,7 @@
 #include "uZRTModulo.h"
 
 #include "BaseDados.h"
+#include "classe.cadcli.h"
 
 #include "ECripto.h"
 #include "HandOffTransport.h"
@@ -168,7 +169,7 @@ QString TokenHandOff()
 }
 } // namespace HandOff
 
-TDependenciasHandOff TDependenciasHandOff::DoPrograma()
+TDependenciasHandOff TDependenciasHandOff::DoPrograma(TFDConnection* conexao, TCadCli* cadCli)
 {
     TDependenciasHandOff d;
     d.Parametros = QCoreApplication::arguments().mid(1);
@@ -182,14 +183,14 @@ TDependenciasHandOff TDependenciasHandOff::DoPrograma()
                                                QStringLiteral("veld.ini")}));
         return ini.ReadString(QStringLiteral("VELD"), QStringLiteral("DebugDB"), QString());
     };
-    d.BaseParticionada = [] { return DM && DM->CadCli && DM->CadCli->EstruturaDB(); };
-    d.ListaTabDB = [] {
+    d.BaseParticionada = [cadCli] { return cadCli && cadCli->EstruturaDB(); };
+    d.ListaTabDB = [conexao] {
         std::vector<int> particoes;
         // A main connection that did not open has no partitions to list;
         // opening it here would wait on a dead server once more.
-        if (!DM || !DM->Conexao.Connected())
+        if (!conexao || !conexao->Connected())
             return particoes;
-        TFDQuery q(&DM->Conexao, QStringLiteral("qrTabDB"));
+        TFDQuery q(conexao, QStringLiteral("qrTabDB"));
         q.Open(QStringLiteral("SELECT DB FROM TABDB ORDER BY DB"));
         for (; !q.Eof(); q.Next())
             particoes.push_back(q.Fields(0).AsInteger());

@@ -9,6 +9,9 @@
 #include <optional>
 #include <vector>
 
+class TCadCli;
+class TFDConnection;
+
 class IHandOffTransport;
 class TEvCriptografa;
 
@@ -110,9 +113,10 @@ struct TDependenciasHandOff {
     std::function<std::vector<int>()> ListaTabDB;
 
     // The running program's: its command line, developer flags, settings,
-    // transport and the DebugDB of VELD.INI. BaseParticionada and ListaTabDB
-    // are left for the caller, who holds the database.
-    static TDependenciasHandOff DoPrograma();
+    // transport and the DebugDB of VELD.INI; BaseParticionada and ListaTabDB
+    // ask the caller's main connection and client record (null: none, so no
+    // partitions).
+    static TDependenciasHandOff DoPrograma(TFDConnection* conexao, TCadCli* cadCli);
 };
 
 // Asks the suite's main module whether the logged-in user may open this

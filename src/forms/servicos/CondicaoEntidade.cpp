@@ -35,13 +35,7 @@ TCondicaoEntidade MontaCondicaoEntidade(TFDConnection& conexao, TEscolhaEntidade
         c.usaParametro = true;
         c.empresa = numero;
     } else if (escolha == TEscolhaEntidade::Grupo && !grupo.trimmed().isEmpty()) {
-        const QString lista = ACHA_GRUPO(QStringLiteral("C."), grupo.trimmed(),
-                                         [&conexao](const QString& sql, const std::vector<TValue>& parametros) {
-                                             std::vector<TValue> empresas;
-                                             for (auto& linha : conexao.Run(sql, parametros, true).rows)
-                                                 empresas.push_back(linha.at(0));
-                                             return empresas;
-                                         });
+        const QString lista = ACHA_GRUPO(QStringLiteral("C."), grupo.trimmed(), conexao);
         if (lista.isEmpty())
             MostraMensagemOK(QStringLiteral("Nenhuma Empresa foi Encontrada Nesse Grupo(\"Consolidado\") !"),
                              TMsgDlgType::mtWarning);

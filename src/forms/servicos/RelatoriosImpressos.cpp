@@ -81,13 +81,10 @@ void ValoresFuncao(std::vector<TCampoRelatorio>& campos, const std::vector<Curre
 
 } // namespace
 
-TCabecalhoEntidade CabecalhoEntidade(int entidade)
+TCabecalhoEntidade CabecalhoEntidade(TFDConnection& conexao, int entidade)
 {
-    if (!DM)
-        return {};
-    return {DM->Retorna_Entidade(QStringLiteral("NOME"), entidade),
-            DM->Retorna_Entidade(QStringLiteral("ENDERECO"), entidade),
-            DM->Retorna_Entidade(QStringLiteral("CNPJ"), entidade)};
+    const TDadosEntidade dados = DadosEntidade(conexao, entidade);
+    return {dados.nome, dados.endereco, dados.cnpj};
 }
 
 TRelatorio RelPassivoFinanceiro(const TPassivoFinanceiro& dados, const TCabecalhoEntidade& entidade)

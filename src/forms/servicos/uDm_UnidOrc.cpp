@@ -39,16 +39,6 @@ const CodigoIdent kTiposExtra[] = {
     {"7", "Interferências Financeiras"},
 };
 
-QString Filtro(const QString& alias, const QString& conector)
-{
-    return DM && DM->CadCli ? DM->CadCli->FiltraDB(alias, conector) : QString();
-}
-
-bool Particionado()
-{
-    return DM && DM->CadCli && DM->CadCli->EstruturaDB() && DM->CadCli->DB() >= 0;
-}
-
 // The fields the windows save keep the database's rules and the update key
 // the window relies on, whatever the relaxation of surrogate keys does.
 void DefineChave(TFDQuery& q, const QStringList& chave, const QStringList& obrigatorios)
@@ -67,9 +57,9 @@ void DefineChave(TFDQuery& q, const QStringList& chave, const QStringList& obrig
 
 } // namespace
 
-TdmUnidOrc::TdmUnidOrc(TFDConnection& conexao)
+TdmUnidOrc::TdmUnidOrc(TFDConnection& conexao, TCadCli* cadCli)
     : Conexao(conexao), qryUnidOrc(&conexao, u"qryUnidOrc"_s), qryConta(&conexao, u"qryConta"_s),
-      qryExtra(&conexao, u"qryExtra"_s)
+      qryExtra(&conexao, u"qryExtra"_s), m_cadCli(cadCli)
 {
     for (TFDQuery* q : {&qryUnidOrc, &qryConta, &qryExtra})
         q->SetCachedUpdates(true);
@@ -85,6 +75,16 @@ TdmUnidOrc::TdmUnidOrc(TFDConnection& conexao)
     descricao.Size = 100;
     descricao.DisplayLabel = u"Descrição"_s;
     CdsIdent.FieldDefs() = {ident, descricao};
+}
+
+QString TdmUnidOrc::Filtro(const QString& alias, const QString& conector) const
+{
+    return m_cadCli ? m_cadCli->FiltraDB(alias, conector) : QString();
+}
+
+bool TdmUnidOrc::Particionado() const
+{
+    return m_cadCli && m_cadCli->EstruturaDB() && m_cadCli->DB() >= 0;
 }
 
 TdmUnidOrc::~TdmUnidOrc()
@@ -138,7 +138,7 @@ void TdmUnidOrc::iniciaFormConta()
                     (Particionado() ? u" WHERE DESCON.DB = :DB"_s : QString()) +
                     u" ORDER BY BANCO, AGENCIA, CONTA"_s);
     if (Particionado())
-        qryConta.ParamByName(u"DB"_s).SetAsInteger(DM->CadCli->DB());
+        qryConta.ParamByName(u"DB"_s).SetAsInteger(m_cadCli->DB());
     qryConta.Open();
     DefineChave(qryConta, {u"PK_DESCON"_s}, {u"CONTA"_s, u"DB"_s});
 }
@@ -149,7 +149,7 @@ void TdmUnidOrc::iniciaExtra()
     qryExtra.SetSQL(u"SELECT * FROM EXTRA"_s + (Particionado() ? u" WHERE EXTRA.DB = :DB"_s : QString()) +
                     u" ORDER BY EXTRA"_s);
     if (Particionado())
-        qryExtra.ParamByName(u"DB"_s).SetAsInteger(DM->CadCli->DB());
+        qryExtra.ParamByName(u"DB"_s).SetAsInteger(m_cadCli->DB());
     qryExtra.Open();
     DefineChave(qryExtra, {u"PK_EXTRA"_s}, {u"EMPRESA"_s, u"EXTRA"_s, u"DB"_s});
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <memory>
 
+class TCadCli;
 class TdmSLogFD;
 
 // The data of the three classification windows (court identifier of the budget
@@ -13,8 +14,9 @@ class TdmSLogFD;
 // and audited only when the database accepted it.
 class TdmUnidOrc {
 public:
-    // `conexao`: the session connection the windows work on.
-    explicit TdmUnidOrc(TFDConnection& conexao);
+    // `conexao`: the session connection the windows work on; `cadCli`: the
+    // client record whose partition the lists are restricted to (null: none).
+    TdmUnidOrc(TFDConnection& conexao, TCadCli* cadCli);
     ~TdmUnidOrc();
     TdmUnidOrc(const TdmUnidOrc&) = delete;
     TdmUnidOrc& operator=(const TdmUnidOrc&) = delete;
@@ -56,5 +58,9 @@ public:
 
 private:
     void qryUnidOrcBeforePost(TDataSet& dados);
+    QString Filtro(const QString& alias, const QString& conector) const;
+    bool Particionado() const;
+
+    TCadCli* m_cadCli;
 };
 

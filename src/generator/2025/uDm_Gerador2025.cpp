@@ -107,12 +107,7 @@ const TGrupoPlano kPlano[] = {
 };
 } // namespace
 
-IDmGerador* TdmGerador2025::New()
-{
-    if (!DM)
-        throw EProgrammingError(QStringLiteral("TdmGerador2025::New before the data module DM exists"));
-    return new TdmGerador2025(*DM);
-}
+IDmGerador* TdmGerador2025::New(TDM& dm_) { return new TdmGerador2025(dm_); }
 
 TdmGerador2025::TdmGerador2025(TDM& dm_) : TdmGerador2025(dm_, RegrasEra(QStringLiteral("2025"))) {}
 

@@ -11,8 +11,9 @@
 // 2026 builder with this era's query.
 class TdmGerador2025 : public TdmGerador2026 {
 public:
-    // The only way to make one; the caller releases it with LimpaMemoria.
-    static IDmGerador* New();
+    // The only way to make one, on the data module (main connection and client
+    // record) of whoever creates it; the caller releases it with LimpaMemoria.
+    static IDmGerador* New(TDM& dm);
 
     // The plan of the era: its groups of files in call order.
     static std::span<const TGrupoPlano> GruposPlano();

@@ -182,12 +182,7 @@ const TGrupoPlano kPlano[] = {
 };
 } // namespace
 
-IDmGerador* TdmGerador2026::New()
-{
-    if (!DM)
-        throw EProgrammingError(QStringLiteral("TdmGerador2026::New before the data module DM exists"));
-    return new TdmGerador2026(*DM);
-}
+IDmGerador* TdmGerador2026::New(TDM& dm_) { return new TdmGerador2026(dm_); }
 
 TdmGerador2026::TdmGerador2026(TDM& dm_) : TdmGerador2026(dm_, RegrasEra(QStringLiteral("2026"))) {}
 

@@ -10,8 +10,9 @@
 // The generator of the 2026 layout (exercises from 2026 on).
 class TdmGerador2026 : public TGeradorEra {
 public:
-    // The only way to make one; the caller releases it with LimpaMemoria.
-    static IDmGerador* New();
+    // The only way to make one, on the data module (main connection and client
+    // record) of whoever creates it; the caller releases it with LimpaMemoria.
+    static IDmGerador* New(TDM& dm);
 
     // The plan of the era: its groups of files in call order.
     static std::span<const TGrupoPlano> GruposPlano();

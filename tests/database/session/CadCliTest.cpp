@@ -111,14 +111,13 @@ TEST(StartUp, MainAndSessionConnectionsOpenTheExercisesDatabase)
         inst.Exec(QStringLiteral("INSERT INTO CADCLI (DB, MEXER, CLNT1) VALUES (1, '2026', 'MUNICIPIO DEMO');"));
         RecordingUi ui;
         TDM dm;
-        DM = &dm;
         dm.DataModuleCreate();
         EXPECT_EQ(dm.Conexao.Params().Database(),
                   (viaServer ? TestDatabase::Server() + QLatin1Char(':') : QString()) + inst.dbPath);
         EXPECT_EQ(dm.CadCli->Exercicio(), QStringLiteral("2026"));
         EXPECT_EQ(dm.CadCli->CLNT1(), QStringLiteral("MUNICIPIO DEMO"));
 
-        TDmFD fd;
+        TDmFD fd{&dm};
         fd.DataModuleCreate();
         fd.FDCnx.Open();
         EXPECT_EQ(fd.FDCnx.Params().Value(QStringLiteral("Database")), dm.Conexao.Params().Database());
@@ -126,7 +125,6 @@ TEST(StartUp, MainAndSessionConnectionsOpenTheExercisesDatabase)
         EXPECT_TRUE(ui.boxes.empty());
         fd.FDCnx.Close();
         dm.Conexao.Close();
-        DM = nullptr;
     }
 }
 
@@ -144,7 +142,7 @@ TEST(StartUp, EmbeddedSessionConnectionAnnouncesTheUserAndLetsTheDatabaseComplet
     TDM dm;
     DM = &dm;
     dm.DataModuleCreate();
-    TDmFD fd;
+    TDmFD fd{&dm};
     fd.DataModuleCreate();
     fd.FDCnx.Open();
 

@@ -374,17 +374,14 @@ TEST(FuncoesAtualizaTravaDiarioFirebird, WritesThroughTheQueryToTheDatabase)
 } // namespace
 
 // The group is a value, never part of the statement.
-TEST(Funcoes, AchaGrupoOnTheMainConnection)
+TEST(Funcoes, AchaGrupoOnAConnection)
 {
     TestDatabase db(QStringLiteral("INSERT INTO TABEMPREL VALUES ('7', 3);"
                                    "INSERT INTO TABEMPREL VALUES ('7', 5);"
                                    "INSERT INTO TABEMPREL VALUES ('8', 9);"));
-    TDM dm;
-    dm.Conexao.BeforeConnect = nullptr;
-    db.Configure(dm.Conexao);
-    DM = &dm;
-    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("D."), QStringLiteral("7")), QStringLiteral("(D.EMPRESA=3 OR D.EMPRESA=5)"));
-    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("EMP"), QStringLiteral("8")), QStringLiteral("(EMP=9)"));
-    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("D."), QStringLiteral("7 OR 1=1")), QString());
-    DM = nullptr;
+    TFDConnection conexao;
+    db.Configure(conexao);
+    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("D."), QStringLiteral("7"), conexao), QStringLiteral("(D.EMPRESA=3 OR D.EMPRESA=5)"));
+    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("EMP"), QStringLiteral("8"), conexao), QStringLiteral("(EMP=9)"));
+    EXPECT_EQ(ACHA_GRUPO(QStringLiteral("D."), QStringLiteral("7 OR 1=1"), conexao), QString());
 }

@@ -3,6 +3,8 @@
 #include "Platform.h"
 #include "QtPrinters.h"
 #include "RecordingUi.h"
+#include "TestDatabase.h"
+#include "classe.cadcli.h"
 #include "uZRTModulo.h"
 
 #include <QElapsedTimer>
@@ -571,8 +573,40 @@ TEST(HandOffDeveloperModeTest, DebugDBIsReadFromTheSettingsFile)
     ini.write("[VELD]\r\nDebugDB= 9 \r\n");
     ini.close();
     Platform::SetExecutableDirForTests(pasta.path());
-    const TDependenciasHandOff d = TDependenciasHandOff::DoPrograma();
+    const TDependenciasHandOff d = TDependenciasHandOff::DoPrograma(nullptr, nullptr);
     const QString lido = d.LeDebugDB();
     Platform::SetExecutableDirForTests(QString());
     EXPECT_EQ(lido.trimmed(), QStringLiteral("9"));
+}
+
+// The program's hand-off reads the partitions on the main connection and asks
+// the client record it is given, whatever the process-wide modules hold.
+TEST(HandOffDoProgramaTest, PartitionsComeFromTheGivenConnectionAndClientRecord)
+{
+    struct Caso {
+        const char* nome;
+        int nroscript;
+        bool particionada;
+    };
+    const Caso casos[] = {{"partitioned", 15344, true}, {"one client", 15343, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TestDatabase db(QStringLiteral("INSERT INTO VERSAO VALUES (%1);"
+                                       "INSERT INTO TABDB (DB) VALUES (5);"
+                                       "INSERT INTO TABDB (DB) VALUES (2);"
+                                       "INSERT INTO CADCLI (DB, MEXER) VALUES (2, '2026');")
+                            .arg(c.nroscript));
+        auto conexao = db.Connect();
+        TCadCli cliente(conexao.get(), 2);
+        const TDependenciasHandOff d = TDependenciasHandOff::DoPrograma(conexao.get(), &cliente);
+        EXPECT_EQ(d.BaseParticionada(), c.particionada);
+        EXPECT_EQ(d.ListaTabDB(), (std::vector<int>{2, 5}));
+        // A main connection that is not open is not opened to list them.
+        conexao->Close();
+        EXPECT_TRUE(d.ListaTabDB().empty());
+        EXPECT_FALSE(conexao->Connected());
+    }
+    const TDependenciasHandOff semBase = TDependenciasHandOff::DoPrograma(nullptr, nullptr);
+    EXPECT_FALSE(semBase.BaseParticionada());
+    EXPECT_TRUE(semBase.ListaTabDB().empty());
 }

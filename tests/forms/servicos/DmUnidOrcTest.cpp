@@ -36,7 +36,7 @@ protected:
         dm.CadCli = std::make_unique<TCadCli>(&dm.Conexao, 1);
         DM = &dm;
         db->Configure(conexao);
-        unid = std::make_unique<TdmUnidOrc>(conexao);
+        unid = std::make_unique<TdmUnidOrc>(conexao, dm.CadCli.get());
         unid->DataModuleCreate();
     }
     void TearDown() override

@@ -65,7 +65,7 @@ private:
 class EraTeste : public GeradorFixture {
 protected:
     EraTeste()
-        : GeradorFixture([] { return new TdmGeradorTeste(*DM); }, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql")
+        : GeradorFixture([](TDM& dm) { return new TdmGeradorTeste(dm); }, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql")
     {
     }
 };
