@@ -4,6 +4,7 @@
 #include "Win1252.h"
 
 #include <algorithm>
+#include <cstring>
 
 // ---------------------------------------------------------------- TField
 
@@ -307,6 +308,15 @@ void TDataSet::LoadRow(const TRowPacker& row)
 {
     Row* r = m_storage->NewRow();
     r->values = row.Finish(m_storage->arena);
+    m_storage->rows.push_back(r);
+}
+
+void TDataSet::LoadRow(const std::uint8_t* cells, size_t size)
+{
+    Row* r = m_storage->NewRow();
+    std::uint8_t* at = m_storage->arena.Allocate(std::uint32_t(size), r->values);
+    if (size)
+        std::memcpy(at, cells, size);
     m_storage->rows.push_back(r);
 }
 
@@ -727,6 +737,40 @@ void TDataSet::packBuffer(TRowPacker& p) const
     }
 }
 
+void TDataSet::packBufferInto(TRowArena& arena, TPackedRow& row) const
+{
+    // The cells set as cells are copied once, straight into the row's block;
+    // only values set as values are packed first (a builder's record has few).
+    thread_local TRowPacker valores;
+    thread_local std::vector<std::uint32_t> fimValor;
+    valores.Reset();
+    fimValor.clear();
+    size_t total = 0;
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        if (i < m_bufferCell.size() && m_bufferCell[i].size) {
+            total += m_bufferCell[i].size;
+        } else {
+            valores.Add(m_buffer[i]);
+            fimValor.push_back(std::uint32_t(valores.size()));
+        }
+    }
+    total += valores.size();
+    std::uint8_t* at = arena.Allocate(std::uint32_t(total), row);
+    std::uint32_t valor = 0;
+    size_t proximo = 0;
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        if (i < m_bufferCell.size() && m_bufferCell[i].size) {
+            std::memcpy(at, m_bufferCells.data() + m_bufferCell[i].at, m_bufferCell[i].size);
+            at += m_bufferCell[i].size;
+        } else {
+            const std::uint32_t fim = fimValor[proximo++];
+            std::memcpy(at, valores.data() + valor, fim - valor);
+            at += fim - valor;
+            valor = fim;
+        }
+    }
+}
+
 void TDataSet::clearBuffer()
 {
     m_buffer.clear();
@@ -808,9 +852,9 @@ void TDataSet::Post()
     }
     Row* target = nullptr;
     const bool wasInSync = !m_viewDirty && m_viewVersion == m_storage->version;
-    thread_local TRowPacker packer;
-    packBuffer(packer);
     if (m_state == TDataSetState::dsEdit) {
+        thread_local TRowPacker packer;
+        packBuffer(packer);
         target = m_bufferRow;
         if (m_cachedUpdates && target->status == TUpdateStatus::usUnmodified) {
             target->original = target->values.clone();
@@ -824,7 +868,7 @@ void TDataSet::Post()
     } else {
         Row* before = m_insertAtCursor ? currentRow() : nullptr;
         Row* row = m_storage->NewRow();
-        row->values = packer.Finish(m_storage->arena);
+        packBufferInto(m_storage->arena, row->values);
         row->status = m_cachedUpdates ? TUpdateStatus::usInserted : TUpdateStatus::usUnmodified;
         target = row;
         auto& rows = m_storage->rows;

@@ -296,6 +296,8 @@ protected:
     void FetchAll() const;
     // One fetched row, packed, after the rows already held.
     void LoadRow(const TRowPacker& row);
+    // The same, for cells already packed elsewhere.
+    void LoadRow(const std::uint8_t* cells, size_t size);
     void CreateFields();
     void AppendLoadedRow(std::vector<TValue>&& values); // used while fetching: no events, no checks
     void AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original);
@@ -343,6 +345,8 @@ private:
     void setFieldValue(int index, const TValue& v);
     void setFieldText(int index, const char* data, size_t size, bool plain);
     void packBuffer(TRowPacker& p) const;
+    // The edit buffer as a row of `arena`, with no packed copy in between.
+    void packBufferInto(TRowArena& arena, TPackedRow& row) const;
     void clearBuffer();
     TValue fieldValue(int index) const;
     bool fieldIsNull(int index) const;
