@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 // ---------------------------------------------------------------- TField
 
@@ -154,12 +156,31 @@ TDataSet::Row* TDataSet::Storage::NewRow()
         freeRows.pop_back();
         return r;
     }
+    // A table that grows past a few pieces takes its records from large-page
+    // blocks, as its rows' memory does.
     constexpr size_t kPiece = 1024;
-    if (pool.empty() || poolUsed == kPiece) {
-        pool.push_back(std::make_unique<Row[]>(kPiece));
-        poolUsed = 0;
+    constexpr size_t kSmallPieces = 8;
+    if (pool.empty() || pool.back().used == pool.back().cap) {
+        RowPiece piece;
+        piece.grande = pool.size() >= kSmallPieces;
+        piece.cap = piece.grande ? Platform::TamanhoBlocoGrande * 2 / sizeof(Row) : kPiece;
+        piece.rows = static_cast<Row*>(piece.grande ? Platform::AlocaBlocoGrande(piece.cap * sizeof(Row))
+                                                    : ::operator new(piece.cap * sizeof(Row)));
+        pool.push_back(std::move(piece));
     }
-    return &pool.back()[poolUsed++];
+    RowPiece& last = pool.back();
+    return new (last.rows + last.used++) Row();
+}
+
+TDataSet::RowPiece::~RowPiece()
+{
+    if (!rows)
+        return;
+    std::destroy_n(rows, used);
+    if (grande)
+        Platform::LiberaBlocoGrande(rows);
+    else
+        ::operator delete(rows);
 }
 
 void TDataSet::Storage::Release(Row* r)
@@ -181,7 +202,6 @@ void TDataSet::Storage::Clear()
     rows.clear();
     freeRows.clear();
     pool.clear();
-    poolUsed = 0;
     arena.Clear();
 }
 
@@ -476,7 +496,7 @@ void TDataSet::rebuildView() const
             }
             return false;
         });
-        std::vector<Row*> sorted;
+        RowList sorted;
         sorted.reserve(m_view.size());
         for (size_t i : order)
             sorted.push_back(m_view[i]);

@@ -378,11 +378,12 @@ TEST(FetchOnDemand, ReadAheadKeepsOrderAndRaisesAtTheFailingRow)
         for (; !q.Eof(); q.Next()) {
             lidos.push_back(q.Fields(0).AsInteger());
             // Another command on the same connection while the reader works.
-            if (lidos.size() % 500 == 0)
+            if (lidos.size() % 500 == 0) {
                 EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE ID <= :N"),
                                            {{QStringLiteral("N"), TValue(qint64(lidos.size() / 10))}})
                               .toInt64(),
                           qint64(lidos.size() / 10));
+            }
         }
         std::vector<int> esperado(7000);
         std::iota(esperado.begin(), esperado.end(), 1);
@@ -401,8 +402,9 @@ TEST(FetchOnDemand, ReadAheadKeepsOrderAndRaisesAtTheFailingRow)
                 q.Next();
             } catch (const EDatabaseError& e) {
                 // Raised only once every row before it was read.
-                if (erros++ == 0)
+                if (erros++ == 0) {
                     EXPECT_EQ(lidos.size(), 4320u);
+                }
                 EXPECT_TRUE(e.HasCode(335544321)) << e.Message().toStdString(); // arithmetic exception
                 continue;
             }
