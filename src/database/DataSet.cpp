@@ -4,6 +4,9 @@
 #include "Win1252.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
 
 // ---------------------------------------------------------------- TField
 
@@ -153,12 +156,31 @@ TDataSet::Row* TDataSet::Storage::NewRow()
         freeRows.pop_back();
         return r;
     }
+    // A table that grows past a few pieces takes its records from large-page
+    // blocks, as its rows' memory does.
     constexpr size_t kPiece = 1024;
-    if (pool.empty() || poolUsed == kPiece) {
-        pool.push_back(std::make_unique<Row[]>(kPiece));
-        poolUsed = 0;
+    constexpr size_t kSmallPieces = 8;
+    if (pool.empty() || pool.back().used == pool.back().cap) {
+        RowPiece piece;
+        piece.grande = pool.size() >= kSmallPieces;
+        piece.cap = piece.grande ? Platform::TamanhoBlocoGrande * 2 / sizeof(Row) : kPiece;
+        piece.rows = static_cast<Row*>(piece.grande ? Platform::AlocaBlocoGrande(piece.cap * sizeof(Row))
+                                                    : ::operator new(piece.cap * sizeof(Row)));
+        pool.push_back(std::move(piece));
     }
-    return &pool.back()[poolUsed++];
+    RowPiece& last = pool.back();
+    return new (last.rows + last.used++) Row();
+}
+
+TDataSet::RowPiece::~RowPiece()
+{
+    if (!rows)
+        return;
+    std::destroy_n(rows, used);
+    if (grande)
+        Platform::LiberaBlocoGrande(rows);
+    else
+        ::operator delete(rows);
 }
 
 void TDataSet::Storage::Release(Row* r)
@@ -180,7 +202,6 @@ void TDataSet::Storage::Clear()
     rows.clear();
     freeRows.clear();
     pool.clear();
-    poolUsed = 0;
     arena.Clear();
 }
 
@@ -307,6 +328,15 @@ void TDataSet::LoadRow(const TRowPacker& row)
 {
     Row* r = m_storage->NewRow();
     r->values = row.Finish(m_storage->arena);
+    m_storage->rows.push_back(r);
+}
+
+void TDataSet::LoadRow(const std::uint8_t* cells, size_t size)
+{
+    Row* r = m_storage->NewRow();
+    std::uint8_t* at = m_storage->arena.Allocate(std::uint32_t(size), r->values);
+    if (size)
+        std::memcpy(at, cells, size);
     m_storage->rows.push_back(r);
 }
 
@@ -466,7 +496,7 @@ void TDataSet::rebuildView() const
             }
             return false;
         });
-        std::vector<Row*> sorted;
+        RowList sorted;
         sorted.reserve(m_view.size());
         for (size_t i : order)
             sorted.push_back(m_view[i]);
@@ -727,6 +757,40 @@ void TDataSet::packBuffer(TRowPacker& p) const
     }
 }
 
+void TDataSet::packBufferInto(TRowArena& arena, TPackedRow& row) const
+{
+    // The cells set as cells are copied once, straight into the row's block;
+    // only values set as values are packed first (a builder's record has few).
+    thread_local TRowPacker valores;
+    thread_local std::vector<std::uint32_t> fimValor;
+    valores.Reset();
+    fimValor.clear();
+    size_t total = 0;
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        if (i < m_bufferCell.size() && m_bufferCell[i].size) {
+            total += m_bufferCell[i].size;
+        } else {
+            valores.Add(m_buffer[i]);
+            fimValor.push_back(std::uint32_t(valores.size()));
+        }
+    }
+    total += valores.size();
+    std::uint8_t* at = arena.Allocate(std::uint32_t(total), row);
+    std::uint32_t valor = 0;
+    size_t proximo = 0;
+    for (size_t i = 0; i < m_buffer.size(); ++i) {
+        if (i < m_bufferCell.size() && m_bufferCell[i].size) {
+            std::memcpy(at, m_bufferCells.data() + m_bufferCell[i].at, m_bufferCell[i].size);
+            at += m_bufferCell[i].size;
+        } else {
+            const std::uint32_t fim = fimValor[proximo++];
+            std::memcpy(at, valores.data() + valor, fim - valor);
+            at += fim - valor;
+            valor = fim;
+        }
+    }
+}
+
 void TDataSet::clearBuffer()
 {
     m_buffer.clear();
@@ -808,9 +872,9 @@ void TDataSet::Post()
     }
     Row* target = nullptr;
     const bool wasInSync = !m_viewDirty && m_viewVersion == m_storage->version;
-    thread_local TRowPacker packer;
-    packBuffer(packer);
     if (m_state == TDataSetState::dsEdit) {
+        thread_local TRowPacker packer;
+        packBuffer(packer);
         target = m_bufferRow;
         if (m_cachedUpdates && target->status == TUpdateStatus::usUnmodified) {
             target->original = target->values.clone();
@@ -824,7 +888,7 @@ void TDataSet::Post()
     } else {
         Row* before = m_insertAtCursor ? currentRow() : nullptr;
         Row* row = m_storage->NewRow();
-        row->values = packer.Finish(m_storage->arena);
+        packBufferInto(m_storage->arena, row->values);
         row->status = m_cachedUpdates ? TUpdateStatus::usInserted : TUpdateStatus::usUnmodified;
         target = row;
         auto& rows = m_storage->rows;

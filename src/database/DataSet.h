@@ -1,11 +1,13 @@
 #pragma once
 #include "PackedRow.h"
+#include "Platform.h"
 #include "Value.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The in-memory dataset that queries and client datasets share: field
@@ -148,6 +150,29 @@ private:
 };
 
 using TFilterPredicate = std::function<bool(const TRecordView&)>;
+
+// Memory for a dataset's lists of rows: a list that grows to a megabyte or
+// more (a table of many thousand rows) takes large-page blocks, as the rows'
+// own memory does, instead of fresh small pages faulted in one at a time.
+template <class T> struct TAlocadorLista {
+    using value_type = T;
+    static constexpr size_t kGrande = Platform::TamanhoBlocoGrande / 2;
+    TAlocadorLista() = default;
+    template <class U> TAlocadorLista(const TAlocadorLista<U>&) noexcept {}
+    T* allocate(size_t n)
+    {
+        const size_t bytes = n * sizeof(T);
+        return static_cast<T*>(bytes >= kGrande ? Platform::AlocaBlocoGrande(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* p, size_t n) noexcept
+    {
+        if (n * sizeof(T) >= kGrande)
+            Platform::LiberaBlocoGrande(p);
+        else
+            ::operator delete(p);
+    }
+    friend bool operator==(const TAlocadorLista&, const TAlocadorLista&) { return true; }
+};
 
 enum TLocateOption : unsigned { loCaseInsensitive = 1, loPartialKey = 2 };
 
@@ -296,6 +321,8 @@ protected:
     void FetchAll() const;
     // One fetched row, packed, after the rows already held.
     void LoadRow(const TRowPacker& row);
+    // The same, for cells already packed elsewhere.
+    void LoadRow(const std::uint8_t* cells, size_t size);
     void CreateFields();
     void AppendLoadedRow(std::vector<TValue>&& values); // used while fetching: no events, no checks
     void AppendLoadedRow(std::vector<TValue>&& values, TUpdateStatus status, std::vector<TValue>&& original);
@@ -315,12 +342,24 @@ private:
     };
     // The rows in their order, their blocks and the row records themselves,
     // both taken from large pieces: a row costs no allocation of its own.
+    using RowList = std::vector<Row*, TAlocadorLista<Row*>>;
+    // A piece of row records: the first few small, then large-page blocks.
+    struct RowPiece {
+        Row* rows = nullptr;
+        size_t cap = 0;
+        size_t used = 0; // records made so far (the rest is raw memory)
+        bool grande = false;
+        RowPiece() = default;
+        RowPiece(RowPiece&& o) noexcept
+            : rows(std::exchange(o.rows, nullptr)), cap(o.cap), used(o.used), grande(o.grande) {}
+        RowPiece& operator=(RowPiece&&) = delete;
+        ~RowPiece();
+    };
     struct Storage {
-        std::vector<Row*> rows;
+        RowList rows;
         quint64 version = 0;
         TRowArena arena;
-        std::vector<std::unique_ptr<Row[]>> pool;
-        size_t poolUsed = 0; // rows handed out of the last piece
+        std::vector<RowPiece> pool;
         std::vector<Row*> freeRows;
 
         Row* NewRow();
@@ -343,6 +382,8 @@ private:
     void setFieldValue(int index, const TValue& v);
     void setFieldText(int index, const char* data, size_t size, bool plain);
     void packBuffer(TRowPacker& p) const;
+    // The edit buffer as a row of `arena`, with no packed copy in between.
+    void packBufferInto(TRowArena& arena, TPackedRow& row) const;
     void clearBuffer();
     TValue fieldValue(int index) const;
     bool fieldIsNull(int index) const;
@@ -359,7 +400,7 @@ private:
     std::vector<TFieldDef> m_fieldDefs;
     std::vector<std::unique_ptr<TField>> m_fields;
     std::shared_ptr<Storage> m_storage;
-    mutable std::vector<Row*> m_view;
+    mutable RowList m_view;
     mutable quint64 m_viewVersion = ~quint64(0);
     mutable bool m_viewDirty = true;
     // Mutable: rebuilding the view (also from const readers) keeps the cursor on an existing row.

@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <ibase.h>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -691,6 +694,12 @@ void Statement::OpenCursor(const std::vector<TValue>& params)
 
 bool Statement::FetchRow(TRowPacker& out)
 {
+    out.Reset();
+    return AppendRow(out);
+}
+
+bool Statement::AppendRow(TRowPacker& out)
+{
     if (!m_rs)
         return false;
     Status& st = m_fetchStatus;
@@ -701,7 +710,6 @@ bool Statement::FetchRow(TRowPacker& out)
         (void)m_rs.release();
         return false;
     }
-    out.Reset();
     out.Reserve(m_widest);
     for (const auto& c : m_columns)
         PackColumn(c, m_row.data(), out);
@@ -724,7 +732,7 @@ void Statement::CloseCursor() noexcept
 // ------------------------------------------------------------------ cursor
 
 Cursor::Cursor(Attachment& att, const QString& sql)
-    : m_tra(std::make_unique<Transaction>(att, true)), m_stmt(std::make_unique<Statement>(att, *m_tra, sql))
+    : m_att(att), m_tra(std::make_unique<Transaction>(att, true)), m_stmt(std::make_unique<Statement>(att, *m_tra, sql))
 {
 }
 
@@ -732,13 +740,104 @@ Cursor::~Cursor() { Close(true); }
 
 bool Cursor::Next(TRowPacker& out)
 {
+    out.Reset();
+    return NextAppended(out);
+}
+
+bool Cursor::NextAppended(TRowPacker& out)
+{
     if (!m_stmt)
         return false;
-    if (m_stmt->FetchRow(out))
+    if (m_stmt->AppendRow(out))
         return true;
     m_stmt.reset();
     m_tra->Commit();
     return false;
+}
+
+// ------------------------------------------------------------------ read ahead
+
+ReadAhead::ReadAhead(Cursor& cursor, size_t rowsPerBlock, size_t blocksAhead)
+    : m_cursor(cursor), m_rowsPerBlock(std::max<size_t>(1, rowsPerBlock)),
+      m_blocksAhead(std::max<size_t>(1, blocksAhead))
+{
+    for (size_t i = 0; i < m_blocksAhead; ++i)
+        m_free.push_back(std::make_unique<RowBlock>());
+    m_thread = std::thread([this] { run(); });
+}
+
+void ReadAhead::run()
+{
+#ifdef __linux__
+    pthread_setname_np(pthread_self(), "mirva-leitura");
+#endif
+    for (;;) {
+        std::unique_ptr<RowBlock> block;
+        {
+            std::unique_lock lock(m_mx);
+            m_cv.wait(lock, [&] { return m_stop.load(std::memory_order_relaxed) || !m_free.empty(); });
+            if (m_stop.load(std::memory_order_relaxed))
+                break;
+            block = std::move(m_free.back());
+            m_free.pop_back();
+        }
+        block->Clear();
+        {
+            std::lock_guard uso(m_cursor.Owner().Lock());
+            try {
+                while (block->ends.size() < m_rowsPerBlock) {
+                    if (m_stop.load(std::memory_order_relaxed))
+                        break;
+                    if (!m_cursor.NextAppended(block->cells)) {
+                        block->last = true;
+                        break;
+                    }
+                    block->ends.push_back(std::uint32_t(block->cells.size()));
+                }
+            } catch (...) {
+                block->error = std::current_exception();
+                block->last = true;
+            }
+        }
+        std::lock_guard lock(m_mx);
+        if (m_stop.load(std::memory_order_relaxed))
+            break;
+        const bool last = block->last;
+        m_ready.push_back(std::move(block));
+        m_ended = last;
+        m_cv.notify_all();
+        if (last)
+            break;
+    }
+}
+
+const RowBlock& ReadAhead::Take()
+{
+    std::unique_lock lock(m_mx);
+    if (m_taken)
+        m_free.push_back(std::move(m_taken));
+    m_cv.notify_all();
+    m_cv.wait(lock, [&] { return !m_ready.empty() || m_ended || m_stop.load(std::memory_order_relaxed); });
+    if (m_ready.empty()) {
+        // Stopped, or past the last block: nothing more.
+        m_taken = std::make_unique<RowBlock>();
+        m_taken->last = true;
+        return *m_taken;
+    }
+    m_taken = std::move(m_ready.front());
+    m_ready.pop_front();
+    return *m_taken;
+}
+
+void ReadAhead::Stop() noexcept
+{
+    {
+        std::lock_guard lock(m_mx);
+        m_stop.store(true, std::memory_order_relaxed);
+        m_cv.notify_all();
+    }
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void Cursor::Close(bool failed) noexcept

@@ -8,9 +8,15 @@
 #include <QByteArray>
 #include <QString>
 #include <firebird/Interface.h>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace fb {
@@ -105,11 +111,17 @@ public:
     // Asked over the attachment itself, so no other listener is needed.
     QString EngineVersion();
     void Detach() noexcept;
+    // Held by whoever is calling into the attachment: the client library does
+    // not take calls on one attachment from two threads at once, and a cursor
+    // read ahead on a thread of its own shares it with the connection's other
+    // commands. Recursive: a command may run others under it.
+    std::recursive_mutex& Lock() const { return m_lock; }
 
 private:
     Attachment() = default;
     Ref<Firebird::IAttachment> m_att;
     int m_dialect = 3;
+    mutable std::recursive_mutex m_lock;
 };
 
 // A transaction that rolls back unless committed.
@@ -164,7 +176,10 @@ public:
     // fetch error is raised, never taken for the end of the rows.
     void OpenCursor(const std::vector<TValue>& params);
     bool FetchRow(TRowPacker& out);
+    // The same, packing the row after whatever `out` already holds.
+    bool AppendRow(TRowPacker& out);
     void CloseCursor() noexcept;
+    Attachment& Owner() const { return m_att; }
 
 private:
     void BindInput(const std::vector<TValue>& params, Ref<Firebird::IMessageMetadata>& meta, std::vector<unsigned char>& buffer);
@@ -200,13 +215,66 @@ public:
     void Open(const std::vector<TValue>& params) { m_stmt->OpenCursor(params); }
     // Packs the next row; false past the last, the transaction then committed.
     bool Next(TRowPacker& out);
+    // The same, after whatever `out` already holds.
+    bool NextAppended(TRowPacker& out);
+    Attachment& Owner() const { return m_att; }
     // Ends early: the cursor closes and the transaction ends (committed, as a
     // command read to its end would be; rolled back after a failure).
     void Close(bool failed) noexcept;
 
 private:
+    Attachment& m_att;
     std::unique_ptr<Transaction> m_tra;
     std::unique_ptr<Statement> m_stmt;
+};
+
+// Rows packed back to back, as a cursor's reader thread hands them over.
+struct RowBlock {
+    TRowPacker cells;
+    std::vector<std::uint32_t> ends; // where each row's cells end in `cells`
+    std::exception_ptr error;        // what the fetch raised after these rows
+    bool last = false;               // nothing comes after these rows
+    void Clear()
+    {
+        cells.Reset();
+        ends.clear();
+        error = nullptr;
+        last = false;
+    }
+};
+
+// Reads a cursor's rows on a thread of its own, a few blocks ahead of the
+// one that uses them, so that the engine's fetch and the use of the rows
+// overlap. Blocks come in the order of the rows; a fetch error travels in
+// the block after the rows fetched before it, and the thread stops there.
+// The thread holds the attachment's lock for each block it fetches, so the
+// connection's other commands run between two blocks.
+class ReadAhead {
+public:
+    ReadAhead(Cursor& cursor, size_t rowsPerBlock, size_t blocksAhead);
+    ~ReadAhead() { Stop(); }
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    // The next block, waiting for it; it stays valid until the next Take.
+    // After the block marked last (or with an error) nothing more comes.
+    const RowBlock& Take();
+    // Asks the thread to stop (it checks between two rows) and joins it. The
+    // cursor stays open where the thread left it, for its owner to close.
+    void Stop() noexcept;
+
+private:
+    void run();
+    Cursor& m_cursor;
+    const size_t m_rowsPerBlock;
+    const size_t m_blocksAhead;
+    std::mutex m_mx;
+    std::condition_variable m_cv;
+    std::deque<std::unique_ptr<RowBlock>> m_ready;
+    std::vector<std::unique_ptr<RowBlock>> m_free;
+    std::unique_ptr<RowBlock> m_taken;
+    std::atomic<bool> m_stop{false};
+    bool m_ended = false; // the thread has handed over its last block
+    std::thread m_thread;
 };
 
 // Replaces ":NAME" parameters by "?" (outside literals, quoted names and comments)

@@ -173,6 +173,7 @@ void TFDConnection::Close()
     // Queries still reading keep their rows, as if read whole at their open.
     while (!m_reading.empty())
         m_reading.back()->readRestBeforeDisconnect();
+    std::unique_lock uso(m_att->Lock());
     // A transaction still open when the connection closes is committed.
     if (m_tra) {
         try {
@@ -184,6 +185,7 @@ void TFDConnection::Close()
     }
     m_keys.clear();
     m_att->Detach();
+    uso.unlock();
     m_att.reset();
     m_linkLost = false;
     if (AfterDisconnect)
@@ -194,7 +196,7 @@ bool TFDConnection::Ping()
 {
     if (!m_att)
         return false;
-    if (m_att->Alive())
+    if (std::lock_guard uso(m_att->Lock()); m_att->Alive())
         return true;
     m_linkLost = true;
     return false;
@@ -225,6 +227,7 @@ QString TFDConnection::ServerVersion()
 {
     Open();
     UpdateActivity();
+    std::lock_guard uso(m_att->Lock());
     return m_att->EngineVersion();
 }
 
@@ -233,6 +236,7 @@ void TFDConnection::StartTransaction()
     Open();
     if (m_tra)
         throw EDatabaseError(QStringLiteral("%1: a transaction is already active").arg(m_name));
+    std::lock_guard uso(m_att->Lock());
     watched([&] { m_tra = std::make_unique<fb::Transaction>(*m_att); });
 }
 
@@ -240,6 +244,7 @@ void TFDConnection::Commit()
 {
     if (!m_tra)
         return;
+    std::lock_guard uso(m_att->Lock());
     auto tra = std::move(m_tra);
     watched([&] { tra->Commit(); });
 }
@@ -248,6 +253,7 @@ void TFDConnection::Rollback()
 {
     if (!m_tra)
         return;
+    std::lock_guard uso(m_att->Lock());
     auto tra = std::move(m_tra);
     tra->Rollback();
 }
@@ -256,6 +262,7 @@ template <class F> auto TFDConnection::inTransaction(F&& work)
 {
     Open();
     UpdateActivity();
+    std::lock_guard uso(m_att->Lock());
     return watched([&] {
         if (m_tra)
             return work(*m_tra);
@@ -380,6 +387,7 @@ std::unique_ptr<fb::Cursor> TFDConnection::OpenCursor(const QString& sql, const 
     UpdateActivity();
     if (m_tra)
         return nullptr;
+    std::lock_guard uso(m_att->Lock());
     return watched([&]() -> std::unique_ptr<fb::Cursor> {
         auto cursor = std::make_unique<fb::Cursor>(*m_att, sql);
         if (!cursor->Prepared().IsSelect())
@@ -511,6 +519,14 @@ void TFDQuery::DoBeforeOpen()
 
 bool TFDQuery::ChecksRequiredFields() const { return !m_connection || m_connection->CheckRequired(); }
 
+namespace {
+// Rows read per block on demand: enough that a block's cost is spread thin,
+// few enough that they are still in the cache when the reader gets to them.
+constexpr size_t kRowsPerFetch = 256;
+// Blocks the reader thread may fetch before the rows are used.
+constexpr size_t kBlocksAhead = 4;
+} // namespace
+
 void TFDQuery::InternalOpen()
 {
     endReading(false);
@@ -526,8 +542,7 @@ void TFDQuery::InternalOpen()
             DetachRows();
             CreateFields();
             m_rowsAffected = 0;
-            if (!m_packer)
-                m_packer = std::make_unique<TRowPacker>();
+            m_ahead = std::make_unique<fb::ReadAhead>(*m_cursor, kRowsPerFetch, kBlocksAhead);
             // The first rows come now: a failure to read them fails the open.
             try {
                 SetFetchPending(FetchRows());
@@ -548,26 +563,25 @@ void TFDQuery::InternalOpen()
     m_rowsAffected = r.rowsAffected;
 }
 
-namespace {
-// Rows read per block on demand: enough that a block's cost is spread thin,
-// few enough that they are still in the cache when the reader gets to them.
-constexpr int kRowsPerFetch = 256;
-} // namespace
-
 bool TFDQuery::FetchRows()
 {
     if (m_fetchError)
         std::rethrow_exception(m_fetchError);
-    if (!m_cursor)
+    if (!m_ahead)
         return false;
+    int n = 0;
     try {
-        int n = 0;
-        while (n < kRowsPerFetch && m_cursor->Next(*m_packer)) {
-            LoadRow(*m_packer);
+        const fb::RowBlock& block = m_ahead->Take();
+        std::uint32_t at = 0;
+        for (const std::uint32_t end : block.ends) {
+            LoadRow(block.cells.data() + at, end - at);
+            at = end;
             ++n;
         }
         m_rowsAffected += n;
-        if (n == kRowsPerFetch)
+        if (block.error)
+            std::rethrow_exception(block.error);
+        if (!block.last)
             return true;
         endReading(false);
         return false;
@@ -576,6 +590,10 @@ bool TFDQuery::FetchRows()
             m_connection->noteFailure();
         m_fetchError = std::current_exception();
         endReading(true);
+        // The rows fetched before the failure are read first: the error
+        // reaches the reader when it gets past them, at the failing row.
+        if (n > 0)
+            return true;
         throw;
     }
 }
@@ -584,7 +602,14 @@ void TFDQuery::endReading(bool failed) noexcept
 {
     if (!m_cursor)
         return;
-    m_cursor->Close(failed);
+    if (m_ahead) {
+        m_ahead->Stop();
+        m_ahead.reset();
+    }
+    {
+        std::lock_guard uso(m_cursor->Owner().Lock());
+        m_cursor->Close(failed);
+    }
     m_cursor.reset();
     if (m_connection)
         std::erase(m_connection->m_reading, this);

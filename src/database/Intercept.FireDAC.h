@@ -19,6 +19,7 @@ namespace fb {
 class Attachment;
 class Transaction;
 class Cursor;
+class ReadAhead;
 struct ColumnInfo;
 } // namespace fb
 
@@ -176,7 +177,9 @@ public:
     // cursor reaches them (Next), in a snapshot transaction of the query's own
     // that ends with the last row, so the rows are those of the moment of the
     // open, as a whole read would have them; for a reader that walks the result once, front to
-    // back, with the forward-only mode. Anything that needs every row reads
+    // back, with the forward-only mode. A thread of the query's own reads the
+    // next blocks while the rows already read are used; the connection's
+    // other commands wait for the block it is fetching, never run beside it. Anything that needs every row reads
     // the rest first; closing the query ends the reading; closing the
     // connection reads the rest. Takes effect at the next open.
     bool FetchOnDemand() const { return m_onDemand; }
@@ -228,7 +231,8 @@ private:
     void readRestBeforeDisconnect() noexcept;
     bool m_onDemand = false;
     std::unique_ptr<fb::Cursor> m_cursor;
-    std::unique_ptr<TRowPacker> m_packer;
+    // The thread that fetches the next blocks of m_cursor meanwhile.
+    std::unique_ptr<fb::ReadAhead> m_ahead;
     // A failed fetch: raised again on every later attempt, so that rows that
     // never came are never taken for the end of the result.
     std::exception_ptr m_fetchError;

@@ -8,7 +8,12 @@
 #include "QtPrinters.h"
 #include "TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 namespace {
 using S = std::vector<std::string>;
@@ -29,6 +34,9 @@ const char* const kTabela =
     "N = N + 1; END END^\n"
     "SET TERM ; ^\n";
 const QString kSelect = QStringLiteral("SELECT * FROM TIPOS ORDER BY ID");
+// 7,000 rows in order, N = 1..7000 (many blocks), from the 700 of the table.
+const QString kMuitas = QStringLiteral(
+    "SELECT (A.ID - 1) * 10 + B.ID AS N%1 FROM TIPOS A JOIN TIPOS B ON B.ID <= 10 ORDER BY A.ID, B.ID");
 
 S linha(const TDataSet& q)
 {
@@ -69,7 +77,6 @@ TEST(FetchOnDemand, ReadsWhatAWholeOpenReadsOverBothConnections)
         q.SetFetchOnDemand(true);
         q.Open(kSelect);
         EXPECT_TRUE(q.FetchPending());
-        EXPECT_EQ(transacoes(*c), 1); // its own, open while it reads
         // The fields are described as for a whole open.
         ASSERT_EQ(q.FieldCount(), inteira.FieldCount());
         for (int i = 0; i < q.FieldCount(); ++i) {
@@ -293,16 +300,17 @@ TEST(FetchOnDemand, ClosingEarlyReopeningAndDisconnecting)
     auto c = db.Connect();
     TFDQuery q(c.get());
     q.SetFetchOnDemand(true);
-    q.Open(kSelect);
+    q.Open(kMuitas.arg(QString()));
     for (int i = 0; i < 10; ++i)
         q.Next();
-    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 11);
-    EXPECT_EQ(transacoes(*c), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("N")).AsInteger(), 11);
+    EXPECT_EQ(transacoes(*c), 1); // its own, open while it reads
     q.Close();
     EXPECT_EQ(transacoes(*c), 0);
     EXPECT_FALSE(q.FetchPending());
 
     // Reopened: from the first row again, the whole result.
+    q.SetSQL(kSelect);
     q.Open();
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
     EXPECT_EQ(todas(q).size(), size_t(kRows));
@@ -311,7 +319,7 @@ TEST(FetchOnDemand, ClosingEarlyReopeningAndDisconnecting)
     {
         TFDQuery curta(c.get());
         curta.SetFetchOnDemand(true);
-        curta.Open(kSelect);
+        curta.Open(kMuitas.arg(QString()));
         EXPECT_EQ(transacoes(*c), 1);
     }
     EXPECT_EQ(transacoes(*c), 0);
@@ -336,4 +344,124 @@ TEST(FetchOnDemand, ClosingEarlyReopeningAndDisconnecting)
     EXPECT_EQ(q.RecordCount(), kRows);
     q.Last();
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), kRows);
+}
+
+namespace {
+// Threads of this process reading a query ahead (they carry this name).
+int leitoresVivos()
+{
+    int n = 0;
+    for (const QFileInfo& t : QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(t.absoluteFilePath() + QStringLiteral("/comm"));
+        if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mirva-leitura")
+            ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// The next blocks are read on another thread while the rows are used: they
+// still come in order, the connection's other commands run in between, and an
+// engine error reaches the reader at the failing row, after every row before it.
+TEST(FetchOnDemand, ReadAheadKeepsOrderAndRaisesAtTheFailingRow)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    for (const bool viaServer : {false, true}) {
+        SCOPED_TRACE(viaServer ? "server" : "embedded");
+        auto c = db.Connect(viaServer);
+        TFDQuery q(c.get());
+        q.SetFetchOnDemand(true);
+        q.Open(kMuitas.arg(QString()));
+        q.SetForwardOnly(true);
+        std::vector<int> lidos;
+        for (; !q.Eof(); q.Next()) {
+            lidos.push_back(q.Fields(0).AsInteger());
+            // Another command on the same connection while the reader works.
+            if (lidos.size() % 500 == 0) {
+                EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE ID <= :N"),
+                                           {{QStringLiteral("N"), TValue(qint64(lidos.size() / 10))}})
+                              .toInt64(),
+                          qint64(lidos.size() / 10));
+            }
+        }
+        std::vector<int> esperado(7000);
+        std::iota(esperado.begin(), esperado.end(), 1);
+        EXPECT_EQ(lidos, esperado);
+        EXPECT_EQ(q.RecordCount(), 7000);
+        EXPECT_EQ(transacoes(*c), 0);
+
+        // Row 4321 divides by zero (not on a block's edge).
+        q.Close();
+        q.Open(kMuitas.arg(QStringLiteral(", 1 / ((A.ID - 1) * 10 + B.ID - 4321) AS X")));
+        q.SetForwardOnly(true);
+        lidos.assign(1, q.Fields(0).AsInteger());
+        int erros = 0;
+        while (erros < 2) {
+            try {
+                q.Next();
+            } catch (const EDatabaseError& e) {
+                // Raised only once every row before it was read.
+                if (erros++ == 0) {
+                    EXPECT_EQ(lidos.size(), 4320u);
+                }
+                EXPECT_TRUE(e.HasCode(335544321)) << e.Message().toStdString(); // arithmetic exception
+                continue;
+            }
+            ASSERT_FALSE(q.Eof()) << "the failure was taken for the end of the rows";
+            lidos.push_back(q.Fields(0).AsInteger());
+        }
+        esperado.resize(4320);
+        EXPECT_EQ(lidos, esperado);
+        EXPECT_THROW(q.RecordCount(), EDatabaseError);
+        EXPECT_EQ(transacoes(*c), 0);
+        q.Close();
+        EXPECT_EQ(leitoresVivos(), 0);
+    }
+}
+
+// Closing (or dropping) a query while its reader thread is fetching stops the
+// thread and ends the reading's transaction; the connection goes on working.
+TEST(FetchOnDemand, ClosingWhileReadingAheadLeavesNoThreadBehind)
+{
+    TestDatabase db(QString::fromLatin1(kTabela));
+    // Each row costs the engine some work, so the thread is mid-fetch when
+    // the query goes.
+    const QString lenta = QStringLiteral(
+        "SELECT A.ID, (SELECT COUNT(*) FROM TIPOS X JOIN TIPOS Y ON Y.ID <= 10 WHERE X.ID + Y.ID > A.ID) AS K FROM TIPOS A");
+    for (const bool viaServer : {false, true}) {
+        SCOPED_TRACE(viaServer ? "server" : "embedded");
+        auto c = db.Connect(viaServer);
+        enum Fim { Fecha, Destroi, FechaConexao };
+        for (const Fim fim : {Fecha, Destroi, FechaConexao}) {
+            SCOPED_TRACE(int(fim));
+            auto q = std::make_unique<TFDQuery>(c.get());
+            q->SetFetchOnDemand(true);
+            q->Open(lenta);
+            q->SetForwardOnly(true);
+            for (int i = 0; i < 300; ++i)
+                q->Next();
+            EXPECT_EQ(q->Fields(0).AsInteger(), 301);
+            EXPECT_EQ(leitoresVivos(), 1);
+            switch (fim) {
+            case Fecha:
+                q->Close();
+                break;
+            case Destroi:
+                q.reset();
+                break;
+            case FechaConexao:
+                // The rest is read first, as if read whole at the open.
+                c->Close();
+                EXPECT_FALSE(q->FetchPending());
+                q->Next();
+                EXPECT_EQ(q->Fields(0).AsInteger(), 302);
+                q->Last();
+                EXPECT_EQ(q->Fields(0).AsInteger(), kRows);
+                break;
+            }
+            EXPECT_EQ(leitoresVivos(), 0);
+            EXPECT_EQ(transacoes(*c), 0);
+        }
+    }
 }
