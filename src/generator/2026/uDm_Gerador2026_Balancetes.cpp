@@ -152,7 +152,7 @@ QStringList TdmGerador2026::SQLBalanceteVerificacao(int passe) const
     const std::array<QString, 3> rasos = condicoes(encerramento, exclusao);
     QStringList ate9;
     for (int k = 1; k <= 9; ++k)
-        ate9 << QStringLiteral("SELECT A.DB, ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, rasos);
+        ate9 << QStringLiteral("SELECT ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, rasos);
 
     // Levels 10 and 11 read the same partition as the others.
     const std::array<QString, 3> fundos = condicoes(QString(), QString());
