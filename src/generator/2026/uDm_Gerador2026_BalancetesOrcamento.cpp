@@ -158,9 +158,8 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                "a.desdobro as DESDOBRO, a.funcao as CODFUNCAO, a.subfuncao as CODSUBFUNCAO, a.programa as CODPROGRAMA, "
                "a.projativ as CODPROJATIVIDADE, "
                "a.categoria||a.grupo||a.modalidade||a.elemento||a.desdobro||'000000000' as CODRUBRICA, "
-               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, "
-               "A.FONINDUSO||A.FONGRUPO||COALESCE(A.FONCODIGO,'0000')||A.VINGRUPO||A.VINCODIGO as CODRECVINCULADO, "
-               "sum(a.dotac) as dotacaoInicial, ") +
+               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, ") +
+        CodigoRecurso(QStringLiteral("A")) + QStringLiteral(" as CODRECVINCULADO, sum(a.dotac) as dotacaoInicial, ") +
         zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
         QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +
         QStringLiteral("cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal1, "
@@ -376,9 +375,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     // highest line number). With every entity's amounts ("14") another
     // entity's line serves only when the chosen one has none.
     auto recursoDe = [&](const QString& codigo) {
-        return QStringLiteral("COALESCE((SELECT FIRST 1 RECDIS.FONINDUSO || RECDIS.FONGRUPO || "
-                              "COALESCE(RECDIS.FONCODIGO, '0000') || RECDIS.VINGRUPO || RECDIS.VINCODIGO FROM RECDIS "
-                              "WHERE RECDIS.CODRE = ") +
+        return QStringLiteral("COALESCE((SELECT FIRST 1 ") + CodigoRecurso(QStringLiteral("RECDIS")) +
+               QStringLiteral(" FROM RECDIS WHERE RECDIS.CODRE = ") +
                codigo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECDIS"), QStringLiteral("AND")) +
                (todas ? QStringLiteral(" ORDER BY CASE WHEN RECDIS.EMPRESA = :EMPRESA THEN 0 ELSE 1 END, "
                                        "RECDIS.FICHA DESC")
