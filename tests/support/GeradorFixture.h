@@ -8,6 +8,7 @@
 //   public: Gerador2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
 //   };
 #include "BaseDados.h"
+#include "BaseSemParticao.h"
 #include "DataSetDump.h"
 #include "GeracaoPorta.h"
 #include "Intercept.Tclientdataset.h"
@@ -89,6 +90,8 @@ protected:
     {
         ASSERT_TRUE(tmp.isValid());
         db = std::make_unique<TestDatabase>(script);
+        if (semParticao)
+            tabelasAindaComDB = TornaSemParticao(*db);
         pastaExe = tmp.filePath(QStringLiteral("exe/"));
         base = tmp.filePath(QStringLiteral("base/"));
         saida = tmp.filePath(QStringLiteral("saida"));
@@ -178,6 +181,10 @@ protected:
     PortaGravada porta;
     BarraGravada barra;
     QString pastaExe, base, saida;
+    // Set before Prepara: the database takes the form of an older one of
+    // client 1 alone, without the partition structure (BaseSemParticao.h).
+    bool semParticao = false;
+    QStringList tabelasAindaComDB;
 
 private:
     Fabrica m_fabrica;

@@ -243,17 +243,14 @@ QString TdmGerador2025::MontaSQLRecursoVinculado(const QString& Referencia, bool
     // Revenue (RF) and expense (DF) budget lines of the exercise.
     auto linhas = [&](const char* tabela, const char* alias, bool filtra) {
         const QString x = QLatin1String(alias);
-        return parte(x + QStringLiteral(".FONINDUSO || ") + x + QStringLiteral(".FONGRUPO || COALESCE(") + x +
-                QStringLiteral(".FONCODIGO, '0000') || ") + x + QStringLiteral(".VINGRUPO || ") + x +
-                QStringLiteral(".VINCODIGO"),
+        return parte(CodigoRecurso(x),
             QLatin1String(tabela) + QLatin1Char(' ') + x, x, x + QStringLiteral(".FONGRUPO"),
             x + QStringLiteral(".EXTRA = 'N'") + daEntidade(alias, filtra));
     };
     // The open resource details of the bank accounts; a detail without
     // source indicator or group is of the unlinked resources.
     auto contas = [&](bool filtra) {
-        return parte(QStringLiteral("COALESCE(DD.FONINDUSO, '1') || COALESCE(DD.FONGRUPO, '500') || "
-                                    "COALESCE(DD.FONCODIGO, '0000') || DD.VINGRUPO || DD.VINCODIGO"),
+        return parte(CodigoRecurso(TPartesRecurso::DoDetalheDaConta(QStringLiteral("DD")), QStringLiteral("DD")),
             QStringLiteral("DESCON_DETALHE DD INNER JOIN DESCON CC ON CC.CONTA = DD.CONTA") +
                 MesmoDB(QStringLiteral("CC"), QStringLiteral("DD")),
             QStringLiteral("DD"), QStringLiteral("DD.FONGRUPO"),
@@ -262,8 +259,7 @@ QString TdmGerador2025::MontaSQLRecursoVinculado(const QString& Referencia, bool
     // The commitments, by their own source where they have one, else by
     // their budget line's.
     auto empenhos = [&](bool filtra) {
-        return parte(QStringLiteral("COALESCE(EP.FRI, F.FONINDUSO) || COALESCE(EP.FRG, F.FONGRUPO) || "
-                                    "COALESCE(EP.FRC, F.FONCODIGO, '0000') || EP.VINGRUPO || EP.VINCODIGO"),
+        return parte(CodigoRecurso(TPartesRecurso::DoEmpenho(QStringLiteral("EP"), QStringLiteral("F")), QStringLiteral("EP")),
             QStringLiteral("DESPES EP INNER JOIN DESDIS F ON F.FICHA = EP.FICHA") +
                 MesmoDB(QStringLiteral("F"), QStringLiteral("EP")),
             QStringLiteral("EP"), QStringLiteral("COALESCE(EP.FRG, F.FONGRUPO)"),

@@ -84,9 +84,9 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLRecDespExtraOrcamentarias(
         exercicio + QStringLiteral(" AND C.EXTRA = 'S'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // A payment's resource is its commitment's, completed by its line's.
     const QString pagamentos =
-        QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(B.FRI, C.FONINDUSO) || "
-                       "COALESCE(B.FRG, C.FONGRUPO) || COALESCE(B.FRC, C.FONCODIGO, '0000') || B.VINGRUPO || "
-                       "B.VINCODIGO AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
+        QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, ") +
+        CodigoRecurso(TPartesRecurso::DoEmpenho(QStringLiteral("B"), QStringLiteral("C")), QStringLiteral("B")) +
+        QStringLiteral(" AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
         exercicio + QStringLiteral(" AS EXERCICIO, A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         marcas("SUM(A.VALOR)", "01") +
         QStringLiteral("'D' AS IDENTIFICADORDR, '0' || E.TIPO_TCE AS CLASSIFICACAO FROM RATEIO_PAGAMENTO A "
@@ -98,9 +98,8 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLRecDespExtraOrcamentarias(
         QStringLiteral(" GROUP BY A.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.ORDPGSEQ, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
     // A receipt's resource is its item's own.
     const QString recebimentos =
-        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(E.FONINDUSO || E.FONGRUPO || "
-                       "COALESCE(E.FONCODIGO, '0000') || E.VINGRUPO || E.VINCODIGO, '") +
-        kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") + exercicio +
+        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(") +
+        CodigoRecurso(QStringLiteral("E")) + QStringLiteral(", '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") + exercicio +
         QStringLiteral(" AS EXERCICIO, A.NLANC AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         marcas("SUM(A.VAREC)", "02") +
         QStringLiteral("'R' AS IDENTIFICADORDR, '0' || E.TIPO_TCE AS CLASSIFICACAO FROM RECEIT A "

@@ -176,6 +176,7 @@ public:
     virtual std::vector<TConsultaArquivo> MontaSQLAtivoFinanceiro() const;
     // The main query of the expense balance for the run's period.
     QString TextoSQLBalanceteDespesa() const;
+    QString linhasDoOrcamento() const;
     // The updated appropriation of one budget line up to the end of the
     // period; `chave` holds the line's eighteen key parts in the order the
     // main query reads them. Null when the line has no appropriation row.

@@ -211,7 +211,7 @@ QStringList TdmGerador2026::SQLBalanceteVerificacaoPorNivel(int passe) const
     const std::array<QString, 3> rasos = CondicoesBalancete(passe, true);
     QStringList ate9;
     for (int k = 1; k <= 9; ++k)
-        ate9 << QStringLiteral("SELECT A.DB, ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, rasos);
+        ate9 << QStringLiteral("SELECT ") + colunas + valores + QStringLiteral(" FROM ") + somas(k, rasos);
 
     // Levels 10 and 11 read the same partition as the others.
     const std::array<QString, 3> fundos = CondicoesBalancete(passe, false);
@@ -489,12 +489,13 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
     const bool semEntidade = FMes == Regras().UltimaRemessaFinal();
     const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
                               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
-    const QString recurso = QStringLiteral("COALESCE(%1.FONINDUSO || %1.FONGRUPO || COALESCE(%1.FONCODIGO, '0000') || "
-                                           "%1.VINGRUPO || %1.VINCODIGO, '15000000000000')");
+    auto recurso = [this](const QString& x) {
+        return QStringLiteral("COALESCE(") + CodigoRecurso(x) + QStringLiteral(", '15000000000000')");
+    };
     const QString constantes = QStringLiteral("CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
                                               "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
     const QString banco =
-        QStringLiteral("A.BALCO_TCE AS CODCONTABALANCETE, ") + recurso.arg(QStringLiteral("DD")) +
+        QStringLiteral("A.BALCO_TCE AS CODCONTABALANCETE, ") + recurso(QStringLiteral("DD")) +
         QStringLiteral(" AS CODRECVINCULADO, CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.BANCO END AS CODBANCO, "
                        "CASE WHEN A.BALCO LIKE '3111%' THEN '00000' ELSE A.AGENCIA END AS CODAGENCIABANCO, "
                        "COALESCE(A.CONTA_XML, A.CONTA) AS NUMCONTACORRENTE, ");
@@ -572,7 +573,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
         // Financial assets of the journal that belong to no bank account's resource.
         const QString lancamentos = QStringLiteral("SELECT DISTINCT LA.UG AS EMPRESA, B.CGC AS CODUNDGESTORA, ") +
             exercicio + QStringLiteral(" AS EXERCICIO, ") + constantes +
-            QStringLiteral("LA.BALCO AS CODCONTABALANCETE, ") + recurso.arg(QStringLiteral("LA")) +
+            QStringLiteral("LA.BALCO AS CODCONTABALANCETE, ") + recurso(QStringLiteral("LA")) +
             QStringLiteral(" AS CODRECVINCULADO, COALESCE(NULLIF(LA.BANCO, ''), '00000') AS CODBANCO, "
                            "COALESCE(NULLIF(LA.AGENCIA, ''), '00000') AS CODAGENCIABANCO, "
                            "COALESCE(LA.CONTA_XML, LA.CONTA) AS NUMCONTACORRENTE, LA.CONTA, LA.CONTAD, "

@@ -91,17 +91,19 @@ struct TPeriodosDespesa {
 };
 
 // The change columns of `ate` (one past the last) over the changes that
-// `periodo` keeps, each sum for the same budget line as `a`.
-QString colunasAlteracao(const QString& periodo, const QString& particaoZ, int ate)
+// `periodo` keeps, each sum for the same budget line as `a`; `juncaoY` and
+// `juncaoV` keep the change's budget line and resource link in its partition.
+QString colunasAlteracao(const QString& periodo, const QString& particaoZ, const QString& juncaoY,
+                         const QString& juncaoV, int ate)
 {
     QString texto;
     for (int i = 0; i < ate; ++i) {
         const TAlteracao& c = kAlteracoes[i];
         texto += QStringLiteral(", coalesce((select coalesce(sum(z.valor),0)") +
                  (c.negativa ? QStringLiteral(" *-1") : QString()) +
-                 QStringLiteral(" from desald z inner join desdis y on y.ficha = z.ficha and y.db = z.db "
-                                "inner join vincodigo v on v.vingrupo = y.vingrupo and v.vincodigo = y.vincodigo "
-                                "and v.db = y.db where ") +
+                 QStringLiteral(" from desald z inner join desdis y on y.ficha = z.ficha") + juncaoY +
+                 QStringLiteral(" inner join vincodigo v on v.vingrupo = y.vingrupo and v.vincodigo = y.vincodigo") +
+                 juncaoV + QStringLiteral(" where ") +
                  mesmaLinha(QStringLiteral("y")) + periodo + particaoZ + QStringLiteral(" and ") + c.condicao +
                  QStringLiteral("),0) as ") + QLatin1String(c.nome);
     }
@@ -114,10 +116,25 @@ const QString kAgrupamento = QStringLiteral(
     "A.VINGRUPO, A.VINCODIGO");
 } // namespace
 
+// The budget lines `a` of the balance with their entity `b` and resource link
+// `c`, up to the opening of the condition on their appropriation.
+QString TdmGerador2026::linhasDoOrcamento() const
+{
+    return QStringLiteral(" from desdis a inner join tabempresa b on b.empresa = a.empresa") +
+           MesmoDB(QStringLiteral("b"), QStringLiteral("a")) +
+           QStringLiteral(" inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo") +
+           MesmoDB(QStringLiteral("c"), QStringLiteral("a")) +
+           // The extra-budget lines stay out whatever their appropriation.
+           QStringLiteral(" where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists (select z.ficha "
+                          "from desald z where z.ficha = a.ficha ");
+}
+
 QString TdmGerador2026::TextoSQLBalanceteDespesa() const
 {
     const bool anual = Regras().RemessaFinal(FMes);
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
+    const QString juncaoY = MesmoDB(QStringLiteral("y"), QStringLiteral("z"));
+    const QString juncaoV = MesmoDB(QStringLiteral("v"), QStringLiteral("y"));
     // The year's dates are compared with the day of each movement: one timed
     // late on the period's last day is still of the period.
     const TPeriodosDespesa p =
@@ -129,10 +146,10 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                                  QStringLiteral(" and extract(month from z.dtlan) <= :MES ")};
     const QString exercicio = QStringLiteral("(select cadcli.mexer from cadcli") +
                               FiltraDB(QStringLiteral("cadcli"), QStringLiteral("WHERE")) + QStringLiteral(")");
-    const QString linhaDoEmpenho = QStringLiteral(" inner join desdis y on y.ficha = z.ficha and y.db = z.db "
-                                                  "inner join vincodigo v on v.vingrupo = z.vingrupo "
-                                                  "and v.vincodigo = z.vincodigo and v.db = z.db where ") +
-                                   mesmaLinha(QStringLiteral("y"));
+    const QString linhaDoEmpenho =
+        QStringLiteral(" inner join desdis y on y.ficha = z.ficha") + MesmoDB(QStringLiteral("y"), QStringLiteral("z")) +
+        QStringLiteral(" inner join vincodigo v on v.vingrupo = z.vingrupo and v.vincodigo = z.vincodigo") +
+        MesmoDB(QStringLiteral("v"), QStringLiteral("z")) + QStringLiteral(" where ") + mesmaLinha(QStringLiteral("y"));
     const QString zero = QStringLiteral("cast(0 as numeric(14,2))");
     return QStringLiteral(
                "select a.empresa as EMPRESA, b.cgc as CODUNDGESTORA, a.empresa as CODORGAO, "
@@ -141,14 +158,14 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                "a.desdobro as DESDOBRO, a.funcao as CODFUNCAO, a.subfuncao as CODSUBFUNCAO, a.programa as CODPROGRAMA, "
                "a.projativ as CODPROJATIVIDADE, "
                "a.categoria||a.grupo||a.modalidade||a.elemento||a.desdobro||'000000000' as CODRUBRICA, "
-               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, "
-               "A.FONINDUSO||A.FONGRUPO||COALESCE(A.FONCODIGO,'0000')||A.VINGRUPO||A.VINCODIGO as CODRECVINCULADO, "
-               "sum(a.dotac) as dotacaoInicial, ") +
+               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, ") +
+        CodigoRecurso(QStringLiteral("A")) + QStringLiteral(" as CODRECVINCULADO, sum(a.dotac) as dotacaoInicial, ") +
         zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
         QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +
         QStringLiteral("cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal1, "
                        "cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal2") +
-        colunasAlteracao(p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, int(std::size(kAlteracoes))) +
+        colunasAlteracao(p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, juncaoY, juncaoV,
+                         int(std::size(kAlteracoes))) +
         // Neither a movement of kind RD nor any movement of a commitment of that kind.
         QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
         p.empenho.arg(QStringLiteral("z.datae")) + particaoZ +
@@ -156,23 +173,17 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
             " AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA") +
         MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
         QStringLiteral(" AND R.TPEM = 'RD')),0) as valorEmpenhado") +
-        QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp "
-                       "and z.db = h.db") +
+        QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp") +
+        MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
         linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.datae) = ") +
         exercicio + QStringLiteral("),0) as valorLiquidado") +
-        QStringLiteral(
-            ", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp "
-            "and z.db = h.db") +
+        QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp") +
+        MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
         linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.dtlan) = ") +
         exercicio + QStringLiteral("),0) as valorPago") +
-        QStringLiteral(
-            " from desdis a inner join tabempresa b on b.empresa = a.empresa and b.db = a.db "
-            "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo and c.db = a.db "
-            // The extra-budget lines stay out whatever their appropriation.
-            "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists (select z.ficha from desald z "
-            "where z.ficha = a.ficha ") +
+        linhasDoOrcamento() +
         p.acumulado + particaoZ + QStringLiteral(")))") + FiltraDB(QStringLiteral("a"), QStringLiteral("AND")) +
         kAgrupamento + QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22");
 }
@@ -191,11 +202,9 @@ TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& 
     }
     const QString sql =
         QStringLiteral("select sum(a.dotac) as dotacaoInicial, cast(0 as numeric(14,2)) as atualizacaoMonetaria") +
-        colunasAlteracao(acumulado, particaoZ, kAteReducao) +
-        QStringLiteral(" from desdis a inner join tabempresa b on b.empresa = a.empresa and b.db = a.db "
-                       "inner join vincodigo c on c.vingrupo = a.vingrupo and c.vincodigo = a.vincodigo and c.db = a.db "
-                       "where (a.extra = 'N') and (a.dotac > 0 or (a.dotac = 0 and exists (select z.ficha from desald z "
-                       "where z.ficha = a.ficha ") +
+        colunasAlteracao(acumulado, particaoZ, MesmoDB(QStringLiteral("y"), QStringLiteral("z")),
+                         MesmoDB(QStringLiteral("v"), QStringLiteral("y")), kAteReducao) +
+        linhasDoOrcamento() +
         acumulado + particaoZ + QStringLiteral(")))") + linha + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         kAgrupamento;
 
@@ -366,9 +375,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     // highest line number). With every entity's amounts ("14") another
     // entity's line serves only when the chosen one has none.
     auto recursoDe = [&](const QString& codigo) {
-        return QStringLiteral("COALESCE((SELECT FIRST 1 RECDIS.FONINDUSO || RECDIS.FONGRUPO || "
-                              "COALESCE(RECDIS.FONCODIGO, '0000') || RECDIS.VINGRUPO || RECDIS.VINCODIGO FROM RECDIS "
-                              "WHERE RECDIS.CODRE = ") +
+        return QStringLiteral("COALESCE((SELECT FIRST 1 ") + CodigoRecurso(QStringLiteral("RECDIS")) +
+               QStringLiteral(" FROM RECDIS WHERE RECDIS.CODRE = ") +
                codigo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECDIS"), QStringLiteral("AND")) +
                (todas ? QStringLiteral(" ORDER BY CASE WHEN RECDIS.EMPRESA = :EMPRESA THEN 0 ELSE 1 END, "
                                        "RECDIS.FICHA DESC")

@@ -163,40 +163,35 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
                        "'RECURÇOS AO MUNICPIO' AS FINALIDADE, '1' AS TIPO FROM CADCLI C") +
         FiltraDB(QStringLiteral("C"), QStringLiteral("WHERE"));
     // One source: its five parts, and the table (with its joins) they come from.
-    auto fonte = [&](const QString& induso, const QString& grupo, const QString& codigoFonte, const QString& vinGrupo,
-                     const QString& vinCodigo, const QString& de, const QString& onde) {
-        const QString vinculo = vinGrupo + QStringLiteral(" || ") + vinCodigo;
-        return QStringLiteral("SELECT ") + induso + QStringLiteral(" || ") + grupo + QStringLiteral(" || COALESCE(") +
-            codigoFonte + QStringLiteral(", '0000') || ") + vinculo +
+    auto fonte = [&](const TPartesRecurso& p, const QString& de, const QString& onde) {
+        const QString vinculo = p.vinGrupo + QStringLiteral(" || ") + p.vinCodigo;
+        return QStringLiteral("SELECT ") + CodigoRecurso(p, QStringLiteral("X")) +
             QStringLiteral(" AS CODRECVINCULADO, CASE WHEN ") + vinculo +
             QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.VINCODIGONOME END AS NOME, CASE WHEN ") + vinculo +
             QStringLiteral(" = '000000' THEN G.FONGRUPODESC ELSE V.DETALHAMENTO END AS FINALIDADE, "
                            "CASE WHEN V.TIPO_TCE = '03' THEN '3' WHEN V.TIPO_TCE = '02' THEN '2' ELSE '1' END AS TIPO "
                            "FROM ") +
-            de + QStringLiteral(" LEFT JOIN FONGRUPO G ON G.FONGRUPO = ") + grupo +
+            de + QStringLiteral(" LEFT JOIN FONGRUPO G ON G.FONGRUPO = ") + p.grupo +
             MesmoDB(QStringLiteral("G"), QStringLiteral("X")) +
-            QStringLiteral(" LEFT JOIN VINCODIGO V ON V.VINGRUPO = ") + vinGrupo +
-            QStringLiteral(" AND V.VINCODIGO = ") + vinCodigo + MesmoDB(QStringLiteral("V"), QStringLiteral("X")) +
+            QStringLiteral(" LEFT JOIN VINCODIGO V ON V.VINGRUPO = ") + p.vinGrupo +
+            QStringLiteral(" AND V.VINCODIGO = ") + p.vinCodigo + MesmoDB(QStringLiteral("V"), QStringLiteral("X")) +
             QStringLiteral(" WHERE ") + onde + FiltraDB(QStringLiteral("X"), QStringLiteral("AND"));
     };
     const QString daEntidade = QStringLiteral(" AND X.EMPRESA = :EMPRESA");
     auto linhas = [&](const char* tabela, bool entidade) {
-        return fonte(QStringLiteral("X.FONINDUSO"), QStringLiteral("X.FONGRUPO"), QStringLiteral("X.FONCODIGO"),
-                     QStringLiteral("X.VINGRUPO"), QStringLiteral("X.VINCODIGO"), QLatin1String(tabela) + QStringLiteral(" X"),
+        return fonte(TPartesRecurso::DaLinha(QStringLiteral("X"), QStringLiteral("X")),
+                     QLatin1String(tabela) + QStringLiteral(" X"),
                      QStringLiteral("X.EXTRA = 'N'") + (entidade ? daEntidade : QString()));
     };
     auto contas = [&](bool entidade) {
-        return fonte(QStringLiteral("COALESCE(DD.FONINDUSO, '1')"), QStringLiteral("COALESCE(DD.FONGRUPO, '500')"),
-            QStringLiteral("DD.FONCODIGO"), QStringLiteral("DD.VINGRUPO"), QStringLiteral("DD.VINCODIGO"),
+        return fonte(TPartesRecurso::DoDetalheDaConta(QStringLiteral("DD")),
             QStringLiteral("DESCON_DETALHE DD JOIN DESCON X ON X.CONTA = DD.CONTA") +
                 MesmoDB(QStringLiteral("X"), QStringLiteral("DD")),
             QStringLiteral("X.DATA_ENCERRA IS NULL") + (entidade ? daEntidade : QString()));
     };
     auto empenhos = [&](bool entidade) {
         // A commitment's own source parts come before its budget line's.
-        return fonte(QStringLiteral("COALESCE(EP.FRI, X.FONINDUSO)"), QStringLiteral("COALESCE(EP.FRG, X.FONGRUPO)"),
-            QStringLiteral("COALESCE(EP.FRC, X.FONCODIGO)"), QStringLiteral("EP.VINGRUPO"),
-            QStringLiteral("EP.VINCODIGO"),
+        return fonte(TPartesRecurso::DoEmpenho(QStringLiteral("EP"), QStringLiteral("X")),
             QStringLiteral("DESPES EP JOIN DESDIS X ON X.FICHA = EP.FICHA") +
                 MesmoDB(QStringLiteral("X"), QStringLiteral("EP")),
             QStringLiteral("1 = 1") + (entidade ? daEntidade : QString()));

@@ -156,8 +156,9 @@ QString TdmGerador2026::TextoSQLEmpenhos() const
             s += QStringLiteral("B.ORGAO || B.UNIDADE AS CODUNDORCAMENTARIA, B.FUNCAO AS CODFUNCAO, "
                                 "B.SUBFUNCAO AS CODSUBFUNCAO, B.PROGRAMA AS CODPROGRAMA, B.PROJATIV AS CODPROJATIVIDADE, "
                                 "REPLACE(A.CATEC, '.', '') || REPLACE(A.SUBDESDOBRO, '.', '') AS CODRUBRICA, "
-                                "COALESCE(B.FONINDUSO || B.FONGRUPO || COALESCE(B.FONCODIGO, '0000') || A.VINGRUPO || "
-                                "A.VINCODIGO, '15000000000000') AS CODRECVINCULADO, ");
+                                "COALESCE(") +
+                 CodigoRecurso(QStringLiteral("B"), QStringLiteral("A")) +
+                 QStringLiteral(", '15000000000000') AS CODRECVINCULADO, ");
         else
             s += QStringLiteral("COALESCE(SUBSTRING(A.CODLO_ANT FROM 3 FOR 4), SUBSTRING(D.CODLO_ANT FROM 3 FOR 4), "
                                 "B.ORGAO || B.UNIDADE) AS CODUNDORCAMENTARIA, ") +
@@ -566,8 +567,7 @@ void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
 QString TdmGerador2026::TextoSQLDepositoPagamento() const
 {
     const QString conta = QStringLiteral("CASE WHEN D.EXTRA = 'S' THEN D.BALCO_TCE ELSE '4' || D.CODRE END");
-    const QString recurso = QStringLiteral(
-        "F.FONINDUSO || F.FONGRUPO || COALESCE(F.FONCODIGO, '0000') || E.VINGRUPO || E.VINCODIGO");
+    const QString recurso = CodigoRecurso(QStringLiteral("F"), QStringLiteral("E"));
     return QStringLiteral("SELECT C.EMPRESA, G.CGC AS CODUNDGESTORA, ") + ExercicioSQL() +
         QStringLiteral(" AS EXERC, ") +
         colunasEmpenho(QStringLiteral("E"), QStringLiteral("R"), QStringLiteral("E.NEMPG")) +
@@ -629,8 +629,8 @@ QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
         QStringLiteral("CASE WHEN D.BALCO LIKE '3111' THEN 'CAIXA' ELSE COALESCE(A.CHEQN, '0000000000') END");
     const QString liquidacao = QStringLiteral("COALESCE(F.NUMLIQ_TCE, F.NUMLIQ, H.NUMSUB)");
     const QString tipoPagamento = QStringLiteral("CASE WHEN A.TIPODOCFINAN = '2' THEN '2' ELSE '1' END");
-    const QString recurso = QStringLiteral("COALESCE(E.FONINDUSO || E.FONGRUPO || COALESCE(E.FONCODIGO, '0000') || "
-                                           "C.VINGRUPO || C.VINCODIGO, '15000000000000')");
+    const QString recurso = QStringLiteral("COALESCE(") + CodigoRecurso(QStringLiteral("E"), QStringLiteral("C")) +
+                            QStringLiteral(", '15000000000000')");
     const QString tipoDocumento = QStringLiteral("CASE WHEN I.NUMBOR IS NOT NULL THEN 1 ELSE 2 END");
     const QString documento = QStringLiteral("CASE WHEN I.NUMBOR IS NOT NULL THEN COALESCE(NULLIF(I.NUMBOR, ''), '1') "
                                              "ELSE COALESCE(NULLIF(A.CHEQN, ''), '1') END");

@@ -11,9 +11,9 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLConvenio() const
     // One record per resource row of an agreement, each with the agreement's
     // own amounts; an agreement without value gives none.
     const QString sql =
+        QStringLiteral("SELECT ") + CodigoRecurso(QStringLiteral("CD")) +
         QStringLiteral(
-            "SELECT CD.FONINDUSO || CD.FONGRUPO || COALESCE(CD.FONCODIGO, '0000') || CD.VINGRUPO || CD.VINCODIGO "
-            "AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
+            " AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
             "A.DTVENC AS FIMVIGENCIA, A.VALOR, A.VALORCONTRAPARTIDA, "
             "REPLACE(REPLACE(REPLACE(B.INSMF, '.', ''), '-', ''), '/', '') AS CNPJ, "
             "CASE WHEN A.TIPO IN (1, 2, 3, 8) THEN '1' ELSE '2' END AS FORMAPARTICIPACAO "

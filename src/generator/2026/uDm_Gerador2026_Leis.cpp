@@ -127,7 +127,7 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
         QStringLiteral(") AS EMPRESA, A.NIVEL, A.TIPO, CAST(:ORGAO AS VARCHAR(10)) AS CODORGAO, "
                        "CAST(:UNIDADE AS VARCHAR(10)) AS CODUNDORCAMENTARIA, ");
     // The resource code of a revenue budget line.
-    const QString recurso = QStringLiteral("F.FONINDUSO || F.FONGRUPO || COALESCE(F.FONCODIGO, '0000') || F.VINGRUPO || F.VINCODIGO");
+    const QString recurso = CodigoRecurso(QStringLiteral("F"));
     const QString condicoes = QStringLiteral("A.VALIDO = 'S'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
                               QStringLiteral(" AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
                               QStringLiteral(" AND (COALESCE(A.ENVIADO_TCE,'N') <> 'S')");
@@ -272,8 +272,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLOADespesa() const
         QStringLiteral(
             "SELECT A.EMPRESA, A.EMPRESA AS CODORGAO, (A.ORGAO || A.UNIDADE) AS CODUNDORCAMENTARIA, "
             "A.FUNCAO AS CODFUNCAO, A.SUBFUNCAO AS CODSUBFUNCAO, A.PROGRAMA AS CODPROGRAMA, "
-            "A.PROJATIV AS CODPROJATIVIDADE, COALESCE(A.FONINDUSO || A.FONGRUPO || COALESCE(A.FONCODIGO, '0000') "
-            "|| A.VINGRUPO || A.VINCODIGO, '") +
+            "A.PROJATIV AS CODPROJATIVIDADE, COALESCE(") +
+        CodigoRecurso(QStringLiteral("A")) + QStringLiteral(", '") +
         kSemRecurso +
         QStringLiteral("') AS CODRECVINCULADO, (REPLACE(A.CATEC,'.','')||'00000000') AS CODRUBRICA, "
                        "CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) AS DOTACAOINICIAL, ") +

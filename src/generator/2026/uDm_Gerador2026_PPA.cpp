@@ -44,7 +44,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPPA() const
                                 "METAFINANCEIRA%1ANO")
                      .arg(k);
     const QString sql =
-        QStringLiteral("SELECT Acao.DB, Acao.EMPRESA, Acao.EMPRESA AS CODORGAO, CadLocal.ORGAO || CadLocal.UNIDADE AS "
+        QStringLiteral("SELECT Acao.EMPRESA, Acao.EMPRESA AS CODORGAO, CadLocal.ORGAO || CadLocal.UNIDADE AS "
                        "CODUNDORCAMENTARIA, Prog.PROGRAMA AS CODPROGRAMA, ProjAtiv.PROJATIV AS CODPROJATIVIDADE") +
         metas +
         QStringLiteral(" FROM PLA_PPA_LISTA_ACOES('I', '') Acao "
@@ -59,7 +59,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPPA() const
                        "JOIN TABEMPRESA Emp ON Emp.EMPRESA = Acao.EMPRESA") +
         MesmoDB(QStringLiteral("Emp"), QStringLiteral("Acao")) +
         QStringLiteral(" WHERE (Acao.PK_PLA_PPAACOES IS NOT NULL)") +
-        FiltraDB(QStringLiteral("Acao"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 5, 6, 4");
+        FiltraDB(QStringLiteral("Acao"), QStringLiteral("AND")) +
+        QStringLiteral(" ORDER BY CODPROGRAMA, CODPROJATIVIDADE, CODUNDORCAMENTARIA");
     return {{sql, true}};
 }
 

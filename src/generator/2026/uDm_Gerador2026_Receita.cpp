@@ -63,12 +63,6 @@ std::vector<TValue> chaveReceita(const QString& codigo, const QString& operacao)
 }
 const QString kCamposChave = QStringLiteral("idContaReceitaOrcamentaria;tipoOperacaoReceita");
 
-// The resource code of a revenue line, as the court spells it.
-QString recursoDaLinha(const QString& r)
-{
-    return QStringLiteral("%1.FONINDUSO || %1.FONGRUPO || COALESCE(%1.FONCODIGO, '0000') || %1.VINGRUPO || %1.VINCODIGO")
-        .arg(r);
-}
 } // namespace
 
 namespace Movimentos2026 {
@@ -109,7 +103,7 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
     // The resource of the entity's revenue line that matches, the newest
     // (highest line number) first: another entity's line is not this record's.
     auto recurso = [&](const QString& condicao) {
-        return QStringLiteral("COALESCE((SELECT FIRST 1 ") + recursoDaLinha(QStringLiteral("RL")) +
+        return QStringLiteral("COALESCE((SELECT FIRST 1 ") + CodigoRecurso(QStringLiteral("RL")) +
             QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE") +
             MesmoDB(QStringLiteral("RT"), QStringLiteral("RL")) + QStringLiteral(" WHERE RL.EMPRESA = :EMPRESA AND ") +
             condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA DESC), '") + kSemRecurso +
@@ -311,9 +305,9 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecDespExtraOrcamentarias(
     // date-time.
     const QString pagamentos =
         QStringLiteral(
-            "SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(B.FRI, C.FONINDUSO) || "
-            "COALESCE(B.FRG, C.FONGRUPO) || COALESCE(B.FRC, C.FONCODIGO, '0000') || B.VINGRUPO || B.VINCODIGO "
-            "AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
+            "SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, ") +
+        CodigoRecurso(TPartesRecurso::DoEmpenho(QStringLiteral("B"), QStringLiteral("C")), QStringLiteral("B")) +
+        QStringLiteral(" AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
         exercicio + QStringLiteral("A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         direcao(QStringLiteral("SUM(A.VALOR)")) +
         QStringLiteral("ABS(SUM(A.VALOR)) AS VALOR, 'D' AS IDENTIFICADORDR, "
@@ -330,9 +324,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecDespExtraOrcamentarias(
         QStringLiteral(
             " GROUP BY A.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.ORDPGSEQ, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
     const QString recebimentos =
-        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(E.FONINDUSO || E.FONGRUPO || "
-                       "COALESCE(E.FONCODIGO, '0000') || E.VINGRUPO || E.VINCODIGO, '") +
-        kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") + exercicio +
+        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(") +
+        CodigoRecurso(QStringLiteral("E")) + QStringLiteral(", '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") + exercicio +
         QStringLiteral("A.NLANC AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         direcao(QStringLiteral("SUM(A.VAREC)")) +
         QStringLiteral("ABS(SUM(A.VAREC)) AS VALOR, 'R' AS IDENTIFICADORDR, "
@@ -428,9 +421,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLTransferencias() const
     // entering the destination account.
     auto perna = [this](const char* conta, const char* direcao, const char* valor) {
         return QStringLiteral(
-                   "SELECT DISTINCT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, "
-                   "COALESCE(DD.FONINDUSO || DD.FONGRUPO || COALESCE(DD.FONCODIGO, '0000') || DD.VINGRUPO || "
-                   "DD.VINCODIGO, '") +
+                   "SELECT DISTINCT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, COALESCE(") +
+            CodigoRecurso(QStringLiteral("DD")) + QStringLiteral(", '") +
             kSemRecurso +
             (QStringLiteral("') AS VINCULO, C.BALCO_TCE, '%1' AS DEBITOCREDITO, O.%2 AS VALOR, "
                             "CASE WHEN C.BALCO LIKE '3111%' THEN '000' ELSE C.BANCO END AS NUMEROBANCO, "

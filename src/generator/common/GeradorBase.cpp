@@ -119,9 +119,9 @@ QString TGeradorBase::DeducaoDaEntidade(const QString& rd, bool todas) const
         .arg(rd, MesmoDB(QStringLiteral("RDO"), rd), todas ? QString() : QStringLiteral(" AND RDO.EMPRESA = :EMPRESA"));
 }
 
-QString TGeradorBase::CodigoRecurso(const QString& alias) const
+QString TGeradorBase::CodigoRecurso(const TPartesRecurso& partes, const QString& vinculo) const
 {
-    return m_regras.CodigoRecurso(alias, MesmoDB(QStringLiteral("V"), alias));
+    return m_regras.CodigoRecurso(partes, MesmoDB(QStringLiteral("V"), vinculo));
 }
 
 bool TGeradorBase::Cancelado() const

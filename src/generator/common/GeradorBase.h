@@ -210,7 +210,17 @@ protected:
     // `todas` the entity is not asked.
     QString DeducaoDaEntidade(const QString& rd, bool todas = false) const;
     // The era's resource code of row `alias` as SQL.
-    QString CodigoRecurso(const QString& alias) const;
+    QString CodigoRecurso(const QString& alias) const { return CodigoRecurso(alias, alias); }
+    // The same of a row whose source parts are in row `fonte` and whose
+    // resource link is in row `vinculo` (a commitment's link on its budget
+    // line's source).
+    QString CodigoRecurso(const QString& fonte, const QString& vinculo) const
+    {
+        return CodigoRecurso(TPartesRecurso::DaLinha(fonte, vinculo), vinculo);
+    }
+    // The same of parts written one by one (a default or another row's part
+    // before a part); `vinculo` is the row the link parts come from.
+    QString CodigoRecurso(const TPartesRecurso& partes, const QString& vinculo) const;
 
     TDM& dm;
 

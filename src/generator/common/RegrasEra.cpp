@@ -2,13 +2,15 @@
 
 #include "Exceptions.h"
 
+#include <utility>
+
 namespace {
 // From 2022 on the court reads the fourteen digits of the suite's own
 // resource code; up to 2021 its nine-digit code kept beside the resource.
 constexpr const char* kRecurso14 =
-    "%1.FONINDUSO || %1.FONGRUPO || COALESCE(%1.FONCODIGO, '0000') || %1.VINGRUPO || %1.VINCODIGO";
+    "{I} || {G} || COALESCE({C}, '0000') || {VG} || {VC}";
 constexpr const char* kRecurso9 =
-    "(SELECT FIRST 1 V.VINCULO_TCE FROM VINCODIGO V WHERE V.VINGRUPO = %1.VINGRUPO AND V.VINCODIGO = %1.VINCODIGO%2)";
+    "(SELECT FIRST 1 V.VINCULO_TCE FROM VINCODIGO V WHERE V.VINGRUPO = {VG} AND V.VINCODIGO = {VC}{J})";
 
 const TRegrasEra kEras[] = {
     {.era = "2026", .periodicidade = &TPeriodicidade::Mensal, .codigoRecurso = kRecurso14,
@@ -49,10 +51,38 @@ QString TRegrasEra::CodigoEncerramento() const
     return codigo(Periodicidade().primeiraRemessaFinal - 1);
 }
 
-QString TRegrasEra::CodigoRecurso(const QString& alias, const QString& juncaoV) const
+TPartesRecurso TPartesRecurso::DaLinha(const QString& fonte, const QString& vinculo)
 {
-    QString texto = QString::fromLatin1(codigoRecurso).replace(QLatin1String("%1"), alias);
-    return texto.replace(QLatin1String("%2"), juncaoV);
+    return {fonte + QStringLiteral(".FONINDUSO"), fonte + QStringLiteral(".FONGRUPO"), fonte + QStringLiteral(".FONCODIGO"),
+            vinculo + QStringLiteral(".VINGRUPO"), vinculo + QStringLiteral(".VINCODIGO")};
+}
+
+TPartesRecurso TPartesRecurso::DoEmpenho(const QString& empenho, const QString& linha)
+{
+    auto parte = [&](const char* propria, const char* daLinha) {
+        return QStringLiteral("COALESCE(%1.%2, %3.%4)").arg(empenho, QLatin1String(propria), linha, QLatin1String(daLinha));
+    };
+    return {parte("FRI", "FONINDUSO"), parte("FRG", "FONGRUPO"), parte("FRC", "FONCODIGO"),
+            empenho + QStringLiteral(".VINGRUPO"), empenho + QStringLiteral(".VINCODIGO")};
+}
+
+TPartesRecurso TPartesRecurso::DoDetalheDaConta(const QString& detalhe)
+{
+    TPartesRecurso p = DaLinha(detalhe, detalhe);
+    p.induso = QStringLiteral("COALESCE(%1, '1')").arg(p.induso);
+    p.grupo = QStringLiteral("COALESCE(%1, '500')").arg(p.grupo);
+    return p;
+}
+
+QString TRegrasEra::CodigoRecurso(const TPartesRecurso& partes, const QString& juncaoV) const
+{
+    const std::pair<const char*, const QString&> marcas[] = {{"{I}", partes.induso},    {"{G}", partes.grupo},
+                                                             {"{C}", partes.codigo},    {"{VG}", partes.vinGrupo},
+                                                             {"{VC}", partes.vinCodigo}, {"{J}", juncaoV}};
+    QString texto = QString::fromLatin1(codigoRecurso);
+    for (const auto& [marca, valor] : marcas)
+        texto.replace(QLatin1String(marca), valor);
+    return texto;
 }
 
 const TRegrasEra& RegrasEra(const QString& era)

@@ -4,10 +4,26 @@
 #include "Gerador2025Fixture.h"
 
 namespace {
-class Consultas2025 : public Gerador2025Fixture {};
+class Consultas2025 : public Gerador2025Fixture {
+protected:
+    void AbreTodas();
+};
 } // namespace
 
 TEST_F(Consultas2025, EveryBuildersQueriesOpenForEveryCode)
+{
+    AbreTodas();
+}
+
+// An older database without the partition structure, where a partition
+// condition or DB join written by hand fails.
+TEST_F(Consultas2025, EveryBuildersQueriesOpenForEveryCodeWithoutPartitions)
+{
+    semParticao = true;
+    AbreTodas();
+}
+
+void Consultas2025::AbreTodas()
 {
     PreparaTodasAreas();
     TdmGerador2025& g = Gerador();

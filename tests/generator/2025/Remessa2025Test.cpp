@@ -11,6 +11,8 @@
 
 #include <QSet>
 
+#include <map>
+
 namespace {
 // The files a code writes: the plan's files of the code that have a builder.
 QStringList ArquivosDoCodigo2025(int codigo)
@@ -151,6 +153,50 @@ TEST_F(Remessa2025, WritesEveryFileOfEachCode)
         "i:1 | i:9001 | i:100", "i:1 | i:9002 | i:100", "i:1 | i:9003 | i:101", "i:1 | i:9004 | i:101",
         "i:1 | i:9005 | i:9001", "i:1 | i:9006 | i:9001", "i:1 | i:9007 | i:9002", "i:1 | i:9008 | i:9002",
         "i:1 | i:9009 | null", "i:1 | i:9010 | i:9004", "i:1 | i:9011 | i:9004", "i:2 | i:9001 | i:777"}));
+}
+
+// An older database of client 1 alone, without the partition structure (no
+// DB column on any table, no partition table): every code runs to its end
+// and writes the same files as on the partitioned database, the department
+// keys aside, which number the one client "00".
+TEST_F(RemessaInteira2025, WithoutThePartitionStructureGiveTheSameFiles)
+{
+    std::map<QString, QString> particionada;
+    for (const bool semDB : {false, true}) {
+        SCOPED_TRACE(semDB ? "without partitions" : "partitioned");
+        if (semDB) { // the partitioned run's generator, database and files go first
+            gerador.reset();
+            DM = nullptr;
+            dm.reset();
+            ASSERT_FALSE(saida.isEmpty());
+            QDir(saida).removeRecursively();
+        }
+        semParticao = semDB;
+        PreparaTodasAreas();
+        if (semDB) {
+            EXPECT_EQ(tabelasAindaComDB, QStringList{QStringLiteral("ADDLOG_CHAMADAS")});
+            ASSERT_FALSE(dm->CadCli->EstruturaDB());
+        }
+        for (const char* codigo : kCodigos) {
+            SCOPED_TRACE(codigo);
+            ASSERT_TRUE(RodaRemessa(codigo));
+            std::map<QString, QString> escritos;
+            for (const std::string& linha : Situacoes())
+                escritos[QStringLiteral("situacoes")] += QString::fromStdString(linha) + QLatin1Char('\n');
+            for (const QString& arquivo : ArquivosEscritos(gerador->GetPathXML()))
+                escritos[arquivo] = Escrito(arquivo);
+            for (auto& [arquivo, texto] : escritos) {
+                const QString chave = QString::fromLatin1(codigo) + QLatin1Char('/') + arquivo;
+                if (!semDB) {
+                    particionada[chave] = texto.replace(QStringLiteral("<idDepartamento>01"),
+                                                        QStringLiteral("<idDepartamento>00"));
+                    continue;
+                }
+                SCOPED_TRACE(arquivo.toStdString());
+                EXPECT_EQ(texto, particionada[chave]);
+            }
+        }
+    }
 }
 
 class RemessaDemo2025 : public RemessaInteira2025 {

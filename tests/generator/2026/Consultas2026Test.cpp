@@ -9,10 +9,24 @@ namespace {
 class Consultas2026 : public GeradorFixture {
 protected:
     Consultas2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
+    void AbreTodas();
 };
 } // namespace
 
 TEST_F(Consultas2026, EveryBuildersQueriesOpenForEveryCode)
+{
+    AbreTodas();
+}
+
+// An older database without the partition structure, where a partition
+// condition or DB join written by hand fails.
+TEST_F(Consultas2026, EveryBuildersQueriesOpenForEveryCodeWithoutPartitions)
+{
+    semParticao = true;
+    AbreTodas();
+}
+
+void Consultas2026::AbreTodas()
 {
     Prepara();
     TdmGerador2026& g = GeradorComo<TdmGerador2026>();

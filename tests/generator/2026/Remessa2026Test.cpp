@@ -112,6 +112,15 @@ protected:
     // Runs the four remittances one after the other and compares each with
     // its expected files, status rows and error log.
     void ConfereRemessas();
+    // The file expected of the current remittance: a department key starts
+    // with the client's partition, "00" on a database without partitions.
+    QString Esperado(const QStringList& pastas, const QString& arquivo) const
+    {
+        QString texto = QString::fromLatin1(EsperadoEm(pastas, arquivo));
+        if (semParticao)
+            texto.replace(QStringLiteral("<idDepartamento>01"), QStringLiteral("<idDepartamento>00"));
+        return texto;
+    }
 };
 
 // The four remittances one after the other, as an accountant sends them, on
@@ -148,6 +157,21 @@ TEST_F(Remessa2026, DatesWithATimeOfDayGiveTheSameFiles)
     ConfereRemessas();
 }
 
+// An older database of client 1 alone, without the partition structure (no
+// DB column on any table, no partition table): no query writes a partition
+// condition or join, so every one opens, and the four remittances write the
+// same files, status rows and error logs as on the partitioned database (the
+// department keys aside, which number the one client "00").
+TEST_F(Remessa2026, WithoutThePartitionStructureGiveTheSameFiles)
+{
+    semParticao = true;
+    PreparaRemessa();
+    // Only the tests' own recorder of the audit procedure keeps the column.
+    EXPECT_EQ(tabelasAindaComDB, QStringList{QStringLiteral("ADDLOG_CHAMADAS")});
+    ASSERT_FALSE(dm->CadCli->EstruturaDB());
+    ConfereRemessas();
+}
+
 void Remessa2026::ConfereRemessas()
 {
     for (const Remessa& r : Remessas()) {
@@ -159,8 +183,7 @@ void Remessa2026::ConfereRemessas()
             : QStringList{QStringLiteral("remessa/") + codigo, codigo, QStringLiteral("mes"), QStringLiteral("comum")};
         for (const QString& arquivo : r.arquivos) {
             SCOPED_TRACE(arquivo.toStdString());
-            EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
-                QString::fromLatin1(EsperadoEm(pastas, arquivo)));
+            EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)), Esperado(pastas, arquivo));
         }
         EXPECT_EQ(Situacoes(), Linhas(r.codigo, "situacoes.txt"));
         EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(r.codigo, "log.txt"));

@@ -97,11 +97,24 @@ TEST(RegrasEra, OneRowPerEra)
         EXPECT_EQ(r.criarArqCancelado, c.cancelado);
         EXPECT_EQ(r.codigoDesconhecidoPara, c.desconhecido);
     }
-    EXPECT_EQ(RegrasEra(QStringLiteral("2022")).CodigoRecurso(QStringLiteral("D"), QString()),
+    const TPartesRecurso d = TPartesRecurso::DaLinha(QStringLiteral("D"), QStringLiteral("D"));
+    EXPECT_EQ(RegrasEra(QStringLiteral("2022")).CodigoRecurso(d, QString()),
               QStringLiteral("D.FONINDUSO || D.FONGRUPO || COALESCE(D.FONCODIGO, '0000') || D.VINGRUPO || D.VINCODIGO"));
-    EXPECT_EQ(RegrasEra(QStringLiteral("2021")).CodigoRecurso(QStringLiteral("D"), QStringLiteral(" AND V.DB = D.DB")),
+    EXPECT_EQ(RegrasEra(QStringLiteral("2021")).CodigoRecurso(d, QStringLiteral(" AND V.DB = D.DB")),
               QStringLiteral("(SELECT FIRST 1 V.VINCULO_TCE FROM VINCODIGO V WHERE V.VINGRUPO = D.VINGRUPO "
                              "AND V.VINCODIGO = D.VINCODIGO AND V.DB = D.DB)"));
+    // The source parts of one row and the link of another; parts with their defaults.
+    const TPartesRecurso ba = TPartesRecurso::DaLinha(QStringLiteral("B"), QStringLiteral("A"));
+    EXPECT_EQ(RegrasEra(QStringLiteral("2026")).CodigoRecurso(ba, QString()),
+              QStringLiteral("B.FONINDUSO || B.FONGRUPO || COALESCE(B.FONCODIGO, '0000') || A.VINGRUPO || A.VINCODIGO"));
+    EXPECT_EQ(RegrasEra(QStringLiteral("2021")).CodigoRecurso(ba, QStringLiteral(" AND V.DB = A.DB")),
+              QStringLiteral("(SELECT FIRST 1 V.VINCULO_TCE FROM VINCODIGO V WHERE V.VINGRUPO = A.VINGRUPO "
+                             "AND V.VINCODIGO = A.VINCODIGO AND V.DB = A.DB)"));
+    const TPartesRecurso padrao{QStringLiteral("COALESCE(D.FONINDUSO, '1')"), QStringLiteral("D.FONGRUPO"),
+                                QStringLiteral("D.FONCODIGO"), QStringLiteral("D.VINGRUPO"), QStringLiteral("D.VINCODIGO")};
+    EXPECT_EQ(RegrasEra(QStringLiteral("2025")).CodigoRecurso(padrao, QString()),
+              QStringLiteral("COALESCE(D.FONINDUSO, '1') || D.FONGRUPO || COALESCE(D.FONCODIGO, '0000') || D.VINGRUPO || "
+                             "D.VINCODIGO"));
     EXPECT_THROW(RegrasEra(QStringLiteral("1999")), EProgrammingError);
 }
 
