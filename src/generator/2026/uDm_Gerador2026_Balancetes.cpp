@@ -246,7 +246,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacaoPorNiv
 // sums up to their accounts of every level.
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacao() const
 {
-    QString plano = QStringLiteral("SELECT A.DB, ") + colunasDaConta();
+    QString plano = QStringLiteral("SELECT ") + colunasDaConta();
     for (int k = 1; k <= kNiveis; ++k)
         plano += QStringLiteral(", A.N%1").arg(k);
     for (int k = 1; k <= kNiveis; ++k)
@@ -284,7 +284,6 @@ std::vector<TdmGerador2026::TLinhaBalancete> TdmGerador2026::LinhasBalanceteVeri
     // The chart: each row both an account a line can post to and, at the
     // levels it is an account of, an account the statements list.
     struct TContaPlano {
-        TValue db;
         std::vector<TValue> conta;
         QString codigo;
         std::array<std::optional<QString>, kNiveis> niveis;
@@ -301,12 +300,10 @@ std::vector<TdmGerador2026::TLinhaBalancete> TdmGerador2026::LinhasBalanceteVeri
             n[size_t(k - 1)] = &qryGeral.FieldByName(QStringLiteral("N%1").arg(k));
             nivel[size_t(k - 1)] = &qryGeral.FieldByName(QStringLiteral("NIVEL%1").arg(k));
         }
-        const TField& db = coluna(qryGeral, "DB");
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             if (Cancelado())
                 return {};
             TContaPlano c;
-            c.db = db.Value();
             for (const TField* f : colunasConta)
                 c.conta.push_back(f->Value());
             c.codigo = chave(c.conta[kCodigo]);
@@ -381,16 +378,15 @@ std::vector<TdmGerador2026::TLinhaBalancete> TdmGerador2026::LinhasBalanceteVeri
                     candidatas.push_back({&a, std::move(l)});
                 }
             }
-            // The statement's order: levels 1 to 9 by the client, 10 and 11 by the code.
-            std::stable_sort(candidatas.begin(), candidatas.end(), [grupo](const TCandidata& a, const TCandidata& b) {
-                return grupo == 0 ? TValue::compare(a.conta->db, b.conta->db) < 0
-                                  : TValue::compare(a.linha.conta[kCodigo], b.linha.conta[kCodigo]) < 0;
+            // The statement's order: by the account's code (the chart is one client's).
+            std::stable_sort(candidatas.begin(), candidatas.end(), [](const TCandidata& a, const TCandidata& b) {
+                return TValue::compare(a.linha.conta[kCodigo], b.linha.conta[kCodigo]) < 0;
             });
             QSet<QString> vistas;
             for (TCandidata& c : candidatas) {
                 if (std::all_of(c.linha.somas.begin(), c.linha.somas.end(), [](Currency v) { return v == Currency(); }))
                     continue;
-                QString assinatura = grupo == 0 ? assinaturaDe(c.conta->db) : QString();
+                QString assinatura;
                 for (const TValue& v : c.linha.conta)
                     assinatura += QLatin1Char('\x1f') + assinaturaDe(v);
                 for (Currency v : c.linha.somas)
