@@ -79,7 +79,8 @@ bool isRemote(const QString& database)
     return colon > 1 || database.startsWith(QLatin1String("inet://"), Qt::CaseInsensitive);
 }
 
-Ref<IXpbBuilder> buildDpb(Status& st, const Attachment::Options& o)
+// `buffers`: the page cache asked of the embedded engine (0: its own).
+Ref<IXpbBuilder> buildDpb(Status& st, const Attachment::Options& o, unsigned buffers = 0)
 {
     Ref<IXpbBuilder> dpb(Call(st, [&] { return Util()->getXpbBuilder(st.get(), IXpbBuilder::DPB, nullptr, 0); }));
     auto str = [&](unsigned char tag, const QString& v) {
@@ -103,8 +104,15 @@ Ref<IXpbBuilder> buildDpb(Status& st, const Attachment::Options& o)
 #ifndef _WIN32
     // A plain path means this machine's files: open them with the embedded engine
     // instead of silently going through a server on localhost.
-    if (!isRemote(o.database))
-        str(isc_dpb_config, QStringLiteral("Providers=Engine12"));
+    if (!isRemote(o.database)) {
+        // The engine in SuperServer mode takes the cache from its settings, not
+        // from the attachment's request: the setting goes with the attachment.
+        str(isc_dpb_config, buffers > 0 ? QStringLiteral("Providers=Engine12\nDefaultDbCachePages=%1").arg(buffers)
+                                        : QStringLiteral("Providers=Engine12"));
+    }
+#else
+    if (buffers > 0 && !isRemote(o.database))
+        str(isc_dpb_config, QStringLiteral("DefaultDbCachePages=%1").arg(buffers));
 #endif
     return dpb;
 }
@@ -202,20 +210,79 @@ void AguardaServidor(Attachment::Options& o)
 }
 } // namespace
 
+unsigned Attachment::CachePages(int budgetMB, unsigned pageSize, qint64 pages, unsigned engine)
+{
+    if (budgetMB <= 0 || pageSize == 0 || pages <= 0)
+        return engine;
+    const qint64 budget = qint64(budgetMB) * 1024 * 1024 / pageSize;
+    return unsigned(std::max<qint64>(engine, std::min(pages, budget)));
+}
+
 std::unique_ptr<Attachment> Attachment::Attach(const Options& opcoes)
 {
     Options o = opcoes;
     AguardaServidor(o);
+    auto attach = [&](unsigned buffers) {
+        Status st;
+        auto dpb = buildDpb(st, o, buffers);
+        if (buffers > 0) {
+            dpb->insertInt(st.get(), isc_dpb_num_buffers, int(buffers));
+            st.Check();
+        }
+        const QByteArray name = o.database.toUtf8();
+        std::unique_ptr<Attachment> a(new Attachment);
+        IProvider* prov = Master()->getDispatcher();
+        a->m_att.reset(
+            prov->attachDatabase(st.get(), name.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get())));
+        prov->release();
+        st.Check();
+        a->m_dialect = o.dialect;
+        return a;
+    };
+    std::unique_ptr<Attachment> a = attach(0);
+    // A server sizes its cache from its own settings (SuperServer keeps one
+    // cache per database and takes no size from an attachment): only the
+    // embedded engine's cache, which lives in this process, is ours to size.
+    if (o.pageCacheMB <= 0 || isRemote(o.database))
+        return a;
+    // The database's size and page size are known once it is open: a
+    // database larger than the cache the engine took is opened again with
+    // the cache it needs. Once only: where the engine keeps one cache for
+    // every attachment of a database and another holds it open, the cache
+    // stays as the first attachment made it.
+    const Paginas p = a->PageCache();
+    const unsigned buffers = CachePages(o.pageCacheMB, p.pageSize, p.pages, p.buffers);
+    if (buffers <= p.buffers)
+        return a;
+    a->Detach();
+    return attach(buffers);
+}
+
+Attachment::Paginas Attachment::PageCache()
+{
+    if (!m_att)
+        throw EDatabaseError(QStringLiteral("The connection is not open"));
     Status st;
-    auto dpb = buildDpb(st, o);
-    const QByteArray name = o.database.toUtf8();
-    std::unique_ptr<Attachment> a(new Attachment);
-    IProvider* prov = Master()->getDispatcher();
-    a->m_att.reset(prov->attachDatabase(st.get(), name.constData(), dpb->getBufferLength(st.get()), dpb->getBuffer(st.get())));
-    prov->release();
-    st.Check();
-    a->m_dialect = o.dialect;
-    return a;
+    const unsigned char ask[] = {isc_info_page_size, isc_info_allocation, isc_info_num_buffers, isc_info_end};
+    unsigned char reply[128] = {};
+    Call(st, [&] { m_att->getInfo(st.get(), sizeof(ask), ask, sizeof(reply), reply); });
+    // Each item: its tag, a two-byte length, then the value (little-endian).
+    Paginas p;
+    for (const unsigned char* i = reply; i < reply + sizeof(reply) - 3 && *i != isc_info_end;) {
+        const unsigned char tag = *i;
+        const unsigned len = unsigned(i[1]) | (unsigned(i[2]) << 8);
+        if (tag == isc_info_truncated || i + 3 + len > reply + sizeof(reply))
+            break;
+        const qint64 v = isc_portable_integer(i + 3, short(len));
+        if (tag == isc_info_page_size)
+            p.pageSize = unsigned(v);
+        else if (tag == isc_info_allocation)
+            p.pages = v;
+        else if (tag == isc_info_num_buffers)
+            p.buffers = unsigned(v);
+        i += 3 + len;
+    }
+    return p;
 }
 
 std::unique_ptr<Attachment> Attachment::Create(const Options& o)

@@ -98,7 +98,17 @@ public:
         // library and the network do (minutes for a host that drops
         // connection attempts, for ever for one that never answers).
         int connectTimeout = 15;
+        // The embedded engine's page cache for the database, in MB at most:
+        // as many pages as the database has, up to this budget, never fewer
+        // than the engine would take by itself. 0 leaves the engine's own
+        // size; a server keeps its own whatever this says.
+        int pageCacheMB = 0;
     };
+    // The pages of the page cache for a database of `pages` pages of
+    // `pageSize` bytes under a budget of `budgetMB`; `engine` when that is
+    // more (the engine's own choice is never cut), and `engine` for a
+    // budget of 0.
+    static unsigned CachePages(int budgetMB, unsigned pageSize, qint64 pages, unsigned engine);
     static std::unique_ptr<Attachment> Attach(const Options& o);
     static std::unique_ptr<Attachment> Create(const Options& o);
     ~Attachment();
@@ -110,6 +120,14 @@ public:
     // Firebird 3.0"): the embedded engine for a bare path, the server otherwise.
     // Asked over the attachment itself, so no other listener is needed.
     QString EngineVersion();
+    // The database's page size, its pages and the pages of the page cache
+    // that serves this attachment, as the engine reports them.
+    struct Paginas {
+        unsigned pageSize = 0;
+        qint64 pages = 0;
+        unsigned buffers = 0;
+    };
+    Paginas PageCache();
     void Detach() noexcept;
     // Held by whoever is calling into the attachment: the client library does
     // not take calls on one attachment from two threads at once, and a cursor

@@ -90,6 +90,10 @@ void TFDConnection::connectAttachment(bool create)
     const int timeout = m_params.Value(QStringLiteral("LoginTimeout")).toInt(&ok);
     if (ok && timeout >= 0)
         o.connectTimeout = timeout;
+    // The page cache's budget in MB ("0": the engine's default); without the
+    // parameter, the program's setting.
+    const int cache = m_params.Value(QStringLiteral("PageCacheMB")).trimmed().toInt(&ok);
+    o.pageCacheMB = ok && cache >= 0 ? cache : Settings::PageCacheMB();
     if (o.database.isEmpty())
         throw EDatabaseError(QStringLiteral("%1: the connection has no database name").arg(m_name));
     if (create) {

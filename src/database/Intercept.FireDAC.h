@@ -58,6 +58,9 @@ public:
     TFDConnection& operator=(const TFDConnection&) = delete;
 
     const QString& Name() const { return m_name; }
+    // Database, User_Name, Password, RoleName, CharacterSet, SQLDialect,
+    // LoginTimeout (seconds) and PageCacheMB (the engine's page cache budget,
+    // "0" for the engine's default; without it, Settings::PageCacheMB()).
     TFDConnectionParams& Params() { return m_params; }
     const TFDConnectionParams& Params() const { return m_params; }
 

@@ -20,6 +20,13 @@
 #ifndef MIRVA_KEY_RELAX_SWITCH
 #define MIRVA_KEY_RELAX_SWITCH "awsvhmhx"
 #endif
+// 512 MB: a large share of the speed a cache brings to a remittance (the
+// trial balance and the journal's renumbering read the year's journal more
+// than once), little of an office machine's memory, and taken only by a
+// database that large.
+#ifndef MIRVA_DB_PAGE_CACHE_MB_DEFAULT
+#define MIRVA_DB_PAGE_CACHE_MB_DEFAULT 512
+#endif
 
 namespace Settings {
 namespace {
@@ -49,6 +56,13 @@ QString DatabaseUser()
 QString DatabasePassword()
 {
     return FromEnvironment("MIRVA_DB_PASSWORD", MIRVA_DB_PASSWORD_DEFAULT);
+}
+
+int PageCacheMB()
+{
+    bool ok = false;
+    const int mb = Platform::EnvironmentVariable(QStringLiteral("MIRVA_DB_PAGE_CACHE_MB")).trimmed().toInt(&ok);
+    return ok && mb >= 0 ? mb : MIRVA_DB_PAGE_CACHE_MB_DEFAULT;
 }
 
 QString MakerWindowsDomain()

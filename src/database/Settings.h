@@ -11,11 +11,19 @@
 //   MIRVA_MAKER_DOMAIN           "TAVERNEL"     Windows domain of the suite maker's own network
 //   MIRVA_SERVER_EXE_NAME        "veldservidor" executable name of the suite's unattended server program
 //   MIRVA_DEV_SWITCH / MIRVA_KEY_RELAX_SWITCH   command-line switches, defined by the build
+//   MIRVA_DB_PAGE_CACHE_MB_DEFAULT 512          env MIRVA_DB_PAGE_CACHE_MB
 namespace Settings {
 // The suite's database user; an empty or unset variable keeps the default.
 QString DatabaseUser();
 // The suite's database password. Never log it or show it.
 QString DatabasePassword();
+
+// The memory budget, in MB, of the database engine's page cache for one
+// database: the cache takes as many pages as the database has, up to this,
+// never fewer than the engine's own default; 0 leaves the engine's default.
+// A connection's "PageCacheMB" parameter overrides it. An unset, empty or
+// unreadable variable keeps the default.
+int PageCacheMB();
 
 // On the maker's own network the per-user settings copy is kept per client folder.
 QString MakerWindowsDomain();

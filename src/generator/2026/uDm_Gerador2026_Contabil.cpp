@@ -48,6 +48,15 @@ bool TdmGerador2026::renumeraLancamentos()
     const QDate inicio = TValue(dtini).toDate();
     const QDate fim = TValue(dtfim).toDate();
     const QString filtro = FiltraDB(QString(), QStringLiteral("AND"));
+    // The period by the day of each line, whatever its time of day, written so
+    // that the engine can take the lines from an index on the date: the month
+    // is read, not the whole journal of every year (a cast of the column
+    // would compare the same days but read every line of the table).
+    const QDate depois = fim.addDays(1);
+    auto periodo = [](const QString& alias) {
+        const QString c = alias.isEmpty() ? QStringLiteral("DATAE") : alias + QStringLiteral(".DATAE");
+        return c + QStringLiteral(" >= CAST(:INICIO AS DATE) AND ") + c + QStringLiteral(" < CAST(:DEPOIS AS DATE)");
+    };
     try {
         // Lifting the journal locks, clearing and giving the numbers and putting
         // the locks back are one unit of work: a failure anywhere leaves the
@@ -77,10 +86,8 @@ bool TdmGerador2026::renumeraLancamentos()
             if (encerramento)
                 cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE IE IN (33, 34)") + filtro);
             else
-                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL "
-                                           "WHERE CAST(DATAE AS DATE) >= :INICIO AND CAST(DATAE AS DATE) <= :FIM") +
-                                filtro,
-                            {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("FIM"), fim}});
+                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE ") + periodo(QString()) + filtro,
+                            {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("DEPOIS"), depois}});
         }
         PortaGeracao().FechaAguarde();
 
@@ -94,13 +101,12 @@ bool TdmGerador2026::renumeraLancamentos()
                 "WHEN P.GRUPO = 'P' THEN '3' ELSE '3' END AS SISTEMA, A.SEQ_SAGRES "
                 "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO") +
             MesmoDB(QStringLiteral("P"), QStringLiteral("A")) +
-            QStringLiteral(" WHERE CAST(A.DATAE AS DATE) >= :INICIO AND CAST(A.DATAE AS DATE) <= :FIM "
-                           "AND A.BALCO IS NOT NULL") +
+            QStringLiteral(" WHERE ") + periodo(QStringLiteral("A")) + QStringLiteral(" AND A.BALCO IS NOT NULL") +
             (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)")
                           : QStringLiteral(" AND A.SEQ_SAGRES IS NULL")) +
             FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 1"));
         qryLancContabil.ParamByName(QStringLiteral("INICIO")).SetValue(inicio);
-        qryLancContabil.ParamByName(QStringLiteral("FIM")).SetValue(fim);
+        qryLancContabil.ParamByName(QStringLiteral("DEPOIS")).SetValue(depois);
         qryLancContabil.Open();
 
         PortaGeracao().MostraAguarde(QStringLiteral("Aguarde, Atualizando Sequência para o XML..."), 99,
@@ -141,28 +147,39 @@ bool TdmGerador2026::renumeraLancamentos()
                 n += ultimo - grupos + 1;
         }
         {
+            // The numbers are written by key, in the keys' order: the lines of
+            // a month lie together in the table, so each statement reads a few
+            // neighbouring pages instead of pages scattered over the month in
+            // the entries' order. A key that came twice takes the number it
+            // was given last, as writing the lines one by one would leave it.
+            std::stable_sort(numeros.begin(), numeros.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            numeros.erase(numeros.begin(),
+                          std::unique(numeros.rbegin(), numeros.rend(),
+                                      [](const auto& a, const auto& b) { return a.first == b.first; })
+                              .base());
+            // Two hundred lines a statement, one statement for all of them:
+            // the engine finds them by the key's index and visits them in the
+            // table's order. One statement a line would spend its time in
+            // round trips and preparing, and a block of one statement a line
+            // in compiling each of them. The keys and numbers are integers
+            // of our own reading, written as literals.
             TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE")});
-            // A hundred lines a statement: one statement a line spends most of
-            // its time preparing it, and a statement reads a table at most
-            // 255 times.
-            constexpr size_t kPorBloco = 100;
-            for (size_t inicio = 0; inicio < numeros.size(); inicio += kPorBloco) {
-                const size_t fim = std::min(numeros.size(), inicio + kPorBloco);
-                QStringList entradas, corpo;
-                std::vector<TValue> valores;
-                valores.reserve(2 * (fim - inicio));
+            constexpr size_t kPorComando = 200;
+            for (size_t inicio = 0; inicio < numeros.size(); inicio += kPorComando) {
+                const size_t fim = std::min(numeros.size(), inicio + kPorComando);
+                QString casos, chaves;
+                casos.reserve(int(32 * (fim - inicio)));
+                chaves.reserve(int(12 * (fim - inicio)));
                 for (size_t i = inicio; i < fim; ++i) {
-                    const QString k = QString::number(i - inicio);
-                    entradas << QStringLiteral("N%1 BIGINT = ?, S%1 BIGINT = ?").arg(k);
-                    corpo << QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = :N%1 WHERE SEQUENCIA = :S%1").arg(k) + filtro +
-                                 QLatin1Char(';');
-                    valores.emplace_back(numeros[i].second);
-                    valores.emplace_back(numeros[i].first);
+                    const QString chave = QString::number(numeros[i].first);
+                    casos += QStringLiteral(" WHEN ") + chave + QStringLiteral(" THEN ") + QString::number(numeros[i].second);
+                    if (i > inicio)
+                        chaves += QLatin1Char(',');
+                    chaves += chave;
                 }
-                cnx.ExecSQLPositional(QStringLiteral("EXECUTE BLOCK (") + entradas.join(QStringLiteral(", ")) +
-                                          QStringLiteral(") AS BEGIN ") + corpo.join(QLatin1Char(' ')) +
-                                          QStringLiteral(" END"),
-                                      valores);
+                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = CASE SEQUENCIA") + casos +
+                            QStringLiteral(" END WHERE SEQUENCIA IN (") + chaves + QLatin1Char(')') + filtro);
             }
         }
 

@@ -76,3 +76,27 @@ TEST_F(Renumeracao2026, NumbersEveryEntryOfALongMonthOnce)
     EXPECT_EQ(s.FieldByName(QStringLiteral("STATUS")).AsInteger(), 1);
     EXPECT_GE(s.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 250);
 }
+
+// The month is every line from its first day to its last, and nothing of the
+// days around it: the lines of the days before and after keep their numbers.
+TEST_F(Renumeracao2026, TheMonthRunsFromItsFirstDayToItsLast)
+{
+    QString linhas;
+    int sequencia = 6000;
+    for (const char* dia : {"2026-02-28", "2026-03-01", "2026-03-31", "2026-04-01"})
+        linhas += QStringLiteral("INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO, "
+                                 "CHAVE, SEQ_SAGRES) VALUES (1, %1, 1, '21881010100000000', '%2', 1.00, 0, 'DIA', 10, "
+                                 "'9.9-99', %1, 7);")
+                      .arg(sequencia++)
+                      .arg(QLatin1String(dia));
+    Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + linhas);
+    Roda(QStringLiteral("03"), {kMovimento});
+    ASSERT_FALSE(gerador->GetParar());
+    for (const auto& [chave, renumerada] :
+         std::initializer_list<std::pair<int, bool>>{{6000, false}, {6001, true}, {6002, true}, {6003, false}})
+        EXPECT_EQ(Linha(QStringLiteral("SELECT SEQ_SAGRES IS NOT NULL AND SEQ_SAGRES <> 7 FROM CONDIA_TCE "
+                                       "WHERE DB = 1 AND SEQUENCIA = %1")
+                            .arg(chave)),
+                  renumerada ? "b:true" : "b:false")
+            << chave;
+}
