@@ -19,6 +19,7 @@ inline std::unique_ptr<fb::Attachment> AnexaBaseCrua(const QString& database)
     o.database = database;
     o.user = Settings::DatabaseUser();
     o.password = Settings::DatabasePassword();
+    o.pageCacheMB = 0;
     return fb::Attachment::Attach(o);
 }
 
