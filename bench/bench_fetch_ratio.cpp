@@ -79,6 +79,9 @@ void connect(TFDConnection& c)
     c.Params().SetDatabase(g_database);
     c.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());
     c.Params().SetValue(QStringLiteral("CharacterSet"), QStringLiteral("WIN1252"));
+    // One pass over the table gains nothing from a larger cache, and every
+    // phase is held to the raw fetch on the same engine: all on its default.
+    c.Params().SetValue(QStringLiteral("PageCacheMB"), QStringLiteral("0"));
 }
 
 Figures makeTable()

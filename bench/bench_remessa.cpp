@@ -506,7 +506,9 @@ Figures generate()
              {"DESALD", "FICHA, DB"}, {"DESALD", "DTLAN"}, {"TRANSFERENCIA", "NTRANSF, DB"},
              {"DESPES", "PK_DESPES"}, {"DESDIS", "PK_DESDIS"}, {"VIEWLIQ", "PK_VIEWLIQ"}, {"VIEWLIQ", "FK_DESPES"},
              {"DESSUB", "FK_VIEWLIQ"}, {"DESCON", "CONTA, DB"}, {"RATEIO_PAGAMENTO", "PKEMP, NUMSUB, DB"},
-             {"ORDPAG", "ORDPG, EMPRESA"}})
+             {"ORDPAG", "ORDPG, EMPRESA"}, {"CADCONV", "CONVENIO, DB"}, {"CADCONV_DETALHE", "CONVENIO, DB"},
+             {"DIVIDA", "PKDIV, DB"}, {"DIVIDA_PARCELA_RESUMO_LINHAS", "PKDIV, DB"}, {"CONTRATOS", "CODIGO, DB"},
+             {"CADOBRA", "SEQUENCIAL, DB"}, {"CADLIC", "NUMLIC, DB"}})
         index(c, QString::fromLatin1(table), QString::fromLatin1(columns));
     std::printf("  indexes made in %.1f s\n", ti.nsecsElapsed() / 1e9);
     QElapsedTimer tc;

@@ -9,6 +9,7 @@
 //   };
 #include "BaseDados.h"
 #include "BaseSemParticao.h"
+#include "DataPacket.h"
 #include "DataSetDump.h"
 #include "GeracaoPorta.h"
 #include "Intercept.Tclientdataset.h"
@@ -159,6 +160,55 @@ protected:
                              v[2].toString().toStdString() + " | " + DumpValue(v[3]));
         }
         return linhas;
+    }
+
+    // The rows of a query on a connection of its own, each row's dumped values
+    // joined by " | ".
+    std::vector<std::string> Coluna(const QString& sql)
+    {
+        auto c = db->Connect();
+        TFDQuery q(c.get());
+        q.Open(sql);
+        std::vector<std::string> v;
+        for (; !q.Eof(); q.Next()) {
+            std::string linha;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                linha += (i ? " | " : "") + DumpValue(q.Fields(i).Value());
+            v.push_back(linha);
+        }
+        return v;
+    }
+    // The journal locks: partition, entity, lock date.
+    std::vector<std::string> Travas()
+    {
+        return Coluna(QStringLiteral("SELECT DB, EMPRESA, TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA"));
+    }
+
+    // The suite refuses journal changes of a locked entity, so a run must lift
+    // the lock for its renumbering; the prefecture is locked for the whole year.
+    QString DiarioTravado() const
+    {
+        return QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = '%1-12-31' WHERE DB = 1 AND EMPRESA = 1;"
+                              "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado';"
+                              "SET TERM ^ ;"
+                              "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
+                              "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = NEW.UG "
+                              "      AND E.TRAVADIARIO >= NEW.DATAE)) THEN EXCEPTION DIARIO_TRAVADO; END^"
+                              "SET TERM ; ^")
+            .arg(m_ano);
+    }
+
+    // The fiscal goals' file (code, value as typed) that the budget remittance reads.
+    void EscreveMetas(const std::vector<std::pair<const char*, const char*>>& metas)
+    {
+        TClientDataSet ds;
+        ds.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
+        ds.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
+        ds.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
+        ds.CreateDataSet();
+        for (const auto& [cod, valor] : metas)
+            ds.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
+        EscreveArquivo(base + QStringLiteral("ARQ%1/LDOMETAS.XML").arg(m_ano), WriteDataPacket(ds));
     }
 
     // A file the last run wrote, as text.

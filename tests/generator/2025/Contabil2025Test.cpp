@@ -28,16 +28,6 @@ const std::vector<std::string> kLogDisponibilidade = {
         kCorrecaoTipo,
 };
 
-// The suite refuses journal changes of a locked entity; the run lifts the
-// lock for its renumbering. The prefecture is locked for the whole year.
-const QString kDiarioTravado = QStringLiteral(
-    "UPDATE TABEMPRESA SET TRAVADIARIO = '2025-12-31' WHERE DB = 1 AND EMPRESA = 1;"
-    "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado';"
-    "SET TERM ^ ;"
-    "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-    "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = NEW.UG "
-    "      AND E.TRAVADIARIO >= NEW.DATAE)) THEN EXCEPTION DIARIO_TRAVADO; END^"
-    "SET TERM ; ^");
 
 // The locks before and after every run: by partition and entity.
 const std::vector<std::string> kTravas = {"i:1 | i:1 | D:2025-12-31", "i:1 | i:2 | null", "i:2 | i:1 | D:2025-01-31"};
@@ -68,30 +58,6 @@ struct Remessa {
 
 class Contabil2025 : public Gerador2025Fixture {
 protected:
-    std::vector<std::string> Coluna(const QString& sql)
-    {
-        auto c = db->Connect();
-        TFDQuery q(c.get());
-        q.Open(sql);
-        std::vector<std::string> v;
-        for (; !q.Eof(); q.Next()) {
-            std::string linha;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                linha += (i ? " | " : "") + DumpValue(q.Fields(i).Value());
-            v.push_back(linha);
-        }
-        return v;
-    }
-    std::vector<std::string> Numeros()
-    {
-        return Coluna(QStringLiteral("SELECT DB, SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE WHERE SEQUENCIA IS NOT NULL "
-                                     "ORDER BY DB, SEQUENCIA"));
-    }
-    std::vector<std::string> Travas()
-    {
-        return Coluna(QStringLiteral("SELECT DB, EMPRESA, TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA"));
-    }
-    QString Escrito(const QString& arquivo) { return QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)); }
 };
 
 class Contabil2025Run : public Contabil2025, public ::testing::WithParamInterface<Remessa> {};
@@ -164,7 +130,7 @@ TEST_F(Contabil2025, CashAccountsWithoutTheTrialBalance)
 // back on its own entity of its own partition.
 TEST_F(Contabil2025, TheMonthsJournalIsRenumberedUnderItsLocks)
 {
-    PreparaAreas({"contabil"}, kDiarioTravado);
+    PreparaAreas({"contabil"}, DiarioTravado());
     ASSERT_EQ(Numeros(), kNumerosIniciais);
     Roda(QStringLiteral("05"), {kMovimento});
     ASSERT_FALSE(gerador->GetParar());
@@ -193,7 +159,7 @@ TEST_F(Contabil2025, TheMonthsJournalIsRenumberedUnderItsLocks)
 // keeps every other number.
 TEST_F(Contabil2025, TheClosingRemittanceNumbersWhatHasNoNumber)
 {
-    PreparaAreas({"contabil"}, kDiarioTravado);
+    PreparaAreas({"contabil"}, DiarioTravado());
     Roda(QStringLiteral("13"), {kMovimento});
     ASSERT_FALSE(gerador->GetParar());
     std::vector<std::string> esperados = kNumerosIniciais;
@@ -210,7 +176,7 @@ TEST_F(Contabil2025, TheClosingRemittanceNumbersWhatHasNoNumber)
 // file's status is 0 and the failure is logged.
 TEST_F(Contabil2025, AFailedRenumberingChangesNothing)
 {
-    PreparaAreas({"contabil"}, kDiarioTravado +
+    PreparaAreas({"contabil"}, DiarioTravado() +
                                    QStringLiteral("CREATE EXCEPTION NUMERO_RECUSADO 'numero recusado';"
                                                   "SET TERM ^ ;"
                                                   "CREATE TRIGGER CONDIA_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "

@@ -28,6 +28,13 @@ protected:
                                 viaServidor);
     }
 
+    // The journal lines the fixture numbers: partition, line, number.
+    std::vector<std::string> Numeros()
+    {
+        return Coluna(QStringLiteral("SELECT DB, SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE WHERE SEQUENCIA IS NOT NULL "
+                                     "ORDER BY DB, SEQUENCIA"));
+    }
+
     // The fixture with the rows of the named areas ("catalogo" reads
     // gerador2025/catalogo.sql) and then a case's own changes.
     void PreparaAreas(std::initializer_list<const char*> areas, const QString& extra = {}, bool viaServidor = false)

@@ -50,17 +50,6 @@ const QString kPlanoReceitaUnico = QStringLiteral(
     "DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
     "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
 
-// The suite refuses journal changes of a locked entity; the prefecture is
-// locked for the whole year, so no remittance renumbers its journal without
-// lifting the lock first.
-const QString kDiarioTravado = QStringLiteral(
-    "UPDATE TABEMPRESA SET TRAVADIARIO = '2025-12-31' WHERE DB = 1 AND EMPRESA = 1;"
-    "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado';"
-    "SET TERM ^ ;"
-    "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-    "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = NEW.UG "
-    "      AND E.TRAVADIARIO >= NEW.DATAE)) THEN EXCEPTION DIARIO_TRAVADO; END^"
-    "SET TERM ; ^");
 
 // The lines of an expected list of the whole remittance of `codigo`: its
 // status rows ("situacoes.txt", newest file on top) or its error log rows
@@ -82,42 +71,10 @@ protected:
     // budget remittance reads.
     void PreparaRemessa()
     {
-        PreparaTodasAreas(kPlanoReceitaUnico + kDiarioTravado);
-        TClientDataSet metas;
-        metas.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
-        metas.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
-        metas.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
-        metas.CreateDataSet();
-        for (const auto& [cod, valor] : std::vector<std::pair<const char*, const char*>>{
-                 {"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}})
-            metas.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
-        EscreveArquivo(base + QStringLiteral("ARQ2025/LDOMETAS.XML"), WriteDataPacket(metas));
+        PreparaTodasAreas(kPlanoReceitaUnico + DiarioTravado());
+        EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
     }
 
-    std::vector<std::string> Coluna(const QString& sql)
-    {
-        auto c = db->Connect();
-        TFDQuery q(c.get());
-        q.Open(sql);
-        std::vector<std::string> v;
-        for (; !q.Eof(); q.Next()) {
-            std::string linha;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                linha += (i ? " | " : "") + DumpValue(q.Fields(i).Value());
-            v.push_back(linha);
-        }
-        return v;
-    }
-    // The journal lines the fixture numbers: partition, line, number.
-    std::vector<std::string> Numeros()
-    {
-        return Coluna(QStringLiteral("SELECT DB, SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE WHERE SEQUENCIA IS NOT NULL "
-                                     "ORDER BY DB, SEQUENCIA"));
-    }
-    std::vector<std::string> Travas()
-    {
-        return Coluna(QStringLiteral("SELECT DB, EMPRESA, TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA"));
-    }
 };
 
 // The budget remittance, May and both year-end remittances one after the

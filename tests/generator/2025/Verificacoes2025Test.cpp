@@ -154,17 +154,6 @@ protected:
                 dm->Conexao.ExecSQL(comando);
     }
     QString LogMirva() const { return pastaExe + QStringLiteral("LOG_MIRVA.XML"); }
-    // One column of a query on a connection of its own, as text.
-    std::vector<std::string> Coluna(const QString& sql)
-    {
-        auto c = db->Connect();
-        TFDQuery q(c.get());
-        q.Open(sql);
-        std::vector<std::string> v;
-        for (; !q.Eof(); q.Next())
-            v.push_back(DumpValue(q.Fields(0).Value()));
-        return v;
-    }
 
     PortaOrdenada ordem{ui};
 };

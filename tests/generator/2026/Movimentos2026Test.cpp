@@ -54,29 +54,9 @@ protected:
         Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + extra);
     }
 
-    // One column of a query on a connection of its own, as dumped values.
-    std::vector<std::string> Coluna(const QString& sql)
-    {
-        auto c = db->Connect();
-        TFDQuery q(c.get());
-        q.Open(sql);
-        std::vector<std::string> v;
-        for (; !q.Eof(); q.Next()) {
-            std::string linha;
-            for (int i = 0; i < q.FieldCount(); ++i)
-                linha += (i ? " | " : "") + DumpValue(q.Fields(i).Value());
-            v.push_back(linha);
-        }
-        return v;
-    }
-
     std::vector<std::string> Numeros()
     {
         return Coluna(QStringLiteral("SELECT DB, SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE ORDER BY DB, SEQUENCIA"));
-    }
-    std::vector<std::string> Travas()
-    {
-        return Coluna(QStringLiteral("SELECT DB, EMPRESA, TRAVADIARIO FROM TABEMPRESA ORDER BY DB, EMPRESA"));
     }
 
     // The journal of the fixture before any run: partition, line, number.
@@ -87,16 +67,6 @@ protected:
         "i:1 | i:1102 | i:4000", "i:2 | i:1001 | i:777",
     };
     const std::vector<std::string> kTravas = {"i:1 | i:1 | D:2026-12-31", "i:1 | i:2 | null", "i:2 | i:1 | D:2026-01-31"};
-    // The suite refuses journal changes of a locked entity; the run lifts the
-    // lock for its renumbering. The prefecture is locked for the whole year.
-    const QString kDiarioTravado = QStringLiteral(
-        "UPDATE TABEMPRESA SET TRAVADIARIO = '2026-12-31' WHERE DB = 1 AND EMPRESA = 1;"
-        "CREATE EXCEPTION DIARIO_TRAVADO 'diario travado';"
-        "SET TERM ^ ;"
-        "CREATE TRIGGER CONDIA_TRAVA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "
-        "  IF (EXISTS (SELECT 1 FROM TABEMPRESA E WHERE E.DB = NEW.DB AND E.EMPRESA = NEW.UG "
-        "      AND E.TRAVADIARIO >= NEW.DATAE)) THEN EXCEPTION DIARIO_TRAVADO; END^"
-        "SET TERM ; ^");
 };
 
 // A March remittance of the four files: the files as the court reads them,
@@ -189,7 +159,7 @@ TEST_F(Movimentos2026, RevenueRecordsTakeTheEntitysNewestLine)
 
 TEST_F(Movimentos2026, ThePeriodsJournalIsRenumberedAndWrittenWithTheNewNumbers)
 {
-    PreparaMovimentos(kDiarioTravado);
+    PreparaMovimentos(DiarioTravado());
     PortaAguarde aguarde;
     Roda(QStringLiteral("03"), {kMovimento});
     ASSERT_FALSE(gerador->GetParar());
@@ -229,7 +199,7 @@ TEST_F(Movimentos2026, ThePeriodsJournalIsRenumberedAndWrittenWithTheNewNumbers)
 // numbered, keeps every other number, and writes the whole year.
 TEST_F(Movimentos2026, ClosingRemittanceRenumbersTheClosingEntries)
 {
-    PreparaMovimentos(kDiarioTravado);
+    PreparaMovimentos(DiarioTravado());
     Roda(QStringLiteral("13"), {kMovimento});
     ASSERT_FALSE(gerador->GetParar());
     EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + kMovimento)),
@@ -318,7 +288,7 @@ TEST_F(Movimentos2026, DecemberWritesTheYearEndAdjustmentsOfAnyKind)
 // the locks are as they were, no file goes out and the file is impeditive.
 TEST_F(Movimentos2026, FailedRenumberingChangesNothing)
 {
-    PreparaMovimentos(kDiarioTravado +
+    PreparaMovimentos(DiarioTravado() +
                       QStringLiteral("CREATE EXCEPTION NUMERO_RECUSADO 'numero recusado';"
                                      "SET TERM ^ ;"
                                      "CREATE TRIGGER CONDIA_RECUSA FOR CONDIA_TCE BEFORE UPDATE AS BEGIN "

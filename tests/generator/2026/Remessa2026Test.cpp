@@ -98,15 +98,7 @@ protected:
         for (const char* script : {"despesa.sql", "movimentos.sql", "balancos.sql", "remessa.sql"})
             extra += LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/") + QString::fromLatin1(script));
         Prepara(extra + depois);
-        TClientDataSet metas;
-        metas.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
-        metas.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
-        metas.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
-        metas.CreateDataSet();
-        for (const auto& [cod, valor] : std::vector<std::pair<const char*, const char*>>{
-                 {"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}})
-            metas.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
-        EscreveArquivo(base + QStringLiteral("ARQ2026/LDOMETAS.XML"), WriteDataPacket(metas));
+        EscreveMetas({{"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}});
     }
 
     // Runs the four remittances one after the other and compares each with
