@@ -73,6 +73,28 @@ struct LiberaGerador {
 };
 using GeradorPtr = std::unique_ptr<IDmGerador, LiberaGerador>;
 
+// The six expense-execution files, which share the commitment number.
+inline const QString kEmpenho = QStringLiteral("Empenho.xml");
+inline const QString kLiquidacao = QStringLiteral("Liquidacao.xml");
+inline const QString kComprovante = QStringLiteral("ComprovanteLiquidacao.xml");
+inline const QString kPagamento = QStringLiteral("Pagamento.xml");
+inline const QString kDeposito = QStringLiteral("DepositoPagamento.xml");
+inline const QString kFinanceiro = QStringLiteral("PagamentoFinanceiro.xml");
+inline const QStringList kArquivosDespesa = {kEmpenho, kLiquidacao, kComprovante, kPagamento, kDeposito, kFinanceiro};
+
+// The value of `elemento` in each record of a written file, in file order.
+inline QStringList Valores(const QString& xml, const QString& registro, const QString& elemento)
+{
+    QStringList valores;
+    const QStringList registros = xml.split(QLatin1Char('<') + registro + QLatin1Char('>'));
+    const QString abre = QLatin1Char('<') + elemento + QLatin1Char('>');
+    for (qsizetype i = 1; i < registros.size(); ++i) {
+        const qsizetype p = registros[i].indexOf(abre);
+        valores << (p < 0 ? QStringLiteral("(none)")
+                          : registros[i].mid(p + abre.size()).section(QLatin1Char('<'), 0, 0));
+    }
+    return valores;
+}
 
 class GeradorFixture : public ::testing::Test {
 protected:

@@ -7,27 +7,6 @@
 #include <cstring>
 
 namespace {
-const QString kEmpenho = QStringLiteral("Empenho.xml");
-const QString kLiquidacao = QStringLiteral("Liquidacao.xml");
-const QString kComprovante = QStringLiteral("ComprovanteLiquidacao.xml");
-const QString kPagamento = QStringLiteral("Pagamento.xml");
-const QString kDeposito = QStringLiteral("DepositoPagamento.xml");
-const QString kFinanceiro = QStringLiteral("PagamentoFinanceiro.xml");
-const QStringList kArquivos = {kEmpenho, kLiquidacao, kComprovante, kPagamento, kDeposito, kFinanceiro};
-
-// The value of `elemento` in each record of a written file, in file order.
-QStringList Valores(const QString& xml, const QString& registro, const QString& elemento)
-{
-    QStringList valores;
-    const QStringList registros = xml.split(QLatin1Char('<') + registro + QLatin1Char('>'));
-    const QString abre = QLatin1Char('<') + elemento + QLatin1Char('>');
-    for (qsizetype i = 1; i < registros.size(); ++i) {
-        const qsizetype p = registros[i].indexOf(abre);
-        valores << (p < 0 ? QStringLiteral("(none)")
-                          : registros[i].mid(p + abre.size()).section(QLatin1Char('<'), 0, 0));
-    }
-    return valores;
-}
 
 // The record element of a file: its name without ".xml".
 QString Registro(const QString& arquivo) { return arquivo.chopped(4); }
@@ -53,13 +32,13 @@ class Despesa2025Motor : public Despesa2025, public ::testing::WithParamInterfac
 TEST_P(Despesa2025Motor, WritesTheMonthsExpenseFiles)
 {
     PreparaMes({}, GetParam());
-    Roda(QStringLiteral("05"), kArquivos);
+    Roda(QStringLiteral("05"), kArquivosDespesa);
     ASSERT_FALSE(gerador->GetParar());
 
-    QStringList esperados = kArquivos;
+    QStringList esperados = kArquivosDespesa;
     esperados.sort();
     EXPECT_EQ(ArquivosEscritos(PastaDoCodigo(QStringLiteral("05"))), esperados);
-    for (const QString& arquivo : kArquivos) {
+    for (const QString& arquivo : kArquivosDespesa) {
         SCOPED_TRACE(arquivo.toStdString());
         const QString escrito = Escrito(arquivo);
         EXPECT_EQ(
@@ -104,12 +83,12 @@ TEST_F(Despesa2025, OnlyTheMonthsWriteTheExpenseFiles)
     PreparaMes();
     for (const char* codigo : {"00", "13", "14"}) {
         SCOPED_TRACE(codigo);
-        Roda(QString::fromLatin1(codigo), kArquivos);
+        Roda(QString::fromLatin1(codigo), kArquivosDespesa);
         ASSERT_FALSE(gerador->GetParar());
         EXPECT_EQ(ArquivosEscritos(PastaDoCodigo(QString::fromLatin1(codigo))), QStringList{});
         EXPECT_EQ(Situacoes(), std::vector<std::string>{});
     }
-    Roda(QStringLiteral("07"), kArquivos);
+    Roda(QStringLiteral("07"), kArquivosDespesa);
     EXPECT_EQ(Situacoes(),
         (std::vector<std::string>{
             "PagamentoFinanceiro.xml | i:3 | Mês 07 | i:0",
@@ -139,8 +118,8 @@ TEST_F(Despesa2025, CommitmentNumberFollowsTheNumberingMode)
         SCOPED_TRACE(c.modo);
         PreparaMes(
             QStringLiteral("UPDATE CADCLI SET MIRVA_NEMPG_ENVIO = '%1' WHERE DB = 1;").arg(QLatin1String(c.modo)));
-        Roda(QStringLiteral("05"), kArquivos);
-        for (const QString& arquivo : kArquivos) {
+        Roda(QStringLiteral("05"), kArquivosDespesa);
+        for (const QString& arquivo : kArquivosDespesa) {
             SCOPED_TRACE(arquivo.toStdString());
             EXPECT_TRUE(Valores(Escrito(arquivo), Registro(arquivo), QStringLiteral("numeroEmpenho"))
                             .contains(QLatin1String(c.numero)));

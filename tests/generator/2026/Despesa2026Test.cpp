@@ -8,27 +8,6 @@
 #include "Intercept.Tclientdataset.h"
 
 namespace {
-const QString kEmpenho = QStringLiteral("Empenho.xml");
-const QString kLiquidacao = QStringLiteral("Liquidacao.xml");
-const QString kComprovante = QStringLiteral("ComprovanteLiquidacao.xml");
-const QString kPagamento = QStringLiteral("Pagamento.xml");
-const QString kDeposito = QStringLiteral("DepositoPagamento.xml");
-const QString kFinanceiro = QStringLiteral("PagamentoFinanceiro.xml");
-const QStringList kArquivos = {kEmpenho, kLiquidacao, kComprovante, kPagamento, kDeposito, kFinanceiro};
-
-// The value of `elemento` in each record of a written file, in file order.
-QStringList Valores(const QString& xml, const QString& registro, const QString& elemento)
-{
-    QStringList valores;
-    const QStringList registros = xml.split(QLatin1Char('<') + registro + QLatin1Char('>'));
-    const QString abre = QLatin1Char('<') + elemento + QLatin1Char('>');
-    for (qsizetype i = 1; i < registros.size(); ++i) {
-        const qsizetype p = registros[i].indexOf(abre);
-        valores << (p < 0 ? QStringLiteral("(none)")
-                          : registros[i].mid(p + abre.size()).section(QLatin1Char('<'), 0, 0));
-    }
-    return valores;
-}
 
 const std::string kContratoComLetras =
     "'Empenho.xml' | 'Impeditivo' | 'Número do Contrato \"CT-7A\" do Empenho 33 Inválido!!! São aceitos somente "
@@ -56,13 +35,13 @@ class Despesa2026Motor : public Despesa2026, public ::testing::WithParamInterfac
 TEST_P(Despesa2026Motor, WritesTheMonthsExpenseFiles)
 {
     PreparaMes({}, GetParam());
-    Roda(QStringLiteral("05"), kArquivos);
+    Roda(QStringLiteral("05"), kArquivosDespesa);
     ASSERT_FALSE(gerador->GetParar());
 
-    QStringList esperados = kArquivos;
+    QStringList esperados = kArquivosDespesa;
     esperados.sort();
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
-    for (const QString& arquivo : kArquivos) {
+    for (const QString& arquivo : kArquivosDespesa) {
         SCOPED_TRACE(arquivo.toStdString());
         EXPECT_EQ(Escrito(arquivo).toStdString(),
                   QString::fromLatin1(LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/mes/") + arquivo))
@@ -166,7 +145,7 @@ TEST_F(Despesa2026, CommitmentNumberFollowsTheNumberingMode)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modo);
         PreparaMes(QStringLiteral("UPDATE CADCLI SET MIRVA_NEMPG_ENVIO = '%1' WHERE DB = 1;").arg(QLatin1String(c.modo)));
-        Roda(QStringLiteral("05"), kArquivos);
+        Roda(QStringLiteral("05"), kArquivosDespesa);
         const QString numero = QLatin1String(c.numero);
         const std::pair<QString, const char*> arquivos[] = {
             {kEmpenho, "Empenho"},     {kLiquidacao, "Liquidacao"}, {kComprovante, "ComprovanteLiquidacao"},
@@ -281,7 +260,7 @@ TEST_F(Despesa2026, PaymentsByAccountCountEachPaymentOnce)
 TEST_F(Despesa2026, MonthWithoutMovements)
 {
     PreparaMes();
-    Roda(QStringLiteral("07"), kArquivos);
+    Roda(QStringLiteral("07"), kArquivosDespesa);
     EXPECT_EQ(Situacoes(), (std::vector<std::string>{
                                "PagamentoFinanceiro.xml | i:3 | Mês 07 | i:0",
                                "DepositoPagamento.xml | i:1 | Mês 07 | i:3",
@@ -302,10 +281,10 @@ protected:
 TEST_F(DemoDespesa2026, WritesTheExpenseFiles)
 {
     Prepara();
-    Roda(QStringLiteral("03"), kArquivos);
+    Roda(QStringLiteral("03"), kArquivosDespesa);
     ASSERT_FALSE(gerador->GetParar());
     TClientDataSet& situacao = gerador->GetCdsGerando();
-    ASSERT_EQ(situacao.RecordCount(), kArquivos.size());
+    ASSERT_EQ(situacao.RecordCount(), kArquivosDespesa.size());
     for (situacao.First(); !situacao.Eof(); situacao.Next())
         EXPECT_GT(situacao.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 0)
             << situacao.FieldByName(QStringLiteral("ARQUIVO")).AsString().toStdString();
