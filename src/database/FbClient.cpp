@@ -665,6 +665,33 @@ QByteArray Statement::ReadBlob(const unsigned char* idField)
 
 // The same values ReadColumn makes, written into the row without a TValue or
 // a QString in between.
+void Statement::PackMessage(const unsigned char* message, TRowPacker& out) const
+{
+    if (!m_semBlob)
+        throw EProgrammingError(QStringLiteral("A row with blobs is packed where it is fetched"));
+    out.Reserve(m_widest);
+    for (const auto& c : m_columns)
+        const_cast<Statement*>(this)->PackColumn(c, message, out); // no blob: reads the message only
+}
+
+bool Statement::AppendMessage(std::vector<unsigned char>& out)
+{
+    if (!m_rs)
+        return false;
+    const size_t at = out.size();
+    out.resize(at + m_row.size());
+    Status& st = m_fetchStatus;
+    if (m_rs->fetchNext(st.get(), out.data() + at) != IStatus::RESULT_OK) {
+        out.resize(at);
+        st.Check(); // a fetch error is raised, never taken for the end of the data
+        m_rs->close(st.get());
+        st.Check();
+        (void)m_rs.release();
+        return false;
+    }
+    return true;
+}
+
 void Statement::PackColumn(const ColumnInfo& c, const unsigned char* buffer, TRowPacker& out)
 {
     if (readAs<short>(buffer + c.nullOffset) != 0)
@@ -757,6 +784,7 @@ void Statement::OpenCursor(const std::vector<TValue>& params)
     // A packed row never outgrows the message it came in, plus a kind byte and
     // a length per column (blobs reserve their own room).
     m_widest = length + 11 * m_columns.size();
+    m_semBlob = std::none_of(m_columns.begin(), m_columns.end(), [](const ColumnInfo& c) { return c.type == SQL_BLOB; });
 }
 
 bool Statement::FetchRow(TRowPacker& out)
@@ -822,6 +850,17 @@ bool Cursor::NextAppended(TRowPacker& out)
     return false;
 }
 
+bool Cursor::NextMessage(std::vector<unsigned char>& out)
+{
+    if (!m_stmt || !m_tra->Active())
+        return false;
+    if (m_stmt->AppendMessage(out))
+        return true;
+    // The statement stays: its columns are what packs the messages already handed over.
+    m_tra->Commit();
+    return false;
+}
+
 // ------------------------------------------------------------------ read ahead
 
 ReadAhead::ReadAhead(Cursor& cursor, size_t rowsPerBlock, size_t blocksAhead)
@@ -852,14 +891,20 @@ void ReadAhead::run()
         {
             std::lock_guard uso(m_cursor.Owner().Lock());
             try {
+                const Statement& stmt = m_cursor.Prepared();
+                const bool mensagens = stmt.PacksWithoutDatabase();
+                if (mensagens) {
+                    block->messageLength = stmt.MessageLength();
+                    block->messages.reserve(m_rowsPerBlock * block->messageLength);
+                }
                 while (block->ends.size() < m_rowsPerBlock) {
                     if (m_stop.load(std::memory_order_relaxed))
                         break;
-                    if (!m_cursor.NextAppended(block->cells)) {
+                    if (mensagens ? !m_cursor.NextMessage(block->messages) : !m_cursor.NextAppended(block->cells)) {
                         block->last = true;
                         break;
                     }
-                    block->ends.push_back(std::uint32_t(block->cells.size()));
+                    block->ends.push_back(std::uint32_t(mensagens ? block->messages.size() : block->cells.size()));
                 }
             } catch (...) {
                 block->error = std::current_exception();

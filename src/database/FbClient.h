@@ -196,6 +196,15 @@ public:
     bool FetchRow(TRowPacker& out);
     // The same, packing the row after whatever `out` already holds.
     bool AppendRow(TRowPacker& out);
+    // The next row as the engine's message, added to the end of `out`
+    // (MessageLength() bytes); false past the last, as FetchRow. PackMessage
+    // packs such a row later, on any thread, while the cursor goes on: only
+    // for a statement whose rows need nothing more of the database
+    // (PacksWithoutDatabase: no blob columns).
+    bool AppendMessage(std::vector<unsigned char>& out);
+    size_t MessageLength() const { return m_row.size(); }
+    bool PacksWithoutDatabase() const { return m_semBlob; }
+    void PackMessage(const unsigned char* message, TRowPacker& out) const;
     void CloseCursor() noexcept;
     Attachment& Owner() const { return m_att; }
 
@@ -217,6 +226,7 @@ private:
     Status m_fetchStatus; // one for every row fetched, not one per row
     std::vector<unsigned char> m_row;
     size_t m_widest = 0;
+    bool m_semBlob = true;
 };
 
 // A select read a row at a time, in a snapshot transaction of its own that
@@ -235,6 +245,9 @@ public:
     bool Next(TRowPacker& out);
     // The same, after whatever `out` already holds.
     bool NextAppended(TRowPacker& out);
+    // The next row as the engine's message after what `out` holds (see
+    // Statement::AppendMessage).
+    bool NextMessage(std::vector<unsigned char>& out);
     Attachment& Owner() const { return m_att; }
     // Ends early: the cursor closes and the transaction ends (committed, as a
     // command read to its end would be; rolled back after a failure).
@@ -246,15 +259,22 @@ private:
     std::unique_ptr<Statement> m_stmt;
 };
 
-// Rows packed back to back, as a cursor's reader thread hands them over.
+// Rows as a cursor's reader thread hands them over: packed back to back, or,
+// for a statement that packs without the database, as the engine's messages
+// back to back (packed by whoever takes them, so the reader only fetches).
 struct RowBlock {
     TRowPacker cells;
+    std::vector<unsigned char> messages;
+    size_t messageLength = 0;        // of each row in `messages`; 0 when packed
     std::vector<std::uint32_t> ends; // where each row's cells end in `cells`
     std::exception_ptr error;        // what the fetch raised after these rows
     bool last = false;               // nothing comes after these rows
+    size_t Rows() const { return ends.size(); }
     void Clear()
     {
         cells.Reset();
+        messages.clear();
+        messageLength = 0;
         ends.clear();
         error = nullptr;
         last = false;

@@ -576,11 +576,23 @@ bool TFDQuery::FetchRows()
     int n = 0;
     try {
         const fb::RowBlock& block = m_ahead->Take();
-        std::uint32_t at = 0;
-        for (const std::uint32_t end : block.ends) {
-            LoadRow(block.cells.data() + at, end - at);
-            at = end;
-            ++n;
+        if (block.messageLength > 0) {
+            // The reader only fetched: the rows are packed here, beside its next fetch.
+            const fb::Statement& stmt = m_cursor->Prepared();
+            const unsigned char* message = block.messages.data();
+            for (size_t i = 0; i < block.Rows(); ++i, message += block.messageLength) {
+                m_unpacked.Reset();
+                stmt.PackMessage(message, m_unpacked);
+                LoadRow(m_unpacked.data(), m_unpacked.size());
+                ++n;
+            }
+        } else {
+            std::uint32_t at = 0;
+            for (const std::uint32_t end : block.ends) {
+                LoadRow(block.cells.data() + at, end - at);
+                at = end;
+                ++n;
+            }
         }
         m_rowsAffected += n;
         if (block.error)

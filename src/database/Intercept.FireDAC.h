@@ -236,6 +236,7 @@ private:
     std::unique_ptr<fb::Cursor> m_cursor;
     // The thread that fetches the next blocks of m_cursor meanwhile.
     std::unique_ptr<fb::ReadAhead> m_ahead;
+    TRowPacker m_unpacked; // a row of the reader's messages, packed
     // A failed fetch: raised again on every later attempt, so that rows that
     // never came are never taken for the end of the result.
     std::exception_ptr m_fetchError;

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 // The parts that do not differ between systems.
 namespace Platform {
@@ -39,6 +43,87 @@ bool GravaArquivo(const QString& fileName, const QByteArray& bytes, QString* err
     if (!ok && erro)
         *erro = file.Erro();
     return ok;
+}
+
+namespace {
+// Blocks of the reserve's size with their pages mapped, and whether a thread
+// is mapping more. Never destroyed: a block may be taken or given back while
+// the program ends, and the thread may still be mapping then.
+struct ReservaBlocos {
+    std::mutex m;
+    std::vector<void*> prontos;
+    bool preparando = false;
+};
+std::atomic<ReservaBlocos*> g_reserva{new ReservaBlocos};
+
+// Maps blocks until the reserve is full; the thread ends there.
+void preparaReserva(ReservaBlocos* r)
+{
+    for (;;) {
+        {
+            std::lock_guard lk(r->m);
+            if (r->prontos.size() >= ReservaBlocosGrandes) {
+                r->preparando = false;
+                return;
+            }
+        }
+        void* block = nullptr;
+        try {
+            block = Interno::AlocaBlocoDireto(TamanhoBlocoReservado);
+        } catch (const std::bad_alloc&) {
+            // Short of memory: the callers' own allocations say so.
+            std::lock_guard lk(r->m);
+            r->preparando = false;
+            return;
+        }
+        Interno::MapeiaPaginas(block, TamanhoBlocoReservado);
+        std::lock_guard lk(r->m);
+        r->prontos.push_back(block);
+    }
+}
+} // namespace
+
+void* AlocaBlocoGrande(size_t bytes)
+{
+    const size_t size = (bytes + TamanhoBlocoGrande - 1) / TamanhoBlocoGrande * TamanhoBlocoGrande;
+    if (size != TamanhoBlocoReservado)
+        return Interno::AlocaBlocoDireto(size);
+    ReservaBlocos* const r = g_reserva.load();
+    void* block = nullptr;
+    bool inicia = false;
+    {
+        std::lock_guard lk(r->m);
+        if (!r->prontos.empty()) {
+            block = r->prontos.back();
+            r->prontos.pop_back();
+        }
+        if (!r->preparando) {
+            r->preparando = true;
+            inicia = true;
+        }
+    }
+    if (inicia) {
+        try {
+            std::thread(preparaReserva, r).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: blocks are then mapped as they are used.
+            std::lock_guard lk(r->m);
+            r->preparando = false;
+        }
+    }
+    return block ? block : Interno::AlocaBlocoDireto(size);
+}
+
+void LiberaBlocoGrande(void* block)
+{
+    Interno::LiberaBlocoDireto(block);
+}
+
+void Interno::ReservaAposFork()
+{
+    // The child has the reserve's blocks but not the thread, and maybe a lock
+    // that thread held: a new reserve, the old one left as it is.
+    g_reserva.store(new ReservaBlocos);
 }
 
 namespace {

@@ -48,9 +48,28 @@ bool RenovaDataArquivo(const QString& fileName);
 // spares one page fault per 4 KB when it is first written. Never null (throws
 // std::bad_alloc); freed with LiberaBlocoGrande. `bytes` is rounded up to
 // TamanhoBlocoGrande.
+//
+// Blocks of TamanhoBlocoReservado (what the row stores take as they grow) come
+// from a small reserve that a thread of its own keeps ready, its pages already
+// mapped: the system's zeroing of fresh memory then runs beside the caller's
+// work instead of inside it. The reserve holds at most a few such blocks
+// (ReservaBlocosGrandes), taken only after the first block of that size.
 constexpr size_t TamanhoBlocoGrande = size_t(2) << 20;
+constexpr size_t TamanhoBlocoReservado = TamanhoBlocoGrande * 2;
+constexpr size_t ReservaBlocosGrandes = 4;
 void* AlocaBlocoGrande(size_t bytes);
 void LiberaBlocoGrande(void* block);
+
+namespace Interno {
+// What each system does for the blocks above: take one (rounded, aligned,
+// never null), give it back, and map every page of a fresh one.
+void* AlocaBlocoDireto(size_t size);
+void LiberaBlocoDireto(void* block);
+void MapeiaPaginas(void* block, size_t size);
+// For a child process after fork(): the reserve starts over, since the thread
+// that filled it did not come along.
+void ReservaAposFork();
+} // namespace Interno
 
 // A file written whole or not at all. The bytes go to a new file in the
 // target's folder, created with ordinary permissions (rw for everyone less the

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -62,9 +63,12 @@ QChar LocalSeparator()
     return QLatin1Char('/');
 }
 
-void* AlocaBlocoGrande(size_t bytes)
+namespace Interno {
+void* AlocaBlocoDireto(size_t size)
 {
-    const size_t size = (bytes + TamanhoBlocoGrande - 1) / TamanhoBlocoGrande * TamanhoBlocoGrande;
+    // The first block of the reserve's size registers the child's restart.
+    static std::once_flag aposFork;
+    std::call_once(aposFork, [] { ::pthread_atfork(nullptr, nullptr, &ReservaAposFork); });
     void* block = std::aligned_alloc(TamanhoBlocoGrande, size);
     if (!block)
         throw std::bad_alloc();
@@ -75,10 +79,25 @@ void* AlocaBlocoGrande(size_t bytes)
     return block;
 }
 
-void LiberaBlocoGrande(void* block)
+void LiberaBlocoDireto(void* block)
 {
     std::free(block);
 }
+
+void MapeiaPaginas(void* block, size_t size)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (::madvise(block, size, MADV_POPULATE_WRITE) == 0)
+        return;
+#endif
+    // An older kernel: one write per page maps it (the bytes stay zero).
+    const long pagina = ::sysconf(_SC_PAGESIZE);
+    const size_t passo = pagina > 0 ? size_t(pagina) : 4096;
+    auto* p = static_cast<volatile unsigned char*>(block);
+    for (size_t i = 0; i < size; i += passo)
+        p[i] = 0;
+}
+} // namespace Interno
 
 TCarimboArquivo CarimboArquivo(const QString& fileName)
 {

@@ -16,19 +16,31 @@
 #include <vector>
 
 namespace Platform {
-void* AlocaBlocoGrande(size_t bytes)
+namespace Interno {
+void* AlocaBlocoDireto(size_t size)
 {
-    const size_t size = (bytes + TamanhoBlocoGrande - 1) / TamanhoBlocoGrande * TamanhoBlocoGrande;
     void* block = _aligned_malloc(size, TamanhoBlocoGrande);
     if (!block)
         throw std::bad_alloc();
     return block;
 }
 
-void LiberaBlocoGrande(void* block)
+void LiberaBlocoDireto(void* block)
 {
     _aligned_free(block);
 }
+
+void MapeiaPaginas(void* block, size_t size)
+{
+    // One write per page maps it (the bytes stay zero).
+    SYSTEM_INFO si;
+    GetSystemInfo(&si);
+    const size_t passo = si.dwPageSize ? size_t(si.dwPageSize) : 4096;
+    auto* p = static_cast<volatile unsigned char*>(block);
+    for (size_t i = 0; i < size; i += passo)
+        p[i] = 0;
+}
+} // namespace Interno
 
 QString ExecutablePath()
 {

@@ -34,6 +34,10 @@ const char* const kTabela =
     "N = N + 1; END END^\n"
     "SET TERM ; ^\n";
 const QString kSelect = QStringLiteral("SELECT * FROM TIPOS ORDER BY ID");
+// Every type but the blobs: the reader thread then hands over the engine's
+// messages and the rows are packed where they are used.
+const QString kSemBlob =
+    QStringLiteral("SELECT ID, S, C, I, N4, N2, D, T, TS, B, BI, SM, F FROM TIPOS ORDER BY ID");
 // 7,000 rows in order, N = 1..7000 (many blocks), from the 700 of the table.
 const QString kMuitas = QStringLiteral(
     "SELECT (A.ID - 1) * 10 + B.ID AS N%1 FROM TIPOS A JOIN TIPOS B ON B.ID <= 10 ORDER BY A.ID, B.ID");
@@ -65,17 +69,19 @@ qint64 transacoes(TFDConnection& c)
 TEST(FetchOnDemand, ReadsWhatAWholeOpenReadsOverBothConnections)
 {
     TestDatabase db(QString::fromLatin1(kTabela));
-    for (const bool viaServer : {false, true}) {
+    for (const bool viaServer : {false, true})
+    for (const QString& consulta : {kSelect, kSemBlob}) {
         SCOPED_TRACE(viaServer ? "server" : "embedded");
+        SCOPED_TRACE(consulta.toStdString());
         auto c = db.Connect(viaServer);
         TFDQuery inteira(c.get());
-        inteira.Open(kSelect);
+        inteira.Open(consulta);
         const std::vector<S> esperado = todas(inteira);
         ASSERT_EQ(esperado.size(), size_t(kRows));
 
         TFDQuery q(c.get());
         q.SetFetchOnDemand(true);
-        q.Open(kSelect);
+        q.Open(consulta);
         EXPECT_TRUE(q.FetchPending());
         // The fields are described as for a whole open.
         ASSERT_EQ(q.FieldCount(), inteira.FieldCount());

@@ -10,8 +10,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 TEST(PlatformTest, LocalSeparatorIsTheSystemsOwn)
 {
@@ -48,6 +56,61 @@ TEST(PlatformTest, HostAndUserNamesAreKnown)
 {
     EXPECT_FALSE(Platform::HostName().isEmpty());
     EXPECT_FALSE(Platform::OsUserName().isEmpty());
+}
+
+// Large blocks, from the reserve or not: aligned, each its own memory, and
+// still served when several threads take and give them back at once, and in
+// a child process forked while the reserve's thread may be at work.
+TEST(PlatformTest, LargeBlocksAreAlignedAndNeverHandedOutTwice)
+{
+    using Platform::AlocaBlocoGrande;
+    using Platform::LiberaBlocoGrande;
+    constexpr size_t kTamanhos[] = {1, Platform::TamanhoBlocoGrande, Platform::TamanhoBlocoReservado,
+                                    Platform::TamanhoBlocoReservado - 100, Platform::TamanhoBlocoReservado + 1};
+    auto rodada = [&](unsigned char marca) {
+        // More blocks than the reserve holds, all alive at once.
+        std::vector<std::pair<unsigned char*, size_t>> blocos;
+        for (int i = 0; i < 3 * int(Platform::ReservaBlocosGrandes); ++i)
+            for (const size_t n : kTamanhos) {
+                auto* p = static_cast<unsigned char*>(AlocaBlocoGrande(n));
+                if (reinterpret_cast<std::uintptr_t>(p) % Platform::TamanhoBlocoGrande != 0)
+                    return false;
+                std::memset(p, marca + i, n);
+                blocos.emplace_back(p, n);
+            }
+        bool ok = true;
+        int i = 0;
+        for (auto [p, n] : blocos) {
+            const auto esperado = static_cast<unsigned char>(marca + i++ / int(std::size(kTamanhos)));
+            ok = ok && p[0] == esperado && p[n - 1] == esperado && p[n / 2] == esperado;
+            LiberaBlocoGrande(p);
+        }
+        return ok;
+    };
+    EXPECT_TRUE(rodada(1));
+    std::vector<std::thread> threads;
+    std::atomic<int> falhas{0};
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 5; ++k)
+                if (!rodada(static_cast<unsigned char>(40 * t + k)))
+                    ++falhas;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(falhas.load(), 0);
+#ifndef _WIN32
+    // The reserve's thread was just asked for more: the child must not wait for it.
+    void* p = AlocaBlocoGrande(Platform::TamanhoBlocoReservado);
+    const pid_t filho = ::fork();
+    if (filho == 0)
+        ::_exit(rodada(7) && rodada(9) ? 0 : 1);
+    ASSERT_GT(filho, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    LiberaBlocoGrande(p);
+#endif
 }
 
 namespace {

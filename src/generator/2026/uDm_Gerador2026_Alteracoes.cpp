@@ -35,16 +35,20 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
                            exercicio;
     };
     // Laws behind the decrees of the period, the budget law itself aside.
-    const QString decretos = QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + exercicio +
-        QStringLiteral(" AS EXERCICIO, A.LEI AS NUMLEIALTERACAO, (SELECT FIRST 1 COALESCE(CAST(W.DATAPUB AS DATE), "
-                       "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = A.LEI") +
+    // Each law's publication and percentage are looked up once per law and
+    // entity, after the decrees' lines are reduced to them: looked up for
+    // every line, their cost grew with the lines times the law's decrees.
+    const QString decretos = QStringLiteral("SELECT X.EMPRESA, X.CODUNDGESTORA, ") + exercicio +
+        QStringLiteral(" AS EXERCICIO, X.NUMLEIALTERACAO, (SELECT FIRST 1 COALESCE(CAST(W.DATAPUB AS DATE), "
+                       "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = X.NUMLEIALTERACAO") +
         FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY ") + OrdemPublicacaoLei() +
         QStringLiteral(") AS DATAPUBLEIALTERACAO, COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
-        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("A.LEI") +
+        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("X.NUMLEIALTERACAO") +
         QStringLiteral(" AND Z.TIPOLEI = 'LOA'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
         QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY ") + OrdemPercentualLei() +
-        QStringLiteral("), 0) AS AUTPERC, '03' AS LEI FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO") +
+        QStringLiteral("), 0) AS AUTPERC, '03' AS LEI FROM (SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, "
+                       "A.LEI AS NUMLEIALTERACAO FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
         QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
         MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
@@ -53,7 +57,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
         QStringLiteral(" WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE ") + leiComoTexto("Z.LEI") +
         QStringLiteral(" = ") + leiComoTexto("A.LEI") + MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) +
         QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI))") +
-        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTLAN"));
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTLAN")) + QStringLiteral(") X");
     // Plan alteration laws go under the client's own entity; the publication
     // is a date beside the decrees' one, whatever the suite's column holds.
     const QString plano = QStringLiteral("SELECT B.EMPRESA, B.CGC AS CODUNDGESTORA, ") + exercicio +

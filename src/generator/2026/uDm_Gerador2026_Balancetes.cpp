@@ -268,8 +268,11 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacao() con
             algum << QStringLiteral("(") + c + QStringLiteral(")");
     }
     // An entry that counts in none of the sums is left out before the grouping.
+    // The lines are read in the table's own order and sorted once: walked in
+    // the order of an account index, every line is a jump to another page,
+    // several times slower than the sort on a journal of a year.
     diario += QStringLiteral(" FROM CONDIA_TCE Z WHERE (") + algum.join(QStringLiteral(" OR ")) + QStringLiteral(")") +
-              FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY Z.BALCO");
+              FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY Z.BALCO PLAN (Z NATURAL)");
 
     const std::map<QString, TValue> params = ParametrosBalancete();
     return {{plano, false, ParametrosUsados(plano, params)}, {diario, false, ParametrosUsados(diario, params)}};
