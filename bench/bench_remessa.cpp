@@ -995,12 +995,16 @@ std::optional<Medida> mede(double scale, int repeats, bool regen, const QString&
 // How each query's time grows from the first scale to the last; a growth over
 // the data's times 1.05 (10.5 times for ten times the data) is flagged, unless
 // the time at the last scale is under kRuido (a few milliseconds more or less
-// are the machine's, not the query's).
+// are the machine's, not the query's). "!!" marks a query of the run (what the
+// program itself takes) growing faster than the data; "r " one whose growth
+// is over only in the raw fetch of the layout's own SQL (the baseline, on the
+// engine's default cache).
 constexpr double kRuido = 0.05;
 void imprimeCrescimento(const Medida& de, const Medida& ate)
 {
     const double dados = ate.scale / de.scale, limite = dados * 1.05;
-    std::printf("growth of each query from scale %g to %g (data x%.3g; flagged !!: over x%.3g, at %.2f s or more):\n",
+    std::printf("growth of each query from scale %g to %g (data x%.3g; over x%.3g at %.2f s or more: !! the run's "
+                "time, r  the raw fetch's only):\n",
                 de.scale, ate.scale, dados, limite, kRuido);
     const QString a = QString::number(de.scale), b = QString::number(ate.scale);
     std::printf("    %9s %9s %9s %9s %7s %7s  %s\n", qPrintable(QStringLiteral("raw@") + a),
@@ -1009,7 +1013,7 @@ void imprimeCrescimento(const Medida& de, const Medida& ate)
     std::map<QString, const TempoConsulta*> antes;
     for (const TempoConsulta& c : de.consultas)
         antes[c.chave] = &c;
-    int acima = 0;
+    int acima = 0, acimaCru = 0;
     for (const TempoConsulta& c : ate.consultas) {
         const auto it = antes.find(c.chave);
         if (it == antes.end()) {
@@ -1019,12 +1023,14 @@ void imprimeCrescimento(const Medida& de, const Medida& ate)
         }
         const TempoConsulta& a = *it->second;
         const double xr = a.raw > 0 ? c.raw / a.raw : 0, xw = a.whole > 0 ? c.whole / a.whole : 0;
-        const bool flag = (xr > limite && c.raw >= kRuido) || (xw > limite && c.whole >= kRuido);
+        const bool flag = xw > limite && c.whole >= kRuido;
+        const bool flagCru = !flag && xr > limite && c.raw >= kRuido;
         acima += flag;
-        std::printf("%s %9.3f %9.3f %9.3f %9.3f %7.2f %7.2f  %s\n", flag ? " !!" : "   ", a.raw, c.raw, a.whole, c.whole,
-                    xr, xw, qPrintable(c.chave.simplified().left(100)));
+        acimaCru += flagCru;
+        std::printf("%s %9.3f %9.3f %9.3f %9.3f %7.2f %7.2f  %s\n", flag ? " !!" : flagCru ? " r " : "   ", a.raw, c.raw,
+                    a.whole, c.whole, xr, xw, qPrintable(c.chave.simplified().left(100)));
     }
-    std::printf("queries growing faster than the data: %d\n", acima);
+    std::printf("queries of the run growing faster than the data: %d (in the raw fetch only: %d)\n", acima, acimaCru);
 }
 
 void uso()
