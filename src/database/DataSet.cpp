@@ -199,6 +199,7 @@ void TDataSet::Storage::FreeRow(Row* r)
 
 void TDataSet::Storage::Clear()
 {
+    dropped = 0;
     rows.clear();
     freeRows.clear();
     pool.clear();
@@ -585,7 +586,7 @@ int TDataSet::RecNo() const
 {
     if (Active())
         ensureView();
-    return m_cursor + 1;
+    return m_cursor + 1 + (m_cursor >= 1 ? m_storage->dropped : 0);
 }
 
 int TDataSet::RecordCount() const
@@ -594,7 +595,7 @@ int TDataSet::RecordCount() const
         return 0;
     FetchAll();
     ensureView();
-    return int(m_view.size());
+    return int(m_view.size()) + m_storage->dropped;
 }
 
 bool TDataSet::IsEmpty() const
@@ -661,12 +662,43 @@ void TDataSet::Next()
             left->released = true;
         }
         ++m_cursor;
+        dropReadRows();
         m_eof = false;
         if (AfterScroll)
             AfterScroll(*this);
     } else {
         m_eof = true;
     }
+}
+
+// A forward-only read on demand keeps no record of the rows it has given
+// back: once a few thousand lie behind the cursor, their records go back to
+// the table (the rows to come reuse them) and leave the row lists. The first
+// row stays, given back, so that going back to it still says it was read;
+// RecNo and RecordCount count the dropped rows. Only a plain read is
+// trimmed: no index, no filter, no other cursor on the rows, nothing changed.
+void TDataSet::dropReadRows()
+{
+    constexpr int kDescarta = 4096;
+    if (!m_forwardOnly || !m_fetchPending || m_cursor <= kDescarta || !m_indexFieldNames.isEmpty() ||
+        (m_filtered && m_filter) || m_viewDirty || m_storage.use_count() != 1 ||
+        m_viewVersion != m_storage->version)
+        return;
+    Storage& store = *m_storage;
+    if (store.rows.size() != m_view.size())
+        return;
+    const size_t ate = size_t(m_cursor);
+    for (size_t i = 1; i < ate; ++i) {
+        const Row* r = store.rows[i];
+        if (r != m_view[i] || !r->released || r->status != TUpdateStatus::usUnmodified)
+            return;
+    }
+    for (size_t i = 1; i < ate; ++i)
+        store.FreeRow(store.rows[i]);
+    store.rows.erase(store.rows.begin() + 1, store.rows.begin() + std::ptrdiff_t(ate));
+    m_view.erase(m_view.begin() + 1, m_view.begin() + std::ptrdiff_t(ate));
+    store.dropped += int(ate - 1);
+    m_cursor = 1;
 }
 
 void TDataSet::Prior()
@@ -691,7 +723,10 @@ void TDataSet::SetRecNo(int recNo)
     ensureView();
     if (m_view.empty())
         return;
-    m_cursor = std::clamp(recNo - 1, 0, int(m_view.size()) - 1);
+    // A dropped row is the first one's place: given back, as they all were.
+    const int dropped = m_storage->dropped;
+    const int linha = recNo - 1 <= dropped ? std::min(recNo - 1, 0) : recNo - 1 - dropped;
+    m_cursor = std::clamp(linha, 0, int(m_view.size()) - 1);
     m_eof = m_bof = false;
 }
 

@@ -361,6 +361,10 @@ private:
         TRowArena arena;
         std::vector<RowPiece> pool;
         std::vector<Row*> freeRows;
+        // Rows a forward-only read gave back and dropped from `rows`, after
+        // the first row (which stays, given back): RecNo and RecordCount
+        // still count them.
+        int dropped = 0;
 
         Row* NewRow();
         void FreeRow(Row* r);
@@ -378,6 +382,7 @@ private:
     void fetchAhead() const;
     void rebuildView() const;
     void settle();
+    void dropReadRows();
     void fitCursor() const;
     void setFieldValue(int index, const TValue& v);
     void setFieldText(int index, const char* data, size_t size, bool plain);

@@ -381,8 +381,10 @@ TEST(FetchOnDemand, ReadAheadKeepsOrderAndRaisesAtTheFailingRow)
         q.Open(kMuitas.arg(QString()));
         q.SetForwardOnly(true);
         std::vector<int> lidos;
+        int fora = 0; // rows whose RecNo was not their place
         for (; !q.Eof(); q.Next()) {
             lidos.push_back(q.Fields(0).AsInteger());
+            fora += q.RecNo() != int(lidos.size());
             // Another command on the same connection while the reader works.
             if (lidos.size() % 500 == 0) {
                 EXPECT_EQ(c->ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM TIPOS WHERE ID <= :N"),
@@ -394,8 +396,26 @@ TEST(FetchOnDemand, ReadAheadKeepsOrderAndRaisesAtTheFailingRow)
         std::vector<int> esperado(7000);
         std::iota(esperado.begin(), esperado.end(), 1);
         EXPECT_EQ(lidos, esperado);
+        EXPECT_EQ(fora, 0);
         EXPECT_EQ(q.RecordCount(), 7000);
+        EXPECT_EQ(q.RecNo(), 7000);
+        EXPECT_EQ(q.Fields(0).AsInteger(), 7000);
         EXPECT_EQ(transacoes(*c), 0);
+        // The rows read are gone, and say so wherever the cursor goes back,
+        // the places the reading dropped from its lists included.
+        for (const int linha : {5000, 4097, 2, 1}) {
+            SCOPED_TRACE(linha);
+            q.SetRecNo(linha);
+            EXPECT_THROW(q.Fields(0).AsInteger(), EDatabaseError);
+        }
+        q.SetRecNo(5000);
+        EXPECT_EQ(q.RecNo(), 5000);
+        q.First();
+        EXPECT_EQ(q.RecNo(), 1);
+        EXPECT_THROW(q.Fields(0).AsInteger(), EDatabaseError);
+        q.Last();
+        EXPECT_EQ(q.RecNo(), 7000);
+        EXPECT_EQ(q.Fields(0).AsInteger(), 7000);
 
         // Row 4321 divides by zero (not on a block's edge).
         q.Close();
