@@ -663,8 +663,6 @@ QByteArray Statement::ReadBlob(const unsigned char* idField)
     return data;
 }
 
-// The same values ReadColumn makes, written into the row without a TValue or
-// a QString in between.
 void Statement::PackMessage(const unsigned char* message, TRowPacker& out) const
 {
     if (!m_semBlob)
@@ -692,6 +690,8 @@ bool Statement::AppendMessage(std::vector<unsigned char>& out)
     return true;
 }
 
+// The same values ReadColumn makes, written into the row without a TValue or
+// a QString in between.
 void Statement::PackColumn(const ColumnInfo& c, const unsigned char* buffer, TRowPacker& out)
 {
     if (readAs<short>(buffer + c.nullOffset) != 0)

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The parts that do not differ between systems.
@@ -90,17 +91,21 @@ void* AlocaBlocoGrande(size_t bytes)
         return Interno::AlocaBlocoDireto(size);
     ReservaBlocos* const r = g_reserva.load();
     void* block = nullptr;
-    bool inicia = false;
     {
         std::lock_guard lk(r->m);
         if (!r->prontos.empty()) {
             block = r->prontos.back();
             r->prontos.pop_back();
         }
-        if (!r->preparando) {
-            r->preparando = true;
-            inicia = true;
-        }
+    }
+    // Taken before any thread starts: the first direct block also prepares
+    // the system's side (a child process's fresh reserve).
+    if (!block)
+        block = Interno::AlocaBlocoDireto(size);
+    bool inicia = false;
+    {
+        std::lock_guard lk(r->m);
+        inicia = !std::exchange(r->preparando, true);
     }
     if (inicia) {
         try {
@@ -111,7 +116,7 @@ void* AlocaBlocoGrande(size_t bytes)
             r->preparando = false;
         }
     }
-    return block ? block : Interno::AlocaBlocoDireto(size);
+    return block;
 }
 
 void LiberaBlocoGrande(void* block)

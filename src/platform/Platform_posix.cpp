@@ -66,7 +66,7 @@ QChar LocalSeparator()
 namespace Interno {
 void* AlocaBlocoDireto(size_t size)
 {
-    // The first block of the reserve's size registers the child's restart.
+    // A child process forked after the first block starts its own reserve.
     static std::once_flag aposFork;
     std::call_once(aposFork, [] { ::pthread_atfork(nullptr, nullptr, &ReservaAposFork); });
     void* block = std::aligned_alloc(TamanhoBlocoGrande, size);
