@@ -30,6 +30,30 @@
 #include <string>
 #include <vector>
 
+// The goals file of the planning module (LDOMETAS.XML): rows of goal number
+// and value as typed.
+inline QByteArray PacoteMetas(const std::vector<std::pair<const char*, const char*>>& metas)
+{
+    TClientDataSet cds;
+    cds.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
+    cds.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
+    cds.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
+    cds.CreateDataSet();
+    for (const auto& [cod, valor] : metas)
+        cds.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
+    return WriteDataPacket(cds);
+}
+
+// The lines of a text file of the expected files, one a line, empty ones left
+// out (an expected list of status or log rows).
+inline std::vector<std::string> LinhasDoArquivo(const QString& caminho)
+{
+    std::vector<std::string> linhas;
+    for (const QString& linha : LeTexto(caminho).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        linhas.push_back(linha.toStdString());
+    return linhas;
+}
+
 class BarraGravada : public IBarraProgresso {
 public:
     int PartsComplete() const override { return partes; }
@@ -223,14 +247,7 @@ protected:
     // The fiscal goals' file (code, value as typed) that the budget remittance reads.
     void EscreveMetas(const std::vector<std::pair<const char*, const char*>>& metas)
     {
-        TClientDataSet ds;
-        ds.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
-        ds.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
-        ds.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
-        ds.CreateDataSet();
-        for (const auto& [cod, valor] : metas)
-            ds.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
-        EscreveArquivo(base + QStringLiteral("ARQ%1/LDOMETAS.XML").arg(m_ano), WriteDataPacket(ds));
+        EscreveArquivo(base + QStringLiteral("ARQ%1/LDOMETAS.XML").arg(m_ano), PacoteMetas(metas));
     }
 
     // A file the last run wrote, as text.

@@ -16,19 +16,6 @@ const QString kLoaDespesa = QStringLiteral("LoaDespesa.xml");
 const QString kMetas = QStringLiteral("MetaFiscalAnexoI.xml");
 const QString kPpa = QStringLiteral("Ppa.xml");
 
-// The goals file of the planning module: rows of goal number and value.
-QByteArray PacoteMetas(const std::vector<std::pair<const char*, const char*>>& metas)
-{
-    TClientDataSet cds;
-    cds.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
-    cds.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
-    cds.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
-    cds.CreateDataSet();
-    for (const auto& [cod, valor] : metas)
-        cds.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
-    return WriteDataPacket(cds);
-}
-
 // The records of a written file (each the text between its element's tags)
 // that hold every one of `partes`.
 QStringList Registros(const QString& xml, const QString& elemento, const QStringList& partes)

@@ -56,12 +56,8 @@ const QString kPlanoReceitaUnico = QStringLiteral(
 // ("log.txt"), one a line.
 std::vector<std::string> Linhas(const char* codigo, const char* lista)
 {
-    std::vector<std::string> linhas;
-    const QString texto = LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/remessa/") +
-        QString::fromLatin1(codigo) + QLatin1Char('/') + QString::fromLatin1(lista));
-    for (const QString& linha : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        linhas.push_back(linha.toStdString());
-    return linhas;
+    return LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/remessa/") + QString::fromLatin1(codigo) +
+                           QLatin1Char('/') + QString::fromLatin1(lista));
 }
 } // namespace
 

@@ -359,16 +359,6 @@ TEST_F(Cadastros2026, AchievedIndicatorGoesIntoTheExercisesPlanYear)
 // unreadable or wrong file still gives the court its record, and the log says why.
 TEST_F(Cadastros2026, FiscalGoalsFromTheGoalsFile)
 {
-    auto pacote = [](const std::vector<std::pair<const char*, const char*>>& metas) {
-        TClientDataSet cds;
-        cds.AddField(QStringLiteral("COD"), TFieldType::ftString, 1);
-        cds.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 40);
-        cds.AddField(QStringLiteral("VCRRA"), TFieldType::ftString, 20);
-        cds.CreateDataSet();
-        for (const auto& [cod, valor] : metas)
-            cds.AppendRecord({QString::fromLatin1(cod), QStringLiteral("meta"), QString::fromLatin1(valor)});
-        return WriteDataPacket(cds);
-    };
     struct Caso {
         const char* nome;
         std::optional<QByteArray> arquivo;
@@ -386,7 +376,7 @@ TEST_F(Cadastros2026, FiscalGoalsFromTheGoalsFile)
         {"missing file", std::nullopt, 8, "4",
          {"'MetaFiscalAnexoI.xml' | 'Indicativo' | 'Arquivo " + p +
           " não encontrado: as metas fiscais foram geradas com valores zerados.'" + c}},
-        {"value that is no number", pacote({{"3", "1.234,00"}, {"4", "10"}}), 7, "0",
+        {"value that is no number", PacoteMetas({{"3", "1.234,00"}, {"4", "10"}}), 7, "0",
          {"'MetaFiscalAnexoI.xml' | 'Impeditivo' | 'A meta fiscal 3 do arquivo LDOMETAS.XML não é um número: 1.234,00'" + c}},
         {"not a data packet", QByteArray("<DATAPACKET><METADATA>"), 8, "0", {}},
     };
@@ -412,7 +402,7 @@ TEST_F(Cadastros2026, FiscalGoalsFromTheGoalsFile)
 
     // The goals of numbers 1 to 8, the first row of a number counting, in the
     // machine's decimal format or as plain numbers.
-    EscreveArquivo(caminho, pacote({{"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}}));
+    EscreveArquivo(caminho, PacoteMetas({{"7", "2500,5"}, {"1", "1500000"}, {"9", "77"}, {"1", "999"}}));
     Roda(QStringLiteral("00"), {QStringLiteral("MetaFiscalAnexoI.xml")});
     EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + QStringLiteral("MetaFiscalAnexoI.xml"))),
               QString::fromLatin1(Esperado(QStringLiteral("00"), QStringLiteral("MetaFiscalAnexoI.xml"))));
