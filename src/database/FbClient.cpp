@@ -1,6 +1,7 @@
 #include "FbClient.h"
 
 #include "Platform.h"
+#include "ValorColuna.h"
 #include "Win1252.h"
 
 #include <QElapsedTimer>
@@ -588,6 +589,63 @@ void Statement::BindInput(const std::vector<TValue>& params, Ref<IMessageMetadat
     }
 }
 
+namespace {
+// `v` units of 10^-casas as exact decimal text ("9999999999999999.99").
+QString decimalText(qint64 v, int casas)
+{
+    const bool negative = v < 0;
+    QString digits = QString::number(negative ? quint64(-(v + 1)) + 1 : quint64(v));
+    if (casas <= 0) {
+        digits += QString(-casas, QLatin1Char('0'));
+    } else {
+        if (digits.size() <= casas)
+            digits = digits.rightJustified(casas + 1, QLatin1Char('0'));
+        digits.insert(digits.size() - casas, QLatin1Char('.'));
+    }
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+// A scaled column as an amount; one beyond the currency range is named by
+// its column and its exact value, so whoever reads the error can find it.
+Currency scaledAmount(qint64 v, const ColumnInfo& c)
+{
+    try {
+        return Currency::fromScaled(v, -c.scale);
+    } catch (const EConvertError&) {
+        const QString valor = decimalText(v, -c.scale);
+        throw EValorColuna(c.name, valor,
+                           QStringLiteral("'%1' is out of the range of a currency value (column %2)").arg(valor, c.name));
+    }
+}
+} // namespace
+
+QString Statement::DescribeRow(const unsigned char* buffer, const QString& sem) const
+{
+    // Enough to tell the row apart in a message, not the whole row.
+    constexpr qsizetype kLimite = 120;
+    QStringList partes;
+    qsizetype tamanho = 0;
+    for (const auto& c : m_columns) {
+        if (tamanho >= kLimite)
+            break;
+        if (c.name == sem || c.type == SQL_BLOB || readAs<short>(buffer + c.nullOffset) != 0)
+            continue;
+        try {
+            // No blob is read: the row's message is all it takes.
+            const TValue v = const_cast<Statement*>(this)->ReadColumn(c, buffer);
+            const QString texto = (v.is<QDate>() ? v.get<QDate>()->toString(QStringLiteral("dd/MM/yyyy")) : v.toString())
+                                      .trimmed();
+            if (!texto.isEmpty()) {
+                partes << c.name + QLatin1Char('=') + texto.left(30);
+                tamanho += partes.back().size() + 2;
+            }
+        } catch (const EConvertError&) {
+            // Another value out of range says nothing of the row.
+        }
+    }
+    return partes.join(QStringLiteral(", "));
+}
+
 TValue Statement::ReadColumn(const ColumnInfo& c, const unsigned char* buffer)
 {
     if (readAs<short>(buffer + c.nullOffset) != 0)
@@ -596,7 +654,7 @@ TValue Statement::ReadColumn(const ColumnInfo& c, const unsigned char* buffer)
     auto scaled = [&](qint64 v) -> TValue {
         if (c.scale == 0)
             return v;
-        return Currency::fromScaled(v, -c.scale);
+        return scaledAmount(v, c);
     };
     switch (c.type) {
     case SQL_TEXT: {
@@ -668,8 +726,13 @@ void Statement::PackMessage(const unsigned char* message, TRowPacker& out) const
     if (!m_semBlob)
         throw EProgrammingError(QStringLiteral("A row with blobs is packed where it is fetched"));
     out.Reserve(m_widest);
-    for (const auto& c : m_columns)
-        const_cast<Statement*>(this)->PackColumn(c, message, out); // no blob: reads the message only
+    try {
+        for (const auto& c : m_columns)
+            const_cast<Statement*>(this)->PackColumn(c, message, out); // no blob: reads the message only
+    } catch (EValorColuna& e) {
+        e.SetIdentificacao(DescribeRow(message, e.Coluna()));
+        throw;
+    }
 }
 
 bool Statement::AppendMessage(std::vector<unsigned char>& out)
@@ -701,7 +764,7 @@ void Statement::PackColumn(const ColumnInfo& c, const unsigned char* buffer, TRo
         if (c.scale == 0)
             out.AddInt(v);
         else
-            out.AddMoney(Currency::fromScaled(v, -c.scale));
+            out.AddMoney(scaledAmount(v, c));
     };
     switch (c.type) {
     case SQL_TEXT: {
@@ -758,9 +821,14 @@ qint64 Statement::Fetch(const std::vector<TValue>& params, TLoadedRows& out)
     }
     OpenCursor(params);
     qint64 count = 0;
-    while (FetchRow(packer)) {
-        ++count;
-        out.rows.push_back(packer.Finish(out.arena));
+    try {
+        while (FetchRow(packer)) {
+            ++count;
+            out.rows.push_back(packer.Finish(out.arena));
+        }
+    } catch (EValorColuna& e) {
+        e.SetLinha(count + 1);
+        throw;
     }
     return count;
 }
@@ -806,8 +874,13 @@ bool Statement::AppendRow(TRowPacker& out)
         return false;
     }
     out.Reserve(m_widest);
-    for (const auto& c : m_columns)
-        PackColumn(c, m_row.data(), out);
+    try {
+        for (const auto& c : m_columns)
+            PackColumn(c, m_row.data(), out);
+    } catch (EValorColuna& e) {
+        e.SetIdentificacao(DescribeRow(m_row.data(), e.Coluna()));
+        throw;
+    }
     return true;
 }
 

@@ -211,6 +211,10 @@ public:
 private:
     void BindInput(const std::vector<TValue>& params, Ref<Firebird::IMessageMetadata>& meta, std::vector<unsigned char>& buffer);
     TValue ReadColumn(const ColumnInfo& c, const unsigned char* buffer);
+    // The row's first readable values but column `sem`'s, as "NAME=value"
+    // joined by ", " (about a line of them): what identifies a row whose
+    // column `sem` cannot be read.
+    QString DescribeRow(const unsigned char* buffer, const QString& sem) const;
     void PackColumn(const ColumnInfo& c, const unsigned char* buffer, TRowPacker& out);
     QByteArray ReadBlob(const unsigned char* idField);
     Attachment& m_att;

@@ -4,6 +4,7 @@
 
 #include "FbClient.h"
 #include "Settings.h"
+#include "ValorColuna.h"
 
 #include <ibase.h>
 
@@ -573,6 +574,7 @@ bool TFDQuery::FetchRows()
         std::rethrow_exception(m_fetchError);
     if (!m_ahead)
         return false;
+    const qint64 antes = m_rowsAffected;
     int n = 0;
     try {
         const fb::RowBlock& block = m_ahead->Take();
@@ -604,6 +606,13 @@ bool TFDQuery::FetchRows()
     } catch (...) {
         if (m_connection)
             m_connection->noteFailure();
+        // A value that cannot be read is named by its row in the whole result.
+        try {
+            throw;
+        } catch (EValorColuna& e) {
+            e.SetLinha(antes + n + 1);
+        } catch (...) {
+        }
         m_fetchError = std::current_exception();
         endReading(true);
         // The rows fetched before the failure are read first: the error

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Intercept.FireDAC.h"
 #include "QtPrinters.h"
+#include "ValorColuna.h"
 #include "TestDatabase.h"
 
 #include <QDir>
@@ -275,6 +276,55 @@ TEST(FetchOnDemand, ErrorsWhileReadingReachTheReader)
     EXPECT_THROW(q.Open(QStringLiteral("SELECT CAST(S AS INTEGER) FROM TIPOS WHERE ID >= 600 ORDER BY ID")), EDatabaseError);
     EXPECT_FALSE(q.Active());
     EXPECT_EQ(transacoes(*c), 0);
+}
+
+// An amount beyond the currency range in row 600 (NUMERIC(18,2) holds more
+// than a currency value): whichever way the rows are read, the error names the
+// column, the exact value, the row and a few of its other values.
+TEST(FetchOnDemand, AmountBeyondTheCurrencyRangeNamesItsColumnAndRow)
+{
+    TestDatabase db(QStringLiteral(
+        "CREATE TABLE GRANDES (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20), V NUMERIC(18,2), "
+        "BT BLOB SUB_TYPE TEXT);\n"
+        "SET TERM ^ ;\n"
+        "EXECUTE BLOCK AS DECLARE N INTEGER = 1; BEGIN WHILE (N <= 700) DO BEGIN "
+        "INSERT INTO GRANDES VALUES (:N, 'linha ' || :N, :N / 100.00, 'memo'); N = N + 1; END END^\n"
+        "SET TERM ; ^\n"
+        "UPDATE GRANDES SET V = 9999999999999999.99 WHERE ID = 600;\n"
+        "UPDATE GRANDES SET V = -922337203685477.58 WHERE ID = 650;\n"));
+    struct Caso {
+        const char* nome;
+        bool sobDemanda;
+        QString consulta;
+    };
+    const Caso casos[] = {
+        {"whole", false, QStringLiteral("SELECT ID, NOME, V FROM GRANDES ORDER BY ID")},
+        {"on demand, packed by the reader", true, QStringLiteral("SELECT ID, NOME, V, BT FROM GRANDES ORDER BY ID")},
+        {"on demand, packed where used", true, QStringLiteral("SELECT ID, NOME, V FROM GRANDES ORDER BY ID")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto conexao = db.Connect();
+        TFDQuery q(conexao.get());
+        q.SetFetchOnDemand(c.sobDemanda);
+        try {
+            q.Open(c.consulta);
+            for (; !q.Eof(); q.Next()) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const EValorColuna& e) {
+            EXPECT_EQ(e.Coluna(), QStringLiteral("V"));
+            EXPECT_EQ(e.Valor(), QStringLiteral("9999999999999999.99"));
+            EXPECT_EQ(e.Linha(), 600);
+            EXPECT_EQ(e.Identificacao(), QStringLiteral("ID=600, NOME=linha 600"));
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("'9999999999999999.99' is out of the range"))) << e.Message().toStdString();
+        }
+    }
+    // An amount near the end of the range is read as it is.
+    auto conexao = db.Connect();
+    TFDQuery q(conexao.get());
+    q.Open(QStringLiteral("SELECT V FROM GRANDES WHERE ID = 650"));
+    EXPECT_EQ(q.Fields(0).Value().toCurrency(), Currency::fromRaw(-9223372036854775800));
 }
 
 // A row another transaction holds locked stops a locking read where it stands.

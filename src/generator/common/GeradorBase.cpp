@@ -10,10 +10,12 @@
 #include "Ret.h"
 #include "TabelasGeracao.h"
 #include "TravaPasta.h"
+#include "ValorColuna.h"
 #include "TrataErros.h"
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -198,10 +200,10 @@ bool TGeradorBase::CRIAR_ARQ(const QString& Tipo, const QString& arq)
 
 void TGeradorBase::Fecha_arq(const QString& /*Tipo*/, const QString& arquivo, int size, TDataSet& Cds)
 {
-    RegistraArquivo(arquivo, size, Cds, GerarXML(Cds, PathXML, arquivo, Layout(), [this] { return Cancelado(); }));
+    RegistraArquivo(arquivo, size, GerarXML(Cds, PathXML, arquivo, Layout(), [this] { return Cancelado(); }));
 }
 
-void TGeradorBase::RegistraArquivo(const QString& arquivo, int size, TDataSet& Cds, const TResultadoXML& r)
+void TGeradorBase::RegistraArquivo(const QString& arquivo, int size, const TResultadoXML& r)
 {
     if (r.Cancelado)
         return;
@@ -220,9 +222,12 @@ void TGeradorBase::RegistraArquivo(const QString& arquivo, int size, TDataSet& C
     CdsGerando.Edit();
     CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(size);
     CdsGerando.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
-    const QFileInfo escrito(r.Arquivo);
-    const qint64 bytes = escrito.exists() ? escrito.size() : (Cds.RecordCount() > 0 ? 1024 : 0);
-    CdsGerando.FieldByName(QStringLiteral("TAMANHO")).SetAsString(tamanhoKb(bytes));
+    // A size is shown only for a file that is there: a file the writer left
+    // no file for must not look written.
+    if (const QFileInfo escrito(r.Arquivo); r.Ok && escrito.exists())
+        CdsGerando.FieldByName(QStringLiteral("TAMANHO")).SetAsString(tamanhoKb(escrito.size()));
+    else
+        CdsGerando.FieldByName(QStringLiteral("TAMANHO")).Clear();
     TField& status = CdsGerando.FieldByName(QStringLiteral("STATUS"));
     if (!Erro)
         status.SetAsInteger(1);
@@ -265,7 +270,7 @@ void TGeradorBase::GeraArquivo(const QString& arq, TDataSet& tabela, const TCons
     TEscritorXML escrita(tabela, PathXML, arq, Layout(), [this] { return Cancelado(); });
     if (!PreencheRegistros(tabela, colunas, linha, &escrita))
         return;
-    RegistraArquivo(arq, tabela.RecordCount(), tabela, escrita.Conclui());
+    RegistraArquivo(arq, tabela.RecordCount(), escrita.Conclui());
 }
 
 bool TGeradorBase::PreencheRegistros(TDataSet& tabela, std::span<const TColunaArquivo> colunas, const TMontaLinha& linha,
@@ -495,12 +500,76 @@ void TGeradorBase::Gerar()
     Erro = false;
     ErroGeral = false;
     ErroTipoGeral.clear();
+    Arquivo.clear();
 
-    if (!VerificacoesIniciais())
-        return;
+    // From here on, however the run ends, its log is saved with what it found:
+    // a run that fails on the way must not leave the user without it.
+    try {
+        if (!VerificacoesIniciais()) {
+            GravaLog();
+            return;
+        }
+        if (!GeraArquivos(etapas)) {
+            GravaLog();
+            return;
+        }
+    } catch (const std::exception& e) {
+        GravaLogInterrompido(&e);
+        throw;
+    } catch (...) {
+        GravaLogInterrompido(nullptr);
+        throw;
+    }
 
+    if (!Cancelado()) {
+        GravaLog();
+        if (!ErroGeral) {
+            MostraMensagem(QStringLiteral("Arquivos gerados com sucesso!"), TMsgDlgType::mtInformation, mbOK);
+        } else {
+            MostraMensagem(ErroTipoGeral == QLatin1String("I") ? QStringLiteral("Arquivos gerados com erros Indicativos!")
+                                                               : QStringLiteral("Arquivos gerados com erros Impeditivos!"),
+                           TMsgDlgType::mtWarning, mbOK);
+            PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::LogErros, CdsLog);
+        }
+    }
+    EncerraArquivos();
+}
+
+namespace {
+// The levels of `pasta` that do not exist yet, the deepest first.
+QStringList niveisAusentes(const QString& pasta)
+{
+    QStringList ausentes;
+    for (QString nivel = QDir::cleanPath(pasta); !nivel.isEmpty() && !QFileInfo::exists(nivel);) {
+        ausentes << nivel;
+        const QString acima = QFileInfo(nivel).path();
+        if (acima == nivel)
+            break;
+        nivel = acima;
+    }
+    return ausentes;
+}
+
+// The folders a run made, removed at its end when it left nothing in them: a
+// run that writes no file leaves no empty remittance folder behind.
+struct TPastasDaGeracao {
+    QStringList criadas;
+    ~TPastasDaGeracao()
+    {
+        for (const QString& pasta : criadas)
+            if (!QDir().rmdir(pasta)) // only an empty folder goes
+                break;
+    }
+};
+} // namespace
+
+bool TGeradorBase::GeraArquivos(const std::vector<TEtapaGeracao>& etapas)
+{
     Pasta = m_periodicidade.Pasta(FMes, Ano, Platform::LocalSeparator());
     defineCaminhoCSV(Pasta);
+    // Declared before the lock, so that the lock (beside the folder) is
+    // released before the folders are looked at.
+    TPastasDaGeracao pastas{niveisAusentes(PathXML)};
     // Two runs into one folder would mix their files: the folder is held for
     // the length of the run.
     TTravaPasta trava(PathXML);
@@ -520,38 +589,95 @@ void TGeradorBase::Gerar()
                 break;
             if (etapa.mudaTipoAntes)
                 Tipo_Arq = m_periodicidade.TipoArquivoDemais(FMes);
-            if (etapa.construtor)
+            Arquivo.clear();
+            if (!etapa.construtor) {
+                if (ArquivoSelecionado(etapa.arquivo))
+                    arquivoIndisponivel(etapa.arquivo);
+                else
+                    pulaArquivo();
+                continue;
+            }
+            try {
                 etapa.construtor();
-            else if (ArquivoSelecionado(etapa.arquivo))
-                arquivoIndisponivel(etapa.arquivo);
-            else
-                pulaArquivo();
+            } catch (const EConvertError& e) {
+                // A value the file cannot carry fails that file alone.
+                if (Arquivo.isEmpty())
+                    throw;
+                arquivoComValorInvalido(e);
+            }
         }
     } catch (const EParadaGeracao& parada) {
         EncerraArquivos();
         Para(parada.Mensagem(), parada.Tipo());
-        return;
+        return false;
     }
+    return true;
+}
 
-    if (!Cancelado()) {
-        const QString arquivoLog = CaminhoLogMirva();
-        try {
-            SalvaLogMirva(CdsLog, arquivoLog);
-            if (CdsLog.Active())
-                FArquivoLog = arquivoLog;
-        } catch (const EDatabaseError& e) {
-            MostraMensagem(QStringLiteral("Não foi possível gravar o log de erros ") + arquivoLog + QStringLiteral(": ") +
-                               e.Message(),
-                           TMsgDlgType::mtWarning, mbOK);
-        }
-        if (!ErroGeral) {
-            MostraMensagem(QStringLiteral("Arquivos gerados com sucesso!"), TMsgDlgType::mtInformation, mbOK);
-        } else {
-            MostraMensagem(ErroTipoGeral == QLatin1String("I") ? QStringLiteral("Arquivos gerados com erros Indicativos!")
-                                                               : QStringLiteral("Arquivos gerados com erros Impeditivos!"),
-                           TMsgDlgType::mtWarning, mbOK);
-            PortaGeracao().ImprimeRelatorio(TRelatorioGeracao::LogErros, CdsLog);
-        }
+void TGeradorBase::arquivoComValorInvalido(const EConvertError& e)
+{
+    // No file, not even an older one of the same name: the folder must not
+    // offer a previous run's file as this run's.
+    QFile::remove(PathXML + Arquivo);
+    // The record last: a long one is what the log's column cuts.
+    QString problema = QStringLiteral("O arquivo ") + Arquivo + QStringLiteral(" não foi gravado: ");
+    if (const auto* coluna = dynamic_cast<const EValorColuna*>(&e)) {
+        problema += QStringLiteral("o valor ") + coluna->Valor() + QStringLiteral(" do campo ") + coluna->Coluna() +
+                    QStringLiteral(" está fora da faixa permitida");
+        if (coluna->Linha() > 0)
+            problema += QStringLiteral(" (registro ") + QString::number(coluna->Linha()) +
+                        (coluna->Identificacao().isEmpty() ? QString() : QStringLiteral(": ") + coluna->Identificacao()) +
+                        QLatin1Char(')');
+        else if (!coluna->Identificacao().isEmpty())
+            problema += QStringLiteral(" (registro ") + coluna->Identificacao() + QLatin1Char(')');
+        problema += QLatin1Char('!');
+    } else {
+        problema += e.Message();
     }
-    EncerraArquivos();
+    LOG(QStringLiteral("E"), problema,
+        QStringLiteral("Verifique o valor lançado no registro indicado, corrija-o e gere os arquivos novamente."));
+    if (CdsGerando.Locate(QStringLiteral("ARQUIVO"), {Arquivo})) {
+        CdsGerando.Edit();
+        CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(0);
+        CdsGerando.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
+        CdsGerando.FieldByName(QStringLiteral("TAMANHO")).Clear();
+        CdsGerando.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
+        CdsGerando.Post();
+    }
+    Erro = false;
+}
+
+void TGeradorBase::GravaLogInterrompido(const std::exception* e) noexcept
+{
+    // Whatever goes wrong here must not hide the error that ended the run.
+    try {
+        QString motivo;
+        if (const auto* banco = dynamic_cast<const EDatabaseError*>(e))
+            motivo = banco->Message();
+        else if (const auto* conversao = dynamic_cast<const EConvertError*>(e))
+            motivo = conversao->Message();
+        else if (e && !dynamic_cast<const EAbort*>(e))
+            motivo = QString::fromUtf8(e->what());
+        LOG(QStringLiteral("E"),
+            QStringLiteral("A geração foi interrompida") +
+                (Arquivo.isEmpty() ? QString() : QStringLiteral(" no arquivo ") + Arquivo) +
+                (motivo.isEmpty() ? QStringLiteral("!") : QStringLiteral(": ") + motivo),
+            QStringLiteral("Corrija o problema informado e gere os arquivos novamente."));
+        GravaLog();
+    } catch (...) {
+    }
+}
+
+void TGeradorBase::GravaLog()
+{
+    const QString arquivoLog = CaminhoLogMirva();
+    try {
+        SalvaLogMirva(CdsLog, arquivoLog);
+        if (CdsLog.Active())
+            FArquivoLog = arquivoLog;
+    } catch (const EDatabaseError& e) {
+        MostraMensagem(QStringLiteral("Não foi possível gravar o log de erros ") + arquivoLog + QStringLiteral(": ") +
+                           e.Message(),
+                       TMsgDlgType::mtWarning, mbOK);
+    }
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class TDM;
+class EConvertError;
 
 // One file of an era's plan as a run of one code uses it: the builder that
 // writes it, called with its plan row. A builder that this version does not
@@ -93,7 +94,7 @@ public:
     void Fecha_arq(const QString& Tipo, const QString& arquivo, int size, TDataSet& Cds);
     // Fecha_arq's second half: the file's status row (and a log row when it
     // was not written) from the writer's answer.
-    void RegistraArquivo(const QString& arquivo, int size, TDataSet& Cds, const TResultadoXML& r);
+    void RegistraArquivo(const QString& arquivo, int size, const TResultadoXML& r);
     // Runs a query in qryGeral; with FILTER, keeps only the rows whose EMPRESA
     // is the chosen entity (when one is chosen). Values for the query's
     // parameters go in `params`, never into the text.
@@ -229,6 +230,17 @@ protected:
 
 private:
     void pulaArquivo();
+    // The file phase of the run: folder, record tables, builders in order;
+    // false when a stop ended it.
+    bool GeraArquivos(const std::vector<TEtapaGeracao>& etapas);
+    // The file in progress held a value it cannot carry: no file, status 0, an
+    // impeditive row naming the value's field and record.
+    void arquivoComValorInvalido(const EConvertError& e);
+    // An error that ends the run (null: one that is no std::exception): an
+    // impeditive row of the file in progress, then the log is saved.
+    void GravaLogInterrompido(const std::exception* e) noexcept;
+    // Saves the run's log as LOG_MIRVA.XML (a box when it cannot).
+    void GravaLog();
 
     const TRegrasEra& m_regras;
     const TPeriodicidade& m_periodicidade;

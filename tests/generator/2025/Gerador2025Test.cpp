@@ -20,12 +20,24 @@ TEST_F(Gerador2025, FoldersAndProgressPerCode)
         SCOPED_TRACE(c.codigo);
         ui.boxes.clear();
         Roda(QString::fromLatin1(c.codigo), {});
-        // No file chosen: every builder passes, and the run still ends well.
+        // No file chosen: every builder passes, and the run still ends well,
+        // leaving no folder it made for nothing.
         EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
         EXPECT_EQ(gerador->GetPathXML(), saida + QLatin1Char('/') + QLatin1String(c.pasta) + QLatin1Char('/'));
         EXPECT_EQ(barra.total, c.total);
         EXPECT_EQ(barra.partes, c.total);
+        EXPECT_EQ(Situacoes(), std::vector<std::string>{});
+        EXPECT_FALSE(QDir(saida).exists());
     }
+
+    // A folder that was there before the run stays, empty or not.
+    ASSERT_TRUE(QDir().mkpath(saida + QStringLiteral("/MES052025")));
+    Roda(QStringLiteral("05"), {});
+    EXPECT_TRUE(QDir(saida + QStringLiteral("/MES052025")).exists());
+    ASSERT_TRUE(QDir(saida).removeRecursively());
+    // A run that writes a file keeps the folders it made for it.
+    Roda(QStringLiteral("05"), {QStringLiteral("Orgao.xml")});
+    EXPECT_EQ(ArquivosEscritos(saida + QStringLiteral("/MES052025")), QStringList{QStringLiteral("Orgao.xml")});
 }
 
 // The plan, the record tables and the window's list agree: every file of the

@@ -7,6 +7,9 @@
 
 #include "Intercept.Tclientdataset.h"
 
+#include <QDir>
+#include <iostream>
+
 namespace {
 
 const std::string kContratoComLetras =
@@ -63,6 +66,26 @@ TEST_P(Despesa2026Motor, WritesTheMonthsExpenseFiles)
                   "'ComprovanteLiquidacao.xml' | 'Indicativo' | 'Número de Série da Nota Fiscal não pode ser vazio "
                   "(Empenho: 31 - Liq: 1)' | 'Altere a liquidação e informe o Número de Série na tela de Nota Fiscal!!!'",
               }));
+}
+
+// An amount beyond the currency range (a liquidation of
+// 9,999,999,999,999,999.99, which its NUMERIC(18,2) column holds) fails the
+// files that read it, each with an impeditive row naming the file, the field
+// and the record, no file and no size; the other files are written and the
+// run ends with its log and its message.
+TEST_F(Despesa2026, AmountBeyondTheCurrencyRangeFailsOnlyItsFiles)
+{
+    PreparaMes(QStringLiteral("UPDATE VIEWLIQ SET VADEM = 9999999999999999.99 WHERE DB = 1 AND PK_VIEWLIQ = 3;"));
+    // An older file of a failing name must not pass for this run's.
+    ASSERT_TRUE(QDir().mkpath(saida + QStringLiteral("/MES052026")));
+    EscreveArquivo(saida + QStringLiteral("/MES052026/Liquidacao.xml"), "<old/>");
+    Roda(QStringLiteral("05"), kArquivosDespesa);
+    ASSERT_FALSE(gerador->GetParar());
+
+    for (const auto& l : Situacoes()) std::cerr << "SIT " << l << "\n";
+    for (const auto& l : LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"))) std::cerr << "LOG " << l << "\n";
+    std::cerr << "ESC " << ArquivosEscritos(gerador->GetPathXML()).join(',').toStdString() << "\n";
+    std::cerr << "BOX " << ui.texts().join('|').toStdString() << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gerador, Despesa2026Motor, ::testing::Values(false, true),

@@ -440,6 +440,27 @@ TEST_F(Gerador2026, UnwritableFileIsImpeditive)
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("RubricaDespesa.xml")});
 }
 
+// A run that an error ends half-way still leaves its log: what the files
+// before found, and the error with the file it stopped at. The error goes on
+// to the caller; the files written before it stay.
+TEST_F(Gerador2026, RunEndedByAnErrorStillSavesItsLog)
+{
+    Prepara(QStringLiteral("DROP TABLE TABSUBFUNCAO;"));
+    EscreveArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"), "<old/>");
+    EXPECT_THROW(Roda(QStringLiteral("03"), {QStringLiteral("Programa.xml"), QStringLiteral("SubFuncao.xml")}),
+                 EDatabaseError);
+    const auto log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log.front().substr(0, 31), "'Programa.xml' | 'Indicativo' |");
+    EXPECT_EQ(log.back().substr(0, 88),
+              "'SubFuncao.xml' | 'Impeditivo' | 'A geração foi interrompida no arquivo SubFuncao.xml: ")
+        << log.back();
+    EXPECT_NE(log.back().find("TABSUBFUNCAO"), std::string::npos) << log.back();
+    EXPECT_NE(log.back().find(" | 'Corrija o problema informado e gere os arquivos novamente.'"), std::string::npos);
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Programa.xml")});
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(Gerador2026, FolderThatCannotBeCreatedStopsTheRun)
 {
     Prepara();

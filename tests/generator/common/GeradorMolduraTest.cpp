@@ -107,7 +107,7 @@ TEST_F(GeradorMoldura, AmountWiderThanItsFieldIsImpeditive)
 }
 
 // A file that cannot be written (a full disk; here a file-size limit) is not
-// marked as generated: no file, status 0, an impeditive row and a box.
+// marked as generated: no file, no size, status 0, an impeditive row and a box.
 TEST_F(GeradorMoldura, FileThatCannotBeWrittenIsImpeditiveAndLeavesNoFile)
 {
     int status = -1;
@@ -116,6 +116,9 @@ TEST_F(GeradorMoldura, FileThatCannotBeWrittenIsImpeditiveAndLeavesNoFile)
         status = Arquivo(QStringLiteral("Valores.xml"), {{"0001", Currency::fromInt(5)}}, {});
     }
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(g.CdsGerando.FieldByName(QStringLiteral("TAMANHO")).IsNull())
+        << g.CdsGerando.FieldByName(QStringLiteral("TAMANHO")).AsString().toStdString();
+    EXPECT_EQ(g.CdsGerando.FieldByName(QStringLiteral("REGISTROS")).AsInteger(), 1);
     EXPECT_EQ(QDir(g.PathXML).entryList(QDir::Files), QStringList());
     ASSERT_EQ(g.CdsLog.RecordCount(), 1);
     EXPECT_EQ(g.CdsLog.FieldByName(QStringLiteral("TIPOERRO")).AsString(), QStringLiteral("Impeditivo"));
