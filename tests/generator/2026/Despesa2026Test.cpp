@@ -8,7 +8,6 @@
 #include "Intercept.Tclientdataset.h"
 
 #include <QDir>
-#include <iostream>
 
 namespace {
 
@@ -82,10 +81,44 @@ TEST_F(Despesa2026, AmountBeyondTheCurrencyRangeFailsOnlyItsFiles)
     Roda(QStringLiteral("05"), kArquivosDespesa);
     ASSERT_FALSE(gerador->GetParar());
 
-    for (const auto& l : Situacoes()) std::cerr << "SIT " << l << "\n";
-    for (const auto& l : LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"))) std::cerr << "LOG " << l << "\n";
-    std::cerr << "ESC " << ArquivosEscritos(gerador->GetPathXML()).join(',').toStdString() << "\n";
-    std::cerr << "BOX " << ui.texts().join('|').toStdString() << "\n";
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{
+                               "PagamentoFinanceiro.xml | i:1 | Mês 05 | i:4",
+                               "DepositoPagamento.xml | i:1 | Mês 05 | i:3",
+                               "Pagamento.xml | i:1 | Mês 05 | i:5",
+                               "ComprovanteLiquidacao.xml | i:0 | Mês 05 | i:0",
+                               "Liquidacao.xml | i:0 | Mês 05 | i:0",
+                               "Empenho.xml | i:0 | Mês 05 | i:6",
+                           }));
+    TClientDataSet& status = gerador->GetCdsGerando();
+    for (const QString& arquivo : {kLiquidacao, kComprovante}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        ASSERT_TRUE(status.Locate(QStringLiteral("ARQUIVO"), {arquivo}));
+        EXPECT_TRUE(status.FieldByName(QStringLiteral("TAMANHO")).IsNull());
+    }
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()),
+              (QStringList{kDeposito, kEmpenho, kPagamento, kFinanceiro}));
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+
+    // Each failed file's row names the value, its field and its record (its
+    // place in the query and its first values).
+    std::vector<std::string> valores;
+    for (const std::string& linha : LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")))
+        if (linha.find("9999999999999999.99") != std::string::npos)
+            valores.push_back(linha);
+    const std::string correcao =
+        "' | 'Verifique o valor lançado no registro indicado, corrija-o e gere os arquivos novamente.'";
+    ASSERT_EQ(valores.size(), 2u);
+    EXPECT_EQ(valores[0], "'Liquidacao.xml' | 'Impeditivo' | 'O arquivo Liquidacao.xml não foi gravado: o valor "
+                          "9999999999999999.99 do campo VALOR está fora da faixa permitida (registro 5: EMPRESA=1, "
+                          "CODUNDGESTORA=01.612.092/0001-23, EXERCICIO=2026, NUMEMPENHO=33, ANOEMPENHO=2026, "
+                          "MESEMPENHO=5, NUMLIQUIDACAO=1)!" +
+                              correcao);
+    EXPECT_EQ(valores[1].rfind("'ComprovanteLiquidacao.xml' | 'Impeditivo' | 'O arquivo ComprovanteLiquidacao.xml não "
+                               "foi gravado: o valor 9999999999999999.99 do campo VALOR está fora da faixa permitida "
+                               "(registro 3: EMPRESA=1, ",
+                               0),
+              0u)
+        << valores[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Gerador, Despesa2026Motor, ::testing::Values(false, true),

@@ -452,8 +452,9 @@ TEST_F(Gerador2026, RunEndedByAnErrorStillSavesItsLog)
     const auto log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.front().substr(0, 31), "'Programa.xml' | 'Indicativo' |");
-    EXPECT_EQ(log.back().substr(0, 88),
-              "'SubFuncao.xml' | 'Impeditivo' | 'A geração foi interrompida no arquivo SubFuncao.xml: ")
+    EXPECT_EQ(log.back().rfind("'SubFuncao.xml' | 'Impeditivo' | 'A geração foi interrompida no arquivo SubFuncao.xml: ",
+                               0),
+              0u)
         << log.back();
     EXPECT_NE(log.back().find("TABSUBFUNCAO"), std::string::npos) << log.back();
     EXPECT_NE(log.back().find(" | 'Corrija o problema informado e gere os arquivos novamente.'"), std::string::npos);
