@@ -446,10 +446,16 @@ void TGeradorBase::arquivoIndisponivel(const QString& arquivo)
     LOG(QStringLiteral("E"),
         QStringLiteral("O arquivo ") + arquivo + QStringLiteral(" não foi gerado: esta versão do módulo ainda não gera este arquivo."),
         QStringLiteral("Gere este arquivo com uma versão do módulo que o produza."));
+    arquivoNaoGerado(arquivo);
+}
+
+void TGeradorBase::arquivoNaoGerado(const QString& arquivo)
+{
     if (CdsGerando.Locate(QStringLiteral("ARQUIVO"), {arquivo})) {
         CdsGerando.Edit();
         CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(0);
         CdsGerando.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
+        CdsGerando.FieldByName(QStringLiteral("TAMANHO")).Clear();
         CdsGerando.Post();
     }
     Erro = false;
@@ -636,15 +642,7 @@ void TGeradorBase::arquivoComValorInvalido(const EConvertError& e)
     }
     LOG(QStringLiteral("E"), problema,
         QStringLiteral("Verifique o valor lançado no registro indicado, corrija-o e gere os arquivos novamente."));
-    if (CdsGerando.Locate(QStringLiteral("ARQUIVO"), {Arquivo})) {
-        CdsGerando.Edit();
-        CdsGerando.FieldByName(QStringLiteral("REGISTROS")).SetAsInteger(0);
-        CdsGerando.FieldByName(QStringLiteral("DATA")).SetAsDate(QDate::currentDate());
-        CdsGerando.FieldByName(QStringLiteral("TAMANHO")).Clear();
-        CdsGerando.FieldByName(QStringLiteral("STATUS")).SetAsInteger(0);
-        CdsGerando.Post();
-    }
-    Erro = false;
+    arquivoNaoGerado(Arquivo);
 }
 
 void TGeradorBase::GravaLogInterrompido(const std::exception* e) noexcept

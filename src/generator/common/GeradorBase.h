@@ -230,6 +230,9 @@ protected:
 
 private:
     void pulaArquivo();
+    // The status row of a chosen file that was not written: status 0, no
+    // records, no size.
+    void arquivoNaoGerado(const QString& arquivo);
     // The file phase of the run: folder, record tables, builders in order;
     // false when a stop ended it.
     bool GeraArquivos(const std::vector<TEtapaGeracao>& etapas);
