@@ -188,7 +188,7 @@ private slots:
         QCOMPARE(erro.subtitulo, QStringLiteral("PROBLEMAS NO RELACIONAMENTO DE VINCULOS"));
         const QString rel = QStringLiteral("RELACIONADO COM O VINCULO DO TCE:");
         QCOMPARE(Descreve(erro),
-                 (QStringList{"D EMPENHO:|1205|VALOR:|12.345,00|FICHA:|37|VINCULO DO EMPENHO:|1|500|" + rel +
+                 (QStringList{"D EMPENHO:|1205|VALOR:|12.345,00|FICHA:|37|DIFERÊNÇA:|VINCULO DO EMPENHO:|1|500|" + rel +
                                   "|15000000|Esses Códigos devem |VINCULO DA FICHA:|1|501|" + rel + "|15400000|ser iguais",
                               "S Os codigos relacionados com os vinculos do TCE devem ser os mesmo no vinculo do "
                               "EMPENHO e no vinculo da FICHA"}));

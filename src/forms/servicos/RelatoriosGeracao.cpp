@@ -127,8 +127,9 @@ TRelatorio ppReportErro(const std::vector<TErroVinculo>& linhas)
         TBandaRelatorio detalhe{.tipo = TTipoBanda::Detalhe};
         detalhe.linhas.push_back({.campos = {Rotulo(QStringLiteral("EMPENHO:"), 0, 18), Valor(e.NEMPG, 18, 30),
                                              Rotulo(QStringLiteral("VALOR:"), 50, 14), Valor(FormataValorBR(e.VALOR), 64, 30),
-                                             Rotulo(QStringLiteral("FICHA:"), 100, 14), Valor(e.FICHA, 114)}});
-        // The two court codes of a block must match: the note beside them says so.
+                                             Rotulo(QStringLiteral("FICHA:"), 100, 14), Valor(e.FICHA, 114, 36),
+                                             Rotulo(QStringLiteral("DIFERÊNÇA:"), 150, 0)}});
+        // The two court codes of a block must match: the marks beside them say so.
         detalhe.linhas.push_back({.campos = {Rotulo(QStringLiteral("VINCULO DO EMPENHO:"), 0, 40),
                                              Valor(e.GRUPO_EMP, 40, 8), Valor(e.CODIGO_EMP, 48, 16),
                                              Rotulo(relacionado, 64, 64), Valor(e.VIN_TCE_EMPENHO, 128, 22),

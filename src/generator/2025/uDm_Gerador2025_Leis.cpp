@@ -28,34 +28,11 @@ QString foraDeducoes(const QString& alias)
 
 std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLLeisOrcamentarias() const
 {
-    // A law of the plan module: the newest of its kind, so a second plan cycle
-    // does not end the run.
-    auto plano = [&](const char* coluna, const char* modulo) {
-        return QStringLiteral("(SELECT FIRST 1 Z.%1 FROM PPA_CADASTRO Z WHERE Z.MODULO = '%2'")
-                   .arg(QLatin1String(coluna), QLatin1String(modulo)) +
-            FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY Z.CODLEI DESC)");
-    };
-    // The budget law of the budget parameters; a second parameter row must
-    // not end the run either.
-    auto parametro = [&](const char* coluna) {
-        return QStringLiteral("(SELECT FIRST 1 Z.%1 FROM PARAMORC Z").arg(QLatin1String(coluna)) +
-            FiltraDB(QStringLiteral("Z"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY Z.DTLEI DESC)");
-    };
-    const QString sql = QStringLiteral("SELECT (SELECT Z.CGC FROM TABEMPRESA Z WHERE Z.EMPRESA = A.EMPRESA") +
+    // The record also names the entity's unit and the exercise.
+    const QString antes = QStringLiteral("(SELECT Z.CGC FROM TABEMPRESA Z WHERE Z.EMPRESA = A.EMPRESA") +
         MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) + QStringLiteral(") AS CODUNDGESTORA, ") + ExercicioSQL() +
-        QStringLiteral(" AS EXERCICIO, ") + plano("LEI", "PPA") + QStringLiteral(" AS NUMLEIPPA, ") +
-        plano("DTLEI", "PPA") + QStringLiteral(" AS DATALEIPPA, ") + plano("DTPUBL", "PPA") +
-        QStringLiteral(" AS DATAPUBLEIPPA, ") + plano("LEI", "LDO") + QStringLiteral(" AS NUMLDO, ") +
-        plano("DTLEI", "LDO") + QStringLiteral(" AS DATALDO, ") + plano("DTPUBL", "LDO") +
-        QStringLiteral(" AS DATAPUBLDO, ") + parametro("LEI") + QStringLiteral(" AS NUMLOA, ") + parametro("DTLEI") +
-        QStringLiteral(" AS DATALOA, ") + parametro("DTPUBLICACAO") + QStringLiteral(" AS DATAPUBLOA, ") +
-        parametro("PERCE") +
-        QStringLiteral(" AS PERCCREDITOADICIONAL, 0 AS PERCOPCREDITOANTECIPACAO, 0 AS PERCOPCREDITOINTERNO, "
-                       "0 AS PERCOPCREDITOEXTERNO, ") +
-        plano("LEI", "ALT") + QStringLiteral(" AS NUMLEIALTERACAOPPA, ") + plano("DTPUBL", "ALT") +
-        QStringLiteral(" AS DATAPUBLEIALTERACAOPPA, A.EMPRESA FROM CADCLI A") +
-        FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
-    return {{sql, false}};
+        QStringLiteral(" AS EXERCICIO, ");
+    return {{TextoSQLLeis(antes, QStringLiteral(", A.EMPRESA")), false}};
 }
 
 std::vector<TdmGerador2025::TChecagemLei> TdmGerador2025::ChecagensLeisOrcamentarias() const

@@ -233,6 +233,9 @@ protected:
     // under the bimonthly element of such a layout.
     virtual bool RealizadoDoMes() const { return false; }
 
+    // The query of LeiOrcamentaria.xml over the client row A, with the
+    // columns `antes` before the laws and `depois` after them.
+    QString TextoSQLLeis(const QString& antes, const QString& depois) const;
     // The deduction term of a level of the budgeted revenue: the entity's
     // budgeted deductions under the level's prefix of RECTAB row A, taken off
     // its value from level 8 on (empty text below it).
@@ -252,6 +255,9 @@ private:
     // of pass 1, or of pass 2 at the year end, and the values they take.
     QStringList SQLBalanceteVerificacaoPorNivel(int passe) const;
     std::map<QString, TValue> ParametrosBalancete() const;
+    // The period's first and last day as the debt files' instalment summary
+    // takes them (INICIO, FIM).
+    std::map<QString, TValue> DatasDoResumo() const;
     // The opening, movement and closing conditions on the journal line Z of
     // a pass; `rasos` for levels 1 to 9, which also take the closing events
     // and leave kind 32 out of the year's first pass.

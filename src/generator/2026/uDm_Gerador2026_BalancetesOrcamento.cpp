@@ -20,6 +20,8 @@ const TField& coluna(const TDataSet& q, const char* nome)
 const char* const kChave[] = {"CODORGAO",  "PODER",     "ORGAO",      "UNIDADE",  "CODFUNCAO", "CODSUBFUNCAO",
                               "CODPROGRAMA", "CODPROJATIVIDADE", "CATEGORIA", "GRUPO", "MODALIDADE", "ELEMENTO",
                               "DESDOBRO",  "FONINDUSO", "FONGRUPO",   "FONCODIGO", "VINGRUPO", "VINCODIGO"};
+// Where the five parts of the line's resource code begin in the key.
+constexpr size_t kPrimeiraParteRecurso = 13;
 // The same key as columns of the budget lines table.
 const char* const kChaveTabela[] = {"EMPRESA",  "PODER",    "ORGAO",    "UNIDADE",    "FUNCAO",   "SUBFUNCAO",
                                     "PROGRAMA", "PROJATIV", "CATEGORIA", "GRUPO",    "MODALIDADE", "ELEMENTO",
@@ -158,7 +160,8 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                "a.desdobro as DESDOBRO, a.funcao as CODFUNCAO, a.subfuncao as CODSUBFUNCAO, a.programa as CODPROGRAMA, "
                "a.projativ as CODPROJATIVIDADE, "
                "a.categoria||a.grupo||a.modalidade||a.elemento||a.desdobro||'000000000' as CODRUBRICA, "
-               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, ") +
+               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, "
+               "CAST(LIST(DISTINCT a.ficha, ', ') AS VARCHAR(1024)) as FICHAS, ") +
         CodigoRecurso(QStringLiteral("A")) + QStringLiteral(" as CODRECVINCULADO, sum(a.dotac) as dotacaoInicial, ") +
         zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
         QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +
@@ -249,12 +252,24 @@ void TdmGerador2026::BalanceteDespesa(const TArquivoPlano& etapa)
                     std::vector<const TField*> chave;
                     for (const char* parte : kChave)
                         chave.push_back(&registro.Coluna(parte));
+                    const TField& fichas = registro.Coluna("FICHAS");
                     TField& atualizada = registro.Campo("dotacaoAtualizada");
-                    return [this, chave, &atualizada, &registro] {
+                    return [this, chave, &fichas, &atualizada, &registro] {
                         std::vector<TValue> valores;
-                        for (const TField* c : chave)
-                            valores.push_back(c->Value());
+                        QStringList faltam;
+                        for (size_t i = 0; i < chave.size(); ++i) {
+                            valores.push_back(chave[i]->Value());
+                            if (i >= kPrimeiraParteRecurso && valores.back().isNull())
+                                faltam << QLatin1String(kChave[i]);
+                        }
                         registro.Poe(atualizada, u"V", CalculaDotacaoAtualizadaFonte(valores), 2);
+                        // The line's figures stand, but its resource goes out empty.
+                        if (!faltam.isEmpty())
+                            LOG(QStringLiteral("E"),
+                                QStringLiteral("Recurso Vinculado da Ficha %1 incompleto (%2 não informado)!!!")
+                                    .arg(fichas.AsString(), faltam.join(QStringLiteral(", "))),
+                                QStringLiteral("Entre no Módulo Orçamento, altere a Ficha de Despesa e informe a Fonte "
+                                               "de Recurso completa!"));
                     };
                 });
 }

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+
 using namespace Despesa2026;
 
 namespace {
@@ -85,6 +87,38 @@ void poeCredor(TRegistroArquivo& r, TField& campo, const TField& codtip, const T
     else
         limpa(campo);
 }
+
+// A liquidation number that the court reads as a whole number but that is
+// stored as text: the number the court knows for a sub-commitment is typed
+// freely. One that is not a whole number keeps only its digits in the record
+// and is logged, naming the commitment and sub-commitment it was typed for
+// (query columns EMPENHOLIQUIDACAO and PARCELALIQUIDACAO).
+struct TLiquidacaoTexto {
+    const TField& numero;
+    const TField& empenho;
+    const TField& parcela;
+    explicit TLiquidacaoTexto(TRegistroArquivo& r)
+        : numero(r.Coluna("NUMLIQUIDACAO")), empenho(r.Coluna("EMPENHOLIQUIDACAO")),
+          parcela(r.Coluna("PARCELALIQUIDACAO"))
+    {
+    }
+    // The problem of the current row; empty when there is none.
+    QString Problema() const
+    {
+        const TValue v = numero.Value();
+        const QString* guardado = v.get<QString>();
+        if (guardado == nullptr)
+            return {};
+        const QString t = guardado->trimmed();
+        if (!t.isEmpty() && std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return {};
+        return QStringLiteral("Número da Liquidação TCE \"%1\" do Empenho %2 (Parcela %3) Inválido!!! São aceitos "
+                              "somente algarismos.")
+            .arg(*guardado, texto(empenho.Value()), texto(parcela.Value()));
+    }
+};
+const QString kCorrecaoLiquidacao = QStringLiteral(
+    "Entre em \"Parâmetros\" > \"Liquidação TCE\" e informe o número da liquidação somente com algarismos.");
 
 // A year-and-number field of a record (a payment, a liquidation) and the two
 // columns it is made of, bound once per file.
@@ -508,7 +542,8 @@ QString TdmGerador2026::TextoSQLPagamento(const QString& ordemDasOrdens) const
                            "WHERE ORDPAG.ORDPG = A.ORDPG AND ORDPAG.EMPRESA = A.EMPRESA") +
             FiltraDB(QStringLiteral("ORDPAG"), QStringLiteral("AND")) + QStringLiteral(") AS HISTORICO, ") +
             QLatin1String(valor) +
-            QStringLiteral(" AS VALOR FROM RATEIO_PAGAMENTO A "
+            QStringLiteral(" AS VALOR, A.NEMPG AS EMPENHOLIQUIDACAO, MIN(B.NUMSUB) AS PARCELALIQUIDACAO "
+                           "FROM RATEIO_PAGAMENTO A "
                            "LEFT JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB") +
             MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
             QStringLiteral(" LEFT JOIN VIEWLIQ H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ") +
@@ -551,12 +586,15 @@ void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
         const TNumeroEmpenho empenho(r);
         const TAnoNumero pagamento(r, "ANOPAGAMENTO", "NUMPAGAMENTO", "numeroPagamento");
         const TAnoNumero liquidacao(r, "ANOLIQUIDACAO", "NUMLIQUIDACAO", "numeroLiquidacao");
+        const TLiquidacaoTexto liquidacaoTexto(r);
         const TField& processo = r.Coluna("NUMPROCESSO");
         TField& fProcesso = r.Campo("numeroProcesso");
-        return [this, &r, empenho, pagamento, liquidacao, &processo, &fProcesso] {
+        return [this, &r, empenho, pagamento, liquidacao, liquidacaoTexto, &processo, &fProcesso] {
             empenho.Poe(*this);
             pagamento.Poe(r);
             liquidacao.Poe(r);
+            if (const QString problema = liquidacaoTexto.Problema(); !problema.isEmpty())
+                LOG(QStringLiteral("E"), problema, kCorrecaoLiquidacao);
             r.Poe(fProcesso, u"S", NumeroComZeros(processo.Value(), 15), 15);
         };
     };
@@ -646,7 +684,7 @@ QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
                        "ABS(SUM(A.VALOR)) AS VALOR, ") +
         recurso + QStringLiteral(" AS CODRECVINCULADO, EXTRACT(YEAR FROM A.DTLAN) AS ANOPAGAMENTO, ") + tipoDocumento +
         QStringLiteral(" AS TIPODOCUMENTO, ") + documento +
-        QStringLiteral(" AS NUMERODOCUMENTO "
+        QStringLiteral(" AS NUMERODOCUMENTO, A.NEMPG AS EMPENHOLIQUIDACAO, MIN(F.NUMSUB) AS PARCELALIQUIDACAO "
                        "FROM RATEIO_PAGAMENTO A "
                        "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
@@ -690,14 +728,16 @@ void TdmGerador2026::PagamentoFinanceiro(const TArquivoPlano& etapa)
     auto linha = [this](TRegistroArquivo& r) -> TLinhaArquivo {
         const TNumeroEmpenho empenho(r);
         const TAnoNumero pagamento(r, "ANOPAGAMENTO", "NUMPAGAMENTO", "numeroPagamento");
-        const TField& liquidacao = r.Coluna("NUMLIQUIDACAO");
+        const TLiquidacaoTexto liquidacao(r);
         const TField& tipoPagamento = r.Coluna("TIPOPAGAMENTO");
         TField& fRegistro = r.Campo("numeroRegistro");
         TField& fTipoPagamento = r.Campo("tipoPagamento");
-        return [this, &r, empenho, pagamento, &liquidacao, &tipoPagamento, &fRegistro, &fTipoPagamento] {
+        return [this, &r, empenho, pagamento, liquidacao, &tipoPagamento, &fRegistro, &fTipoPagamento] {
             empenho.Poe(*this);
             pagamento.Poe(r);
-            r.Poe(fRegistro, u"S", NumeroComZeros(liquidacao.Value(), 13), 13);
+            r.Poe(fRegistro, u"S", NumeroComZeros(liquidacao.numero.Value(), 13), 13);
+            if (const QString problema = liquidacao.Problema(); !problema.isEmpty())
+                LOG(QStringLiteral("E"), problema, kCorrecaoLiquidacao);
             fTipoPagamento.SetAsString(CompletaZerosEsquerda(tipoPagamento.AsString(), 2));
         };
     };

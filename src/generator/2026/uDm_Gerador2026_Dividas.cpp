@@ -6,6 +6,13 @@ namespace {
 const QString kZero = QStringLiteral("CAST(0 AS NUMERIC(18,2))");
 } // namespace
 
+std::map<QString, TValue> TdmGerador2026::DatasDoResumo() const
+{
+    // The suite's instalment summary takes the day as the text "dd.mm.yyyy":
+    // bound as text, the engine still reads it into a date argument.
+    return {{QStringLiteral("INICIO"), dtIniPontos}, {QStringLiteral("FIM"), dtFimPontos}};
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLConvenio() const
 {
     // One record per resource row of an agreement, each with the agreement's
@@ -74,7 +81,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDividaConsolidada() const
                        "SUM(AMORTIZADO) AS AMORTIZADO, SUM(CANCELADO) AS CANCELADO, SUM(RECONHECIDO) AS RECONHECIDO, "
                        "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(INCORPORACAODIVIDA) AS INCORPORACAODIVIDA FROM TABELA "
                        "GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 4, 6");
-    return {{sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
+    return {{sql, true, DatasDoResumo()}};
 }
 
 void TdmGerador2026::DividaConsolidada(const TArquivoPlano& etapa)
@@ -124,7 +131,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLPrecatorio() const
             "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(RECONHECIMENTO) AS RECONHECIMENTO, SUM(PAGO) AS PAGO, "
             "SUM(DESINCORPORADO) AS DESINCORPORADO, SUM(DOTACAO) AS DOTACAO FROM TABELA "
             "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
-    return {{sql, true, {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
+    return {{sql, true, DatasDoResumo()}};
 }
 
 void TdmGerador2026::Precatorio(const TArquivoPlano& etapa)

@@ -25,32 +25,37 @@ QString idConta(const QString& codigo)
 
 // ---------------------------------------------------------------- budget laws
 
+QString TdmGerador2026::TextoSQLLeis(const QString& antes, const QString& depois) const
+{
+    // A second plan cycle must not end the run: each plan law is the newest
+    // one of its kind.
+    auto plano = [&](const char* coluna, const char* modulo) {
+        return QStringLiteral("(SELECT FIRST 1 Z.%1 FROM PPA_CADASTRO Z WHERE Z.MODULO = '%2'")
+                   .arg(QLatin1String(coluna), QLatin1String(modulo)) +
+               FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY Z.CODLEI DESC)");
+    };
+    // The budget law's number, dates and percentage are of one parameter row
+    // P: the newest law and, of two of one date, the highest number. A
+    // look-up per value could take each from another row.
+    const QString orcamento =
+        QStringLiteral(" LEFT JOIN (SELECT FIRST 1 Z.LEI, Z.DTLEI, Z.DTPUBLICACAO, Z.PERCE FROM PARAMORC Z") +
+        FiltraDB(QStringLiteral("Z"), QStringLiteral("WHERE")) +
+        QStringLiteral(" ORDER BY Z.DTLEI DESC NULLS LAST, Z.LEI DESC NULLS LAST) P ON 1 = 1");
+    return QStringLiteral("SELECT ") + antes + plano("LEI", "PPA") + QStringLiteral(" AS NUMLEIPPA, ") +
+           plano("DTLEI", "PPA") + QStringLiteral(" AS DATALEIPPA, ") + plano("DTPUBL", "PPA") +
+           QStringLiteral(" AS DATAPUBLEIPPA, ") + plano("LEI", "LDO") + QStringLiteral(" AS NUMLDO, ") +
+           plano("DTLEI", "LDO") + QStringLiteral(" AS DATALDO, ") + plano("DTPUBL", "LDO") +
+           QStringLiteral(" AS DATAPUBLDO, P.LEI AS NUMLOA, P.DTLEI AS DATALOA, P.DTPUBLICACAO AS DATAPUBLOA, "
+                          "P.PERCE AS PERCCREDITOADICIONAL, 0 AS PERCOPCREDITOANTECIPACAO, 0 AS PERCOPCREDITOINTERNO, "
+                          "0 AS PERCOPCREDITOEXTERNO, ") +
+           plano("LEI", "ALT") + QStringLiteral(" AS NUMLEIALTERACAOPPA, ") + plano("DTPUBL", "ALT") +
+           QStringLiteral(" AS DATAPUBLEIALTERACAOPPA") + depois + QStringLiteral(" FROM CADCLI A") + orcamento +
+           FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLeisOrcamentarias() const
 {
-    // A second plan cycle or a second budget row must not end the run: each
-    // law is the newest one of the client.
-    auto lei = [&](const QString& coluna, const char* modulo) {
-        return QStringLiteral("(SELECT FIRST 1 Z.") + coluna + QStringLiteral(" FROM PPA_CADASTRO Z WHERE Z.MODULO = '") +
-               QLatin1String(modulo) + QStringLiteral("'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-               QStringLiteral(" ORDER BY Z.CODLEI DESC)");
-    };
-    auto orcamento = [&](const QString& coluna) {
-        return QStringLiteral("(SELECT FIRST 1 Z.") + coluna + QStringLiteral(" FROM PARAMORC Z") +
-               FiltraDB(QStringLiteral("Z"), QStringLiteral("WHERE")) + QStringLiteral(" ORDER BY Z.DTLEI DESC)");
-    };
-    const QString sql =
-        QStringLiteral("SELECT ") + lei(QStringLiteral("LEI"), "PPA") + QStringLiteral(" AS NUMLEIPPA, ") +
-        lei(QStringLiteral("DTLEI"), "PPA") + QStringLiteral(" AS DATALEIPPA, ") + lei(QStringLiteral("DTPUBL"), "PPA") +
-        QStringLiteral(" AS DATAPUBLEIPPA, ") + lei(QStringLiteral("LEI"), "LDO") + QStringLiteral(" AS NUMLDO, ") +
-        lei(QStringLiteral("DTLEI"), "LDO") + QStringLiteral(" AS DATALDO, ") + lei(QStringLiteral("DTPUBL"), "LDO") +
-        QStringLiteral(" AS DATAPUBLDO, ") + orcamento(QStringLiteral("LEI")) + QStringLiteral(" AS NUMLOA, ") +
-        orcamento(QStringLiteral("DTLEI")) + QStringLiteral(" AS DATALOA, ") + orcamento(QStringLiteral("DTPUBLICACAO")) +
-        QStringLiteral(" AS DATAPUBLOA, ") + orcamento(QStringLiteral("PERCE")) +
-        QStringLiteral(" AS PERCCREDITOADICIONAL, 0 AS PERCOPCREDITOANTECIPACAO, 0 AS PERCOPCREDITOINTERNO, "
-                       "0 AS PERCOPCREDITOEXTERNO, ") +
-        lei(QStringLiteral("LEI"), "ALT") + QStringLiteral(" AS NUMLEIALTERACAOPPA, ") + lei(QStringLiteral("DTPUBL"), "ALT") +
-        QStringLiteral(" AS DATAPUBLEIALTERACAOPPA FROM CADCLI A") + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE"));
-    return {{sql, false}};
+    return {{TextoSQLLeis({}, {}), false}};
 }
 
 std::vector<TdmGerador2026::TChecagemLei> TdmGerador2026::ChecagensLeisOrcamentarias() const

@@ -5,6 +5,7 @@
 #include "Gerador2025Fixture.h"
 
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -173,6 +174,33 @@ TEST_F(Despesa2025, ContractAndAgreementDatesOfEitherKind)
             QString::fromLatin1(Esperado2025(QStringLiteral("05"), kEmpenho)).toStdString());
         TearDown();
     }
+}
+
+// The court's number of a liquidation typed with a slash keeps its digits in
+// both payment files and is logged by each, for every record it gives, so
+// neither file passes as sound.
+TEST_F(Despesa2025, LiquidationNumberWithASlashIsLogged)
+{
+    PreparaMes(QStringLiteral("UPDATE DESSUB SET NUMLIQ_TCE = '7/25' WHERE PK_DESSUB = 5003;"));
+    Roda(QStringLiteral("05"), {kPagamento, kFinanceiro});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_TRUE(Valores(QString::fromLatin1(LeBytes(gerador->GetPathXML() + kPagamento)), QStringLiteral("Pagamento"),
+                        QStringLiteral("numeroLiquidacao"))
+                    .contains(QStringLiteral("2025000000725")));
+    EXPECT_TRUE(Valores(QString::fromLatin1(LeBytes(gerador->GetPathXML() + kFinanceiro)),
+                        QStringLiteral("PagamentoFinanceiro"), QStringLiteral("numeroRegistro"))
+                    .contains(QStringLiteral("0000000000725")));
+    const std::vector<std::string> log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+    const std::set<std::string> problemas(log.begin(), log.end());
+    std::set<std::string> esperados;
+    for (const char* arquivo : {"Pagamento.xml", "PagamentoFinanceiro.xml"})
+        esperados.insert(std::string("'") + arquivo +
+                         "' | 'Impeditivo' | 'Número da Liquidação TCE \"7/25\" do Empenho 501 (Parcela 1) Inválido!!! "
+                         "São aceitos somente algarismos.' | 'Entre em \"Parâmetros\" > \"Liquidação TCE\" e informe o "
+                         "número da liquidação somente com algarismos.'");
+    EXPECT_EQ(problemas, esperados);
+    for (const std::string& situacao : Situacoes())
+        EXPECT_NE(situacao.find(" | i:0 | "), std::string::npos) << situacao;
 }
 
 // January brings the movements of carried-over commitments dated in earlier

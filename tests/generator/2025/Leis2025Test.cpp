@@ -92,6 +92,23 @@ TEST_F(Leis2025, InitialBudgetRun)
     EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
 }
 
+// The budget law is read from one parameter row: of two laws of one date the
+// highest number, with its own publication date and percentage, though the
+// other was typed first.
+TEST_F(Leis2025, BudgetLawOfTwoRowsOfOneDate)
+{
+    PreparaAreas({"leis"}, QStringLiteral("INSERT INTO PARAMORC (DB, LEI, DTLEI, DTPUBLICACAO, PERCE) "
+                                          "VALUES (1, '310/2024', '2024-12-15', '2024-12-20', 25.00);"));
+    Roda(QStringLiteral("00"), {kLei});
+    ASSERT_FALSE(gerador->GetParar());
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLei));
+    QStringList lei;
+    for (const char* elemento : {"numeroLoa", "dataLoa", "dataPublicacaoLoa", "percentualCreditoAdicional"})
+        lei += Valores(xml, QStringLiteral("LeiOrcamentaria"), QLatin1String(elemento));
+    EXPECT_EQ(lei, (QStringList{QStringLiteral("310/2024"), QStringLiteral("2024-12-15"), QStringLiteral("2024-12-20"),
+                                QStringLiteral("0025")}));
+}
+
 // The chamber's budgeted revenue from the same code: its own line and its own
 // deductions ("93" and "95"), none of the prefecture's, and the resource of its
 // own line although the prefecture's lines come first.

@@ -303,6 +303,52 @@ TEST_F(Balancetes2026, UpdatedAppropriationOfALineWithAnEmptyKeyPart)
     EXPECT_TRUE(Gerador().CalculaDotacaoAtualizadaFonte(chave).isNull());
 }
 
+// A line whose resource code lacks a part keeps its figures but goes out
+// without a resource: the problem names the line and the part, and stops the
+// file from passing as sound.
+TEST_F(Balancetes2026, LineWithAnIncompleteResourceCodeIsLogged)
+{
+    struct Caso {
+        const char* foninduso;
+        const char* fongrupo;
+        const char* faltam;
+    };
+    const Caso casos[] = {
+        {"NULL", "'500'", "FONINDUSO"},
+        {"'1'", "NULL", "FONGRUPO"},
+        {"NULL", "NULL", "FONINDUSO, FONGRUPO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.faltam);
+        PreparaBalancos(QStringLiteral(
+            "INSERT INTO DESDIS (DB, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+            "EXTRA, DOTAC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, "
+            "VINCODIGO) VALUES (1, 20, 1, '1', '02', '01', '04', '122', '0001', '2001', 'N', 80, '3', '3', '90', '30', "
+            "'09', %1, %2, NULL, '01', '0001');"
+            "INSERT INTO DESALD (DB, NLANC, DECRETO, FICHA, IE, VALOR, DTLAN) "
+            "VALUES (1, 20, 10, 20, 4, 7.00, '2026-03-05');")
+                            .arg(QLatin1String(c.foninduso), QLatin1String(c.fongrupo)));
+        Roda(QStringLiteral("03"), {kDespesa});
+        ASSERT_FALSE(gerador->GetParar());
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kDespesa));
+        const qsizetype i = Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("idRubricaDespesa"))
+                                .indexOf(QStringLiteral("3390300900000000"));
+        ASSERT_GE(i, 0);
+        EXPECT_EQ(Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("idRecursoVinculado"))[i], QString());
+        EXPECT_EQ(Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("dotacaoAtualizada"))[i],
+                  QStringLiteral("87.00"));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
+                  std::vector<std::string>{std::string("'BalanceteDespesa.xml' | 'Impeditivo' | 'Recurso Vinculado da "
+                                                       "Ficha 20 incompleto (") +
+                                           c.faltam +
+                                           " não informado)!!!' | 'Entre no Módulo Orçamento, altere a Ficha de "
+                                           "Despesa e informe a Fonte de Recurso completa!'"});
+        ASSERT_EQ(Situacoes().size(), 1u);
+        EXPECT_EQ(Situacoes()[0].substr(0, 27), "BalanceteDespesa.xml | i:0 ");
+        TearDown();
+    }
+}
+
 namespace {
 // A chart deeper than the golden one and a journal over the whole year, on
 // both clients: a branch of seven levels, accounts at levels 10 and 11, an

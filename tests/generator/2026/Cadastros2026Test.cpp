@@ -303,6 +303,71 @@ TEST_F(Cadastros2026, BudgetedRevenueKeepsToTheEntitysForecastLines)
     }
 }
 
+// The budget law's number, dates and percentage come from one parameter row:
+// the newest law and, of two of one date, the highest number, whichever was
+// typed first. The fixture's law is "1.450" of 2025-12-15.
+TEST_F(Cadastros2026, BudgetLawIsOneParameterRow)
+{
+    struct Caso {
+        const char* nome;
+        const char* linha; // the second row's LEI, DTLEI, DTPUBLICACAO, PERCE
+        QStringList lei;   // numeroLoa, dataLoa, dataPublicacaoLoa, percentualCreditoAdicional
+    };
+    const Caso casos[] = {
+        {"same date, higher number", "'1.460', '2025-12-15', '2025-12-28', 30.00",
+         {"1.460", "2025-12-15", "2025-12-28", "0030"}},
+        {"same date, lower number", "'1.440', '2025-12-15', '2025-12-10', 10.00",
+         {"1.450", "2025-12-15", "2025-12-20", "0020"}},
+        {"newer date, lower number", "'1.300', '2025-12-18', NULL, 15.00", {"1.300", "2025-12-18", "", "0015"}},
+        {"older date, higher number", "'1.900', '2025-11-30', '2025-12-01', 40.00",
+         {"1.450", "2025-12-15", "2025-12-20", "0020"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Prepara(QStringLiteral("INSERT INTO PARAMORC (DB, LEI, DTLEI, DTPUBLICACAO, PERCE) VALUES (1, %1);")
+                    .arg(QLatin1String(c.linha)));
+        Roda(QStringLiteral("00"), {kLei});
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLei));
+        QStringList lei;
+        for (const char* elemento : {"numeroLoa", "dataLoa", "dataPublicacaoLoa", "percentualCreditoAdicional"})
+            lei += Valores(xml, QStringLiteral("LeiOrcamentaria"), QLatin1String(elemento));
+        EXPECT_EQ(lei, c.lei);
+        TearDown();
+    }
+}
+
+// The suite's instalment summary takes the day as the text "dd.mm.yyyy". A
+// summary declared with a text argument, which reads the day from that text,
+// gives the same debt files as the one declared with a date.
+TEST_F(Cadastros2026, DebtSummaryTakesTheDayAsText)
+{
+    Prepara(QStringLiteral(
+        "\nCREATE EXCEPTION DIA_COMO_TEXTO 'day';\n"
+        "SET TERM ^ ;\n"
+        "CREATE OR ALTER PROCEDURE DIVIDA_PARCELA_RESUMO (DATA VARCHAR(10))\n"
+        "RETURNS (PKDIV INTEGER, DB INTEGER, SALDO_ATUAL NUMERIC(15,2), VLR_PRINC NUMERIC(15,2),\n"
+        "  VLR_PRINC_PAGO NUMERIC(15,2), VLR_PRINC_CANC NUMERIC(15,2), VLR_PRINC_APAGAR NUMERIC(15,2))\n"
+        "AS\n"
+        "BEGIN\n"
+        "  IF (NOT :DATA SIMILAR TO '[0-9]{2}.[0-9]{2}.[0-9]{4}') THEN\n"
+        "    EXCEPTION DIA_COMO_TEXTO 'not dd.mm.yyyy: ' || :DATA;\n"
+        "  FOR SELECT PKDIV, DB, SALDO_ATUAL, VLR_PRINC, VLR_PRINC_PAGO, VLR_PRINC_CANC, VLR_PRINC_APAGAR\n"
+        "      FROM DIVIDA_PARCELA_RESUMO_LINHAS\n"
+        "      WHERE DATA = CAST(SUBSTRING(:DATA FROM 7 FOR 4) || '-' || SUBSTRING(:DATA FROM 4 FOR 2) || '-' ||\n"
+        "        SUBSTRING(:DATA FROM 1 FOR 2) AS DATE)\n"
+        "      INTO :PKDIV, :DB, :SALDO_ATUAL, :VLR_PRINC, :VLR_PRINC_PAGO, :VLR_PRINC_CANC, :VLR_PRINC_APAGAR\n"
+        "  DO SUSPEND;\n"
+        "END^\n"
+        "SET TERM ; ^\n"));
+    Roda(QStringLiteral("03"), {kDivida, kPrecatorio});
+    ASSERT_FALSE(gerador->GetParar());
+    for (const QString& arquivo : {kDivida, kPrecatorio}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
+                  QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo)));
+    }
+}
+
 // The additional-credit percentage of the budget law is written by its whole
 // part, never rounded up.
 TEST_F(Cadastros2026, BudgetLawPercentageIsItsWholePart)

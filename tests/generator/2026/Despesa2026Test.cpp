@@ -215,6 +215,51 @@ TEST_F(Despesa2026, CommitmentNumberFollowsTheNumberingMode)
     }
 }
 
+// The court's number of a liquidation is typed as free text. One that is not
+// a whole number keeps its digits in the payment files, as before, and is
+// logged in each file against the commitment and sub-commitment it was typed
+// for, so the status tells the accountant before the files are sent.
+TEST_F(Despesa2026, LiquidationNumberThatIsNotAWholeNumberIsLogged)
+{
+    struct Caso {
+        const char* guardado;
+        const char* pagamento;  // numeroLiquidacao of Pagamento.xml
+        const char* financeiro; // numeroRegistro of PagamentoFinanceiro.xml
+        bool logado;
+    };
+    const Caso casos[] = {
+        {"7", "2026000000007", "0000000000007", false},
+        {" 12 ", "2026000000012", "0000000000012", false},
+        {"7/25", "2026000000725", "0000000000725", true},
+        {"A", "2026000000000", "0000000000000", true},
+        {"", "2026000000000", "0000000000000", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string("'") + c.guardado + "'");
+        PreparaMes(QStringLiteral("UPDATE DESSUB SET NUMLIQ_TCE = '%1' WHERE DB = 1 AND PKEMP = 203 AND NUMSUB = 1;")
+                       .arg(QLatin1String(c.guardado)));
+        Roda(QStringLiteral("05"), {kPagamento, kFinanceiro});
+        ASSERT_FALSE(gerador->GetParar());
+        EXPECT_TRUE(Valores(Escrito(kPagamento), QStringLiteral("Pagamento"), QStringLiteral("numeroLiquidacao"))
+                        .contains(QLatin1String(c.pagamento)));
+        EXPECT_TRUE(Valores(Escrito(kFinanceiro), QStringLiteral("PagamentoFinanceiro"), QStringLiteral("numeroRegistro"))
+                        .contains(QLatin1String(c.financeiro)));
+        std::vector<std::string> log;
+        if (c.logado)
+            for (const char* arquivo : {"Pagamento.xml", "PagamentoFinanceiro.xml"})
+                log.push_back(std::string("'") + arquivo + "' | 'Impeditivo' | 'Número da Liquidação TCE \"" +
+                              c.guardado +
+                              "\" do Empenho 33 (Parcela 1) Inválido!!! São aceitos somente algarismos.' | 'Entre em "
+                              "\"Parâmetros\" > \"Liquidação TCE\" e informe o número da liquidação somente com "
+                              "algarismos.'");
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), log);
+        const std::string situacao = c.logado ? "0" : "1";
+        EXPECT_EQ(Situacoes(), (std::vector<std::string>{"PagamentoFinanceiro.xml | i:" + situacao + " | Mês 05 | i:4",
+                                                         "Pagamento.xml | i:" + situacao + " | Mês 05 | i:5"}));
+        TearDown();
+    }
+}
+
 // Contract numbers reach the file as the contract date's year and eleven
 // digits; one the court cannot take whole is written as far as it goes and
 // logged, and the run goes on.
