@@ -2,12 +2,17 @@
 # Builds the program, lays out a local demo installation with a small
 # database and starts the program in developer mode.
 #
-#   demo.sh [FOLDER] [--reset] [--ano 2025]
+#   demo.sh [FOLDER] [--reset] [--ano YEAR]
 #
 # FOLDER defaults to $HOME/rerur-demo. --reset recreates the demo database.
-# --ano 2025 opens the exercise 2025 instead of 2026 (its own database beside
-# the other, the same client a year earlier), which the 2025 layout serves.
+# --ano opens another exercise than 2026 (its own database beside the other,
+# the same client that many years earlier), one year per layout era.
 # The database is opened with the embedded engine (no server needed).
+#
+# With MIRVA_DEMO_SQL=1 the script checks its arguments, writes the demo
+# database's rows (everything loaded after tests/fixtures/schema.sql) to its
+# output and ends, building and starting nothing: the tests load the demo
+# database from it.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -16,18 +21,36 @@ BUILD_DIR=${MIRVA_BUILD_DIR:-build}
 YEAR=2026
 DB_USER=${MIRVA_DB_USER:-VVSRVIW1}
 
+# The exercise years the demo offers, one per layout era, and whether this
+# program generates that era yet (1) or not (0). A year turns to 1 when its
+# era's generator is built; rows only its layout reads go in
+# tests/fixtures/demo-data-YEAR.sql.
+declare -A LEIAUTE_PRONTO=([2026]=1 [2025]=1 [2023]=0 [2021]=0 [2019]=0)
+anos_prontos=""
+for a in $(printf '%s\n' "${!LEIAUTE_PRONTO[@]}" | sort); do
+  if ((LEIAUTE_PRONTO[$a])); then
+    anos_prontos+=${anos_prontos:+|}$a
+  fi
+done
+
 demo=""
 reset=0
-uso="usage: $0 [FOLDER] [--reset] [--ano 2025|2026]"
+uso="usage: $0 [FOLDER] [--reset] [--ano ${anos_prontos}]"
 while (($#)); do
   case "$1" in
     --reset) reset=1 ;;
     --ano)
       shift
-      case "${1:-}" in
-        2025 | 2026) YEAR=$1 ;;
-        *) echo "$uso" >&2; exit 2 ;;
-      esac
+      ano=${1:-}
+      if [[ ! $ano =~ ^[0-9]{4}$ || -z ${LEIAUTE_PRONTO[$ano]+x} ]]; then
+        echo "$uso" >&2
+        exit 2
+      fi
+      if ((!LEIAUTE_PRONTO[$ano])); then
+        echo "demo: o leiaute SICAP do exercício $ano ainda não foi construído; a demonstração abre os exercícios ${anos_prontos//|/, }." >&2
+        exit 2
+      fi
+      YEAR=$ano
       ;;
     -*) echo "$uso" >&2; exit 2 ;;
     *) demo=$1 ;;
@@ -45,12 +68,44 @@ data_dir=$demo/dados/
 db_file=${data_dir}ARQ$YEAR/VELD$YEAR.FDB
 schema=$REPO/tests/fixtures/schema.sql
 demo_data=$REPO/tests/fixtures/demo-data.sql
-# The exercise 2025: the same client a year earlier, plus what only the 2025
-# layout reads.
-demo_data_2025=$REPO/tests/fixtures/demo-data-2025.sql
+# What only the layout of the chosen exercise reads, written for that year.
+demo_data_ano=$REPO/tests/fixtures/demo-data-$YEAR.sql
 # What the printed reports read, loaded after the rows above.
 reports_schema=$REPO/tests/fixtures/relatorios/esquema.sql
 reports_data=$REPO/tests/fixtures/relatorios/demo.sql
+
+# A script of the client's exercise 2026 moved to the chosen exercise: that
+# year and the one before it move back together (a commitment of the year
+# before stays one); older dates are history and stay as they are.
+no_ano() {
+  local k=$((2026 - YEAR))
+  sed -e "s/2025/$((2025 - k))/g" -e "s/2026/$((2026 - k))/g" "$1"
+}
+
+# The demo database's rows, loaded after the schema.
+linhas_da_demo() {
+  if [[ -f "$demo_data" ]]; then
+    no_ano "$demo_data"
+    echo
+    if [[ -f "$demo_data_ano" ]]; then
+      cat "$demo_data_ano"
+      echo
+    fi
+  fi
+  if [[ -f "$reports_schema" ]]; then
+    cat "$reports_schema"
+    echo
+  fi
+  if [[ -f "$reports_data" ]]; then
+    no_ano "$reports_data"
+    echo
+  fi
+}
+
+if [[ ${MIRVA_DEMO_SQL:-} == 1 ]]; then
+  linhas_da_demo
+  exit 0
+fi
 
 # Text as a quoted SQL string literal.
 sql_literal() {
@@ -87,22 +142,7 @@ if [[ ! -e "$db_file" ]]; then
     echo "CREATE DATABASE $(sql_literal "$db_file") USER $(sql_literal "$DB_USER") DEFAULT CHARACTER SET WIN1252;"
     cat "$schema"
     echo
-    if [[ -f "$demo_data" ]]; then
-      if [[ $YEAR == 2025 ]]; then
-        sed -e 's/2025/2024/g' -e 's/2026/2025/g' "$demo_data"
-        echo
-        cat "$demo_data_2025"
-      else
-        cat "$demo_data"
-      fi
-      echo
-    fi
-    for f in "$reports_schema" "$reports_data"; do
-      if [[ -f "$f" ]]; then
-        cat "$f"
-        echo
-      fi
-    done
+    linhas_da_demo
     echo "COMMIT;"
   } | isql-fb -q -bail -ch UTF8; then
     rm -f "$db_file"

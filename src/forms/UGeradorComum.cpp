@@ -45,6 +45,17 @@ int figuraDoStatus(const TValue& status)
     default: return -1;
     }
 }
+
+// Why "Gerar Arquivos" stays greyed in an era this program has no generator
+// for: the files are listed, so the user should know the run cannot start.
+QString SemGeradorDaEra(const QString& era)
+{
+    const QString leiaute = era == QLatin1String("2022")     ? QStringLiteral("o leiaute SICAP de 2022 a 2024")
+                            : era == QLatin1String("antigo") ? QStringLiteral("o leiaute SICAP anterior ao de 2021")
+                                                             : QStringLiteral("o leiaute SICAP de ") + era;
+    return QStringLiteral("Esta versão do módulo ainda não gera ") + leiaute +
+        QStringLiteral(": os arquivos estão listados, mas não podem ser gerados.");
+}
 } // namespace
 
 // The window's progress bar as the run sees it.
@@ -172,6 +183,12 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
     if (!m_config.tempo)
         lblTempo->setObjectName(QString());
     botoes->addWidget(lblTempo);
+    lblSemGerador = new QLabel;
+    lblSemGerador->setObjectName(QStringLiteral("lblSemGerador"));
+    lblSemGerador->setWordWrap(true);
+    lblSemGerador->setStyleSheet(QStringLiteral("color: rgb(128,0,0);"));
+    lblSemGerador->setVisible(false);
+    botoes->addWidget(lblSemGerador, 1);
     botoes->addStretch();
     BtnGerar = new QPushButton(QStringLiteral("&Gerar Arquivos"));
     BtnGerar->setObjectName(m_config.botaoGerar);
@@ -273,6 +290,10 @@ void TFrmGeradorBase::CriaGerador()
     CkTodos->setChecked(true);
     MarcaTodos(true);
     BtnGerar->setEnabled(dmGerador != nullptr);
+    const QString semGerador = dmGerador ? QString() : SemGeradorDaEra(m_era);
+    lblSemGerador->setText(semGerador);
+    lblSemGerador->setVisible(!dmGerador);
+    BtnGerar->setToolTip(semGerador);
 }
 
 void TFrmGeradorBase::MarcaTodos(bool marcado)

@@ -74,6 +74,8 @@ public:
     QPushButton* BtnGerar;
     QPushButton* BtnCancelar;
     QLabel* lblTempo;
+    // Says why nothing can be generated in an era without a generator.
+    QLabel* lblSemGerador;
     QPlainTextEdit* Memo1;
     QListWidget* CheckXML;
     QCheckBox* CkTodos;

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -471,6 +472,48 @@ private slots:
             w.BtnGerarClick();
             QCOMPARE(s.ui.texts().last(), QStringLiteral("Selecione o Bimestre de Referência!"));
         }
+    }
+
+    // An era without a generator lists its files with "Gerar Arquivos"
+    // greyed, and says why beside the button and in the button's tip; once
+    // the era has a generator the word goes and the button works.
+    void olderLayoutsWindowSaysWhyItCannotGenerate()
+    {
+        struct Case {
+            const char* ano;
+            int referencia;
+            const char* leiaute;
+        };
+        for (const Case& k : {Case{"2021", 3, "o leiaute SICAP anterior ao de 2021"},
+                              Case{"2021", 4, "o leiaute SICAP de 2021"},
+                              Case{"2023", 1, "o leiaute SICAP de 2022 a 2024"}}) {
+            Sessao s(QString::fromLatin1(k.ano));
+            TFrmGerador w;
+            w.show();
+            w.CbRef->setCurrentIndex(k.referencia);
+            const QString porque = QStringLiteral("Esta versão do módulo ainda não gera ") + QString::fromUtf8(k.leiaute) +
+                                   QStringLiteral(": os arquivos estão listados, mas não podem ser gerados.");
+            QVERIFY(!w.BtnGerar->isEnabled());
+            QVERIFY(w.lblSemGerador->isVisible());
+            QCOMPARE(w.lblSemGerador->text(), porque);
+            QCOMPARE(w.BtnGerar->toolTip(), porque);
+        }
+        {
+            Sessao s(QStringLiteral("2023"));
+            TFrmGeradorBase::RegistraGerador(QStringLiteral("2022"), [](TDM&) { return new GeradorQueFalha; });
+            TFrmGerador w;
+            w.show();
+            QVERIFY(w.BtnGerar->isEnabled());
+            QVERIFY(!w.lblSemGerador->isVisible());
+            QCOMPARE(w.BtnGerar->toolTip(), QString());
+            TFrmGeradorBase::RegistraGerador(QStringLiteral("2022"), {});
+        }
+        // The window of the exercise's own layouts has its generator: no word.
+        Sessao s(QStringLiteral("2025"));
+        TFrmGerador2025 w;
+        w.show();
+        QVERIFY(w.BtnGerar->isEnabled());
+        QVERIFY(!w.lblSemGerador->isVisible());
     }
 
     void generatorCommandOpensTheWindowOfTheExercise()

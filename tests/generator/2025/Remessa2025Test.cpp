@@ -6,6 +6,7 @@
 
 #include "DataPacket.h"
 #include "DataSetDump.h"
+#include "DemoSh.h"
 #include "EraSicap.h"
 #include "PlanoEra.h"
 
@@ -154,12 +155,13 @@ TEST_F(RemessaInteira2025, WithoutThePartitionStructureGiveTheSameFiles)
 
 class RemessaDemo2025 : public RemessaInteira2025 {
 protected:
-    // The demo's client a year earlier, and what only the 2025 layout reads.
+    // The demo database of the exercise 2025 as demo.sh loads it: the demo's
+    // client a year earlier, what only the 2025 layout reads, the reports' rows.
     void PreparaDemo()
     {
-        QString demo = LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-data.sql"));
-        demo.replace(QStringLiteral("2025"), QStringLiteral("2024")).replace(QStringLiteral("2026"), QStringLiteral("2025"));
-        PreparaScript(demo + QLatin1Char('\n') + LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-data-2025.sql")));
+        const QString linhas = LinhasDaDemo(QStringLiteral("2025"));
+        ASSERT_FALSE(linhas.isEmpty());
+        PreparaScript(linhas);
     }
 };
 
@@ -192,3 +194,55 @@ TEST_F(RemessaDemo2025, EveryFileHasRecords)
 }
 
 
+
+// A newcomer's runs of the demo's exercise meet only what the demo means to
+// show: its journal lies in 2025 and agrees with the accounts module's revenue
+// in every month and at the year's end, with no journal warning; where the
+// revenue differs (a receipt the journal lacks), the expense comparison that
+// follows finds the commitments booked too.
+TEST_F(RemessaDemo2025, JournalAgreesWithTheAccountsInEveryPeriod)
+{
+    PreparaDemo();
+    EXPECT_EQ(Coluna(QStringLiteral("SELECT DISTINCT EXTRACT(YEAR FROM DATAE) FROM CONDIA_TCE")),
+              std::vector<std::string>{"i:2025"});
+    const auto avisos = [this](const QString& inicio) {
+        QStringList achados;
+        for (const QString& t : ui.texts())
+            if (t.startsWith(inicio))
+                achados << t;
+        return achados;
+    };
+    const QString receita = QStringLiteral("Receitas orçamentárias");
+    const QString despesa = QStringLiteral("Despesas orçamentárias");
+    for (const bool receitaForaDoDiario : {false, true}) {
+        if (receitaForaDoDiario)
+            for (int mes = 1; mes <= 12; ++mes)
+                dm->Conexao.ExecSQL(QStringLiteral("INSERT INTO RECEIT (DB, FICHA, VAREC, DTLAN) VALUES (1, 1, 0.01, '%1')")
+                                        .arg(QDate(2025, mes, 1).toString(Qt::ISODate)));
+        for (int codigo = 1; codigo <= 14; ++codigo) {
+            const QString c = QStringLiteral("%1").arg(codigo, 2, 10, QLatin1Char('0'));
+            SCOPED_TRACE(c.toStdString() + (receitaForaDoDiario ? " with a receipt out of the journal" : ""));
+            ui.boxes.clear();
+            Roda(c, {});
+            EXPECT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+            EXPECT_EQ(avisos(receita).size(), receitaForaDoDiario ? 1 : 0) << ui.texts().join(u'\n').toStdString();
+            EXPECT_EQ(avisos(despesa), QStringList{});
+        }
+    }
+}
+
+// March's journal file holds March 2025's lines only, each with its entry number.
+TEST_F(RemessaDemo2025, MarchJournalFileHoldsItsOwnMonth)
+{
+    PreparaDemo();
+    const QString arquivo = QStringLiteral("MovimentoContabil.xml");
+    Roda(QStringLiteral("03"), {arquivo});
+    ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+    const QString xml = Escrito(arquivo);
+    const QStringList datas = Valores(xml, QStringLiteral("MovimentoContabil"), QStringLiteral("dataLancamento"));
+    ASSERT_FALSE(datas.isEmpty());
+    for (const QString& d : datas)
+        EXPECT_TRUE(d.startsWith(QStringLiteral("2025-03"))) << d.toStdString();
+    for (const QString& n : Valores(xml, QStringLiteral("MovimentoContabil"), QStringLiteral("numeroLancamento")))
+        EXPECT_GT(n.toLongLong(), 0) << n.toStdString();
+}
