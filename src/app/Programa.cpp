@@ -2,6 +2,8 @@
 
 #include "MirvaApplication.h"
 
+#include "Exceptions.h"
+#include "FbClient.h"
 #include "Funcoes.h"
 #include "Intercept.Tclientdataset.h"
 #include "LogMirva.h"
@@ -10,6 +12,8 @@
 #include "SinaisTermino.h"
 #include "TabelasGeracao.h"
 #include "UAguardeVista.h"
+#include "UiPort.h"
+#include "uAppException.h"
 #include "uDm_Gerador2026.h"
 #include "uGerador.h"
 #include "uGerador2025.h"
@@ -18,7 +22,39 @@
 #include "UPassivoFinanceiro.h"
 #include "URelFuncao.h"
 
+#include <QFileInfo>
 #include <QLabel>
+
+namespace {
+// The engine could not open the exercise's database file (missing, or not
+// readable by it): nothing of the module can work. One box says so in the
+// user's words and names the file, with the engine's own text as its
+// detail, and start-up ends; the next steps would only fail on it again.
+bool AvisaBaseInacessivel(const std::exception_ptr& falha, const QString& base)
+{
+    constexpr int kIscIoOpenErr = 335544734; // "Error while trying to open file"
+    try {
+        std::rethrow_exception(falha);
+    } catch (const EDatabaseError& e) {
+        if (!e.HasCode(kIscIoOpenErr))
+            return false;
+        // A file on this machine can be looked for; a server's only through its words.
+        const bool ausente = !fb::ServidorDaBase(base) && !QFileInfo::exists(base);
+        TMessageBox box;
+        box.Text = QStringLiteral("Erro ao Conectar com a Base de Dados!\r") +
+                   (ausente ? QStringLiteral("O arquivo da base de dados não foi encontrado:\r")
+                            : QStringLiteral("O arquivo da base de dados não pôde ser aberto:\r")) +
+                   base + QStringLiteral("\rO Módulo será Finalizado!!");
+        box.Detalhe = OcultaCredenciais(e.Message());
+        box.Caption = QStringLiteral("Erro");
+        box.Type = TMsgDlgType::mtError;
+        UI().MessageBox(box);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
 
 TPrograma::TPrograma()
 {
@@ -115,6 +151,8 @@ bool TPrograma::Inicia()
     // ends the program here, before any box.
     TSinaisTermino::Reinstala();
     if (TSinaisTermino::SinalRecebido())
+        return false;
+    if (falhaPrincipal && AvisaBaseInacessivel(falhaPrincipal, dm.Conexao.Params().Database()))
         return false;
     // Start-up goes on: the session connection reports a main connection that failed.
     if (falhaPrincipal)

@@ -178,7 +178,14 @@ TFrmPrincipalMIRVA::TFrmPrincipalMIRVA(QWidget* parent) : QMainWindow(parent)
     SpeedButton1->setIconSize(QSize(32, 32));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     SpeedButton1->setAutoRaise(true);
-    SpeedButton1->setStyleSheet(QStringLiteral("color: white;"));
+    // White text on the black banner; under the mouse and pressed the button
+    // takes the side bar's teal, never the style's light panel, on which the
+    // white caption would vanish.
+    SpeedButton1->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none;"
+                                               " border-radius: 3px; padding: 2px 6px; }"
+                                               " QToolButton:hover { background: %1; }"
+                                               " QToolButton:pressed { background: %2; }")
+                                    .arg(Aparencia::FundoBarraLateral.name(), Aparencia::FundoBarraLateral.darker(140).name()));
     connect(SpeedButton1, &QToolButton::clicked, this, &TFrmPrincipalMIRVA::SpeedButton1Click);
     bannerLayout->addWidget(SpeedButton1);
     outer->addWidget(banner);

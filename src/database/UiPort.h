@@ -24,6 +24,7 @@ struct TMessageBox {
     TMsgDlgType Type = TMsgDlgType::mtInformation;
     unsigned Buttons = mbOK;
     unsigned DefaultButton = 0; // 0: the first button
+    QString Detalhe; // shown on request under the text (an error's own wording); empty: none
 };
 
 class IUserInterface {

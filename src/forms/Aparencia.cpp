@@ -35,7 +35,10 @@ constexpr int kLarguraMaximaCampo = 40;
 
 class TAjusteColunas : public QObject {
 public:
-    explicit TAjusteColunas(QTableView* grade) : QObject(grade), m_grade(grade)
+    // A child of the viewport, which the grid frees before a model of its
+    // own (a QTableWidget's): that model's last reset, while the grid is
+    // being destroyed, then finds nobody listening.
+    explicit TAjusteColunas(QTableView* grade) : QObject(grade->viewport()), m_grade(grade)
     {
         setObjectName(QStringLiteral("AjusteColunas"));
         m_grade->horizontalHeader()->setStretchLastSection(false);
@@ -147,7 +150,7 @@ private:
 
 void Aparencia::AjustaColunas(QTableView* grade)
 {
-    auto* ajuste = grade->findChild<TAjusteColunas*>(QStringLiteral("AjusteColunas"), Qt::FindDirectChildrenOnly);
+    auto* ajuste = grade->viewport()->findChild<TAjusteColunas*>(QStringLiteral("AjusteColunas"), Qt::FindDirectChildrenOnly);
     if (!ajuste)
         ajuste = new TAjusteColunas(grade);
     ajuste->Liga();

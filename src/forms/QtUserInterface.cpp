@@ -64,7 +64,9 @@ TModalResult TQtUserInterface::MessageBox(const TMessageBox& box)
 {
     if (m_automaticas) {
         const TModalResult resposta = RespostaPadrao(box);
-        const QString texto = Linhas(box.Text);
+        QString texto = Linhas(box.Text);
+        if (!box.Detalhe.isEmpty())
+            texto += QStringLiteral("\n\n") + Linhas(box.Detalhe);
         const QString caption = box.Caption.isEmpty() ? QApplication::applicationName() : box.Caption;
         std::fprintf(stderr, "[%s] %s\n[%s]\n", caption.toLocal8Bit().constData(), texto.toLocal8Bit().constData(),
                      NomeResposta(resposta));
@@ -74,6 +76,8 @@ TModalResult TQtUserInterface::MessageBox(const TMessageBox& box)
     QMessageBox mb(QApplication::activeWindow());
     mb.setWindowTitle(box.Caption.isEmpty() ? QApplication::applicationName() : box.Caption);
     mb.setText(Linhas(box.Text));
+    if (!box.Detalhe.isEmpty())
+        mb.setDetailedText(Linhas(box.Detalhe));
     switch (box.Type) {
     case TMsgDlgType::mtInformation: mb.setIcon(QMessageBox::Information); break;
     case TMsgDlgType::mtWarning: mb.setIcon(QMessageBox::Warning); break;

@@ -1,15 +1,19 @@
 #include "RelatorioRender.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTextLayout>
 #include <QToolBar>
 
@@ -289,8 +293,20 @@ TPreviewRelatorio::TPreviewRelatorio(TRelatorio relatorio, QWidget* parent)
         barra->addSeparator();
         QAction* exportar = barra->addAction(QStringLiteral("Exportar PDF"));
         exportar->setObjectName(QStringLiteral("actExportaPdf"));
-        connect(exportar, &QAction::triggered, this, &TPreviewRelatorio::ExportaPdf);
+        connect(exportar, &QAction::triggered, this, qOverload<>(&TPreviewRelatorio::ExportaPdf));
     }
+    // The whole page at once leaves a portrait page too small to read: the
+    // preview opens at the page's width, as the "Fit width" button sets it,
+    // so the button shows as pressed.
+    if (auto* larguraPagina = findChild<QAction*>(QStringLiteral("fitWidthAction")))
+        larguraPagina->trigger();
+    else if (auto* vista = findChild<QPrintPreviewWidget*>())
+        vista->fitToWidth();
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("BarraStatus"));
+    m_status->setSizeGripEnabled(false);
+    if (layout())
+        layout()->addWidget(m_status);
 }
 
 TPreviewRelatorio::~TPreviewRelatorio() = default;
@@ -303,9 +319,19 @@ void TPreviewRelatorio::ExportaPdf()
         return;
     if (!arquivo.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         arquivo += QLatin1String(".pdf");
-    if (!ExportaRelatorioPdf(m_relatorio, arquivo))
-        QMessageBox::warning(this, QStringLiteral("Atenção"),
-                             QStringLiteral("Não foi possível gravar o arquivo %1.").arg(arquivo));
+    ExportaPdf(arquivo);
+}
+
+bool TPreviewRelatorio::ExportaPdf(const QString& arquivo)
+{
+    const QString nome = QDir::toNativeSeparators(arquivo);
+    m_status->clearMessage();
+    if (!ExportaRelatorioPdf(m_relatorio, arquivo)) {
+        QMessageBox::warning(this, QStringLiteral("Atenção"), QStringLiteral("Não foi possível gravar o arquivo %1.").arg(nome));
+        return false;
+    }
+    m_status->showMessage(QStringLiteral("PDF gravado em %1").arg(nome));
+    return true;
 }
 
 void MostraRelatorio(const TRelatorio& relatorio, QWidget* parent)

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QPagedPaintDevice;
+class QStatusBar;
 class QWidget;
 
 // Painting of the computed bands: a PDF file, a printer, the screen preview.
@@ -25,9 +26,15 @@ public:
     const TRelatorio& Relatorio() const { return m_relatorio; }
     // Asks for a file name and writes the PDF there.
     void ExportaPdf();
+    // Writes the PDF to the file and says so in the status line; false when
+    // it cannot be written (the user is told).
+    bool ExportaPdf(const QString& arquivo);
+    // The window's status line.
+    QStatusBar* BarraStatus() const { return m_status; }
 
 private:
     TRelatorio m_relatorio;
+    QStatusBar* m_status = nullptr;
 };
 
 // Shows the report in its preview and waits until the preview is closed.

@@ -56,6 +56,25 @@ QString SemGeradorDaEra(const QString& era)
     return QStringLiteral("Esta versão do módulo ainda não gera ") + leiaute +
         QStringLiteral(": os arquivos estão listados, mas não podem ser gerados.");
 }
+
+// Where the folder dialog opens: the typed folder, or the nearest of its
+// parents that exists (a folder typed wrong, or not made yet, still starts
+// the dialog close to it); with nothing typed, the user's own folder.
+QString PastaMaisProxima(const QString& digitada)
+{
+    const QString texto = digitada.trimmed();
+    if (texto.isEmpty())
+        return QDir::homePath();
+    QFileInfo pasta(QDir::cleanPath(QDir::fromNativeSeparators(texto)));
+    for (;;) {
+        if (pasta.isDir())
+            return pasta.absoluteFilePath();
+        const QString acima = pasta.absolutePath();
+        if (acima == pasta.absoluteFilePath())
+            return QDir::homePath();
+        pasta = QFileInfo(acima);
+    }
+}
 } // namespace
 
 // The window's progress bar as the run sees it.
@@ -139,13 +158,12 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setHorizontalHeaderLabels({QStringLiteral("STATUS"), QStringLiteral("ARQUIVO"), QStringLiteral("TIPO_ARQUIVO"),
                                         QStringLiteral("REGISTROS"), QStringLiteral("DATA"), QStringLiteral("TAMANHO")});
-    const int larguras[] = {70, 163, 243, 95, 115, 202};
-    for (int i = 0; i < 6; ++i)
-        DBGrid1->setColumnWidth(i, larguras[i]);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns are wider than the child area of a 1024-pixel screen: the
-    // grid scrolls instead of pushing the window wider.
+    // The columns take the width of what they show and the last one the rest,
+    // so the whole row fits the child area of a 1024-pixel screen; only a
+    // narrower window makes the grid scroll, never push the window wider.
+    Aparencia::AjustaColunas(DBGrid1);
     DBGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     DBGrid1->setSizeAdjustPolicy(QAbstractScrollArea::AdjustIgnored);
     DBGrid1->setMinimumSize(0, 120);
@@ -225,7 +243,7 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
 
     m_barra = std::make_unique<TBarraProgresso>(p3);
     EscolhePasta = [this] {
-        QFileDialog dlg(this, QStringLiteral("Selecione onde o Arquivo será Gerado"));
+        QFileDialog dlg(this, QStringLiteral("Selecione onde o Arquivo será Gerado"), PastaMaisProxima(EdtLocal->text()));
         dlg.setObjectName(QStringLiteral("OP"));
         dlg.setFileMode(QFileDialog::Directory);
         dlg.setOption(QFileDialog::ShowDirsOnly);

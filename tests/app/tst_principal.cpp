@@ -18,8 +18,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <optional>
 
 #include <csignal>
@@ -279,6 +281,38 @@ private slots:
         QCOMPARE(mudo.pedidos(), 1);
     }
 
+    // An exercise whose database file is not there: one box in the user's
+    // words that names the file, the engine's English text only as its
+    // detail, and the end of start-up. Through a server the file cannot be
+    // looked for here: the box says it could not be opened.
+    void missingDatabaseFileIsOneBoxNamingIt()
+    {
+        Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+        const QString servidor = qEnvironmentVariable("MIRVA_TEST_FB_SERVER");
+        QVERIFY2(!servidor.isEmpty(), "MIRVA_TEST_FB_SERVER is not set");
+        for (const bool viaServidor : {false, true}) {
+            TestInstalacao inst(viaServidor ? servidor : QString());
+            QVERIFY(QFile::remove(inst.dbPath));
+            RecordingUi ui;
+            {
+                TPrograma p;
+                QVERIFY(!p.Inicia());
+                QVERIFY(!p.dmFD.FDCnx.Connected());
+            }
+            const QString base = viaServidor ? servidor + QLatin1Char(':') + inst.dbPath : inst.dbPath;
+            const QString motivo = viaServidor ? QStringLiteral("não pôde ser aberto") : QStringLiteral("não foi encontrado");
+            QCOMPARE(ui.boxes.size(), size_t(1));
+            const TMessageBox& caixa = ui.boxes.front();
+            QCOMPARE(caixa.Text, QStringLiteral("Erro ao Conectar com a Base de Dados!\rO arquivo da base de dados %1:\r%2\r"
+                                                "O Módulo será Finalizado!!")
+                                     .arg(motivo, base));
+            QCOMPARE(caixa.Caption, QStringLiteral("Erro"));
+            QCOMPARE(caixa.Type, TMsgDlgType::mtError);
+            QVERIFY2(caixa.Detalhe.contains(inst.dbPath) && caixa.Detalhe.contains(QStringLiteral("open")),
+                     qPrintable(caixa.Detalhe));
+        }
+    }
+
     // An unreachable server as a process, with a 3-second Conexao_Timeout:
     // the first box comes at the deadline, the connection is not tried again,
     // and the program ends with 1 instead of waiting minutes per step. One
@@ -379,6 +413,8 @@ private slots:
     void failedStartUpExitsWithOneUnattended()
     {
         const QString conexao = QStringLiteral("Erro ao Conectar com a Base de Dados!\nO Módulo será Finalizado!!");
+        const QString semArquivo =
+            QStringLiteral("[Erro] Erro ao Conectar com a Base de Dados!\nO arquivo da base de dados não foi encontrado:\n");
         const QString semModulo =
             QStringLiteral("Este Módulo só poderá ser aberto pelo Módulo Principal!!!\nOperação Cancelada!!!");
         const QString semPermissao = QStringLiteral("Usuário não tem permissão para abrir o Módulo!!!");
@@ -393,7 +429,7 @@ private slots:
         const Caso casos[] = {
             {"no database file", QStringList{QStringLiteral("--db"), QStringLiteral("1"), QStringLiteral("--usuario"),
                                              QStringLiteral("JOANA")},
-             true, {}, {conexao}, {}},
+             true, {}, {semArquivo, QStringLiteral("ARQ2026/VELD2026.FDB\nO Módulo será Finalizado!!")}, {}},
             {"relative database folder", QStringList{QStringLiteral("--db"), QStringLiteral("1")}, false,
              QStringLiteral("dados/"),
              {QStringLiteral("A pasta \"dados/ARQ2026/\" não é um caminho completo: defina a chave Caminho_Base_Dados"), conexao},
@@ -443,6 +479,9 @@ private slots:
             }
             if (!c.ausente.isEmpty())
                 QVERIFY2(!erros.contains(c.ausente), qPrintable(erros));
+            // Without its database the program says so once, not in the engine's words first.
+            if (c.semBase)
+                QVERIFY2(Caixas(erros).size() == 1, qPrintable(erros));
         }
     }
 
@@ -578,6 +617,37 @@ private slots:
         ui.answers = {TModalResult::mrYes};
         w.SpeedButton1Click();
         QVERIFY(!w.isVisible());
+    }
+
+    // The banner's "Sair" keeps its white caption readable at rest, under
+    // the mouse and pressed: what stands behind it stays dark.
+    void exitButtonStaysReadableUnderTheMouse()
+    {
+        TFrmPrincipalMIRVA w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QToolButton* sair = w.SpeedButton1;
+        // The white text's contrast with the button's background, read at its
+        // left edge, where neither the picture nor the caption stands.
+        auto contraste = [sair] {
+            const QImage imagem = sair->parentWidget()->grab(sair->geometry()).toImage();
+            double luz = 0;
+            int pontos = 0;
+            for (int y = imagem.height() / 4; y < imagem.height() * 3 / 4; ++y)
+                for (int x = 2; x <= 4; ++x, ++pontos) {
+                    const QColor cor = imagem.pixelColor(x, y);
+                    auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+                    luz += 0.2126 * linear(cor.redF()) + 0.7152 * linear(cor.greenF()) + 0.0722 * linear(cor.blueF());
+                }
+            return 1.05 / (luz / pontos + 0.05);
+        };
+        QVERIFY2(contraste() >= 4.5, qPrintable(QString::number(contraste())));
+        QTest::mouseMove(sair);
+        QTRY_VERIFY(sair->underMouse());
+        QVERIFY2(contraste() >= 4.5, qPrintable(QString::number(contraste())));
+        sair->setDown(true);
+        QVERIFY2(contraste() >= 4.5, qPrintable(QString::number(contraste())));
+        sair->setDown(false);
     }
 
     void openingAChildReplacesTheOpenOne()

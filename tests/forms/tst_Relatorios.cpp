@@ -3,8 +3,12 @@
 #include "RelatorioRender.h"
 #include "RelatoriosGeracao.h"
 #include "TabelasGeracao.h"
+#include "TestModais.h"
 
+#include <QMessageBox>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -258,6 +262,53 @@ private slots:
     {
         QTemporaryDir pasta;
         QVERIFY(!ExportaRelatorioPdf(RelLog(std::vector<TLinhaLog>{}), pasta.filePath(QStringLiteral("nao/existe.pdf"))));
+    }
+
+    // A portrait page shown whole is too small to read: the preview opens
+    // at the page's width, with its "Fit width" button pressed.
+    void previewAbreNaLarguraDaPagina()
+    {
+        TClientDataSet log(QStringLiteral("CdsLog"));
+        LogDoisArquivos(log);
+        TPreviewRelatorio preview(RelLog(log));
+        preview.resize(1000, 700);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        auto* vista = preview.findChild<QPrintPreviewWidget*>();
+        QVERIFY(vista);
+        QCOMPARE(vista->zoomMode(), QPrintPreviewWidget::FitToWidth);
+        QStringList pressionados;
+        for (const QAction* acao : preview.findChildren<QAction*>())
+            if (acao->isCheckable() && acao->isChecked())
+                pressionados << acao->text();
+        QVERIFY2(pressionados.contains(QPrintPreviewDialog::tr("Fit width")), qPrintable(pressionados.join(u',')));
+        QVERIFY(!pressionados.contains(QPrintPreviewDialog::tr("Fit page")));
+    }
+
+    // "Exportar PDF" says in the window's status line which file it wrote;
+    // a file it could not write is not announced as written.
+    void exportarPdfConfirmaNaLinhaDeStatus()
+    {
+        TPreviewRelatorio preview(RelLog(std::vector<TLinhaLog>{}));
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QVERIFY(preview.BarraStatus() && preview.BarraStatus()->isVisible());
+        QTemporaryDir pasta;
+        const QString arquivo = pasta.filePath(QStringLiteral("log.pdf"));
+        QVERIFY(preview.ExportaPdf(arquivo));
+        QVERIFY(QFileInfo(arquivo).size() > 0);
+        QCOMPARE(preview.BarraStatus()->currentMessage(), QStringLiteral("PDF gravado em ") + QDir::toNativeSeparators(arquivo));
+
+        QString aviso;
+        QuandoModalAbrir([&](QWidget* modal) {
+            if (auto* caixa = qobject_cast<QMessageBox*>(modal))
+                aviso = caixa->text();
+            modal->close();
+        });
+        const QString falho = pasta.filePath(QStringLiteral("nao/existe.pdf"));
+        QVERIFY(!preview.ExportaPdf(falho));
+        QCOMPARE(aviso, QStringLiteral("Não foi possível gravar o arquivo %1.").arg(QDir::toNativeSeparators(falho)));
+        QCOMPARE(preview.BarraStatus()->currentMessage(), QString());
     }
 };
 

@@ -18,7 +18,10 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QDir>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QMdiArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <QtTest>
@@ -416,11 +419,72 @@ private slots:
             const QSize minimo = janela->minimumSizeHint();
             QVERIFY2(minimo.width() <= janela->width() && minimo.height() <= janela->height(),
                      qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(minimo.width()).arg(minimo.height()).arg(janela->width()).arg(janela->height())));
-            // The buttons are inside the window, the grid scrolls to its last column.
+            // The buttons are inside the window.
             const QRect cancelar(janela->BtnCancelar->mapTo(janela, QPoint(0, 0)), janela->BtnCancelar->size());
             QVERIFY(janela->rect().contains(cancelar));
-            QVERIFY(janela->DBGrid1->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff);
-            QVERIFY(janela->DBGrid1->width() < 888);
+            if (!janela->Gerador())
+                continue; // the older layouts have no generator and no status rows
+            // A status row for every file, with the longest texts a run
+            // gives: every column shows its texts whole, and the last one
+            // (the size) ends inside the grid, with nothing to scroll to.
+            TClientDataSet& status = janela->Gerador()->GetCdsGerando();
+            if (!status.Active())
+                status.CreateDataSet();
+            for (int i = 0; i < janela->CheckXML->count(); ++i)
+                status.AppendRecord({janela->CheckXML->item(i)->text(), 4, QStringLiteral("14ª Remessa"), 1234567,
+                                     QDate(2026, 12, 31), QStringLiteral("123456,789 Kb")});
+            janela->AtualizaGrade();
+            QTableWidget* grade = janela->DBGrid1;
+            QHeaderView* titulos = grade->horizontalHeader();
+            QTRY_VERIFY2(titulos->sectionViewportPosition(5) + titulos->sectionSize(5) <= grade->viewport()->width(),
+                         qPrintable(QStringLiteral("%1 + %2 in %3")
+                                        .arg(titulos->sectionViewportPosition(5))
+                                        .arg(titulos->sectionSize(5))
+                                        .arg(grade->viewport()->width())));
+            const QAbstractItemView* vista = grade;
+            for (int c = 0; c < grade->columnCount(); ++c)
+                QVERIFY2(titulos->sectionSize(c) >= std::max(vista->sizeHintForColumn(c), titulos->sectionSizeHint(c)),
+                         qPrintable(grade->horizontalHeaderItem(c)->text()));
+            QCOMPARE(grade->horizontalScrollBar()->maximum(), 0);
+        }
+    }
+
+    // The folder dialog opens at the typed folder or, when that is not there
+    // (a month's folder not made yet, a name typed wrong), at the nearest of
+    // its parents that is; with nothing typed, at the user's own folder,
+    // never the program's. Cancelled, it leaves the typed text alone.
+    void folderDialogOpensAtTheTypedFolderOrItsNearestParent()
+    {
+        Sessao s(QStringLiteral("2026"));
+        TFrmGerador2025 w;
+        w.show();
+        QTemporaryDir raiz;
+        QVERIFY(QDir(raiz.path()).mkpath(QStringLiteral("saida/2026")));
+        const QString existe = raiz.filePath(QStringLiteral("saida/2026"));
+        QFile arquivo(raiz.filePath(QStringLiteral("saida/leia.txt")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        const std::pair<QString, QString> casos[] = {
+            {existe + QLatin1Char('/'), existe},
+            {existe, existe},
+            {raiz.filePath(QStringLiteral("saida/2026/MES032026/novo/")), existe},
+            {raiz.filePath(QStringLiteral("saida/leia.txt")), raiz.filePath(QStringLiteral("saida"))},
+            {raiz.filePath(QStringLiteral("saida/./2026/../2026/x")), existe},
+            {QStringLiteral("   "), QDir::homePath()},
+        };
+        for (const auto& [digitado, esperada] : casos) {
+            w.EdtLocal->setText(digitado);
+            QString aberta, titulo;
+            QuandoModalAbrir([&](QWidget* modal) {
+                if (auto* dialogo = qobject_cast<QFileDialog*>(modal)) {
+                    aberta = dialogo->directory().absolutePath();
+                    titulo = dialogo->windowTitle();
+                }
+                modal->close();
+            });
+            w.sbClick();
+            QCOMPARE(titulo, QStringLiteral("Selecione onde o Arquivo será Gerado"));
+            QCOMPARE(aberta, esperada);
+            QCOMPARE(w.EdtLocal->text(), digitado);
         }
     }
 

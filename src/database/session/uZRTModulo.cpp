@@ -37,7 +37,7 @@ const QString CaixaC = QStringLiteral("Entre com o Usuário e Senha no Módulo P
 
 void Aviso(const QString& texto)
 {
-    UI().MessageBox(TMessageBox{texto, QStringLiteral("Atenção"), TMsgDlgType::mtWarning, mbOK, 0});
+    UI().MessageBox(TMessageBox{texto, QStringLiteral("Atenção"), TMsgDlgType::mtWarning, mbOK, 0, {}});
 }
 
 // A field: where it starts and how many bytes it takes, the length byte included.
