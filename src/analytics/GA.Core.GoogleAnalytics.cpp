@@ -278,6 +278,11 @@ void TGoogleAnalytics::Inicia(std::shared_ptr<ICommand> comando)
         }
     }));
     thread->start();
+    // A thread the system refuses (short of memory or of threads) is let go
+    // with its hit, as any hit that fails is: never started, it would stay
+    // pending for good.
+    if (!thread->isRunning() && !thread->isFinished())
+        return;
     m_threads.push_back(std::move(thread));
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <system_error>
 
 using namespace Firebird;
 
@@ -942,7 +943,38 @@ ReadAhead::ReadAhead(Cursor& cursor, size_t rowsPerBlock, size_t blocksAhead)
 {
     for (size_t i = 0; i < m_blocksAhead; ++i)
         m_free.push_back(std::make_unique<RowBlock>());
-    m_thread = std::thread([this] { run(); });
+    try {
+        m_thread = std::thread([this] { run(); });
+        m_ownThread = true;
+    } catch (const std::system_error&) {
+        // Fetched by Take as the rows are used.
+    }
+}
+
+void ReadAhead::fetchBlock(RowBlock& block)
+{
+    block.Clear();
+    std::lock_guard uso(m_cursor.Owner().Lock());
+    try {
+        const Statement& stmt = m_cursor.Prepared();
+        const bool mensagens = stmt.PacksWithoutDatabase();
+        if (mensagens) {
+            block.messageLength = stmt.MessageLength();
+            block.messages.reserve(m_rowsPerBlock * block.messageLength);
+        }
+        while (block.ends.size() < m_rowsPerBlock) {
+            if (m_stop.load(std::memory_order_relaxed))
+                break;
+            if (mensagens ? !m_cursor.NextMessage(block.messages) : !m_cursor.NextAppended(block.cells)) {
+                block.last = true;
+                break;
+            }
+            block.ends.push_back(std::uint32_t(mensagens ? block.messages.size() : block.cells.size()));
+        }
+    } catch (...) {
+        block.error = std::current_exception();
+        block.last = true;
+    }
 }
 
 void ReadAhead::run()
@@ -960,30 +992,7 @@ void ReadAhead::run()
             block = std::move(m_free.back());
             m_free.pop_back();
         }
-        block->Clear();
-        {
-            std::lock_guard uso(m_cursor.Owner().Lock());
-            try {
-                const Statement& stmt = m_cursor.Prepared();
-                const bool mensagens = stmt.PacksWithoutDatabase();
-                if (mensagens) {
-                    block->messageLength = stmt.MessageLength();
-                    block->messages.reserve(m_rowsPerBlock * block->messageLength);
-                }
-                while (block->ends.size() < m_rowsPerBlock) {
-                    if (m_stop.load(std::memory_order_relaxed))
-                        break;
-                    if (mensagens ? !m_cursor.NextMessage(block->messages) : !m_cursor.NextAppended(block->cells)) {
-                        block->last = true;
-                        break;
-                    }
-                    block->ends.push_back(std::uint32_t(mensagens ? block->messages.size() : block->cells.size()));
-                }
-            } catch (...) {
-                block->error = std::current_exception();
-                block->last = true;
-            }
-        }
+        fetchBlock(*block);
         std::lock_guard lock(m_mx);
         if (m_stop.load(std::memory_order_relaxed))
             break;
@@ -998,6 +1007,18 @@ void ReadAhead::run()
 
 const RowBlock& ReadAhead::Take()
 {
+    if (!m_ownThread) {
+        if (!m_taken)
+            m_taken = std::make_unique<RowBlock>();
+        if (m_ended || m_stop.load(std::memory_order_relaxed)) {
+            m_taken->Clear();
+            m_taken->last = true;
+        } else {
+            fetchBlock(*m_taken);
+            m_ended = m_taken->last;
+        }
+        return *m_taken;
+    }
     std::unique_lock lock(m_mx);
     if (m_taken)
         m_free.push_back(std::move(m_taken));

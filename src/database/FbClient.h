@@ -290,7 +290,9 @@ struct RowBlock {
 // overlap. Blocks come in the order of the rows; a fetch error travels in
 // the block after the rows fetched before it, and the thread stops there.
 // The thread holds the attachment's lock for each block it fetches, so the
-// connection's other commands run between two blocks.
+// connection's other commands run between two blocks. When the system refuses
+// the thread (short of memory or of threads), each Take fetches its block on
+// the calling thread instead: the same blocks, only without the overlap.
 class ReadAhead {
 public:
     ReadAhead(Cursor& cursor, size_t rowsPerBlock, size_t blocksAhead);
@@ -306,6 +308,8 @@ public:
 
 private:
     void run();
+    // Fills `block` with the next rows, or the end, or the error.
+    void fetchBlock(RowBlock& block);
     Cursor& m_cursor;
     const size_t m_rowsPerBlock;
     const size_t m_blocksAhead;
@@ -316,6 +320,7 @@ private:
     std::unique_ptr<RowBlock> m_taken;
     std::atomic<bool> m_stop{false};
     bool m_ended = false; // the thread has handed over its last block
+    bool m_ownThread = false; // false: the blocks are fetched by Take
     std::thread m_thread;
 };
 

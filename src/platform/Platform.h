@@ -100,7 +100,8 @@ public:
     // Answers at once unless several blocks are still waiting. Blocks and
     // Grava keep their order. A write that fails in the background is
     // answered by a later call (this one, Grava or Confirma), the file then
-    // discarded.
+    // discarded. Where the system refuses the thread, the block is written
+    // before this returns.
     bool GravaAoFundo(QByteArray&& bloco, qint64 size);
     // A buffer the writing thread is done with, to fill again; a null one
     // when none is free.

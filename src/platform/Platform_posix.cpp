@@ -22,6 +22,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -364,8 +365,19 @@ bool TArquivoSeguro::GravaAoFundo(QByteArray&& bloco, qint64 size)
         m_erro = SystemError(EBADF);
         return false;
     }
-    if (!d->trabalhador.joinable())
-        d->trabalhador = std::thread([impl = d.get()] { impl->trabalha(); });
+    if (!d->trabalhador.joinable()) {
+        try {
+            d->trabalhador = std::thread([impl = d.get()] { impl->trabalha(); });
+        } catch (const std::system_error&) {
+            // No thread to be had (short of memory): the block is written
+            // here, in its turn, and the next one tries the thread again.
+            if (!Grava(bloco.constData(), size))
+                return false;
+            std::lock_guard lk(d->m);
+            d->livres.push_back(std::move(bloco));
+            return true;
+        }
+    }
     int erro = 0;
     {
         std::unique_lock lk(d->m);

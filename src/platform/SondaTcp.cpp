@@ -8,13 +8,15 @@
 
 #include <future>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace Platform {
 namespace {
 // The host's addresses, or nothing when the lookup outlives the deadline. The
 // system's resolver has no deadline of its own, so it runs on a thread that
-// nobody waits for past the deadline.
+// nobody waits for past the deadline; where the system refuses that thread,
+// the lookup is made here, and only the connection keeps the deadline.
 std::optional<QList<QHostAddress>> Resolve(const QString& host, const QDeadlineTimer& prazo, QString* erro)
 {
     QHostAddress literal;
@@ -22,10 +24,15 @@ std::optional<QList<QHostAddress>> Resolve(const QString& host, const QDeadlineT
         return QList<QHostAddress>{literal};
     auto promessa = std::make_shared<std::promise<QHostInfo>>();
     std::future<QHostInfo> resposta = promessa->get_future();
-    std::thread([promessa, host] { promessa->set_value(QHostInfo::fromName(host)); }).detach();
-    if (resposta.wait_for(std::chrono::milliseconds(prazo.remainingTime())) != std::future_status::ready)
-        return std::nullopt;
-    const QHostInfo info = resposta.get();
+    QHostInfo info;
+    try {
+        std::thread([promessa, host] { promessa->set_value(QHostInfo::fromName(host)); }).detach();
+        if (resposta.wait_for(std::chrono::milliseconds(prazo.remainingTime())) != std::future_status::ready)
+            return std::nullopt;
+        info = resposta.get();
+    } catch (const std::system_error&) {
+        info = QHostInfo::fromName(host);
+    }
     if (info.error() != QHostInfo::NoError && erro)
         *erro = info.errorString();
     return info.addresses();

@@ -1,5 +1,6 @@
 #include "GA.Core.GoogleAnalytics.h"
 #include "IniFile.h"
+#include "SemNovasThreads.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -364,6 +365,25 @@ TEST_F(GoogleAnalyticsTest, FailingServerIsNeverNoticed)
     auto semServidor = Cliente(QStringLiteral("joao"), QStringLiteral("http://127.0.0.1:1/g/collect"));
     EXPECT_NO_THROW(semServidor->PageView(QStringLiteral("C"), QStringLiteral("C")));
     semServidor.reset();
+}
+
+// A hit whose thread the system refuses is let go quietly, without leaving a
+// send pending for good; the next one goes out once threads can be had.
+TEST_F(GoogleAnalyticsTest, AHitWithoutAThreadIsLetGo)
+{
+    TServidorLocal servidor;
+    auto cliente = Cliente(QStringLiteral("joao"), servidor.Endereco());
+    {
+        SemNovasThreads recusa;
+        ASSERT_TRUE(recusa.Recusa());
+        EXPECT_NO_THROW(cliente->PageView(QStringLiteral("A"), QStringLiteral("A")));
+        EXPECT_FALSE(cliente->EnviosPendentes());
+    }
+    cliente->PageView(QStringLiteral("B"), QStringLiteral("B"));
+    ASSERT_TRUE(servidor.Aguarda(1));
+    EXPECT_EQ(servidor.Pedidos().front().Valor(QStringLiteral("dl")), QStringLiteral("B"));
+    Libera(cliente);
+    EXPECT_EQ(servidor.Pedidos().size(), 1u);
 }
 
 TEST_F(GoogleAnalyticsTest, SettingsSectionGainsItsKeysAndKeepsExistingOnes)

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 #include "Intercept.FireDAC.h"
 #include "QtPrinters.h"
+#include "SemNovasThreads.h"
 #include "ValorColuna.h"
 #include "TestDatabase.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 
 namespace {
 using S = std::vector<std::string>;
@@ -420,15 +422,29 @@ int leitoresVivos()
 // The next blocks are read on another thread while the rows are used: they
 // still come in order, the connection's other commands run in between, and an
 // engine error reaches the reader at the failing row, after every row before it.
+// Where the system refuses the thread (short of memory), the rows are fetched
+// as they are used, and come the same, errors included.
 TEST(FetchOnDemand, ReadAheadKeepsOrderAndRaisesAtTheFailingRow)
 {
     TestDatabase db(QString::fromLatin1(kTabela));
-    for (const bool viaServer : {false, true}) {
+    const std::pair<bool, bool> casos[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& [viaServer, semThread] : casos) {
         SCOPED_TRACE(viaServer ? "server" : "embedded");
+        SCOPED_TRACE(semThread ? "thread refused" : "thread");
         auto c = db.Connect(viaServer);
         TFDQuery q(c.get());
         q.SetFetchOnDemand(true);
-        q.Open(kMuitas.arg(QString()));
+        // The reader's thread starts with the query.
+        const auto abre = [&](const QString& sql) {
+            std::optional<SemNovasThreads> recusa;
+            if (semThread) {
+                recusa.emplace();
+                ASSERT_TRUE(recusa->Recusa());
+            }
+            q.Open(sql);
+            EXPECT_EQ(leitoresVivos(), semThread ? 0 : 1);
+        };
+        abre(kMuitas.arg(QString()));
         q.SetForwardOnly(true);
         std::vector<int> lidos;
         int fora = 0; // rows whose RecNo was not their place
@@ -469,7 +485,7 @@ TEST(FetchOnDemand, ReadAheadKeepsOrderAndRaisesAtTheFailingRow)
 
         // Row 4321 divides by zero (not on a block's edge).
         q.Close();
-        q.Open(kMuitas.arg(QStringLiteral(", 1 / ((A.ID - 1) * 10 + B.ID - 4321) AS X")));
+        abre(kMuitas.arg(QStringLiteral(", 1 / ((A.ID - 1) * 10 + B.ID - 4321) AS X")));
         q.SetForwardOnly(true);
         lidos.assign(1, q.Fields(0).AsInteger());
         int erros = 0;

@@ -1,10 +1,12 @@
 #include "Platform.h"
 #include "QtPrinters.h"
+#include "SemNovasThreads.h"
 #include "TestArquivos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -234,35 +237,47 @@ TEST_P(ArquivoSeguro, LargeFileWrittenInPiecesKeepsEveryByte)
 #ifndef _WIN32
 // Blocks handed to the file's writing thread and direct writes land in the
 // order they were given, past the points where the thread starts write-back
-// and syncs, and the buffers come back to be filled again.
+// and syncs, and the buffers come back to be filled again. Where the system
+// refuses the thread, the blocks are written at once, in the same order, and
+// the thread takes over once it can be had.
 TEST_P(ArquivoSeguro, BlocksWrittenInTheBackgroundKeepTheirOrderWithDirectWrites)
 {
-    QTemporaryDir tmp;
-    const QString alvo = tmp.filePath(QStringLiteral("MovimentoContabil.xml"));
-    QByteArray esperado;
-    int devolvidos = 0;
-    {
-        Platform::TArquivoSeguro arquivo(alvo);
-        ASSERT_TRUE(arquivo.Abre());
-        for (int i = 0; i < 60; ++i) {
-            QByteArray bloco = arquivo.BlocoLivre();
-            devolvidos += !bloco.isNull();
-            const qsizetype n = 700 * 1024 + i;
-            bloco.resize(n + 100); // only the first n bytes are the block's
-            std::memset(bloco.data(), 'a' + i % 26, size_t(bloco.size()));
-            esperado += bloco.left(n);
-            ASSERT_TRUE(arquivo.GravaAoFundo(std::move(bloco), n));
-            if (i % 10 == 9) {
-                const QByteArray direto(1000 + i, char('0' + i / 10));
-                ASSERT_TRUE(arquivo.Grava(direto));
-                esperado += direto;
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "thread refused for the first blocks" : "thread");
+        QTemporaryDir tmp;
+        const QString alvo = tmp.filePath(QStringLiteral("MovimentoContabil.xml"));
+        QByteArray esperado;
+        int devolvidos = 0;
+        {
+            Platform::TArquivoSeguro arquivo(alvo);
+            ASSERT_TRUE(arquivo.Abre());
+            std::optional<SemNovasThreads> recusa;
+            if (recusada) {
+                recusa.emplace();
+                ASSERT_TRUE(recusa->Recusa());
             }
+            for (int i = 0; i < 60; ++i) {
+                if (i == 30)
+                    recusa.reset();
+                QByteArray bloco = arquivo.BlocoLivre();
+                devolvidos += !bloco.isNull();
+                const qsizetype n = 700 * 1024 + i;
+                bloco.resize(n + 100); // only the first n bytes are the block's
+                std::memset(bloco.data(), 'a' + i % 26, size_t(bloco.size()));
+                esperado += bloco.left(n);
+                ASSERT_TRUE(arquivo.GravaAoFundo(std::move(bloco), n));
+                if (i % 10 == 9) {
+                    const QByteArray direto(1000 + i, char('0' + i / 10));
+                    ASSERT_TRUE(arquivo.Grava(direto));
+                    esperado += direto;
+                }
+            }
+            ASSERT_TRUE(arquivo.Confirma());
         }
-        ASSERT_TRUE(arquivo.Confirma());
+        EXPECT_EQ(Conteudo(alvo), esperado);
+        EXPECT_GT(devolvidos, 0);
+        EXPECT_EQ(Arquivos(tmp.path()), QStringList{QStringLiteral("MovimentoContabil.xml")});
     }
-    EXPECT_EQ(Conteudo(alvo), esperado);
-    EXPECT_GT(devolvidos, 0);
-    EXPECT_EQ(Arquivos(tmp.path()), QStringList{QStringLiteral("MovimentoContabil.xml")});
 }
 
 // A write that fails in the background is answered by a later call and
@@ -347,3 +362,28 @@ TEST_P(ArquivoSeguro, AWriteKilledHalfwayLeavesTheEarlierFileAndNothingVisible)
     EXPECT_EQ(Arquivos(tmp.path()), esperados);
 }
 #endif
+
+// The name lookup runs on a thread so that its wait is bounded; where the
+// system refuses that thread the lookup is made in place and the probe
+// answers the same.
+TEST(SondaTcp, AnswersTheSameWhenTheLookupThreadIsRefused)
+{
+    QTcpServer servidor;
+    ASSERT_TRUE(servidor.listen(QHostAddress::LocalHost));
+    QTcpServer fechado;
+    ASSERT_TRUE(fechado.listen(QHostAddress::LocalHost));
+    const quint16 semNinguem = fechado.serverPort();
+    fechado.close();
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "thread refused" : "thread");
+        std::optional<SemNovasThreads> recusa;
+        if (recusada) {
+            recusa.emplace();
+            ASSERT_TRUE(recusa->Recusa());
+        }
+        EXPECT_EQ(Platform::SondaTcp(QStringLiteral("localhost"), servidor.serverPort(), 30000),
+            Platform::TAtendimentoTcp::Atende);
+        EXPECT_EQ(
+            Platform::SondaTcp(QStringLiteral("localhost"), semNinguem, 30000), Platform::TAtendimentoTcp::Recusa);
+    }
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 
 // SIGTERM and SIGINT as a request to end the program the way its own commands
@@ -11,11 +12,21 @@
 // The database client installs handlers of its own that shut every connection
 // and leave the program running: this takes the signals over from it, so it
 // must be created after the first connection (or Reinstala called then).
+// A main thread that no longer turns its event loop (frozen short of memory,
+// or waiting on something that never comes) would keep the signal forever:
+// a thread of this class's own then ends the process with 128 plus the
+// signal once `prazo` has passed without the main thread taking it. Where
+// the system refuses that thread, a timer signal does the same.
 // One instance at a time.
 class TSinaisTermino : public QObject {
 public:
+    // Long enough for a main thread that turns to take the signal and close
+    // its windows, short enough for whoever sent it.
+    static constexpr std::chrono::milliseconds kPrazo{5000};
+
     // `aoPedirTermino` runs on the main thread, once per signal received.
-    explicit TSinaisTermino(std::function<void(int sinal)> aoPedirTermino, QObject* parent = nullptr);
+    explicit TSinaisTermino(std::function<void(int sinal)> aoPedirTermino, QObject* parent = nullptr,
+                            std::chrono::milliseconds prazo = kPrazo);
     // Gives the signals back to the handlers they had before.
     ~TSinaisTermino() override;
     TSinaisTermino(const TSinaisTermino&) = delete;

@@ -15,10 +15,18 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <new>
+#include <system_error>
 
 namespace {
 
 constexpr size_t kFlushAt = size_t(1) << 20;
+
+// In the user's words, with the file whose writing ran out of memory.
+QString SemMemoria(const QString& arquivo)
+{
+    return QStringLiteral("Memória insuficiente para gravar o arquivo %1.").arg(QDir::toNativeSeparators(arquivo));
+}
 
 // Element names are copied with one fixed-size move: a tag is kept in a
 // zero-padded slot of this size (a longer one is copied by its length).
@@ -535,6 +543,13 @@ TResultadoXML TEscritorXML::Conclui()
         x.out.reset();
         x.acompanhando = false;
         return x.r;
+    } catch (const std::bad_alloc&) {
+        return x.falha(SemMemoria(x.r.Arquivo));
+    } catch (const std::system_error& e) {
+        // A thread or a mapping the system refused for want of memory.
+        if (e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory)
+            return x.falha(SemMemoria(x.r.Arquivo));
+        return x.falha(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         return x.falha(QString::fromUtf8(e.what()));
     }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <system_error>
 
 namespace {
 std::atomic<std::chrono::milliseconds::rep> g_renovacaoTestes{0};
@@ -43,12 +44,22 @@ TTravaPasta::~TTravaPasta()
 
 bool TTravaPasta::Trava(QString& mensagem)
 {
+    const QString pasta = QDir::toNativeSeparators(m_pasta);
     if (m_trava.tryLock(0)) {
         m_parar = false;
-        m_renovador = std::thread([this] { Renova(); });
-        return true;
+        try {
+            m_renovador = std::thread([this] { Renova(); });
+            return true;
+        } catch (const std::system_error&) {
+            // Unrenewed, the lock would be taken over in the middle of a long
+            // run: no run rather than two in one folder.
+            m_trava.unlock();
+            mensagem = QStringLiteral("Memória insuficiente para reservar a pasta %1 para a geração: a reserva "
+                                      "(arquivo %2) não pode ser mantida. Feche outros programas e tente novamente.")
+                           .arg(pasta, QDir::toNativeSeparators(m_arquivo));
+            return false;
+        }
     }
-    const QString pasta = QDir::toNativeSeparators(m_pasta);
     if (m_trava.error() != QLockFile::LockFailedError) {
         mensagem = QStringLiteral("Não é possível reservar a pasta %1 para a geração: o arquivo %2 não pode ser criado.")
                        .arg(pasta, QDir::toNativeSeparators(m_arquivo));

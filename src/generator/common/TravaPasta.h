@@ -28,7 +28,8 @@ public:
     TTravaPasta& operator=(const TTravaPasta&) = delete;
 
     // Takes the lock; false, with the message for the user, when the folder
-    // is held by another run or the lock file cannot be made.
+    // is held by another run, the lock file cannot be made or the system
+    // refuses the thread that renews it.
     bool Trava(QString& mensagem);
     void Libera();
     const QString& Arquivo() const { return m_arquivo; }

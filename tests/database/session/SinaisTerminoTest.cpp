@@ -2,6 +2,7 @@
 #include "SinaisTermino.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -49,4 +50,40 @@ TEST(SinaisTermino, CancelAtOnceQuitRequestOnTheMainThreadHandlersGivenBack)
     EXPECT_EQ(g_anterior, SIGTERM);
     ::sigaction(SIGTERM, &salvo, nullptr);
     BaseDados::CancelaGeracao = false;
+}
+
+// A main thread that no longer turns its event loop still ends with 128 plus
+// the signal, once the grace period has passed, with or without a thread to
+// watch it; one that takes the signal is left to end its own way.
+TEST(SinaisTermino, AMainThreadThatNoLongerTurnsIsEndedAfterTheGracePeriod)
+{
+    struct Caso {
+        const char* modo;
+        int sinal;
+        bool fimProprio; // the program ended its own way, after the grace period
+    };
+    const Caso casos[] = {
+        {"parado", SIGTERM, false},
+        {"parado", SIGINT, false},
+        {"sem-threads", SIGTERM, false},
+        {"girando", SIGTERM, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.modo) + " " + std::to_string(c.sinal));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(MIRVA_LACO_PARADO), {QString::fromLatin1(c.modo), QStringLiteral("300")});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        QByteArray saida;
+        while (!saida.contains("pronto") && p.waitForReadyRead(60000))
+            saida += p.readAllStandardOutput();
+        ASSERT_TRUE(saida.contains("pronto")) << saida.toStdString();
+        ::kill(pid_t(p.processId()), c.sinal);
+        // Generous: a bound on hanging, not a speed goal.
+        ASSERT_TRUE(p.waitForFinished(60000));
+        saida += p.readAllStandardOutput();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + c.sinal);
+        EXPECT_EQ(saida.contains("fim"), c.fimProprio) << saida.toStdString();
+    }
 }

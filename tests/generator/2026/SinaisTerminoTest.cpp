@@ -40,10 +40,11 @@ public:
     std::function<void()> interrupcao;
 };
 
-// The quit requests made, by signal.
+// The quit requests made, by signal. The main thread takes the signals at its
+// next pump, however long a loaded machine makes it wait for that.
 struct PedidosTermino {
     std::vector<int> sinais;
-    TSinaisTermino termino{[this](int s) { sinais.push_back(s); }};
+    TSinaisTermino termino{[this](int s) { sinais.push_back(s); }, nullptr, std::chrono::minutes(10)};
 };
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "GeradorXML.h"
 #include "Platform.h"
 #include "RecordingUi.h"
+#include "SemNovasThreads.h"
 #include "TestArquivos.h"
 
 #include <QDir>
@@ -166,6 +167,28 @@ TEST_F(XmlWriterTest, AFileThatCannotBeWrittenIsReportedAndLeavesNoFile)
     EXPECT_EQ(ui.boxes[0].Buttons, unsigned(mbOK));
     EXPECT_EQ(ui.boxes[0].Text, QStringLiteral("Ocorreu um erro ao gerar o arquivo XML para Orgao!\rErro: ") + r.Erro +
                                     QStringLiteral("\rArquivo será ignorado!"));
+}
+
+// Memory that runs out while a file is written is reported as that, in the
+// user's words and with the file's name, instead of the system's terse words;
+// no file is left.
+TEST_F(XmlWriterTest, AWriteShortOfMemorySaysSoAndNamesTheFile)
+{
+    TDataSet t(QStringLiteral("Orgao"));
+    t.FieldDefs() = {def("nome", TFieldType::ftMemo)};
+    t.CreateDataSet();
+    // One field larger than the room left: its line cannot be made.
+    t.AppendRecord({TValue(QString(48 << 20, QLatin1Char('a')))});
+    TResultadoXML r;
+    {
+        SemNovasThreads semMemoria(size_t(4) << 20);
+        r = GerarXML(t, dir.path(), QStringLiteral("Orgao.xml"), TEraLayout::Comum());
+    }
+    EXPECT_FALSE(r.Ok);
+    EXPECT_EQ(r.Erro,
+        QStringLiteral("Memória insuficiente para gravar o arquivo %1.")
+            .arg(QDir::toNativeSeparators(path("Orgao.xml"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 TEST_F(XmlWriterTest, AFailureRemovesTheOlderFileOfThatName)

@@ -1,3 +1,4 @@
+#include "SemNovasThreads.h"
 #include "TravaPasta.h"
 
 #include <QCoreApplication>
@@ -92,4 +93,29 @@ TEST(TravaPasta, AHeldLockIsRenewedUntilReleased)
     }
     EXPECT_FALSE(QFile::exists(arquivo));
     TTravaPasta::SetRenovacaoForTests(std::chrono::milliseconds(0));
+}
+
+// Without a thread to renew it the lock would be taken over in the middle of
+// a long run: the folder is not held, and the user is told that memory is
+// short and which file could not be kept.
+TEST(TravaPasta, ALockThatCannotBeRenewedIsNotTaken)
+{
+    QTemporaryDir tmp;
+    const QString pasta = tmp.filePath(QStringLiteral("MES032026"));
+    const QString arquivo = pasta + QStringLiteral(".lock");
+    TTravaPasta trava(pasta);
+    QString mensagem;
+    {
+        SemNovasThreads recusa;
+        ASSERT_TRUE(recusa.Recusa());
+        EXPECT_FALSE(trava.Trava(mensagem));
+    }
+    EXPECT_EQ(mensagem,
+        QStringLiteral("Memória insuficiente para reservar a pasta %1 para a geração: a reserva "
+                       "(arquivo %2) não pode ser mantida. Feche outros programas e tente novamente.")
+            .arg(QDir::toNativeSeparators(pasta), QDir::toNativeSeparators(arquivo)));
+    EXPECT_FALSE(QFile::exists(arquivo));
+    // Once the thread can be had, the folder is held as usual.
+    ASSERT_TRUE(trava.Trava(mensagem)) << mensagem.toStdString();
+    EXPECT_TRUE(QFile::exists(arquivo));
 }
