@@ -82,24 +82,23 @@ no_ano() {
   sed -e "s/2025/$((2025 - k))/g" -e "s/2026/$((2026 - k))/g" "$1"
 }
 
+# Runs a command on a script file that exists, ending its last statement's line.
+se_existe() {
+  if [[ -f "$2" ]]; then
+    "$1" "$2"
+    echo
+  fi
+}
+
 # The demo database's rows, loaded after the schema.
 linhas_da_demo() {
   if [[ -f "$demo_data" ]]; then
     no_ano "$demo_data"
     echo
-    if [[ -f "$demo_data_ano" ]]; then
-      cat "$demo_data_ano"
-      echo
-    fi
+    se_existe cat "$demo_data_ano"
   fi
-  if [[ -f "$reports_schema" ]]; then
-    cat "$reports_schema"
-    echo
-  fi
-  if [[ -f "$reports_data" ]]; then
-    no_ano "$reports_data"
-    echo
-  fi
+  se_existe cat "$reports_schema"
+  se_existe no_ano "$reports_data"
 }
 
 if [[ ${MIRVA_DEMO_SQL:-} == 1 ]]; then
