@@ -69,6 +69,13 @@ QString DadosGerador2025()
     return dados + QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);");
 }
 
+// The same fixture two years earlier: a client of the exercise 2023.
+QString DadosGerador2023()
+{
+    return DadosGerador2025().replace(QStringLiteral("2024"), QStringLiteral("2022")).replace(QStringLiteral("2025"),
+                                                                                            QStringLiteral("2023"));
+}
+
 // A generator whose run ends with an error, as a failing statement ends it.
 struct GeradorQueFalha final : IDmGerador {
     TClientDataSet cds{QStringLiteral("CdsGerando")};
@@ -328,6 +335,39 @@ private slots:
         const QByteArray cabecalho = LeBytes(w.Gerador()->GetPathXML() + QStringLiteral("InfoRemessa.xml"));
         QVERIFY(cabecalho.contains("<remessa>03</remessa>"));
         QVERIFY(cabecalho.contains("<exercicio>2025</exercicio>"));
+    }
+
+    // The window of the older layouts runs the 2022 generator for 2023: its
+    // bimester's folder, and the header of the bimonthly layout.
+    void aRunInA2023ExerciseWritesThe2022Files()
+    {
+        Sessao s(QStringLiteral("2023"), DadosGerador2023());
+        QVERIFY(s.ReceitasDoTribunal());
+        TFrmGerador w;
+        w.show();
+        QCOMPARE(w.EraAtual(), QStringLiteral("2022"));
+        QVERIFY(w.BtnGerar->isEnabled());
+        QTemporaryDir saida;
+        w.CbRef->setCurrentIndex(3);
+        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
+        w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
+        w.CkTodos->setChecked(false);
+        w.CkTodosClick();
+        const QStringList arquivos{QStringLiteral("InfoRemessa.xml"), QStringLiteral("Orgao.xml"),
+                                   QStringLiteral("RubricaDespesa.xml"), QStringLiteral("UnidadeOrcamentaria.xml")};
+        for (const QString& nome : arquivos)
+            item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+        FechaModais modais;
+        w.BtnGerarClick();
+        QVERIFY(!w.Gerando());
+        QCOMPARE(w.Gerador()->GetPathXML(), saida.path() + QStringLiteral("/BIM032023/"));
+        QCOMPARE(QDir(w.Gerador()->GetPathXML()).entryList(QDir::Files, QDir::Name), arquivos);
+        QCOMPARE(w.DBGrid1->rowCount(), arquivos.size());
+        const QByteArray cabecalho = LeBytes(w.Gerador()->GetPathXML() + QStringLiteral("InfoRemessa.xml"));
+        QVERIFY(cabecalho.contains("<bimestre>3</bimestre>"));
+        QVERIFY(cabecalho.contains("<exercicio>2023</exercicio>"));
+        QVERIFY(cabecalho.contains("<dataInicio>2023-05-01</dataInicio>"));
+        QVERIFY(cabecalho.contains("<dataFim>2023-06-30</dataFim>"));
     }
 
     void cancelStopsAtTheNextFileAndKeepsInputsDisabledUntilTheRunReturns()
