@@ -52,6 +52,18 @@ QListWidgetItem* item(QListWidget* l, const QString& nome)
 }
 
 
+// A run of remittance `referencia` of the entity 1 into `pasta`, with only `arquivos` ticked.
+void EscolheRemessa(TFrmGeradorBase& w, int referencia, const QString& pasta, const QStringList& arquivos)
+{
+    w.CbRef->setCurrentIndex(referencia);
+    w.EdtLocal->setText(pasta + QLatin1Char('/'));
+    w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
+    w.CkTodos->setChecked(false);
+    w.CkTodosClick();
+    for (const QString& nome : arquivos)
+        item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+}
+
 // The generator fixture's two clients, the first one listed in TABDB.
 QString DadosGerador()
 {
@@ -309,19 +321,13 @@ private slots:
         TFrmGerador2025 w;
         w.show();
         QTemporaryDir saida;
-        w.CbRef->setCurrentIndex(3);
-        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
-        w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
-        w.CkTodos->setChecked(false);
-        w.CkTodosClick();
         const QStringList arquivos{QStringLiteral("ContaReceitaOrcamentaria.xml"), QStringLiteral("Funcao.xml"),
                                    QStringLiteral("InfoRemessa.xml"), QStringLiteral("Orgao.xml"),
                                    QStringLiteral("Programa.xml"), QStringLiteral("ProjetoAtividade.xml"),
                                    QStringLiteral("RecursoVinculado.xml"), QStringLiteral("RubricaDespesa.xml"),
                                    QStringLiteral("SubFuncao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"),
                                    QStringLiteral("Receita.xml")};
-        for (const QString& nome : arquivos)
-            item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+        EscolheRemessa(w, 3, saida.path(), arquivos);
         FechaModais modais;
         w.BtnGerarClick();
         QVERIFY(!w.Gerando());
@@ -348,15 +354,9 @@ private slots:
         QCOMPARE(w.EraAtual(), QStringLiteral("2022"));
         QVERIFY(w.BtnGerar->isEnabled());
         QTemporaryDir saida;
-        w.CbRef->setCurrentIndex(3);
-        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
-        w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
-        w.CkTodos->setChecked(false);
-        w.CkTodosClick();
         const QStringList arquivos{QStringLiteral("InfoRemessa.xml"), QStringLiteral("Orgao.xml"),
                                    QStringLiteral("RubricaDespesa.xml"), QStringLiteral("UnidadeOrcamentaria.xml")};
-        for (const QString& nome : arquivos)
-            item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+        EscolheRemessa(w, 3, saida.path(), arquivos);
         FechaModais modais;
         w.BtnGerarClick();
         QVERIFY(!w.Gerando());

@@ -8,7 +8,4 @@ QDate TdmGerador2022::LimiteAlteracoesPPA() const
     return QDate(ExercicioCliente(), 1, 2);
 }
 
-QString TdmGerador2022::NumeroLei(const char* coluna) const
-{
-    return QLatin1String(coluna);
-}
+QString TdmGerador2022::NumeroLei(const char* coluna) const { return QLatin1String(coluna); }

@@ -38,22 +38,22 @@ TEST_P(Alteracoes2022Run, ChangesOfTheCode)
     ASSERT_FALSE(gerador->GetParar());
     for (const QString& arquivo : {kLei, kAlteracao}) {
         SCOPED_TRACE(arquivo.toStdString());
-        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo))
-                                        .replace(QStringLiteral(">-300.00<"), QStringLiteral(">300.00<")));
+        EXPECT_EQ(Escrito(arquivo),
+            QString::fromLatin1(Esperado(codigo, arquivo))
+                .replace(QStringLiteral(">-300.00<"), QStringLiteral(">300.00<")));
     }
     const std::string tipo = std::string(" | ") + r.tipo + " | i:";
-    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"AlteracaoOrcamentaria.xml | i:0" + tipo + std::to_string(r.alteracoes),
-                                                     "AlteracaoLei.xml | i:0" + tipo + std::to_string(r.leis)}));
+    EXPECT_EQ(Situacoes(),
+        (std::vector<std::string>{"AlteracaoOrcamentaria.xml | i:0" + tipo + std::to_string(r.alteracoes),
+            "AlteracaoLei.xml | i:0" + tipo + std::to_string(r.leis)}));
     EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), kLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gerador, Alteracoes2022Run,
-                         ::testing::Values(Remessa{"03", "03º Bimestre", 6, 13}, Remessa{"07", "07ª Remessa", 8, 18},
-                                           // Every entity's changes, a law of two entities once.
-                                           Remessa{"08", "08ª Remessa", 9, 20}),
-                         [](const ::testing::TestParamInfo<Remessa>& info) {
-                             return std::string("Codigo") + info.param.codigo;
-                         });
+    ::testing::Values(Remessa{"03", "03º Bimestre", 6, 13}, Remessa{"07", "07ª Remessa", 8, 18},
+        // Every entity's changes, a law of two entities once.
+        Remessa{"08", "08ª Remessa", 9, 20}),
+    [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
 
 class Alteracoes2022 : public Gerador2022Fixture {};
 

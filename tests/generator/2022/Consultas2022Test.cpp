@@ -21,7 +21,6 @@ TEST_P(Consultas2022, EveryBuildersQueriesOpenForEveryCode)
     EXPECT_EQ(semConsulta, QStringList{QStringLiteral("MetasFiscaisAnexoI")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Gerador, Consultas2022, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("SemParticao") : std::string("Particionada");
-                         });
+INSTANTIATE_TEST_SUITE_P(Gerador, Consultas2022, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("SemParticao") : std::string("Particionada");
+});

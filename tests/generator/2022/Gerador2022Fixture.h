@@ -49,7 +49,7 @@ class Gerador2022Fixture : public GeradorFixture {
 protected:
     explicit Gerador2022Fixture(int exercicio = 2023)
         : GeradorFixture(&TdmGerador2022::New, QByteArray::number(exercicio).constData(),
-                         MIRVA_FIXTURES_DIR "/gerador2025/dados.sql"),
+              MIRVA_FIXTURES_DIR "/gerador2025/dados.sql"),
           m_exercicio(exercicio)
     {
     }
@@ -83,7 +83,7 @@ protected:
     // then gerador2022/comum), else the 2025 one it shares, its years moved.
     // `antes` and `antes2025` name folders looked at first (a whole run's own).
     QByteArray Esperado(const QString& codigo, const QString& arquivo, const QStringList& antes = {},
-                        const QStringList& antes2025 = {}) const
+        const QStringList& antes2025 = {}) const
     {
         const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/");
         for (const QString& pasta : antes + QStringList{codigo, QStringLiteral("comum")})

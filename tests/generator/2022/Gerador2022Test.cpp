@@ -22,9 +22,9 @@ QStringList EtapasComRotulo(TGeradorBase& g, const QString& codigo)
 TEST(Era2022, PlanLayoutAndWindowAgree)
 {
     EXPECT_EQ(ConfereEra(TdmGerador2022::GruposPlano(), TACP2021::Layouts(), ArquivosSicap(QStringLiteral("2022"))),
-              (QStringList{QStringLiteral("DeclaracaoPublicacaoRGF.xml of the layout is in no plan row"),
-                           QStringLiteral("DeclaracaoPublicacaoRREO.xml of the layout is in no plan row"),
-                           QStringLiteral("PpaLoa.xml of the layout is in no plan row")}));
+        (QStringList{QStringLiteral("DeclaracaoPublicacaoRGF.xml of the layout is in no plan row"),
+            QStringLiteral("DeclaracaoPublicacaoRREO.xml of the layout is in no plan row"),
+            QStringLiteral("PpaLoa.xml of the layout is in no plan row")}));
 }
 
 class Gerador2022 : public Gerador2022Fixture {};
@@ -35,24 +35,22 @@ TEST_F(Gerador2022, FilesOfEachCodeInOrder)
 {
     Prepara();
     TdmGerador2022& g = Gerador();
-    const QStringList catalogo{
-        "Orgao.xml",          "UnidadeOrcamentaria.xml", "Funcao.xml",         "SubFuncao.xml",
-        "Programa.xml",       "ProjetoAtividade.xml",    "RecursoVinculado.xml", "RubricaDespesa.xml",
-        "ContaReceitaOrcamentaria.xml"};
+    const QStringList catalogo{"Orgao.xml", "UnidadeOrcamentaria.xml", "Funcao.xml", "SubFuncao.xml", "Programa.xml",
+        "ProjetoAtividade.xml", "RecursoVinculado.xml", "RubricaDespesa.xml", "ContaReceitaOrcamentaria.xml"};
     const QStringList registros{"Convenio.xml", "DividaConsolidada.xml", "Precatorio.xml"};
     const QStringList fimDeAno{"AlteracaoLei.xml *", "AlteracaoOrcamentaria.xml *", "BalanceteDespesa.xml *",
-                               "BalanceteVerificacao.xml *", "BalanceteReceita.xml *", "ContaDisponibilidade.xml *",
-                               "Departamento.xml *", "BemAtivoImobilizado.xml *"};
-    const QStringList orcamento = catalogo + QStringList{"LeiOrcamentaria.xml", "Ppa.xml", "LoaReceita.xml",
-                                                         "LoaDespesa.xml", "MetaFiscalAnexoI.xml", "InfoRemessa.xml *"};
+        "BalanceteVerificacao.xml *", "BalanceteReceita.xml *", "ContaDisponibilidade.xml *", "Departamento.xml *",
+        "BemAtivoImobilizado.xml *"};
+    const QStringList orcamento = catalogo +
+        QStringList{"LeiOrcamentaria.xml", "Ppa.xml", "LoaReceita.xml", "LoaDespesa.xml", "MetaFiscalAnexoI.xml",
+            "InfoRemessa.xml *"};
     EXPECT_EQ(EtapasComRotulo(g, QStringLiteral("00")), orcamento);
     const QStringList bimestre = catalogo + registros +
         QStringList{"Credor.xml", "MovimentoContabil.xml *", "ReceitaDespesaExtraOrcamentaria.xml *",
-                    "Transferencia.xml *", "AlteracaoLei.xml *", "AlteracaoOrcamentaria.xml *",
-                    "BalanceteDespesa.xml *", "BalanceteVerificacao.xml *", "BalanceteReceita.xml *", "Receita.xml *",
-                    "Empenho.xml *", "Liquidacao.xml *", "ComprovanteLiquidacao.xml *", "Pagamento.xml *",
-                    "DepositoPagamento.xml *", "PagamentoFinanceiro.xml *", "ContaDisponibilidade.xml *",
-                    "InfoRemessa.xml *"};
+            "Transferencia.xml *", "AlteracaoLei.xml *", "AlteracaoOrcamentaria.xml *", "BalanceteDespesa.xml *",
+            "BalanceteVerificacao.xml *", "BalanceteReceita.xml *", "Receita.xml *", "Empenho.xml *",
+            "Liquidacao.xml *", "ComprovanteLiquidacao.xml *", "Pagamento.xml *", "DepositoPagamento.xml *",
+            "PagamentoFinanceiro.xml *", "ContaDisponibilidade.xml *", "InfoRemessa.xml *"};
     for (const char* codigo : {"01", "03", "06"})
         EXPECT_EQ(EtapasComRotulo(g, QString::fromLatin1(codigo)), bimestre) << codigo;
     const QStringList setima = catalogo + registros +
@@ -75,7 +73,7 @@ TEST_F(Gerador2022, FoldersAndProgressPerCode)
         int total;
     };
     const Caso casos[] = {{"00", "ORC_INICIAL", 15}, {"01", "BIM012023", 30}, {"03", "BIM032023", 30},
-                          {"07", "BIM072023", 25},   {"08", "BIM082023", 19}};
+        {"07", "BIM072023", 25}, {"08", "BIM082023", 19}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.codigo);
         ui.boxes.clear();

@@ -18,16 +18,16 @@ QStringList ArquivosDoCodigo2022(int codigo)
 }
 
 // Several areas load the same revenue codes; a client's plan holds each code once.
-const QString kPlanoReceitaUnico = QStringLiteral(
-    "DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
-    "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
+const QString kPlanoReceitaUnico =
+    QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
+                   "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
 
 // An expected list of a whole remittance: its status rows ("situacoes.txt",
 // newest file on top) or its error log rows ("log.txt").
 std::vector<std::string> Linhas(const QString& codigo, const char* lista)
 {
     return LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/remessa/") + codigo + QLatin1Char('/') +
-                           QString::fromLatin1(lista));
+        QString::fromLatin1(lista));
 }
 } // namespace
 
@@ -51,7 +51,7 @@ protected:
         for (const QString& arquivo : esperados) {
             SCOPED_TRACE(arquivo.toStdString());
             EXPECT_EQ(Escrito(arquivo),
-                      QString::fromLatin1(Esperado(codigo, arquivo, {QStringLiteral("remessa/") + codigo}, pastas2025)));
+                QString::fromLatin1(Esperado(codigo, arquivo, {QStringLiteral("remessa/") + codigo}, pastas2025)));
         }
         EXPECT_EQ(Situacoes(), Linhas(codigo, "situacoes.txt"));
         EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(codigo, "log.txt"));
@@ -81,14 +81,13 @@ TEST_F(Remessa2022, ThirdBimester)
     ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
     EXPECT_EQ(gerador->GetPathXML(), PastaDoCodigo(QStringLiteral("03")));
     ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), ArquivosDoCodigo2022(3));
-    const QStringList nossos{"Orgao.xml",           "UnidadeOrcamentaria.xml", "Funcao.xml",
-                             "SubFuncao.xml",       "Programa.xml",            "ProjetoAtividade.xml",
-                             "RecursoVinculado.xml", "RubricaDespesa.xml",     "AlteracaoLei.xml",
-                             "AlteracaoOrcamentaria.xml", "InfoRemessa.xml"};
+    const QStringList nossos{"Orgao.xml", "UnidadeOrcamentaria.xml", "Funcao.xml", "SubFuncao.xml", "Programa.xml",
+        "ProjetoAtividade.xml", "RecursoVinculado.xml", "RubricaDespesa.xml", "AlteracaoLei.xml",
+        "AlteracaoOrcamentaria.xml", "InfoRemessa.xml"};
     for (const QString& arquivo : nossos) {
         SCOPED_TRACE(arquivo.toStdString());
-        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo, {},
-                                                                 {QStringLiteral("remessa/05")})));
+        EXPECT_EQ(Escrito(arquivo),
+            QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo, {}, {QStringLiteral("remessa/05")})));
     }
     // The status rows: every file with its label, newest on top; the full
     // row of the files above.

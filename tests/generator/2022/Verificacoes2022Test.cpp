@@ -2,15 +2,11 @@
 // the bimester's closing month, the year-end codes "07" and "08", the
 // resource-link message before its report.
 #include "Gerador2022Fixture.h"
+#include "MensagensGerador.h"
 
 namespace {
-const QString CR = QStringLiteral("\r");
-const QString kVinculos = QStringLiteral("Inconsistência encontrada, operação cancelada!");
-const QString kBalancete = QStringLiteral("Não foram encontrados Lançamentos do Balancete de Verificação!") + CR +
-    QStringLiteral("Calcule ou Recalcule os Balancetes dos Meses de Referência ao Bimestre no Módulo Diário/Razão!");
-const QString kFinaliza = QStringLiteral("Finalize o Diário antes de Gerar as Remessas 7ª e 8ª");
-const QString kEncerramento = QStringLiteral("Não foram encontrados Lançamentos de Finalização!") + CR + kFinaliza;
-const QString kSucesso = QStringLiteral("Arquivos gerados com sucesso!");
+using namespace MensagensGerador;
+
 const QString kRelatorio = QStringLiteral("[relatório dos vínculos]");
 
 // The window port that also places the printed reports among the message boxes.
@@ -53,19 +49,18 @@ TEST_F(Verificacoes2022, WhatEachCodeChecks)
         {"03 without June's balance", "03", "DELETE FROM CONPLA_TCE_MES WHERE UG = 1 AND MES = 6;", {kBalancete}, true},
         {"03 without May's balance", "03", "DELETE FROM CONPLA_TCE_MES WHERE UG = 1 AND MES = 5;", {kSucesso}, false},
         {"07 without the client's closing entries", "07", "DELETE FROM CONDIA_TCE WHERE DB = 1 AND IE IN (33, 34);",
-         {kEncerramento}, true},
-        {"07 with one entity's closing entries", "07", "DELETE FROM CONDIA_TCE WHERE DB = 1 AND UG = 2 AND IE IN (33, 34);",
-         {kSucesso}, false},
+            {kEncerramento}, true},
+        {"07 with one entity's closing entries", "07",
+            "DELETE FROM CONDIA_TCE WHERE DB = 1 AND UG = 2 AND IE IN (33, 34);", {kSucesso}, false},
         {"08 names the entity without closing entries", "08",
-         "DELETE FROM CONDIA_TCE WHERE DB = 1 AND UG = 2 AND IE IN (33, 34);",
-         {QStringLiteral("Não foram encontrados Lançamentos de Finalização para Entidade: 2 !") + CR + kFinaliza}, true},
+            "DELETE FROM CONDIA_TCE WHERE DB = 1 AND UG = 2 AND IE IN (33, 34);", {EncerramentoDa("2")}, true},
         {"a bimester does not look at closing entries", "06", "DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);",
-         {kSucesso}, false},
+            {kSucesso}, false},
         // The message comes first, then its report.
         {"resource links differ", "03",
-         "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
-         "VALUES (1, 4001, 4001, 4001, 1, '01', '0002', 10.5, '2023-05-05', 'OR');",
-         {kVinculos, kRelatorio}, true},
+            "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM) "
+            "VALUES (1, 4001, 4001, 4001, 1, '01', '0002', 10.5, '2023-05-05', 'OR');",
+            {kVinculos, kRelatorio}, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
