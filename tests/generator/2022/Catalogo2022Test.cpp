@@ -82,7 +82,11 @@ TEST_P(Catalogo2022Run, WritesTheCatalogueOfTheCode)
 INSTANTIATE_TEST_SUITE_P(Gerador, Catalogo2022Run,
     ::testing::Values(Remessa{"00", "Relacional", "Orçamento", 4, 1, 4, 4, 3, 4, 3,
                           {kSemIdentificador, kSemObjetivo2, kSemPublico2, kSemObjetivo3}},
-        // A bimester: the entity's units, projects, bank accounts' and
+        // The first bimester adds the units of the commitments carried from
+        // earlier years; it ends on 28 February.
+        Remessa{
+            "01", "Relacional", "01º Bimestre", 3, 1, 2, 3, 5, 3, 3, {kSemIdentificador, kSemObjetivo2, kSemPublico2}},
+        // A later bimester: the entity's units, projects, bank accounts' and
         // commitments' resources.
         Remessa{
             "03", "Relacional", "03º Bimestre", 3, 1, 2, 3, 5, 3, 2, {kSemIdentificador, kSemObjetivo2, kSemPublico2}},
