@@ -1,11 +1,26 @@
 #pragma once
-// Texts of the generators that several eras' tests expect: the error-log
-// rows of the catalogue files and the messages of the pre-checks.
+// Texts of the generators that several eras' tests expect: the catalogue
+// files' names, their error-log rows and the messages of the pre-checks.
 #include <QString>
 
 #include <string>
 
 namespace MensagensGerador {
+// The catalogue files, apart: a test's own names (kOrgao) may mean a message.
+namespace ArquivosCatalogo {
+inline const QString kFuncao = QStringLiteral("Funcao.xml");
+inline const QString kInfo = QStringLiteral("InfoRemessa.xml");
+inline const QString kOrgao = QStringLiteral("Orgao.xml");
+inline const QString kPrograma = QStringLiteral("Programa.xml");
+inline const QString kProjeto = QStringLiteral("ProjetoAtividade.xml");
+inline const QString kRecurso = QStringLiteral("RecursoVinculado.xml");
+inline const QString kRubrica = QStringLiteral("RubricaDespesa.xml");
+inline const QString kSubFuncao = QStringLiteral("SubFuncao.xml");
+inline const QString kUnidade = QStringLiteral("UnidadeOrcamentaria.xml");
+inline const QStringList kCatalogo = {
+    kFuncao, kInfo, kOrgao, kPrograma, kProjeto, kRecurso, kRubrica, kSubFuncao, kUnidade};
+} // namespace ArquivosCatalogo
+
 inline const std::string kCorrecaoPrograma =
     " | 'Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas.'";
 inline const std::string kSemObjetivo2 =

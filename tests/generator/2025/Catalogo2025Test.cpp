@@ -8,18 +8,9 @@
 #include "PlanoEra.h"
 
 namespace {
-const QString kFuncao = QStringLiteral("Funcao.xml");
-const QString kInfo = QStringLiteral("InfoRemessa.xml");
-const QString kOrgao = QStringLiteral("Orgao.xml");
-const QString kPrograma = QStringLiteral("Programa.xml");
-const QString kProjeto = QStringLiteral("ProjetoAtividade.xml");
-const QString kRecurso = QStringLiteral("RecursoVinculado.xml");
-const QString kRubrica = QStringLiteral("RubricaDespesa.xml");
-const QString kSubFuncao = QStringLiteral("SubFuncao.xml");
-const QString kUnidade = QStringLiteral("UnidadeOrcamentaria.xml");
-const QStringList kCatalogo = {kFuncao, kInfo, kOrgao, kPrograma, kProjeto, kRecurso, kRubrica, kSubFuncao, kUnidade};
 
 using namespace MensagensGerador;
+using namespace MensagensGerador::ArquivosCatalogo;
 
 const std::string kSemCnpj =
     "'InfoRemessa.xml' | 'Impeditivo' | 'O Campo CNPJ não foi encontrado!, Inválido!!!' | 'Entre no Módulo Contas, em "
