@@ -18,6 +18,7 @@
 #include "uGerador.h"
 #include "uGerador2025.h"
 #include "uDm_Gerador2025.h"
+#include "uDm_Gerador2022.h"
 #include "GoogleAnalytics.h"
 #include "UPassivoFinanceiro.h"
 #include "URelFuncao.h"
@@ -76,6 +77,7 @@ void TPrograma::RegistraJanelas()
     // window lists the files without generating them.
     TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), &TdmGerador2026::New);
     TFrmGeradorBase::RegistraGerador(QStringLiteral("2025"), &TdmGerador2025::New);
+    TFrmGeradorBase::RegistraGerador(QStringLiteral("2022"), &TdmGerador2022::New);
     // The generator window of the exercise's layout.
     TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [this](QWidget* parent) -> QWidget* {
         const int exercicio = dm.CadCli ? dm.CadCli->Exercicio().trimmed().toInt() : 0;

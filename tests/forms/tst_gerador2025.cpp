@@ -56,6 +56,18 @@ QListWidgetItem* item(QListWidget* l, const QString& nome)
 }
 
 
+// A run of remittance `referencia` of the entity 1 into `pasta`, with only `arquivos` ticked.
+void EscolheRemessa(TFrmGeradorBase& w, int referencia, const QString& pasta, const QStringList& arquivos)
+{
+    w.CbRef->setCurrentIndex(referencia);
+    w.EdtLocal->setText(pasta + QLatin1Char('/'));
+    w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
+    w.CkTodos->setChecked(false);
+    w.CkTodosClick();
+    for (const QString& nome : arquivos)
+        item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+}
+
 // The generator fixture's two clients, the first one listed in TABDB.
 QString DadosGerador()
 {
@@ -71,6 +83,13 @@ QString DadosGerador2025()
     for (const char* area : {"dados", "verificacoes", "catalogo", "receita"})
         dados += QString::fromUtf8(Fixture(QStringLiteral("gerador2025/%1.sql").arg(QLatin1String(area)))) + QLatin1Char('\n');
     return dados + QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);");
+}
+
+// The same fixture two years earlier: a client of the exercise 2023.
+QString DadosGerador2023()
+{
+    return DadosGerador2025().replace(QStringLiteral("2024"), QStringLiteral("2022")).replace(QStringLiteral("2025"),
+                                                                                            QStringLiteral("2023"));
 }
 
 // A generator whose run ends with an error, as a failing statement ends it.
@@ -306,19 +325,13 @@ private slots:
         TFrmGerador2025 w;
         w.show();
         QTemporaryDir saida;
-        w.CbRef->setCurrentIndex(3);
-        w.EdtLocal->setText(saida.path() + QLatin1Char('/'));
-        w.CbEnt->setCurrentIndex(w.CbEnt->findData(1));
-        w.CkTodos->setChecked(false);
-        w.CkTodosClick();
         const QStringList arquivos{QStringLiteral("ContaReceitaOrcamentaria.xml"), QStringLiteral("Funcao.xml"),
                                    QStringLiteral("InfoRemessa.xml"), QStringLiteral("Orgao.xml"),
                                    QStringLiteral("Programa.xml"), QStringLiteral("ProjetoAtividade.xml"),
                                    QStringLiteral("RecursoVinculado.xml"), QStringLiteral("RubricaDespesa.xml"),
                                    QStringLiteral("SubFuncao.xml"), QStringLiteral("UnidadeOrcamentaria.xml"),
                                    QStringLiteral("Receita.xml")};
-        for (const QString& nome : arquivos)
-            item(w.CheckXML, nome)->setCheckState(Qt::Checked);
+        EscolheRemessa(w, 3, saida.path(), arquivos);
         FechaModais modais;
         w.BtnGerarClick();
         QVERIFY(!w.Gerando());
@@ -332,6 +345,33 @@ private slots:
         const QByteArray cabecalho = LeBytes(w.Gerador()->GetPathXML() + QStringLiteral("InfoRemessa.xml"));
         QVERIFY(cabecalho.contains("<remessa>03</remessa>"));
         QVERIFY(cabecalho.contains("<exercicio>2025</exercicio>"));
+    }
+
+    // The window of the older layouts runs the 2022 generator for 2023: its
+    // bimester's folder, and the header of the bimonthly layout.
+    void aRunInA2023ExerciseWritesThe2022Files()
+    {
+        Sessao s(QStringLiteral("2023"), DadosGerador2023());
+        QVERIFY(s.ReceitasDoTribunal());
+        TFrmGerador w;
+        w.show();
+        QCOMPARE(w.EraAtual(), QStringLiteral("2022"));
+        QVERIFY(w.BtnGerar->isEnabled());
+        QTemporaryDir saida;
+        const QStringList arquivos{QStringLiteral("InfoRemessa.xml"), QStringLiteral("Orgao.xml"),
+                                   QStringLiteral("RubricaDespesa.xml"), QStringLiteral("UnidadeOrcamentaria.xml")};
+        EscolheRemessa(w, 3, saida.path(), arquivos);
+        FechaModais modais;
+        w.BtnGerarClick();
+        QVERIFY(!w.Gerando());
+        QCOMPARE(w.Gerador()->GetPathXML(), saida.path() + QStringLiteral("/BIM032023/"));
+        QCOMPARE(QDir(w.Gerador()->GetPathXML()).entryList(QDir::Files, QDir::Name), arquivos);
+        QCOMPARE(w.DBGrid1->rowCount(), arquivos.size());
+        const QByteArray cabecalho = LeBytes(w.Gerador()->GetPathXML() + QStringLiteral("InfoRemessa.xml"));
+        QVERIFY(cabecalho.contains("<bimestre>3</bimestre>"));
+        QVERIFY(cabecalho.contains("<exercicio>2023</exercicio>"));
+        QVERIFY(cabecalho.contains("<dataInicio>2023-05-01</dataInicio>"));
+        QVERIFY(cabecalho.contains("<dataFim>2023-06-30</dataFim>"));
     }
 
     void cancelStopsAtTheNextFileAndKeepsInputsDisabledUntilTheRunReturns()

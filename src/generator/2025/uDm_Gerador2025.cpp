@@ -11,6 +11,8 @@
 #include "uDm_Gerador2026_Despesa.h"
 #include "uDm_Gerador2026_Leis.h"
 
+#include <cstring>
+
 namespace {
 using G = TdmGerador2025;
 using C = TColunaArquivo;
@@ -118,6 +120,15 @@ TdmGerador2025::~TdmGerador2025() = default;
 std::span<const TGrupoPlano> TdmGerador2025::GruposPlano()
 {
     return kPlano;
+}
+
+const TArquivoPlano& TdmGerador2025::ArquivoDoPlano(const char* metodo)
+{
+    for (const TGrupoPlano& grupo : kPlano)
+        for (const TArquivoPlano& a : grupo.arquivos)
+            if (std::strcmp(a.metodo, metodo) == 0)
+                return a;
+    throw EProgrammingError(QStringLiteral("No 2025 plan row for %1").arg(QLatin1String(metodo)));
 }
 
 std::span<const TGrupoPlano> TdmGerador2025::Grupos() const

@@ -2,6 +2,8 @@
 #include "UDMAcp2021.h"
 #include "uDm_Gerador2026.h"
 
+#include <QDate>
+
 #include <memory>
 
 // The generator of the 2025 layout (the exercise 2025), written as its
@@ -17,6 +19,9 @@ public:
 
     // The plan of the era: its groups of files in call order.
     static std::span<const TGrupoPlano> GruposPlano();
+    // The plan row of a builder (by its name), for an era that calls the
+    // same builder in another order; raises EProgrammingError when none.
+    static const TArquivoPlano& ArquivoDoPlano(const char* metodo);
 
     explicit TdmGerador2025(TDM& dm);
     ~TdmGerador2025() override;
@@ -52,6 +57,9 @@ public:
     QString AcoesDoOrcamento(const QString& lei) const;
     // The catalogue files keep to the chosen entity at "00" and wherever the run does.
     bool FiltroCatalogo() const;
+    // The resources of the expense lines at the year end are the chosen
+    // entity's even where the run takes every entity's.
+    virtual bool RecursosDespesaSoDaEntidade() const { return true; }
 
     // ---- Budget-law and planning files.
     std::vector<TConsultaArquivo> MontaSQLLeisOrcamentarias() const override;
@@ -110,6 +118,11 @@ protected:
     std::map<QString, TValue> parametrosDiario(QDate dtIni, QDate dtFim) const;
     // FROM and WHERE of the entity's journal lines of the period on `contas`, closing entries left out.
     QString lancamentosDiario(const QString& contas) const;
+
+    // ---- Budget-law and planning files.
+    // The multi-year plan file counts the plan changes (and the actions they
+    // include) that take effect before this day.
+    virtual QDate LimiteAlteracoesPPA() const;
 
     // ---- Agreements, debts, fixed assets, departments and budget changes.
     QString OrdemPublicacaoLei() const override;

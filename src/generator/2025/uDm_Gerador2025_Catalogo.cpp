@@ -266,13 +266,13 @@ QString TdmGerador2025::MontaSQLRecursoVinculado(const QString& Referencia, bool
             QStringLiteral("1 = 1") + daEntidade("F", filtra));
     };
     QString texto;
-    const int codigo = Referencia.toInt();
-    if (codigo == 0)
+    if (Referencia == QLatin1String("00"))
         texto = sintetica + kUnion + linhas("RECDIS", "RF", true) + kUnion + linhas("DESDIS", "DF", true);
-    else if (codigo <= 12)
+    else if (!Regras().RemessaFinal(Referencia))
         texto = sintetica + kUnion + contas(true) + kUnion + empenhos(true);
     else
-        texto = sintetica + kUnion + linhas("RECDIS", "RF", FiltraEmpresa) + kUnion + linhas("DESDIS", "DF", true) +
-            kUnion + contas(FiltraEmpresa) + kUnion + empenhos(FiltraEmpresa);
+        texto = sintetica + kUnion + linhas("RECDIS", "RF", FiltraEmpresa) + kUnion +
+            linhas("DESDIS", "DF", FiltraEmpresa || RecursosDespesaSoDaEntidade()) + kUnion + contas(FiltraEmpresa) +
+            kUnion + empenhos(FiltraEmpresa);
     return texto + QStringLiteral(" ORDER BY 1, 2");
 }

@@ -154,7 +154,7 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLLOADespesa() const
 std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLPPA() const
 {
     // A goal of the group's actions, plus every change of the same action
-    // made by a plan-change law in force before the exercise began.
+    // made by a plan-change law in force before the limit day.
     auto meta = [&](const QString& coluna, const QString& nome) {
         return QStringLiteral("SUM(COALESCE(A.%1, 0)) + COALESCE((SELECT SUM(Z.%1) FROM PPA_ACAOALT Z "
                               "INNER JOIN PPA_ACOES Y ON Y.CODACAO = Z.CODACAO")
@@ -167,7 +167,7 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLPPA() const
             QStringLiteral(" WHERE Y.EMPRESA = A.EMPRESA AND Y.PODER = A.PODER AND Y.ORGAO = A.ORGAO "
                            "AND Y.UNIDADE = A.UNIDADE AND W.PROGRAMA = B.PROGRAMA AND Y.PROJATIV = A.PROJATIV") +
             MesmoDB(QStringLiteral("Y"), QStringLiteral("A")) +
-            QStringLiteral(" AND X.DTINIALT < :INICIOEXERCICIO), 0) AS ") + nome;
+            QStringLiteral(" AND X.DTINIALT < :LIMITEALTERACAO), 0) AS ") + nome;
     };
     // The physical goals (META) of the four plan years, then the financial ones (ANO).
     QStringList metas;
@@ -175,9 +175,9 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLPPA() const
         metas << meta(QStringLiteral("META%1").arg(k), QStringLiteral("METAFISICA%1ANO").arg(k));
     for (int k = 1; k <= 4; ++k)
         metas << meta(QStringLiteral("ANO%1").arg(k), QStringLiteral("METAFINANCEIRA%1ANO").arg(k));
-    // The first day of the exercise; no day at all (no action included, no
-    // change counted) when the client's exercise is not a year.
-    const QDate inicio(ExercicioCliente(), 1, 1);
+    // No day at all (no action included, no change counted) when the
+    // client's exercise is not a year.
+    const QDate limite = LimiteAlteracoesPPA();
     const QString sql =
         QStringLiteral("SELECT A.EMPRESA, C.CGC AS CODUNDGESTORA, A.EMPRESA AS CODORGAO, "
                        "A.ORGAO||A.UNIDADE AS CODUNDORCAMENTARIA, B.PROGRAMA AS CODPROGRAMA, "
@@ -192,12 +192,18 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLPPA() const
         QStringLiteral(" INNER JOIN TABPROJATIV P ON P.PROJATIV = A.PROJATIV") +
         MesmoDB(QStringLiteral("P"), QStringLiteral("A")) +
         // The actions of the plan as enacted, and those a change included
-        // before the exercise began.
-        QStringLiteral(" WHERE (A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND D.DTINIALT < :INICIOEXERCICIO))") +
+        // before the limit day.
+        QStringLiteral(" WHERE (A.TIPO_LANC = 'NV' OR (A.TIPO_LANC = 'IN' AND D.DTINIALT < :LIMITEALTERACAO))") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         // The goal changes are read per partition, so it is part of the group.
         QStringLiteral(" GROUP BY ") + (Particionada() ? QStringLiteral("A.DB, ") : QString()) +
         QStringLiteral("A.EMPRESA, C.CGC, A.PODER, A.ORGAO, A.UNIDADE, B.PROGRAMA, A.PROJATIV, "
                        "SUBSTRING(P.UNIDADE FROM 1 FOR 2) ORDER BY 3, 4, 5, 6");
-    return {{sql, true, {{QStringLiteral("INICIOEXERCICIO"), inicio.isValid() ? TValue(inicio) : TValue()}}}};
+    return {{sql, true, {{QStringLiteral("LIMITEALTERACAO"), limite.isValid() ? TValue(limite) : TValue()}}}};
+}
+
+QDate TdmGerador2025::LimiteAlteracoesPPA() const
+{
+    // The changes in force before the exercise began.
+    return QDate(ExercicioCliente(), 1, 1);
 }

@@ -218,6 +218,15 @@ protected:
     // its percentage.
     virtual QString OrdemPublicacaoLei() const;
     virtual QString OrdemPercentualLei() const;
+    // A law-number column of those queries as they compare it.
+    virtual QString NumeroLei(const char* coluna) const;
+    // The budget changes' condition on the months of the period (of the date
+    // `data`), and the values it and the year-end dates take.
+    QString MesesDoPeriodo(const QString& data) const;
+    std::map<QString, TValue> ParametrosPeriodoAlteracoes(bool anual) const;
+    // A negative change of kind 2 (a reduction of the excess of revenue)
+    // keeps its sign in the budget changes file.
+    virtual bool ReducaoDoExcessoComSinal() const { return true; }
     // Creditor and extra-budget rules an era may change. A creditor whose
     // document kind is neither a company ("01") nor a person ("02") is
     // logged; rows of the extra-budget query that format to one record (same
@@ -236,6 +245,13 @@ protected:
     // The query of LeiOrcamentaria.xml over the client row A, with the
     // columns `antes` before the laws and `depois` after them.
     QString TextoSQLLeis(const QString& antes, const QString& depois) const;
+
+    // The remittance's code in its header record: "remessa", two digits.
+    virtual void PoeCodigoRemessa(TRegistroArquivo& r);
+    // Whether the expense items' eighth group is a level of its own (and
+    // the ninth the level after it), as the court's older item tables had it.
+    virtual bool OitavoGrupoDaRubricaENivel() const { return false; }
+
     // The deduction term of a level of the budgeted revenue: the entity's
     // budgeted deductions under the level's prefix of RECTAB row A, taken off
     // its value from level 8 on (empty text below it).

@@ -12,6 +12,29 @@ QString leiComoTexto(const char* coluna)
 }
 } // namespace
 
+QString TdmGerador2026::NumeroLei(const char* coluna) const
+{
+    return leiComoTexto(coluna);
+}
+
+QString TdmGerador2026::MesesDoPeriodo(const QString& data) const
+{
+    // A period of one month, or of the months from its first to its last.
+    return Periodicidade().mesesPorPeriodo == 1
+        ? QStringLiteral(" AND EXTRACT(MONTH FROM %1) = :MES").arg(data)
+        : QStringLiteral(" AND EXTRACT(MONTH FROM %1) BETWEEN :MESINICIAL AND :MES").arg(data);
+}
+
+std::map<QString, TValue> TdmGerador2026::ParametrosPeriodoAlteracoes(bool anual) const
+{
+    if (anual)
+        return {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())}};
+    if (Periodicidade().mesesPorPeriodo > 1)
+        params.emplace(QStringLiteral("MESINICIAL"), qint64(MesInicial.toInt()));
+    return params;
+}
+
 QString TdmGerador2026::OrdemPublicacaoLei() const
 {
     // A law with several decrees takes the earliest publication among them.
@@ -31,8 +54,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
     // The year's dates meet the day of each row, whatever its time of day.
     auto periodo = [&](const QString& data) {
         return anual ? QStringLiteral(" AND CAST(%1 AS DATE) >= :INICIO AND CAST(%1 AS DATE) <= :FIM").arg(data)
-                     : QStringLiteral(" AND EXTRACT(MONTH FROM %1) = :MES AND EXTRACT(YEAR FROM %1) = ").arg(data) +
-                           exercicio;
+                     : MesesDoPeriodo(data) + QStringLiteral(" AND EXTRACT(YEAR FROM %1) = ").arg(data) + exercicio;
     };
     // Laws behind the decrees of the period, the budget law itself aside.
     // Each law's publication and percentage are looked up once per law and
@@ -44,7 +66,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
         FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY ") + OrdemPublicacaoLei() +
         QStringLiteral(") AS DATAPUBLEIALTERACAO, COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
-        leiComoTexto("Z.LEI") + QStringLiteral(" = ") + leiComoTexto("X.NUMLEIALTERACAO") +
+        NumeroLei("Z.LEI") + QStringLiteral(" = ") + NumeroLei("X.NUMLEIALTERACAO") +
         QStringLiteral(" AND Z.TIPOLEI = 'LOA'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
         QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY ") + OrdemPercentualLei() +
         QStringLiteral("), 0) AS AUTPERC, '03' AS LEI FROM (SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, "
@@ -54,8 +76,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
         MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
         QStringLiteral(" INNER JOIN TABEMPRESA D ON D.EMPRESA = C.EMPRESA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("C")) +
-        QStringLiteral(" WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE ") + leiComoTexto("Z.LEI") +
-        QStringLiteral(" = ") + leiComoTexto("A.LEI") + MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) +
+        QStringLiteral(" WHERE NOT EXISTS (SELECT Z.LEI FROM PARAMORC Z WHERE ") + NumeroLei("Z.LEI") +
+        QStringLiteral(" = ") + NumeroLei("A.LEI") + MesmoDB(QStringLiteral("Z"), QStringLiteral("A")) +
         QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLEI) = EXTRACT(YEAR FROM Z.DTLEI))") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + periodo(QStringLiteral("A.DTLAN")) + QStringLiteral(") X");
     // Plan alteration laws go under the client's own entity; the publication
@@ -78,15 +100,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
                                  "NUMLEIALTERACAO, DATAPUBLEIALTERACAO, AUTPERC, LEI FROM (") +
                       leis + QStringLiteral(") L GROUP BY 3, 4, 5, 6, 7")) +
         QStringLiteral(" ORDER BY 7 DESC, 4, 1");
-    std::map<QString, TValue> params;
-    if (anual) {
-        params.emplace(QStringLiteral("INICIO"), TValue(dtini).toDate());
-        params.emplace(QStringLiteral("FIM"), TValue(dtfim).toDate());
-    } else {
-        params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
-    }
-
-    return {{sql, filtra, params}};
+    return {{sql, filtra, ParametrosPeriodoAlteracoes(anual)}};
 }
 
 void TdmGerador2026::AlteracoesLeis(const TArquivoPlano& etapa)
@@ -144,9 +158,11 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentar
             "A.DTLAN AS DATAALTERACAO, A.NLANC AS NUMALTERACAO, ") +
         tipo +
         QStringLiteral(" AS TIPOALTERACAO, CASE WHEN A.VALOR < 0 THEN '-' ELSE '+' END AS SINAL, "
-                       // A reduction of the excess of revenue keeps its sign; other negative changes go as positive.
-                       "CASE WHEN A.VALOR < 0 AND A.IE = 2 THEN A.VALOR WHEN A.VALOR < 0 THEN A.VALOR * -1 "
-                       "ELSE A.VALOR END AS VALORALTERACAO "
+                       // A reduction of the excess of revenue keeps its sign where the
+                       // layout wants it; other negative changes go as positive.
+                       "CASE ") +
+        (ReducaoDoExcessoComSinal() ? QStringLiteral("WHEN A.VALOR < 0 AND A.IE = 2 THEN A.VALOR ") : QString()) +
+        QStringLiteral("WHEN A.VALOR < 0 THEN A.VALOR * -1 ELSE A.VALOR END AS VALORALTERACAO "
                        "FROM DESALD A INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
         QStringLiteral(" INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA") +
@@ -155,17 +171,10 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentar
         MesmoDB(QStringLiteral("E"), QStringLiteral("A")) + QStringLiteral(" WHERE A.VALOR <> 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         (anual ? QStringLiteral(" AND CAST(A.DTLAN AS DATE) >= :INICIO AND CAST(A.DTLAN AS DATE) <= :FIM")
-               : QStringLiteral(" AND EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") +
+               : MesesDoPeriodo(QStringLiteral("A.DTLAN")) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") +
                     exercicio) +
         QStringLiteral(" ORDER BY A.NLANC");
-    std::map<QString, TValue> params;
-    if (anual) {
-        params.emplace(QStringLiteral("INICIO"), TValue(dtini).toDate());
-        params.emplace(QStringLiteral("FIM"), TValue(dtfim).toDate());
-    } else {
-        params.emplace(QStringLiteral("MES"), qint64(MesAtual.toInt()));
-    }
-    return {{sql, anual ? FiltraEntidade : true, params}};
+    return {{sql, anual ? FiltraEntidade : true, ParametrosPeriodoAlteracoes(anual)}};
 }
 
 void TdmGerador2026::DecretoAlteracaoOrcamentaria(const TArquivoPlano& etapa)

@@ -211,8 +211,9 @@ QString TdmGerador2026::MontaSQLRecursoVinculado(const QString& codigo, bool fil
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRecursoVinculado() const
 {
-    return {{MontaSQLRecursoVinculado(FMes, FiltraEntidade), false,
-        {{QStringLiteral("EMPRESA"), EntidadeParam()}}}};
+    // A text that takes every entity's resources names no entity.
+    const QString texto = MontaSQLRecursoVinculado(FMes, FiltraEntidade);
+    return {{texto, false, Construtores::ParametrosUsados(texto, {{QStringLiteral("EMPRESA"), EntidadeParam()}})}};
 }
 
 void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)

@@ -16,6 +16,11 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLInfoRemessa() const
         true}};
 }
 
+void TdmGerador2026::PoeCodigoRemessa(TRegistroArquivo& r)
+{
+    r.Poe(r.Campo("remessa"), u"I", FMes, 2);
+}
+
 void TdmGerador2026::InfoRemessa(const TArquivoPlano& etapa)
 {
     const QString arq = arquivoDa(etapa);
@@ -35,7 +40,7 @@ void TdmGerador2026::InfoRemessa(const TArquivoPlano& etapa)
     TRegistroArquivo r(*this, t, qryGeral, {});
     t.Append();
     r.Poe(r.Campo("idUnidadeGestora"), u"I", cgc, 14);
-    r.Poe(r.Campo("remessa"), u"I", FMes, 2);
+    PoeCodigoRemessa(r);
     r.Poe(r.Campo("exercicio"), u"I", Ano, 4);
     r.Poe(r.Campo("dataInicio"), u"D", orcamento ? inicioAno : dtini, 10);
     r.Poe(r.Campo("dataFim"), u"D", orcamento ? inicioAno : dtfim, 10);
@@ -281,11 +286,12 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLRubricaDespesa() const
 void TdmGerador2026::RubricaDespesa(const TArquivoPlano& etapa)
 {
     geraArquivo(etapa, MontaSQLRubricaDespesa().front(),
-                [](TRegistroArquivo& r) {
+                [this](TRegistroArquivo& r) {
                     const TField& catecsub = r.Coluna("CATECSUB");
                     TField& nivel = r.Campo("numeroNivel");
-                    return [&r, &catecsub, &nivel] {
-                        r.Poe(nivel, u"I", NIVEL_REUBRICA_DESPESA(catecsub.AsString()), 2);
+                    const bool oitavoGrupo = OitavoGrupoDaRubricaENivel();
+                    return [&r, &catecsub, &nivel, oitavoGrupo] {
+                        r.Poe(nivel, u"I", NIVEL_REUBRICA_DESPESA(catecsub.AsString(), oitavoGrupo), 2);
                     };
                 });
 }

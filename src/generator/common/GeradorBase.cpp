@@ -370,6 +370,7 @@ void TGeradorBase::definePeriodo(const QString& codigo)
     TPeriodicidade::TPeriodo periodo;
     if (!m_periodicidade.Periodo(codigo, Ano, periodo))
         return;
+    MesInicial = periodo.mesInicial;
     MesAtual = periodo.mesFinal;
     dtini = periodo.dtini;
     dtfim = periodo.dtfim;

@@ -113,7 +113,7 @@ public:
     // The run was asked to stop (no more files, no final message).
     bool Cancelado() const;
 
-    // Sets dtini, dtfim, MesAtual and the dotted forms for a code.
+    // Sets dtini, dtfim, MesInicial, MesAtual and the dotted forms for a code.
     void definePeriodo(const QString& codigo);
     // The entity as a query parameter (null when none is chosen).
     TValue EntidadeParam() const;
@@ -140,7 +140,8 @@ public:
     QString PathXML;
     QString Tipo_Arq;
     QString Arquivo;
-    QString MesAtual;
+    QString MesInicial; // first month of the period (the bimonthly eras' first month)
+    QString MesAtual;   // the month that closes the period
     QString Ano;
     QString Pasta;
     QString dtini, dtfim, dtIniPontos, dtFimPontos;

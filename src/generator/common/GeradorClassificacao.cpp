@@ -65,12 +65,12 @@ QString TGeradorClassificacao::NIVEL_RECEITA(const QString& CONTA)
     return {};
 }
 
-QString TGeradorClassificacao::NIVEL_REUBRICA_DESPESA(const QString& CONTA)
+QString TGeradorClassificacao::NIVEL_REUBRICA_DESPESA(const QString& CONTA, bool oitavoGrupo)
 {
     if (!grupoZero(CONTA, kGruposDespesa[8]))
-        return nivel(8);
+        return nivel(oitavoGrupo ? 9 : 8);
     if (!grupoZero(CONTA, kGruposDespesa[7]))
-        return {}; // the group at 20-21 is not a level of its own
+        return oitavoGrupo ? nivel(8) : QString(); // else the group at 20-21 is not a level of its own
     for (int k = 7; k >= 1; --k)
         if (!grupoZero(CONTA, kGruposDespesa[k - 1]))
             return nivel(k);

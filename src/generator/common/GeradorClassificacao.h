@@ -7,7 +7,10 @@
 class TGeradorClassificacao : public TGeradorBase {
 public:
     static QString NIVEL_RECEITA(const QString& CONTA);
-    static QString NIVEL_REUBRICA_DESPESA(const QString& CONTA);
+    // The level of a dotted expense-item code. With `oitavoGrupo` the
+    // eighth group is level "08" and the ninth "09"; without, the ninth is
+    // "08" and the eighth no level.
+    static QString NIVEL_REUBRICA_DESPESA(const QString& CONTA, bool oitavoGrupo = false);
     static QString RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia);
     // Sets qryVer's filter to the analytic codes under CONTA's prefix of that
     // level (the filter stays on); true when there is one. A level outside 1

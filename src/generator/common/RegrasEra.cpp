@@ -19,9 +19,11 @@ const TRegrasEra kEras[] = {
     {.era = "2025", .periodicidade = &TPeriodicidade::Mensal, .codigoRecurso = kRecurso14,
      .rastroArquivo = "--***** ", .mesNempgForaModoM = "", .anoNempgModoN = "", .criarArqCancelado = false,
      .codigoDesconhecidoPara = true, .relatorioVinculosAntes = true},
+    // An unknown code would otherwise write files for the period of an
+    // earlier run.
     {.era = "2022", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso14,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
-     .codigoDesconhecidoPara = false},
+     .codigoDesconhecidoPara = true},
     {.era = "2021", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso9,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
      .codigoDesconhecidoPara = false},

@@ -4,32 +4,14 @@
 #include "Gerador2025Fixture.h"
 
 #include "Exceptions.h"
+#include "MensagensGerador.h"
 #include "PlanoEra.h"
 
 namespace {
-const QString kFuncao = QStringLiteral("Funcao.xml");
-const QString kInfo = QStringLiteral("InfoRemessa.xml");
-const QString kOrgao = QStringLiteral("Orgao.xml");
-const QString kPrograma = QStringLiteral("Programa.xml");
-const QString kProjeto = QStringLiteral("ProjetoAtividade.xml");
-const QString kRecurso = QStringLiteral("RecursoVinculado.xml");
-const QString kRubrica = QStringLiteral("RubricaDespesa.xml");
-const QString kSubFuncao = QStringLiteral("SubFuncao.xml");
-const QString kUnidade = QStringLiteral("UnidadeOrcamentaria.xml");
-const QStringList kCatalogo = {kFuncao, kInfo, kOrgao, kPrograma, kProjeto, kRecurso, kRubrica, kSubFuncao, kUnidade};
 
-const std::string kCorrecaoPrograma =
-    " | 'Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas.'";
-const std::string kSemObjetivo2 =
-    "'Programa.xml' | 'Indicativo' | 'Objetivo do Programa 0002 vazio!!!'" + kCorrecaoPrograma;
-const std::string kSemPublico2 =
-    "'Programa.xml' | 'Indicativo' | 'Público Alvo do Programa 0002 vazio!!!'" + kCorrecaoPrograma;
-const std::string kSemObjetivo3 =
-    "'Programa.xml' | 'Indicativo' | 'Objetivo do Programa 0003 vazio!!!'" + kCorrecaoPrograma;
-const std::string kSemIdentificador =
-    "'UnidadeOrcamentaria.xml' | 'Impeditivo' | 'Identificador da Unidade Orçamentária 10301 deverá ser informado!!!' "
-    "| "
-    "'Entre no Módulo RER-UR, clique no botão \"Tipo Unid.Orçam.\" e efetue o acerto.'";
+using namespace MensagensGerador;
+using namespace MensagensGerador::ArquivosCatalogo;
+
 const std::string kSemCnpj =
     "'InfoRemessa.xml' | 'Impeditivo' | 'O Campo CNPJ não foi encontrado!, Inválido!!!' | 'Entre no Módulo Contas, em "
     "\"Paramêtros\", \"Sistema\" acesse \"Informações da Entidade\"> Clique em Alterar e Selecione o Campo \"Minha "

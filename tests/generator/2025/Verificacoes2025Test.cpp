@@ -4,31 +4,21 @@
 #include "Gerador2025Fixture.h"
 
 #include "Exceptions.h"
+#include "MensagensGerador.h"
 
 #include <QDate>
 
 namespace {
-const QString CR = QStringLiteral("\r");
+using namespace MensagensGerador;
+
 const QString kPlano = QStringLiteral(
     "Existem Atualizações do Plano de Contas que devem ser aplicadas, atualize o plano de contas antes de continuar.");
 const QString kOrgao = QStringLiteral("Parâmetros para Orgão/Unidade das Receitas Incorreto, Preencha em Parâmetros!");
 const QString kAuxiliar =
     QStringLiteral("Arquivo Auxiliar não Encontrado!, Efetue a atualização dos Arquivos Auxiliares do DAVADI(QORBEL)!");
-const QString kVinculos = QStringLiteral("Inconsistência encontrada, operação cancelada!");
-const QString kBalancete = QStringLiteral("Não foram encontrados Lançamentos do Balancete de Verificação!") + CR +
-    QStringLiteral("Calcule ou Recalcule os Balancetes dos Meses de Referência ao Bimestre no Módulo Diário/Razão!");
-const QString kFinaliza = QStringLiteral("Finalize o Diário antes de Gerar as Remessas 7ª e 8ª");
-const QString kEncerramento = QStringLiteral("Não foram encontrados Lançamentos de Finalização!") + CR + kFinaliza;
 const QString kNivel11 = QStringLiteral("Corrija antes de Continuar!");
-const QString kSucesso = QStringLiteral("Arquivos gerados com sucesso!");
 const QString kRelVinculos = QStringLiteral("[relatório dos vínculos]");
 const QString kRelReceitas = QStringLiteral("[relatório das receitas de nível 11]");
-
-QString EncerramentoDa(const char* entidade)
-{
-    return QStringLiteral("Não foram encontrados Lançamentos de Finalização para Entidade: ") +
-        QLatin1String(entidade) + QStringLiteral(" !") + CR + kFinaliza;
-}
 
 QString AvisoReceita(const char* contas, const char* diario)
 {

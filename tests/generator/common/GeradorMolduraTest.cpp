@@ -394,6 +394,7 @@ TEST_F(GeradorMoldura, RunFieldsFollowThePeriod)
     TGeradorTeste bimestral{dm, RegrasEra(QStringLiteral("2022"))};
     bimestral.Ano = QStringLiteral("2023");
     bimestral.definePeriodo(QStringLiteral("05"));
+    EXPECT_EQ(bimestral.MesInicial, QStringLiteral("09"));
     EXPECT_EQ(bimestral.MesAtual, QStringLiteral("10"));
     EXPECT_EQ(bimestral.dtIniPontos, QStringLiteral("01.09.2023"));
     EXPECT_EQ(bimestral.dtFimPontos, QStringLiteral("31.10.2023"));
@@ -429,13 +430,24 @@ TEST_F(GeradorCodigos, RevenueAndExpenseLevels)
     };
     for (const auto& [conta, nivel] : receitas)
         EXPECT_EQ(g.NIVEL_RECEITA(QString::fromLatin1(conta)), QString::fromLatin1(nivel)) << conta;
-    const std::pair<const char*, const char*> despesas[] = {
-        {"3.3.90.30.00.00.00.00.00", "04"}, {"3.3.90.30.01.00.00.00.00", "05"}, {"3.3.90.30.01.01.01.00.01", "08"},
-        {"3.3.90.30.01.01.01.01.00", ""},   {"3.0.00.00.00.00.00.00.00", "01"}, {"0.0.00.00.00.00.00.00.00", ""},
-        {"3.3.90.30.01.01.01.00.00", "07"},
+    // The level of the current item table, and of the older one whose eighth
+    // group is a level of its own.
+    struct Despesa {
+        const char* conta;
+        const char* nivel;
+        const char* nivelAntigo;
     };
-    for (const auto& [conta, nivel] : despesas)
-        EXPECT_EQ(g.NIVEL_REUBRICA_DESPESA(QString::fromLatin1(conta)), QString::fromLatin1(nivel)) << conta;
+    const Despesa despesas[] = {
+        {"3.3.90.30.00.00.00.00.00", "04", "04"}, {"3.3.90.30.01.00.00.00.00", "05", "05"},
+        {"3.3.90.30.01.01.01.00.01", "08", "09"}, {"3.3.90.30.01.01.01.01.00", "", "08"},
+        {"3.3.90.30.01.01.01.01.01", "08", "09"}, {"3.0.00.00.00.00.00.00.00", "01", "01"},
+        {"0.0.00.00.00.00.00.00.00", "", ""},     {"3.3.90.30.01.01.01.00.00", "07", "07"},
+    };
+    for (const Despesa& d : despesas) {
+        EXPECT_EQ(g.NIVEL_REUBRICA_DESPESA(QString::fromLatin1(d.conta)), QString::fromLatin1(d.nivel)) << d.conta;
+        EXPECT_EQ(g.NIVEL_REUBRICA_DESPESA(QString::fromLatin1(d.conta), true), QString::fromLatin1(d.nivelAntigo))
+            << d.conta;
+    }
 }
 
 TEST_F(GeradorCodigos, DeductionOperationsAndDocumentNumbers)

@@ -1,0 +1,115 @@
+#pragma once
+// The 2022 generator on the 2025 fixture moved to an earlier exercise: the
+// same two clients and rows, every year of them taken back by the same number
+// of years (2025 becomes the exercise). Expected files are looked up along
+// the era chain: tests/fixtures/gerador2022/<folder>/ first, where this layout
+// differs, then the 2025 file of the same content (its years moved alike).
+#include "EsperadosGerador.h"
+#include "GeradorFixture.h"
+#include "uDm_Gerador2022.h"
+
+#include <QRegularExpression>
+
+#include <initializer_list>
+
+// `texto` with every year from 2010 to 2039 moved by `anos` (a year is four
+// digits with no digit beside them: dates, law numbers, exercises).
+inline QString MoveAnos(const QString& texto, int anos)
+{
+    static const QRegularExpression ano(QStringLiteral("(?<![0-9])20[1-3][0-9](?![0-9])"));
+    QString saida;
+    qsizetype desde = 0;
+    for (auto it = ano.globalMatch(texto); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        saida += texto.mid(desde, m.capturedStart() - desde) + QString::number(m.captured().toInt() + anos);
+        desde = m.capturedEnd();
+    }
+    return saida + texto.mid(desde);
+}
+
+// The 2025 folders whose files a 2022 code shares: the budget is the budget,
+// the first bimester starts the year as January does, the others are periods
+// as a month is, and the year-end remittances cover the year as "13" and
+// "14" do.
+inline QStringList PastasDe2025(const QString& codigo)
+{
+    const QStringList periodo{QStringLiteral("mes"), QStringLiteral("comum")};
+    if (codigo == QLatin1String("00"))
+        return {codigo, QStringLiteral("comum")};
+    if (codigo == QLatin1String("01"))
+        return QStringList{codigo} + periodo;
+    if (codigo == QLatin1String("07"))
+        return QStringList{QStringLiteral("13")} + periodo;
+    if (codigo == QLatin1String("08"))
+        return QStringList{QStringLiteral("14")} + periodo;
+    return periodo;
+}
+
+class Gerador2022Fixture : public GeradorFixture {
+protected:
+    explicit Gerador2022Fixture(int exercicio = 2023)
+        : GeradorFixture(&TdmGerador2022::New, QByteArray::number(exercicio).constData(),
+              MIRVA_FIXTURES_DIR "/gerador2025/dados.sql"),
+          m_exercicio(exercicio)
+    {
+    }
+
+    // The 2025 rows of `areas` (files of gerador2025, dados.sql and
+    // verificacoes.sql always first), moved to the exercise, then a case's own
+    // changes (written for the exercise).
+    void PreparaAreas(std::initializer_list<const char*> areas, const QString& extra = {})
+    {
+        QString sql;
+        for (const char* area : {"dados", "verificacoes"})
+            sql += Le2025(QLatin1String(area));
+        for (const char* area : areas)
+            sql += Le2025(QLatin1String(area));
+        PreparaScript(sql + extra);
+    }
+    void Prepara(const QString& extra = {}) { PreparaAreas({}, extra); }
+
+    // Every area of the 2025 fixture.
+    void PreparaTodasAreas(const QString& extra = {})
+    {
+        QString sql = Le2025(QStringLiteral("dados")) + Le2025(QStringLiteral("verificacoes"));
+        const QDir pasta(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025"));
+        for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            if (arquivo != QLatin1String("dados.sql") && arquivo != QLatin1String("verificacoes.sql"))
+                sql += MoveAnos(LeTexto(pasta.filePath(arquivo)), Deslocamento()) + QLatin1Char('\n');
+        PreparaScript(sql + extra);
+    }
+
+    // The expected file of a code: this layout's own (gerador2022/<codigo>,
+    // then gerador2022/comum), else the 2025 one it shares, its years moved.
+    // `antes` and `antes2025` name folders looked at first (a whole run's own).
+    QByteArray Esperado(const QString& codigo, const QString& arquivo, const QStringList& antes = {},
+        const QStringList& antes2025 = {}) const
+    {
+        const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/");
+        for (const QString& pasta : antes + QStringList{codigo, QStringLiteral("comum")})
+            if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
+                return EsperadoEm(QStringLiteral("gerador2022"), {pasta}, arquivo);
+        const QByteArray de2025 = EsperadoEm(QStringLiteral("gerador2025"), antes2025 + PastasDe2025(codigo), arquivo);
+        return MoveAnos(QString::fromLatin1(de2025), Deslocamento()).toLatin1();
+    }
+
+    TdmGerador2022& Gerador() { return GeradorComo<TdmGerador2022>(); }
+
+    QString PastaDoCodigo(const QString& codigo) const
+    {
+        return codigo == QLatin1String("00")
+            ? saida + QStringLiteral("/ORC_INICIAL/")
+            : saida + QStringLiteral("/BIM") + codigo + QString::number(m_exercicio) + QLatin1Char('/');
+    }
+
+    int Deslocamento() const { return m_exercicio - 2025; }
+
+private:
+    QString Le2025(const QString& area) const
+    {
+        return MoveAnos(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/%1.sql").arg(area)), Deslocamento()) +
+            QLatin1Char('\n');
+    }
+
+    int m_exercicio;
+};

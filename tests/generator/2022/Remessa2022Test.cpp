@@ -1,0 +1,107 @@
+// Whole 2022-layout remittances of the exercise 2023 with every file of the
+// layout chosen, on the 2025 fixture with every area's rows moved to 2023.
+#include "Gerador2022Fixture.h"
+
+#include "EraSicap.h"
+#include "PlanoEra.h"
+
+namespace {
+// The files a code writes, sorted: the plan's files of the code.
+QStringList ArquivosDoCodigo2022(int codigo)
+{
+    QStringList arquivos;
+    for (const TArquivoPlano* a : ArquivosDoCodigo(TdmGerador2022::GruposPlano(), codigo))
+        if (a->construtor)
+            arquivos << QString::fromLatin1(LayoutDaTabela(TACP2021::Layouts(), a->tabela)->file);
+    arquivos.sort();
+    return arquivos;
+}
+
+// Several areas load the same revenue codes; a client's plan holds each code once.
+const QString kPlanoReceitaUnico =
+    QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
+                   "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
+
+// An expected list of a whole remittance: its status rows ("situacoes.txt",
+// newest file on top) or its error log rows ("log.txt").
+std::vector<std::string> Linhas(const QString& codigo, const char* lista)
+{
+    return LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/remessa/") + codigo + QLatin1Char('/') +
+        QString::fromLatin1(lista));
+}
+} // namespace
+
+class Remessa2022 : public Gerador2022Fixture {
+protected:
+    void PreparaRemessa()
+    {
+        PreparaTodasAreas(kPlanoReceitaUnico + DiarioTravado());
+        EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
+    }
+
+    // Runs `codigo` with every file of the layout chosen, and compares every
+    // file it wrote, its status rows and its error log with the expected ones.
+    void ConfereRemessa(const QString& codigo, const QStringList& pastas2025)
+    {
+        ui.boxes.clear();
+        Roda(codigo, ArquivosSicap(QStringLiteral("2022")));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+        const QStringList esperados = ArquivosDoCodigo2022(codigo.toInt());
+        ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+        for (const QString& arquivo : esperados) {
+            SCOPED_TRACE(arquivo.toStdString());
+            EXPECT_EQ(Escrito(arquivo),
+                QString::fromLatin1(Esperado(codigo, arquivo, {QStringLiteral("remessa/") + codigo}, pastas2025)));
+        }
+        EXPECT_EQ(Situacoes(), Linhas(codigo, "situacoes.txt"));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(codigo, "log.txt"));
+        EXPECT_FALSE(dm->Conexao.InTransaction());
+        EXPECT_EQ(barra.partes, barra.total);
+    }
+};
+
+// The budget remittance: the catalogue and the five budget-law files under
+// the catalogue's label, the plan file second, the header last as
+// "Orçamento"; the plan counts the change that takes effect on 1 January.
+TEST_F(Remessa2022, BudgetRemittance)
+{
+    PreparaRemessa();
+    ConfereRemessa(QStringLiteral("00"), {QStringLiteral("remessa/00")});
+    EXPECT_EQ(ui.texts().value(0), QStringLiteral("Arquivos gerados com erros Impeditivos!"));
+}
+
+// The third bimester with every file chosen: each of the 30 files once, in
+// the plan's order, the catalogue, the registers and the creditors under the
+// catalogue's label and the rest under "03º Bimestre"; the catalogue, the
+// budget changes of May and June and the header byte for byte.
+TEST_F(Remessa2022, ThirdBimester)
+{
+    PreparaRemessa();
+    Roda(QStringLiteral("03"), ArquivosSicap(QStringLiteral("2022")));
+    ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(gerador->GetPathXML(), PastaDoCodigo(QStringLiteral("03")));
+    ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), ArquivosDoCodigo2022(3));
+    const QStringList nossos{"Orgao.xml", "UnidadeOrcamentaria.xml", "Funcao.xml", "SubFuncao.xml", "Programa.xml",
+        "ProjetoAtividade.xml", "RecursoVinculado.xml", "RubricaDespesa.xml", "AlteracaoLei.xml",
+        "AlteracaoOrcamentaria.xml", "InfoRemessa.xml"};
+    for (const QString& arquivo : nossos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        EXPECT_EQ(Escrito(arquivo),
+            QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo, {}, {QStringLiteral("remessa/05")})));
+    }
+    // The status rows: every file with its label, newest on top; the full
+    // row of the files above.
+    const std::vector<std::string> esperadas = Linhas(QStringLiteral("03"), "situacoes.txt");
+    const std::vector<std::string> situacoes = Situacoes();
+    ASSERT_EQ(situacoes.size(), esperadas.size());
+    for (size_t i = 0; i < situacoes.size(); ++i) {
+        const QStringList escrita = QString::fromStdString(situacoes[i]).split(QStringLiteral(" | "));
+        const QStringList esperada = QString::fromStdString(esperadas[i]).split(QStringLiteral(" | "));
+        if (nossos.contains(esperada[0]))
+            EXPECT_EQ(escrita, esperada);
+        else
+            EXPECT_EQ(escrita[0] + QLatin1Char('|') + escrita[2], esperada[0] + QLatin1Char('|') + esperada[2]);
+    }
+    EXPECT_EQ(barra.partes, 30);
+    EXPECT_EQ(barra.total, 30);
+}
