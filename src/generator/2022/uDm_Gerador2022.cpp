@@ -12,6 +12,13 @@ TArquivoPlano De2025(const char* metodo)
 {
     return TdmGerador2025::ArquivoDoPlano(metodo);
 }
+
+// The same file written without records.
+TArquivoPlano SemRegistrosDe(TArquivoPlano arquivo)
+{
+    arquivo.construtor = Construtor(&G::SemRegistros);
+    return arquivo;
+}
 } // namespace
 
 IDmGerador* TdmGerador2022::New(TDM& dm_) { return new TdmGerador2022(dm_); }
@@ -50,8 +57,8 @@ std::span<const TGrupoPlano> TdmGerador2022::GruposPlano()
     };
     // The first year-end remittance still sends the journal, the commitments
     // and the liquidations of the year.
-    static const std::vector<TArquivoPlano> setima{De2025("MovimentoContabil"), De2025("Empenhos"),
-                                                   De2025("Liquidacao")};
+    static const std::vector<TArquivoPlano> setima{De2025("MovimentoContabil"), SemRegistrosDe(De2025("Empenhos")),
+                                                   SemRegistrosDe(De2025("Liquidacao"))};
     static const std::vector<TArquivoPlano> fimDeAno{
         De2025("AlteracoesLeis"),       De2025("DecretoAlteracaoOrcamentaria"),
         De2025("BalanceteDespesa"),     De2025("BalanceteVerificacao"),
