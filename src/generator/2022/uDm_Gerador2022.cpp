@@ -7,10 +7,18 @@
 namespace {
 using G = TdmGerador2022;
 
-// A file this layout writes with the 2025 builder, by the builder's name (its
-// queries are still this class's overrides). A file whose builder this
-// layout rewrites gets a row of its own (ARQ) in its place.
-TArquivoPlano De2025(const char* metodo) { return TdmGerador2025::ArquivoDoPlano(metodo); }
+// A file this layout writes as the 2025 one does, by its builder's name.
+TArquivoPlano De2025(const char* metodo)
+{
+    return TdmGerador2025::ArquivoDoPlano(metodo);
+}
+
+// The same file written without records.
+TArquivoPlano SemRegistrosDe(TArquivoPlano arquivo)
+{
+    arquivo.construtor = Construtor(&G::SemRegistros);
+    return arquivo;
+}
 } // namespace
 
 IDmGerador* TdmGerador2022::New(TDM& dm_) { return new TdmGerador2022(dm_); }
@@ -63,8 +71,8 @@ std::span<const TGrupoPlano> TdmGerador2022::GruposPlano()
     };
     // The first year-end remittance still sends the journal, the commitments
     // and the liquidations of the year.
-    static const std::vector<TArquivoPlano> setima{
-        De2025("MovimentoContabil"), De2025("Empenhos"), De2025("Liquidacao")};
+    static const std::vector<TArquivoPlano> setima{De2025("MovimentoContabil"), SemRegistrosDe(De2025("Empenhos")),
+                                                   SemRegistrosDe(De2025("Liquidacao"))};
     static const std::vector<TArquivoPlano> fimDeAno{
         De2025("AlteracoesLeis"),
         De2025("DecretoAlteracaoOrcamentaria"),

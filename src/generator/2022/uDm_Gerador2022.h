@@ -44,6 +44,25 @@ protected:
 
     // ==== Revenue, expense-execution, payment, creditor, balance,
     // accounting-movement and register files of this layout
-    // (uDm_Gerador2022_Receita.cpp, _Despesa.cpp, _Credores.cpp,
-    // _Balancos.cpp, _Contabil.cpp, _Registros.cpp).
+    // (uDm_Gerador2022_Despesa.cpp, _Registros.cpp). Every month condition
+    // of the 2025 queries reads the bimester through the era's periodicity.
+public:
+    // The first year-end remittance writes the commitment and liquidation
+    // files with no records.
+    void SemRegistros(const TArquivoPlano& etapa);
+    // The asset file of the exercises before the asset layout of 2023: one
+    // record per asset and group of movements up to the period's end (the
+    // eras before 2022 name it in their plans).
+    void BemAtivoImobilizado(const TArquivoPlano& etapa);
+    virtual std::vector<TConsultaArquivo> MontaSQLBemAtivoImobilizado() const;
+
+protected:
+    // The revenue account plan goes by the court's identifier.
+    bool ContasReceitaPorIdentificador() const override { return true; }
+    // The cash-account file writes exactly the accounts the trial balance wrote.
+    bool ContaComValorSemBalancete() const override { return false; }
+    // Kind 3102 keeps its own code.
+    QString TiposBemOutrosMoveis() const override;
+    QString EmpenhoDaDeducao() const override;
+    QString LinhasDeRestos(const QString& linha) const override;
 };

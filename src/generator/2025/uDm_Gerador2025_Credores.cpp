@@ -34,7 +34,7 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLCredor() const
     const bool final = Regras().RemessaFinal(FMes);
     const QString orcamentarias = final
         ? QStringLiteral("C.EXTRA = 'N' AND CAST(B.DATAE AS DATE) >= :INICIO AND CAST(B.DATAE AS DATE) <= :FIM")
-        : QStringLiteral("C.EXTRA = 'N' AND EXTRACT(MONTH FROM B.DATAE) = :MES");
+        : QStringLiteral("C.EXTRA = 'N' AND ") + NosMesesDoPeriodo(QStringLiteral("B.DATAE"));
     const QString extraorcamentarias = final ? QStringLiteral("C.EXTRA = 'S' AND EXTRACT(YEAR FROM B.DATAE) = :ANTERIOR")
                                              : QStringLiteral("C.EXTRA = 'S' AND EXTRACT(YEAR FROM B.DATAE) <= :ANTERIOR");
     std::map<QString, TValue> params{{QStringLiteral("ANTERIOR"), qint64(Ano.toInt() - 1)}};
@@ -79,8 +79,9 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLRecDespExtraOrcamentarias(
         QStringLiteral(" INNER JOIN CONPLA_TCE F ON F.BALCO = E.BALCO_TCE") +
         MesmoDB(QStringLiteral("F"), QStringLiteral("E")) + QStringLiteral(" INNER JOIN DESCON G ON G.CONTA = A.CONTA") +
         MesmoDB(QStringLiteral("G"), QStringLiteral("A"));
-    // The month of the exercise, by the day of each movement.
-    const QString mes = QStringLiteral(" WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") +
+    // The period of the exercise, by the day of each movement.
+    const QString mes = QStringLiteral(" WHERE ") + NosMesesDoPeriodo(QStringLiteral("A.DTLAN")) +
+        QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") +
         exercicio + QStringLiteral(" AND C.EXTRA = 'S'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // A payment's resource is its commitment's, completed by its line's.
     const QString pagamentos =

@@ -105,6 +105,12 @@ public:
     // what it annuls in `ordemDasOrdens` (an ORDER BY list on ORDPAG Z).
     QString TextoSQLPagamento(const QString& ordemDasOrdens = QStringLiteral("Z.ORDPGSEQ")) const;
     QString TextoSQLDepositoPagamento() const;
+    // The deduction's commitment (E) and its budget line (F), joined from the
+    // deduction (A, a DESCSUB row) and its sub-commitment (H).
+    virtual QString EmpenhoDaDeducao() const;
+    // The condition on the extra-budget expense line `linha` (a DESDIS row)
+    // that makes it a line of commitments carried over from earlier years.
+    virtual QString LinhasDeRestos(const QString& linha) const;
     QString TextoSQLPagamentoFinanceiro() const;
     // The exercise of the data partition, as an SQL subquery.
     QString ExercicioSQL() const;
@@ -213,6 +219,9 @@ protected:
     // The fixed assets' department key as SQL over the movement M: the
     // partition in two digits, then the sector in four.
     QString ChaveSetor() const;
+    // Logs the asset row of qryGeral whose unit lacks its organ or its budget
+    // unit (columns CODIGO_DES, CODORGAO, CODUNDORCAMENTARIA).
+    void ConfereUnidadeDoBem();
     // The budget change laws' query: the ORDER BY that picks which decree of
     // a law (W) gives its publication date, and which authorisation of it (Z)
     // its percentage.
@@ -237,10 +246,19 @@ protected:
     // Accounting balances: the monthly cash-account file also reports the
     // journal's financial assets that belong to no bank account's resource.
     virtual bool AtivosSemContaBancaria() const { return true; }
+    // A cash account with amounts is written even when the run's trial
+    // balance did not write its account (otherwise only those it wrote are).
+    virtual bool ContaComValorSemBalancete() const { return true; }
+    // The asset kinds the fixed-assets file reports as other movable assets
+    // ("1199"), as an SQL list.
+    virtual QString TiposBemOutrosMoveis() const { return QStringLiteral("'8101', '5101', '3102'"); }
     // A revenue balance rule an era may change: the revenue of the period is
     // that of the remittance's month (not of its two-month period), written
     // under the bimonthly element of such a layout.
     virtual bool RealizadoDoMes() const { return false; }
+    // The revenue account plan listed by the court's identifier, the account
+    // of earlier years' revenue among the others, instead of level by level.
+    virtual bool ContasReceitaPorIdentificador() const { return false; }
 
     // The query of LeiOrcamentaria.xml over the client row A, with the
     // columns `antes` before the laws and `depois` after them.

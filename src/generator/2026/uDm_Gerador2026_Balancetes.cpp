@@ -131,7 +131,7 @@ std::map<QString, TValue> TdmGerador2026::ParametrosBalancete() const
 std::array<QString, 3> TdmGerador2026::CondicoesBalancete(int passe, bool rasos) const
 {
     const bool anual = Regras().RemessaFinal(FMes);
-    const bool primeiroMes = MesAtual.toInt() == 1;
+    const bool primeiroMes = MesInicial.toInt() == 1;
     // The closing entries of the year count whatever their kind in December
     // and in the first year-end remittance.
     const QString encerramento = (FMes == Regras().CodigoEncerramento() || FMes == Regras().PrimeiraRemessaFinal())
@@ -155,8 +155,8 @@ std::array<QString, 3> TdmGerador2026::CondicoesBalancete(int passe, bool rasos)
                 QStringLiteral("CAST(Z.DATAE AS DATE) <= :FIM AND ((Z.IE <= ") + h + QStringLiteral(") ") + x + e +
                     QStringLiteral(")") + u};
     return {primeiroMes ? QStringLiteral("Z.IE <=1") + entidade
-                        : QStringLiteral("Z.IE <=30 AND EXTRACT(MONTH FROM Z.DATAE) < :MES") + entidade,
-            QStringLiteral("EXTRACT(MONTH FROM Z.DATAE) = :MES AND ((Z.IE > 1 and Z.IE <= 30) ") + e +
+                        : QStringLiteral("Z.IE <=30 AND ") + AntesDoPeriodo(QStringLiteral("Z.DATAE")) + entidade,
+            NosMesesDoPeriodo(QStringLiteral("Z.DATAE")) + QStringLiteral(" AND ((Z.IE > 1 and Z.IE <= 30) ") + e +
                 QStringLiteral(")") + entidade,
             QStringLiteral("EXTRACT(MONTH FROM Z.DATAE) <= :MES AND ((Z.IE <= 30) ") + e + QStringLiteral(")") +
                 entidade};
@@ -538,9 +538,9 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
                                            QStringLiteral("1,2,3,4,5,6,7,8,9,10"))
                            : somaFinal.arg(descritivas12, grupos12));
     } else {
-        const bool janeiro = MesAtual.toInt() == 1;
-        // The opening balance: what the year opened with in January, the
-        // months before the period otherwise.
+        const bool janeiro = MesInicial.toInt() == 1;
+        // The opening balance: what the year opened with in the year's first
+        // period, the months before the period otherwise.
         auto abertura = [&](const QString& alias, const QString& data) {
             return janeiro ? QStringLiteral("CAST(") + alias + QStringLiteral(".") + data +
                                  QStringLiteral(" AS DATE) = :JANEIRO")
@@ -604,7 +604,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
         {QStringLiteral("INICIO"), TValue(dtini).toDate()},
         {QStringLiteral("FIM"), TValue(dtfim).toDate()},
         {QStringLiteral("MES"), qint64(MesAtual.toInt())},
-        {QStringLiteral("MESANTERIOR"), qint64(MesAtual.toInt() - 1)},
+        {QStringLiteral("MESANTERIOR"), qint64(MesInicial.toInt() - 1)},
         {QStringLiteral("JANEIRO"), QDate(ExercicioCliente(), 1, 1)},
     };
     return {{sql, !semEntidade, ParametrosUsados(sql, todos)}};
@@ -635,7 +635,7 @@ void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
                               coluna(qryGeral, "SALDOFONTEINICIAL").AsCurrency() != Currency() ||
                               coluna(qryGeral, "VALIDADOR").AsCurrency() != Currency() ||
                               coluna(qryGeral, "ExisteMovimento").AsCurrency() != Currency();
-        if (comValor || ExisteContaContabil(qryGeral)) {
+        if ((comValor && ContaComValorSemBalancete()) || ExisteContaContabil(qryGeral)) {
             const QString conta = coluna(qryGeral, "NUMCONTACORRENTE").AsString();
             const QString contaContabil = coluna(qryGeral, "CODCONTABALANCETE").AsString();
             t.Append();

@@ -143,8 +143,8 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
         anual ? TPeriodosDespesa{QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
                                  QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
                                  QStringLiteral(" and cast(z.dtlan as date) <= :FIM ")}
-              : TPeriodosDespesa{QStringLiteral(" and extract(month from %1) = :MES "),
-                                 QStringLiteral(" and extract(month from %1) = :MES "),
+              : TPeriodosDespesa{QStringLiteral(" and ") + NosMesesDoPeriodo(QStringLiteral("%1")) + QStringLiteral(" "),
+                                 QStringLiteral(" and ") + NosMesesDoPeriodo(QStringLiteral("%1")) + QStringLiteral(" "),
                                  QStringLiteral(" and extract(month from z.dtlan) <= :MES ")};
     const QString exercicio = QStringLiteral("(select cadcli.mexer from cadcli") +
                               FiltraDB(QStringLiteral("cadcli"), QStringLiteral("WHERE")) + QStringLiteral(")");
@@ -356,7 +356,7 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         // By the day of the receipt: one timed late on the year's last day is of the year.
         bimestre = QStringLiteral(" AND CAST(RECEIT.DTLAN AS DATE) >= :INICIO AND CAST(RECEIT.DTLAN AS DATE) <= :FIM");
     } else if (RealizadoDoMes()) {
-        bimestre = QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) = :MES");
+        bimestre = QStringLiteral(" AND ") + NosMesesDoPeriodo(QStringLiteral("RECEIT.DTLAN"));
     } else {
         const int m = MesAtual.toInt();
         if (m >= 1 && m <= 12) {
@@ -364,7 +364,7 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
             bimestre = QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) IN (%1, %2)").arg(primeiro).arg(primeiro + 1);
         }
     }
-    const QString mes = anual ? bimestre : QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) = :MES");
+    const QString mes = anual ? bimestre : QStringLiteral(" AND ") + NosMesesDoPeriodo(QStringLiteral("RECEIT.DTLAN"));
     const QString acumulado = QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) <= :MES");
 
     // The year end asks whether the origin is synthetic and sums the other

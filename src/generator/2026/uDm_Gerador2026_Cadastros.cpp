@@ -151,6 +151,10 @@ void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
         poe(t, "numeroNivel", QStringLiteral("02"));
         t.Post();
     }
+    if (ContasReceitaPorIdentificador()) {
+        t.SetIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
+        t.First();
+    }
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 

@@ -219,7 +219,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLMovimentoContabil() const
         tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 WHEN A.IE >= 31 THEN 3 ELSE 1 END AS TIPO");
     } else {
         // No year: the database is the exercise's.
-        periodo = QStringLiteral("EXTRACT(MONTH FROM A.DATAE) = :MES");
+        periodo = NosMesesDoPeriodo(QStringLiteral("A.DATAE"));
         params[QStringLiteral("MES")] = qint64(MesAtual.toInt());
         tipo = QStringLiteral("CASE WHEN A.IE <= 1 THEN 2 ELSE 1 END AS TIPO");
     }

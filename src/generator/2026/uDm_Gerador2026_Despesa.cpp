@@ -236,19 +236,20 @@ QString TdmGerador2026::TextoSQLEmpenhos() const
                               FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(" AND Z.TPEM = 'RD') ");
         if (!restos) {
             s += QStringLiteral("WHERE B.EXTRA = 'N' AND A.TPEM NOT IN ('RD') AND (A.VADEM < 0 OR A.VADEM > 0) ") + semRD +
-                 QStringLiteral("AND EXTRACT(MONTH FROM A.DATAE) = :MES AND EXTRACT(YEAR FROM A.DATAE) = ") + exercicio;
+                 QStringLiteral("AND ") + NosMesesDoPeriodo(QStringLiteral("A.DATAE")) +
+                 QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + exercicio;
         } else {
-            const bool janeiro = MesAtual.toInt() == 1;
-            // January brings every movement still open from earlier years; the
-            // other months only the annulments of the month.
+            const bool janeiro = MesInicial.toInt() == 1;
+            // The year's first period brings every movement still open from
+            // earlier years; the others only the annulments of the period.
             s += QStringLiteral("WHERE B.EXTRA = 'S' AND A.TPEM NOT IN ('RD') ") +
                  (janeiro ? QStringLiteral("AND A.VADEM <> 0 ") : QStringLiteral("AND A.VADEM < 0 ")) +
                  QStringLiteral("AND (A.ANO_RESTO IS NOT NULL OR D.ANO_RESTO IS NOT NULL) ") + semRD +
                  (janeiro ? QStringLiteral("AND (EXTRACT(YEAR FROM A.DATAE) < ") + exercicio +
-                                QStringLiteral(" OR (EXTRACT(MONTH FROM A.DATAE) = :MES AND EXTRACT(YEAR FROM A.DATAE) = ") +
-                                exercicio + QStringLiteral("))")
-                          : QStringLiteral("AND EXTRACT(MONTH FROM A.DATAE) = :MES AND EXTRACT(YEAR FROM A.DATAE) = ") +
-                                exercicio);
+                                QStringLiteral(" OR (") + NosMesesDoPeriodo(QStringLiteral("A.DATAE")) +
+                                QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + exercicio + QStringLiteral("))")
+                          : QStringLiteral("AND ") + NosMesesDoPeriodo(QStringLiteral("A.DATAE")) +
+                                QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + exercicio);
         }
         return s + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
                QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, "
@@ -373,14 +374,14 @@ QString TdmGerador2026::TextoSQLLiquidacao() const
             FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
             QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16");
     };
-    // Carried-over liquidations: in January everything up to the month's end,
-    // otherwise the month's own (compared as dates, whatever the time of day).
-    const QString periodo = MesAtual.toInt() == 1
+    // Carried-over liquidations: in the year's first period everything up to
+    // its end, otherwise the period's own (compared as dates, whatever the
+    // time of day).
+    const QString periodo = MesInicial.toInt() == 1
                                 ? QStringLiteral("AND CAST(A.DATAE AS DATE) <= :FIM")
                                 : QStringLiteral("AND CAST(A.DATAE AS DATE) BETWEEN :INICIO AND :FIM");
-    return select(QStringLiteral("C.EXTRA = 'N' AND A.VADEM <> 0 AND EXTRACT(MONTH FROM A.DATAE) = :MES "
-                                 "AND EXTRACT(YEAR FROM A.DATAE) = ") +
-                  exercicio) +
+    return select(QStringLiteral("C.EXTRA = 'N' AND A.VADEM <> 0 AND ") + NosMesesDoPeriodo(QStringLiteral("A.DATAE")) +
+                  QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + exercicio) +
            QStringLiteral(" UNION ALL ") +
            select(QStringLiteral("C.EXTRA = 'S' AND C.FICHA BETWEEN 8000 AND 9000 AND A.VADEM <> 0 ") + periodo) +
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 8, 7, 10");
@@ -390,7 +391,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLLiquidacao() const
 {
     std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())},
                                      {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
-    if (MesAtual.toInt() != 1)
+    if (MesInicial.toInt() != 1)
         params[QStringLiteral("INICIO")] = TValue(dtini).toDate();
     return {{TextoSQLLiquidacao(), true, params}};
 }
@@ -455,7 +456,8 @@ QString TdmGerador2026::TextoSQLComprovanteLiquidacao() const
         QStringLiteral(" LEFT JOIN DESPES R ON R.PKEMP = B.PKEMPA") +
         MesmoDB(QStringLiteral("R"), QStringLiteral("B")) + QStringLiteral(" WHERE C.EXTRA = 'N' AND A.VADEM > 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-        QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = :MES AND EXTRACT(YEAR FROM A.DATAE) = ") + ExercicioSQL();
+        QStringLiteral(" AND ") + NosMesesDoPeriodo(QStringLiteral("A.DATAE")) +
+        QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + ExercicioSQL();
     // A document without value (an invoice row that lacks one) is no document.
     return QStringLiteral("SELECT X.* FROM (") + interna +
            QStringLiteral(") X WHERE X.VALOR > 0 ORDER BY X.EMPRESA, X.ANOEMPENHO, X.MESEMPENHO, X.NUMEMPENHO, "
@@ -508,7 +510,8 @@ void TdmGerador2026::ComprovanteLiquidacao(const TArquivoPlano& etapa)
 QString TdmGerador2026::TextoSQLPagamento(const QString& ordemDasOrdens) const
 {
     const QString exercicio = ExercicioSQL();
-    const QString doMes = QStringLiteral("WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio +
+    const QString doMes = QStringLiteral("WHERE ") + NosMesesDoPeriodo(QStringLiteral("A.DTLAN")) +
+                          QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") + exercicio +
                           FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // The order being annulled: for an annulment commitment the first order
     // of the commitment it annuls, otherwise the first order of the same
@@ -570,7 +573,8 @@ QString TdmGerador2026::TextoSQLPagamento(const QString& ordemDasOrdens) const
            QStringLiteral(" UNION ALL ") +
            // Carried-over commitments: every movement goes with "-" and the sum negated.
            select(ordemAnulada("NUMSUBA"), "-", "SUM(A.VALOR) * -1",
-                  QStringLiteral(" AND F.EXTRA = 'S' AND F.BALCO LIKE '3211%' AND A.VALOR <> 0"),
+                  QStringLiteral(" AND F.EXTRA = 'S' AND ") + LinhasDeRestos(QStringLiteral("F")) +
+                      QStringLiteral(" AND A.VALOR <> 0"),
                   QStringLiteral(", D.TPEM, B.NUMSUBA, D.PKEMPA, D.PKEMP")) +
            QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 10, 11, 12, 8, 15");
 }
@@ -625,10 +629,7 @@ QString TdmGerador2026::TextoSQLDepositoPagamento() const
         MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
         QStringLiteral(" INNER JOIN RECDIS D ON D.FICHA = A.FICHA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
-        QStringLiteral(" INNER JOIN VIEWLIQ V ON V.PK_VIEWLIQ = H.FK_VIEWLIQ "
-                       "INNER JOIN DESPES E ON E.PK_DESPES = V.FK_DESPES "
-                       "INNER JOIN DESDIS F ON F.PK_DESDIS = E.FK_DESDIS "
-                       "INNER JOIN TABEMPRESA G ON G.EMPRESA = F.EMPRESA") +
+        EmpenhoDaDeducao() + QStringLiteral(" INNER JOIN TABEMPRESA G ON G.EMPRESA = F.EMPRESA") +
         MesmoDB(QStringLiteral("G"), QStringLiteral("F")) +
         QStringLiteral(" LEFT JOIN DESPES R ON R.PKEMP = E.PKEMPA") +
         MesmoDB(QStringLiteral("R"), QStringLiteral("E")) +
@@ -638,6 +639,18 @@ QString TdmGerador2026::TextoSQLDepositoPagamento() const
         QStringLiteral(" GROUP BY C.EMPRESA, G.CGC, E.NEMPG, E.REFORCO, E.VADEM, E.DATAE, R.NEMPG, R.DATAE, "
                        "EXTRACT(YEAR FROM C.DTPAG), C.ORDPGSEQ, ") +
         conta + QStringLiteral(", H.NUMLIQ, ") + recurso + QStringLiteral(" ORDER BY 1, 5, 6, 4, 9, 8, 10, 11");
+}
+
+QString TdmGerador2026::EmpenhoDaDeducao() const
+{
+    return QStringLiteral(" INNER JOIN VIEWLIQ V ON V.PK_VIEWLIQ = H.FK_VIEWLIQ "
+                          "INNER JOIN DESPES E ON E.PK_DESPES = V.FK_DESPES "
+                          "INNER JOIN DESDIS F ON F.PK_DESDIS = E.FK_DESDIS");
+}
+
+QString TdmGerador2026::LinhasDeRestos(const QString& linha) const
+{
+    return linha + QStringLiteral(".BALCO LIKE '3211%'");
 }
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDepositoPagamento() const
@@ -705,8 +718,8 @@ QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
         QStringLiteral(" LEFT JOIN VIEWLIQ H ON H.PK_VIEWLIQ = (SELECT FIRST 1 H2.PK_VIEWLIQ FROM VIEWLIQ H2 "
                        "WHERE H2.PKEMP = G.PKEMP") +
         MesmoDB(QStringLiteral("H2"), QStringLiteral("G")) +
-        QStringLiteral(" ORDER BY H2.NUMSUB, H2.PK_VIEWLIQ) "
-                       "WHERE EXTRACT(MONTH FROM A.DTLAN) = :MES AND EXTRACT(YEAR FROM A.DTLAN) = ") +
+        QStringLiteral(" ORDER BY H2.NUMSUB, H2.PK_VIEWLIQ) WHERE ") + NosMesesDoPeriodo(QStringLiteral("A.DTLAN")) +
+        QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") +
         ExercicioSQL() +
         // Deduction entries are no payments; a payment without cheque number is.
         QStringLiteral(" AND E.EXTRA = 'N' AND COALESCE(A.CHEQN, '') NOT LIKE 'DESCON%'") +

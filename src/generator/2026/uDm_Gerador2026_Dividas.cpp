@@ -28,8 +28,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLConvenio() const
         MesmoDB(QStringLiteral("A"), QStringLiteral("CD")) +
         QStringLiteral(" INNER JOIN DESFOR B ON B.CODIF = A.CODIF") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
-        QStringLiteral(" WHERE A.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM A.DATA) = :MES "
-                       "AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO AND A.VALOR > 0") +
+        QStringLiteral(" WHERE A.EMPRESA = :EMPRESA AND ") + NosMesesDoPeriodo(QStringLiteral("A.DATA")) +
+        QStringLiteral(" AND EXTRACT(YEAR FROM A.DATA) = :EXERCICIO AND A.VALOR > 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY A.NUMCONV, 1");
     return {{sql, false,
                                             {{QStringLiteral("EMPRESA"), EntidadeParam()},

@@ -106,7 +106,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBemAtivoImobilizado2023() 
     const QString sql =
         QStringLiteral("WITH TABELA AS (") + QStringList(std::begin(blocos), std::end(blocos)).join(QStringLiteral(" UNION ALL ")) +
         QStringLiteral(") SELECT EMPRESA, CODORGAO, CODUNDORCAMENTARIA, SETORNOME, CHAVE_SETOR, CODIGO_DES, "
-                       "CASE WHEN TIPO_BEM_IMOBILIZADO IN ('8101', '5101', '3102') THEN '1199' "
+                       "CASE WHEN TIPO_BEM_IMOBILIZADO IN (") + TiposBemOutrosMoveis() +
+        QStringLiteral(") THEN '1199' "
                        "WHEN TIPO_BEM_IMOBILIZADO IN ('8102', '5102') THEN '2199' ELSE TIPO_BEM_IMOBILIZADO END "
                        "AS TIPO_BEM_IMOBILIZADO") +
         somas +
@@ -120,6 +121,21 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBemAtivoImobilizado2023() 
          {QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
 }
 
+void TdmGerador2026::ConfereUnidadeDoBem()
+{
+    const QString correcao = QStringLiteral("CORRIJA NO MÓDULO PATRIMONIO, TABELAS, UNIDADES");
+    const QString unidade = coluna(qryGeral, "CODIGO_DES").AsString();
+    if (coluna(qryGeral, "CODORGAO").AsString().trimmed().isEmpty())
+        LOG(QStringLiteral("E"),
+            QStringLiteral("CAMPO PODER DA UNIDADE DO PATRIMONIO NÃO INFORMADO (UNIDADE: ") + unidade + QLatin1Char(')'),
+            correcao);
+    if (coluna(qryGeral, "CODUNDORCAMENTARIA").AsString().trimmed().isEmpty())
+        LOG(QStringLiteral("E"),
+            QStringLiteral("CAMPO ORGÃO/UNIDADE DA UNIDADE DO PATRIMONIO NÃO INFORMADO (UNIDADE: ") + unidade +
+                QLatin1Char(')'),
+            correcao);
+}
+
 void TdmGerador2026::BemAtivoImobilizado2023(const TArquivoPlano& etapa)
 {
     const QString arq = arquivoDa(etapa);
@@ -129,20 +145,10 @@ void TdmGerador2026::BemAtivoImobilizado2023(const TArquivoPlano& etapa)
     PreparaTabela(t);
     SQL(MontaSQLBemAtivoImobilizado2023().front());
 
-    const QString correcao = QStringLiteral("CORRIJA NO MÓDULO PATRIMONIO, TABELAS, UNIDADES");
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
             return;
-        const QString unidade = coluna(qryGeral, "CODIGO_DES").AsString();
-        if (coluna(qryGeral, "CODORGAO").AsString().trimmed().isEmpty())
-            LOG(QStringLiteral("E"),
-                QStringLiteral("CAMPO PODER DA UNIDADE DO PATRIMONIO NÃO INFORMADO (UNIDADE: ") + unidade + QLatin1Char(')'),
-                correcao);
-        if (coluna(qryGeral, "CODUNDORCAMENTARIA").AsString().trimmed().isEmpty())
-            LOG(QStringLiteral("E"),
-                QStringLiteral("CAMPO ORGÃO/UNIDADE DA UNIDADE DO PATRIMONIO NÃO INFORMADO (UNIDADE: ") + unidade +
-                    QLatin1Char(')'),
-                correcao);
+        ConfereUnidadeDoBem();
         auto valor = [&](const char* campo, const char* nome) {
             AtribuiValorRegistro(t.FieldByName(QLatin1String(campo)), coluna(qryGeral, nome).Value());
         };

@@ -169,17 +169,19 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLReceita() const
 {
-    const int mes = TValue(dtfim).toDate().month();
     const std::map<QString, TValue> params{{QStringLiteral("EMPRESA"), EntidadeParam()},
                                            {QStringLiteral("ORGAO"), EmpresaReceita},
-                                           {QStringLiteral("UNIDADE"), UnidadeReceita},
-                                           {QStringLiteral("MES"), qint64(mes)}};
+                                           {QStringLiteral("UNIDADE"), UnidadeReceita}};
+    // The eleven levels once for each month of the period, month by month:
+    // each month's receipts go to that month's element.
     std::vector<TConsultaArquivo> consultas;
-    for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
-        std::map<QString, TValue> doNivel = params;
-        doNivel[QStringLiteral("NIVEL")] = qint64(nivel);
-        consultas.push_back({MontaSQLReceita(nivel), true, doNivel});
-    }
+    for (int mes = MesInicial.toInt(); mes <= MesAtual.toInt(); ++mes)
+        for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
+            std::map<QString, TValue> doNivel = params;
+            doNivel[QStringLiteral("NIVEL")] = qint64(nivel);
+            doNivel[QStringLiteral("MES")] = qint64(mes);
+            consultas.push_back({MontaSQLReceita(nivel), true, doNivel});
+        }
     return consultas;
 }
 
@@ -191,11 +193,12 @@ void TdmGerador2026::Receita(const TArquivoPlano& etapa)
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
     CarregaContasReceita();
-    const int mes = TValue(dtfim).toDate().month();
-    TField& campoMes = t.FieldByName(QString::fromLatin1(kMeses[mes - 1]));
     const std::vector<TConsultaArquivo> consultas = MontaSQLReceita();
-    for (int nivel = 1; nivel <= int(consultas.size()); ++nivel) {
-        SQL(consultas[size_t(nivel - 1)]);
+    for (const TConsultaArquivo& consulta : consultas) {
+        const int nivel = int(consulta.params.at(QStringLiteral("NIVEL")).toInt64());
+        const int mes = int(consulta.params.at(QStringLiteral("MES")).toInt64());
+        TField& campoMes = t.FieldByName(QString::fromLatin1(kMeses[mes - 1]));
+        SQL(consulta);
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             const Currency valor = ArredondaValor(coluna(qryGeral, "VALOR").AsCurrency(), 2);
             const QString conta = coluna(qryGeral, "CODCONTARECEITA").AsString();
@@ -438,8 +441,9 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLTransferencias() const
                 MesmoDB(QStringLiteral("C"), QStringLiteral("T")) +
                 QStringLiteral(" INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA") +
                 MesmoDB(QStringLiteral("E"), QStringLiteral("C")) +
-                QStringLiteral(" WHERE O.%2 > 0 AND EXTRACT(MONTH FROM O.DTLAN) = :MES"))
+                QStringLiteral(" WHERE O.%2 > 0 AND "))
                 .arg(QLatin1String(direcao), QLatin1String(valor), QLatin1String(conta)) +
+            NosMesesDoPeriodo(QStringLiteral("O.DTLAN")) +
             FiltraDB(QStringLiteral("O"), QStringLiteral("AND"));
     };
     // By the transfer's number, the leaving leg first.

@@ -84,6 +84,25 @@ TValue TGeradorBase::EntidadeParam() const
     return Entidade.isEmpty() ? TValue() : TValue(qint64(Entidade.toInt()));
 }
 
+QString TGeradorBase::NosMesesDoPeriodo(const QString& coluna) const
+{
+    const int anteriores = m_periodicidade.mesesPorPeriodo - 1;
+    if (anteriores == 0)
+        return QStringLiteral("EXTRACT(MONTH FROM %1) = :MES").arg(coluna);
+    // One parameter for every era's period: its first month is counted back
+    // from its closing one. (Both placeholders are filled in one pass, so a
+    // column given as a placeholder of the caller's stays one.)
+    return QStringLiteral("EXTRACT(MONTH FROM %1) BETWEEN CAST(:MES AS INTEGER) - %2 AND :MES").arg(coluna, QString::number(anteriores));
+}
+
+QString TGeradorBase::AntesDoPeriodo(const QString& coluna) const
+{
+    const int anteriores = m_periodicidade.mesesPorPeriodo - 1;
+    if (anteriores == 0)
+        return QStringLiteral("EXTRACT(MONTH FROM %1) < :MES").arg(coluna);
+    return QStringLiteral("EXTRACT(MONTH FROM %1) < CAST(:MES AS INTEGER) - %2").arg(coluna, QString::number(anteriores));
+}
+
 bool TGeradorBase::Particionada() const
 {
     return dm.CadCli && dm.CadCli->EstruturaDB();

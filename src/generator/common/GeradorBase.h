@@ -115,6 +115,12 @@ public:
 
     // Sets dtini, dtfim, MesInicial, MesAtual and the dotted forms for a code.
     void definePeriodo(const QString& codigo);
+    // The months of the run's period on the date column `coluna`, as SQL over
+    // the parameter MES (the period's closing month): that month, or the
+    // months of a longer period that end with it.
+    QString NosMesesDoPeriodo(const QString& coluna) const;
+    // The months of the year before the period's first one.
+    QString AntesDoPeriodo(const QString& coluna) const;
     // The entity as a query parameter (null when none is chosen).
     TValue EntidadeParam() const;
     // Where this run wrote LOG_MIRVA.XML; empty when it wrote none.

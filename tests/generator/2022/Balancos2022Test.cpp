@@ -1,0 +1,79 @@
+// The revenue, trial and cash balances of the 2022 layout: the bimester's
+// two months, the opening up to the month before it and the closing up to
+// its last month; the cash accounts exactly those the trial balance wrote.
+// On the 2025 revenue and journal rows moved to 2023.
+#include "Gerador2022Fixture.h"
+#include "Linhas2022.h"
+
+namespace {
+const QString kReceita = QStringLiteral("BalanceteReceita.xml");
+const QString kVerificacao = QStringLiteral("BalanceteVerificacao.xml");
+const QString kDisponibilidade = QStringLiteral("ContaDisponibilidade.xml");
+} // namespace
+
+class Balancos2022 : public Gerador2022Fixture {};
+
+// The second bimester's revenue balance: the IPTU's collection of March and
+// April as the bimester's goal and revenue, February's with them in the
+// accumulated revenue; May's nowhere.
+TEST_F(Balancos2022, RevenueBalanceOfTheBimester)
+{
+    PreparaAreas({"receita"}, LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/receita.sql")));
+    Roda(QStringLiteral("02"), {kReceita});
+    ASSERT_FALSE(gerador->GetParar());
+    const QStringList linhas = Linhas(Escrito(kReceita), QStringLiteral("BalanceteReceita"),
+                                      {"idContaReceitaOrcamentaria", "tipoOperacaoReceita", "metaArrecadacaoBimestral",
+                                       "valorReceitaRealizadaBimestral", "valorReceitaRealizadaAcumulada"});
+    // (March holds the receipt of March of the year before, as the revenue
+    // file's does.)
+    EXPECT_TRUE(linhas.contains(QStringLiteral("1112500100000000 101 1283.00 1283.00 1783.00")))
+        << linhas.join(u',').toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("1112530100000000 101 30.00 30.00 30.00")))
+        << linhas.join(u',').toStdString();
+}
+
+// The liability account of the trial balance per bimester: the opening up to
+// the month before the bimester, the movement of its two months, the closing
+// up to its last month.
+TEST_F(Balancos2022, TrialBalanceSumsOverTheBimester)
+{
+    struct Caso {
+        const char* codigo;
+        const char* passivo;
+    };
+    const Caso casos[] = {
+        {"01", "21000000000000000 0.00 1000.00 0.00 0.00 0.00 1000.00"},
+        {"02", "21000000000000000 0.00 1000.00 200.00 0.00 0.00 800.00"},
+        {"03", "21000000000000000 0.00 800.00 0.00 50.50 0.00 850.50"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        PreparaAreas({"contabil"});
+        Roda(QString::fromLatin1(c.codigo), {kVerificacao});
+        ASSERT_FALSE(gerador->GetParar());
+        const QStringList linhas =
+            Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
+                   {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora", "movimentoContaDevedora",
+                    "movimentoContaCredora", "saldoAtualContaDevedora", "saldoAtualContaCredora"});
+        EXPECT_EQ(QueComecam(linhas, QStringLiteral("21000000000000000")), QStringList{QString::fromLatin1(c.passivo)});
+    }
+}
+
+// A bank account with amounts whose court account the trial balance did not
+// write is left out; the accounts it wrote are in, whether the trial balance
+// is chosen with it or not.
+TEST_F(Balancos2022, CashAccountsAreThoseOfTheTrialBalance)
+{
+    for (const QStringList& escolhidos : {QStringList{kVerificacao, kDisponibilidade}, QStringList{kDisponibilidade}}) {
+        SCOPED_TRACE(escolhidos.join(u',').toStdString());
+        PreparaAreas({"contabil"},
+                     QStringLiteral("INSERT INTO ORDCAI (DB, CONTA, CONTAD, DTLAN, DEBIT, CREDI) "
+                                    "VALUES (1, '9003', 1, '2023-04-05', 0, 75.00);"));
+        Roda(QStringLiteral("02"), escolhidos);
+        ASSERT_FALSE(gerador->GetParar());
+        const QStringList contas =
+            Valores(Escrito(kDisponibilidade), QStringLiteral("ContaDisponibilidade"), QStringLiteral("contaContabil"));
+        EXPECT_TRUE(contas.contains(QStringLiteral("11111000000000000"))) << contas.join(u',').toStdString();
+        EXPECT_FALSE(contas.contains(QStringLiteral("21900000000000000"))) << contas.join(u',').toStdString();
+    }
+}
