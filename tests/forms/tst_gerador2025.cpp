@@ -589,8 +589,7 @@ private slots:
             const char* leiaute;
         };
         for (const Case& k : {Case{"2021", 3, "o leiaute SICAP anterior ao de 2021"},
-                              Case{"2021", 4, "o leiaute SICAP de 2021"},
-                              Case{"2023", 1, "o leiaute SICAP de 2022 a 2024"}}) {
+                              Case{"2021", 4, "o leiaute SICAP de 2021"}}) {
             Sessao s(QString::fromLatin1(k.ano));
             TFrmGerador w;
             w.show();
@@ -602,15 +601,16 @@ private slots:
             QCOMPARE(w.lblSemGerador->text(), porque);
             QCOMPARE(w.BtnGerar->toolTip(), porque);
         }
+        // The layout of 2022 to 2024 has its generator: the button is free and
+        // nothing is said.
         {
             Sessao s(QStringLiteral("2023"));
-            TFrmGeradorBase::RegistraGerador(QStringLiteral("2022"), [](TDM&) { return new GeradorQueFalha; });
             TFrmGerador w;
             w.show();
+            w.CbRef->setCurrentIndex(1);
             QVERIFY(w.BtnGerar->isEnabled());
             QVERIFY(!w.lblSemGerador->isVisible());
             QCOMPARE(w.BtnGerar->toolTip(), QString());
-            TFrmGeradorBase::RegistraGerador(QStringLiteral("2022"), {});
         }
         // The window of the exercise's own layouts has its generator: no word.
         Sessao s(QStringLiteral("2025"));
