@@ -24,8 +24,9 @@ DB_USER=${MIRVA_DB_USER:-VVSRVIW1}
 # The exercise years the demo offers, one per layout era, and whether this
 # program generates that era yet (1) or not (0). A year turns to 1 when its
 # era's generator is built; rows only its layout reads go in
-# tests/fixtures/demo-data-YEAR.sql.
-declare -A LEIAUTE_PRONTO=([2026]=1 [2025]=1 [2023]=0 [2021]=0 [2019]=0)
+# tests/fixtures/demo-data-YEAR.sql (a year without a file of its own takes
+# the nearest later year's, moved to it).
+declare -A LEIAUTE_PRONTO=([2026]=1 [2025]=1 [2023]=1 [2021]=0 [2019]=0)
 anos_prontos=""
 for a in $(printf '%s\n' "${!LEIAUTE_PRONTO[@]}" | sort); do
   if ((LEIAUTE_PRONTO[$a])); then
@@ -68,8 +69,17 @@ data_dir=$demo/dados/
 db_file=${data_dir}ARQ$YEAR/VELD$YEAR.FDB
 schema=$REPO/tests/fixtures/schema.sql
 demo_data=$REPO/tests/fixtures/demo-data.sql
-# What only the layout of the chosen exercise reads, written for that year.
-demo_data_ano=$REPO/tests/fixtures/demo-data-$YEAR.sql
+# What only the layout of the chosen exercise reads, written for that year or
+# for the nearest later one (the older layouts read what 2025's reads).
+demo_data_ano=""
+ano_dos_dados=""
+for ((a = YEAR; a <= 2026; a++)); do
+  if [[ -f $REPO/tests/fixtures/demo-data-$a.sql ]]; then
+    demo_data_ano=$REPO/tests/fixtures/demo-data-$a.sql
+    ano_dos_dados=$a
+    break
+  fi
+done
 # What the printed reports read, loaded after the rows above.
 reports_schema=$REPO/tests/fixtures/relatorios/esquema.sql
 reports_data=$REPO/tests/fixtures/relatorios/demo.sql
@@ -95,7 +105,10 @@ linhas_da_demo() {
   if [[ -f "$demo_data" ]]; then
     no_ano "$demo_data"
     echo
-    se_existe cat "$demo_data_ano"
+    if [[ -n $demo_data_ano ]]; then
+      sed -e "s/$ano_dos_dados/$YEAR/g" "$demo_data_ano"
+      echo
+    fi
   fi
   se_existe cat "$reports_schema"
   se_existe no_ano "$reports_data"

@@ -18,15 +18,13 @@ TEST(DemoSh, AnswersEachExerciseYear)
     const CasoAno casos[] = {
         {"2026", 0, ""},
         {"2025", 0, ""},
-        {"2023", 2,
-            "demo: o leiaute SICAP do exercício 2023 ainda não foi construído; a demonstração abre os exercícios "
-            "2025, 2026.\n"},
+        {"2023", 0, ""},
         {"2021", 2,
             "demo: o leiaute SICAP do exercício 2021 ainda não foi construído; a demonstração abre os exercícios "
-            "2025, 2026.\n"},
+            "2023, 2025, 2026.\n"},
         {"2019", 2,
             "demo: o leiaute SICAP do exercício 2019 ainda não foi construído; a demonstração abre os exercícios "
-            "2025, 2026.\n"},
+            "2023, 2025, 2026.\n"},
         {"2024", 2, "usage"},
         {"20250", 2, "usage"},
         {"ano", 2, "usage"},
@@ -38,7 +36,7 @@ TEST(DemoSh, AnswersEachExerciseYear)
         EXPECT_EQ(r.codigo, c.codigo);
         if (QLatin1String(c.erros) == QLatin1String("usage")) {
             EXPECT_TRUE(r.erros.startsWith(QStringLiteral("usage: "))) << r.erros.toStdString();
-            EXPECT_TRUE(r.erros.contains(QStringLiteral("[--ano 2025|2026]"))) << r.erros.toStdString();
+            EXPECT_TRUE(r.erros.contains(QStringLiteral("[--ano 2023|2025|2026]"))) << r.erros.toStdString();
         } else {
             EXPECT_EQ(r.erros, QString::fromUtf8(c.erros));
         }

@@ -2,6 +2,7 @@
 // layout chosen, on the 2025 fixture with every area's rows moved to 2023.
 #include "Gerador2022Fixture.h"
 
+#include "DemoSh.h"
 #include "EraSicap.h"
 #include "PlanoEra.h"
 
@@ -104,4 +105,22 @@ TEST_F(Remessa2022, ThirdBimester)
     }
     EXPECT_EQ(barra.partes, 30);
     EXPECT_EQ(barra.total, 30);
+}
+
+// The demo database of the exercise 2023 as demo.sh loads it (the demo's
+// client three years earlier) feeds every remittance of the layout: each runs
+// to its end and writes every file of its code.
+TEST_F(Gerador2022Fixture, DemoOf2023WritesEveryFileOfEachCode)
+{
+    const QString linhas = LinhasDaDemo(QStringLiteral("2023"));
+    ASSERT_FALSE(linhas.isEmpty());
+    PreparaScript(linhas);
+    // The demo's month is March: the second bimester.
+    for (const char* codigo : {"00", "02", "07", "08"}) {
+        SCOPED_TRACE(codigo);
+        ui.boxes.clear();
+        Roda(QString::fromLatin1(codigo), ArquivosSicap(QStringLiteral("2022")));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), ArquivosDoCodigo2022(QString::fromLatin1(codigo).toInt()));
+    }
 }
