@@ -191,7 +191,8 @@ QString TGeradorClassificacao::NumeroEmpenho(const TValue& ano, const TValue& me
 {
     const QString mesTexto = mes.isNull() ? QStringLiteral("00") : NumeroComZeros(mes, 2);
     const QString anoTexto = ano.isNull() ? QString() : ano.toString().trimmed();
-    return Ret(u"I", RETORNA_ANO_NEMPG(anoTexto) + RETORNA_MES_NEMPG(mesTexto) + NumeroComZeros(numero, 7), 13);
+    return Ret(Regras().numeroEmpenhoSemZeros ? u"S" : u"I",
+        RETORNA_ANO_NEMPG(anoTexto) + RETORNA_MES_NEMPG(mesTexto) + NumeroComZeros(numero, 7), 13);
 }
 
 QString TGeradorClassificacao::RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia)

@@ -23,13 +23,13 @@ const TRegrasEra kEras[] = {
     // earlier run.
     {.era = "2022", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso14,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
-     .codigoDesconhecidoPara = true},
+     .codigoDesconhecidoPara = true, .numeroEmpenhoSemZeros = true},
     {.era = "2021", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso9,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
-     .codigoDesconhecidoPara = false},
+     .codigoDesconhecidoPara = false, .numeroEmpenhoSemZeros = true},
     {.era = "antigo", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso9,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
-     .codigoDesconhecidoPara = false},
+     .codigoDesconhecidoPara = false, .numeroEmpenhoSemZeros = true},
 };
 
 QString codigo(int n)

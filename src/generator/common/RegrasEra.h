@@ -35,6 +35,9 @@ struct TRegrasEra {
     const char* anoNempgModoN;       // RETORNA_ANO_NEMPG in mode 'N'
     bool criarArqCancelado;          // CRIAR_ARQ's answer once the run is cancelled
     bool codigoDesconhecidoPara;     // an unknown code stops the run with a message
+    // The commitment number as its parts join, not zero-padded to its width
+    // (the bimonthly layouts pad each part instead).
+    bool numeroEmpenhoSemZeros = false;
     // The pre-checks' texts where the eras part ways.
     bool unidadeReceitaCadastrada = false; // the revenue unit must be a budget unit of TABUNIDADE
     bool relatorioVinculosAntes = false;   // the resource-link report comes before its message box
