@@ -229,9 +229,8 @@ protected:
     virtual QString OrdemPercentualLei() const;
     // A law-number column of those queries as they compare it.
     virtual QString NumeroLei(const char* coluna) const;
-    // The budget changes' condition on the months of the period (of the date
-    // `data`), and the values it and the year-end dates take.
-    QString MesesDoPeriodo(const QString& data) const;
+    // The values the budget changes' period condition (the period's months,
+    // or the year-end dates) takes.
     std::map<QString, TValue> ParametrosPeriodoAlteracoes(bool anual) const;
     // A negative change of kind 2 (a reduction of the excess of revenue)
     // keeps its sign in the budget changes file.

@@ -17,22 +17,11 @@ QString TdmGerador2026::NumeroLei(const char* coluna) const
     return leiComoTexto(coluna);
 }
 
-QString TdmGerador2026::MesesDoPeriodo(const QString& data) const
-{
-    // A period of one month, or of the months from its first to its last.
-    return Periodicidade().mesesPorPeriodo == 1
-        ? QStringLiteral(" AND EXTRACT(MONTH FROM %1) = :MES").arg(data)
-        : QStringLiteral(" AND EXTRACT(MONTH FROM %1) BETWEEN :MESINICIAL AND :MES").arg(data);
-}
-
 std::map<QString, TValue> TdmGerador2026::ParametrosPeriodoAlteracoes(bool anual) const
 {
     if (anual)
         return {{QStringLiteral("INICIO"), TValue(dtini).toDate()}, {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
-    std::map<QString, TValue> params{{QStringLiteral("MES"), qint64(MesAtual.toInt())}};
-    if (Periodicidade().mesesPorPeriodo > 1)
-        params.emplace(QStringLiteral("MESINICIAL"), qint64(MesInicial.toInt()));
-    return params;
+    return {{QStringLiteral("MES"), qint64(MesAtual.toInt())}};
 }
 
 QString TdmGerador2026::OrdemPublicacaoLei() const
@@ -54,7 +43,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
     // The year's dates meet the day of each row, whatever its time of day.
     auto periodo = [&](const QString& data) {
         return anual ? QStringLiteral(" AND CAST(%1 AS DATE) >= :INICIO AND CAST(%1 AS DATE) <= :FIM").arg(data)
-                     : MesesDoPeriodo(data) + QStringLiteral(" AND EXTRACT(YEAR FROM %1) = ").arg(data) + exercicio;
+                     : QStringLiteral(" AND ") + NosMesesDoPeriodo(data) + QStringLiteral(" AND EXTRACT(YEAR FROM %1) = ").arg(data) + exercicio;
     };
     // Laws behind the decrees of the period, the budget law itself aside.
     // Each law's publication and percentage are looked up once per law and
@@ -171,7 +160,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentar
         MesmoDB(QStringLiteral("E"), QStringLiteral("A")) + QStringLiteral(" WHERE A.VALOR <> 0") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         (anual ? QStringLiteral(" AND CAST(A.DTLAN AS DATE) >= :INICIO AND CAST(A.DTLAN AS DATE) <= :FIM")
-               : MesesDoPeriodo(QStringLiteral("A.DTLAN")) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") +
+               : QStringLiteral(" AND ") + NosMesesDoPeriodo(QStringLiteral("A.DTLAN")) + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") +
                     exercicio) +
         QStringLiteral(" ORDER BY A.NLANC");
     return {{sql, anual ? FiltraEntidade : true, ParametrosPeriodoAlteracoes(anual)}};
