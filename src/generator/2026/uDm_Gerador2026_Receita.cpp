@@ -152,17 +152,19 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
         semDeducoes.arg(QStringLiteral("A.CODRE")) + filtro("A");
 
     // Deductions: listed under their own code at the level of the deduction
-    // accounts, one row per kind of deduction reference.
+    // accounts, one row per operation kind that a forecast deduction of the
+    // client names on the code, whichever entity's (a reference of no
+    // deduction kind is "099" here), with the entity's entries withheld in
+    // that kind.
     const QString deducao =
-        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, "
-                       "CASE SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) WHEN '91' THEN '102' WHEN '92' THEN '103' "
-                       "WHEN '93' THEN '104' WHEN '94' THEN '099' WHEN '95' THEN '105' WHEN '97' THEN '105' "
-                       "WHEN '96' THEN '106' WHEN '98' THEN '108' ELSE '099' END AS TIPO, ") +
-        comuns + recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
-        caracteristica + deducoes(QStringLiteral("RD.CODRE = A.CODRE")) + QStringLiteral(" AS VALOR") + origem +
-        QStringLiteral("INNER JOIN RECORC_DEDUCOES RDD ON RDD.CODRE = A.CODRE") +
-        MesmoDB(QStringLiteral("RDD"), QStringLiteral("A")) + QStringLiteral(" WHERE ") + validas +
-        QStringLiteral(" AND :NIVEL = 8 AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 1) = '9'") + filtro("A");
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RDD.CODRE_REF, RDD.TIPO_DEDUCAO AS TIPO, ") + comuns +
+        recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
+        caracteristica +
+        deducoes(QStringLiteral("RD.CODRE = A.CODRE") +
+                 RetidoNoTipo(QStringLiteral("RE"), QStringLiteral("RDD.TIPO_DEDUCAO"), QStringLiteral("099"))) +
+        QStringLiteral(" AS VALOR") + origem + QStringLiteral("INNER JOIN ") +
+        DeducoesPorTipo(QStringLiteral("RDD"), QStringLiteral("099")) +
+        QStringLiteral(" ON RDD.CODRE = A.CODRE WHERE ") + validas + QStringLiteral(" AND :NIVEL = 8") + filtro("A");
 
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 4, 10, 13");
 }

@@ -9,6 +9,10 @@ public:
     static QString NIVEL_RECEITA(const QString& CONTA);
     static QString NIVEL_REUBRICA_DESPESA(const QString& CONTA);
     static QString RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia);
+    // The same kind as SQL, of the first two characters of the text `codigo`
+    // (a deduction reference, or the code of the line a withheld entry was
+    // received on); `outra` where they name no deduction kind.
+    static QString TipoOperacaoReceitaSQL(const QString& codigo, const QString& outra);
     // Sets qryVer's filter to the analytic codes under CONTA's prefix of that
     // level (the filter stays on); true when there is one. A level outside 1
     // to 11 takes every analytic code; a level that is not a number raises
@@ -68,6 +72,19 @@ protected:
     // SQL condition: row `a` is imported, or `codigo` is a code of the suite's
     // own whose origin is an imported synthetic code.
     QString ReceitaImportada(const QString& a, const QString& codigo) const;
+    // The forecast deductions of the client's partition as a derived table
+    // `rd`, one row per revenue code (CODRE) and operation kind (TIPO_DEDUCAO,
+    // as TipoOperacaoReceitaSQL with `outra` gives it): a deduction file keys
+    // its records by account and kind, so references of one kind are one
+    // record. CODRE_REF is the first of the kind's two-character references,
+    // VALOR the sum of their amounts. Only references beginning "9", and of
+    // them those that `condicao` keeps (introduced by AND, on the deduction
+    // row, which is named `rd` inside as well).
+    QString DeducoesPorTipo(const QString& rd, const QString& outra, const QString& condicao = {}) const;
+    // SQL condition, introduced by AND: the withheld entry `re` (a row of
+    // RECEIT) is of the operation kind `tipo` (SQL), the kind of the code of
+    // its own line (FICHA) as TipoOperacaoReceitaSQL with `outra` gives it.
+    QString RetidoNoTipo(const QString& re, const QString& tipo, const QString& outra) const;
 
 private:
     // The query of the revenue code lookups, opened at its first use.
