@@ -161,19 +161,19 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
         validas + QStringLiteral(" AND A.NIVEL = :NIVEL") + semDeducoes(QStringLiteral("A.CODRE")) + filtro("A");
 
     // The accounts a forecast of the client deducts from, whichever entity's,
-    // with the accounts of level 8: one row per operation kind of their
-    // references (a reference of no deduction kind is "099" here), each with
-    // what was withheld from the entity's lines of the account in that kind.
+    // with the accounts of level 8: the forecast only says that the account's
+    // deductions are reported. One row per operation kind of the lines the
+    // chosen entity's withheld entries of the month were received on (a line
+    // of no deduction kind is "099" here), with those entries' sum, so each
+    // withheld amount is in one record, as it is once in the levels above.
     const QString deducao =
-        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RD.CODRE_REF, RD.TIPO_DEDUCAO AS TIPO, ") + comuns +
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RW.CODRE_REF, RW.TIPO_DEDUCAO AS TIPO, ") + comuns +
         recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
-        caracteristica +
-        lancamentos("FICHADEDUZ", retido,
-                    QStringLiteral("RT.CODRE = A.CODRE") +
-                        RetidoNoTipo(QStringLiteral("RE"), QStringLiteral("RD.TIPO_DEDUCAO"), QStringLiteral("099"))) +
-        QStringLiteral(" AS VALOR") + origem + QStringLiteral(" JOIN ") +
-        DeducoesPorTipo(QStringLiteral("RD"), QStringLiteral("099")) + QStringLiteral(" ON RD.CODRE = A.CODRE") +
-        validas + QStringLiteral(" AND :NIVEL = 8") + filtro("A");
+        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + origem + QStringLiteral(" JOIN ") +
+        RetidosPorTipo(QStringLiteral("RW"), QStringLiteral("099"),
+                       QStringLiteral(" AND LR.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM RE.DTLAN) = :MES")) +
+        QStringLiteral(" ON RW.CODRE = A.CODRE") + validas + QStringLiteral(" AND :NIVEL = 8") +
+        DeducaoNomeada(QStringLiteral("A")) + filtro("A");
 
     // By account and kind; within a key the later row is the one kept.
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 2, 4, 10, 13");

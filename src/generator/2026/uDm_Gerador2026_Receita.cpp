@@ -152,19 +152,22 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
         semDeducoes.arg(QStringLiteral("A.CODRE")) + filtro("A");
 
     // Deductions: listed under their own code at the level of the deduction
-    // accounts, one row per operation kind that a forecast deduction of the
-    // client names on the code, whichever entity's (a reference of no
-    // deduction kind is "099" here), with the entity's entries withheld in
-    // that kind.
+    // accounts when a forecast deduction of the client names the code,
+    // whichever entity's (the forecast only says they are reported): one row
+    // per operation kind of the lines the chosen entity's withheld entries of
+    // the month were received on (a line of no deduction kind is "099" here),
+    // with those entries' sum, so each withheld amount is in one record, as
+    // it is once in the levels above.
     const QString deducao =
-        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RDD.CODRE_REF, RDD.TIPO_DEDUCAO AS TIPO, ") + comuns +
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RW.CODRE_REF, RW.TIPO_DEDUCAO AS TIPO, ") + comuns +
         recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
-        caracteristica +
-        deducoes(QStringLiteral("RD.CODRE = A.CODRE") +
-                 RetidoNoTipo(QStringLiteral("RE"), QStringLiteral("RDD.TIPO_DEDUCAO"), QStringLiteral("099"))) +
-        QStringLiteral(" AS VALOR") + origem + QStringLiteral("INNER JOIN ") +
-        DeducoesPorTipo(QStringLiteral("RDD"), QStringLiteral("099")) +
-        QStringLiteral(" ON RDD.CODRE = A.CODRE WHERE ") + validas + QStringLiteral(" AND :NIVEL = 8") + filtro("A");
+        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + origem +
+        QStringLiteral("INNER JOIN ") +
+        RetidosPorTipo(QStringLiteral("RW"), QStringLiteral("099"),
+                       QStringLiteral(" AND LR.EXTRA = 'N' AND LR.EMPRESA = :EMPRESA "
+                                      "AND EXTRACT(MONTH FROM RE.DTLAN) = :MES")) +
+        QStringLiteral(" ON RW.CODRE = A.CODRE WHERE ") + validas + QStringLiteral(" AND :NIVEL = 8") +
+        DeducaoNomeada(QStringLiteral("A")) + filtro("A");
 
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 4, 10, 13");
 }

@@ -229,12 +229,37 @@ QString TGeradorClassificacao::DeducoesPorTipo(const QString& rd, const QString&
            FiltraDB(rd, QStringLiteral("AND")) + condicao + QStringLiteral(" GROUP BY 1, 2) ") + rd;
 }
 
+QString TGeradorClassificacao::DeducaoNomeada(const QString& a) const
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC_DEDUCOES RN WHERE RN.CODRE = %1.CODRE").arg(a) +
+           MesmoDB(QStringLiteral("RN"), a) + QStringLiteral(" AND SUBSTRING(RN.CODRE_REF FROM 1 FOR 1) = '9')");
+}
+
+QString TGeradorClassificacao::LinhaDoRetido(const QString& re) const
+{
+    return QStringLiteral("(SELECT LT.CODRE FROM RECDIS LT WHERE LT.FICHA = %1.FICHA").arg(re) +
+           MesmoDB(QStringLiteral("LT"), re) + QStringLiteral(")");
+}
+
 QString TGeradorClassificacao::RetidoNoTipo(const QString& re, const QString& tipo, const QString& outra) const
 {
-    return QStringLiteral(" AND EXISTS (SELECT 1 FROM RECDIS LT WHERE LT.FICHA = %1.FICHA").arg(re) +
-           MesmoDB(QStringLiteral("LT"), re) + QStringLiteral(" AND ") +
-           TipoOperacaoReceitaSQL(QStringLiteral("LT.CODRE"), outra) + QStringLiteral(" = ") + tipo +
-           QStringLiteral(")");
+    return QStringLiteral(" AND ") + TipoOperacaoReceitaSQL(LinhaDoRetido(re), outra) + QStringLiteral(" = ") + tipo;
+}
+
+QString TGeradorClassificacao::RetidosPorTipo(const QString& alias, const QString& outra, const QString& condicao) const
+{
+    // Each entry once, its kind worked out before the grouping; an entry whose
+    // line is gone still counts, under `outra`, as it does in the totals above
+    // the record.
+    return QStringLiteral("(SELECT RK.CODRE, RK.TIPO_DEDUCAO, MIN(RK.CODRE_REF) AS CODRE_REF, "
+                          "COALESCE(SUM(RK.VAREC), 0) * -1 AS VALOR FROM (SELECT LR.CODRE, ") +
+           TipoOperacaoReceitaSQL(QStringLiteral("LT.CODRE"), outra) +
+           QStringLiteral(" AS TIPO_DEDUCAO, SUBSTRING(COALESCE(LT.CODRE, '') FROM 1 FOR 2) AS CODRE_REF, RE.VAREC "
+                          "FROM RECEIT RE JOIN RECDIS LR ON LR.FICHA = RE.FICHADEDUZ") +
+           MesmoDB(QStringLiteral("LR"), QStringLiteral("RE")) +
+           QStringLiteral(" LEFT JOIN RECDIS LT ON LT.FICHA = RE.FICHA") + MesmoDB(QStringLiteral("LT"), QStringLiteral("RE")) +
+           QStringLiteral(" WHERE RE.FICHADEDUZ IS NOT NULL") + FiltraDB(QStringLiteral("RE"), QStringLiteral("AND")) +
+           condicao + QStringLiteral(") RK GROUP BY 1, 2) ") + alias;
 }
 
 Currency TGeradorClassificacao::arredonda_negativo(Currency valor, int decimal) const

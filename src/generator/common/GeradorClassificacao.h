@@ -83,10 +83,25 @@ protected:
     QString DeducoesPorTipo(const QString& rd, const QString& outra, const QString& condicao = {}) const;
     // SQL condition, introduced by AND: the withheld entry `re` (a row of
     // RECEIT) is of the operation kind `tipo` (SQL), the kind of the code of
-    // its own line (FICHA) as TipoOperacaoReceitaSQL with `outra` gives it.
+    // its own line (FICHA) as TipoOperacaoReceitaSQL with `outra` gives it
+    // (`outra` as well when the line is gone).
     QString RetidoNoTipo(const QString& re, const QString& tipo, const QString& outra) const;
+    // The withheld entries (rows of RECEIT with a FICHADEDUZ) of the client's
+    // partition as a derived table `alias`, one row per revenue code they
+    // were withheld from (CODRE, the code of the FICHADEDUZ line) and
+    // operation kind of their own lines (TIPO_DEDUCAO, as RetidoNoTipo gives
+    // it): CODRE_REF is the first two characters of the kind's line codes,
+    // VALOR the withheld sum as a deduction (negative). `condicao`, introduced
+    // by AND, keeps the entries: RE is the entry, LR the line withheld from.
+    QString RetidosPorTipo(const QString& alias, const QString& outra, const QString& condicao) const;
+    // SQL condition, introduced by AND: a forecast deduction of the client's
+    // partition, whichever entity's, names the revenue code of row `a`.
+    QString DeducaoNomeada(const QString& a) const;
 
 private:
+    // The code of the line (FICHA) of the withheld entry `re` as a scalar
+    // subquery, NULL when the line is gone.
+    QString LinhaDoRetido(const QString& re) const;
     // The query of the revenue code lookups, opened at its first use.
     void abreQryRec();
 };

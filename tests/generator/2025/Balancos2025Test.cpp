@@ -142,10 +142,12 @@ TEST_P(Balancos2025, RevenueBalanceOfTheRemittance)
 }
 
 // The revenue balance's deduction records, one per account and operation
-// kind of the entity's forecast deductions, the forecast and the realised
-// columns alike of that kind alone: the IPTU's "95" and, with the rows
-// below, a "97" (both "105") and a "91" ("102"); May's entries withheld from
-// the IPTU on a "95" line and on a "91" line.
+// kind of the entity's forecast deductions or of the lines its withheld
+// entries were received on, the forecast and the realised columns alike of
+// that kind alone (zero where it has none): the IPTU's "95" and, with the
+// rows below, a "97" (both "105") and a "91" ("102"); May's entries withheld
+// from the IPTU on a "95" line, a "91" line and a "98" line, a kind no
+// forecast names.
 TEST_F(Balancos2025, RevenueBalanceDeductionRecordsOneForEachKind)
 {
     PreparaAreas({"balancos"},
@@ -158,10 +160,14 @@ TEST_F(Balancos2025, RevenueBalanceDeductionRecordsOneForEachKind)
             "VALUES (1, 8010, 1, '9511.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
             "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
             "VALUES (1, 8011, 1, '9111.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+            "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+            "VALUES (1, 8012, 1, '9811.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
             "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
             "VALUES (1, 8010, 8010, 8001, 30.00, '2025-05-12 09:00:00');"
             "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
-            "VALUES (1, 8011, 8011, 8002, 10.00, '2025-05-13 09:00:00');"));
+            "VALUES (1, 8011, 8011, 8002, 10.00, '2025-05-13 09:00:00');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+            "VALUES (1, 8012, 8012, 8001, 5.00, '2025-05-14 09:00:00');"));
     const QString arq = QStringLiteral("BalanceteReceita.xml");
     Roda(QStringLiteral("05"), {arq});
     ASSERT_FALSE(gerador->GetParar());
@@ -181,5 +187,6 @@ TEST_F(Balancos2025, RevenueBalanceDeductionRecordsOneForEachKind)
     EXPECT_EQ(deducoes, (QStringList{
                             QStringLiteral("1112500100000000 102 20.00 20.00 -10.00 -10.00 -10.00"),
                             QStringLiteral("1112500100000000 105 107.00 107.00 -30.00 -30.00 -30.00"),
+                            QStringLiteral("1112500100000000 108 0.00 0.00 -5.00 -5.00 -5.00"),
                         }));
 }

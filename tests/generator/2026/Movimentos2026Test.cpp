@@ -89,7 +89,7 @@ TEST_F(Movimentos2026, WritesTheMonthsFiles)
     }
     // Newest file on top.
     EXPECT_EQ(Situacoes(), (std::vector<std::string>{
-                               "Receita.xml | i:0 | Mês 03 | i:6",
+                               "Receita.xml | i:0 | Mês 03 | i:7",
                                "Transferencia.xml | i:1 | Mês 03 | i:4",
                                "ReceitaDespesaExtraOrcamentaria.xml | i:0 | Mês 03 | i:5",
                                "MovimentoContabil.xml | i:1 | Mês 03 | i:5",
@@ -160,16 +160,18 @@ TEST_F(Movimentos2026, RevenueRecordsTakeTheEntitysNewestLine)
     }
 }
 
-// The month's deduction records: one per account and operation kind that a
-// forecast deduction of the client names on the code, whichever entity's,
-// each with what was withheld from the chosen entity's lines in that kind
-// (the kind of the line the withheld entry was received on); references
-// "90" and "99" are one "099" record. With the rows below the IPTU's
-// forecast names "103" (its "92"), "105" ("95", "97") and "099" ("90",
-// "99"), and the prefecture withholds from it on its "95" line (100.00, the
-// fixture's), a "92" line and a "90" line; the IPTU debt's forecast names
-// "103" (the prefecture's) and "105" (the chamber's only), and the
-// prefecture withholds 9.00 from it on its "95" line.
+// The month's deduction records: reported where a forecast deduction of the
+// client names the code, whichever entity's, one per account and operation
+// kind of the lines the chosen entity's withheld entries were received on,
+// with those entries' sum; lines "90" and "99" are "099". With the rows
+// below the IPTU's forecast names "103" (its "92"), "105" ("95", "97") and
+// "099" ("90", "99"), and the prefecture withholds from it on its "95" line
+// (100.00, the fixture's), a "92" line, a "90" line and a "98" line, a kind
+// no forecast names; the IPTU debt's forecast names "103" (the
+// prefecture's) and "105" (the chamber's only), and the prefecture
+// withholds 9.00 from it on its "95" line. Every withheld amount is in one
+// analytic record: the synthetic account above holds its accounts' revenue
+// less their deduction records.
 TEST_F(Movimentos2026, DeductionRecordsOneForEachKindWithItsOwnWithheldEntries)
 {
     PreparaMovimentos(QStringLiteral(
@@ -177,6 +179,8 @@ TEST_F(Movimentos2026, DeductionRecordsOneForEachKindWithItsOwnWithheldEntries)
         "VALUES (1, 60, 1, '9211.25.0.1.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
         "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
         "VALUES (1, 61, 1, '9011.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 62, 1, '9811.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
         "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
         "VALUES (1, 2, '1112.50.0.1.00.00.00.00', '9511.00.0.0.00.00.00.00', -5.00);"
         "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
@@ -190,24 +194,20 @@ TEST_F(Movimentos2026, DeductionRecordsOneForEachKindWithItsOwnWithheldEntries)
         "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
         "VALUES (1, 161, 61, 7011, 5.00, '2026-03-22 11:00:00');"
         "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
-        "VALUES (1, 162, 7, 1, 9.00, '2026-03-23 11:00:00');"));
+        "VALUES (1, 162, 7, 1, 9.00, '2026-03-23 11:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 163, 62, 2, 4.00, '2026-03-24 11:00:00');"));
     Roda(QStringLiteral("03"), {kReceita});
     ASSERT_FALSE(gerador->GetParar());
-    auto elemento = [](const QString& registro, const char* nome) {
-        return registro.section(QStringLiteral("<%1>").arg(QLatin1String(nome)), 1).section(QLatin1Char('<'), 0, 0);
-    };
-    QStringList deducoes;
-    for (const QString& r :
-         QString::fromLatin1(LeBytes(gerador->GetPathXML() + kReceita)).split(QStringLiteral("<Receita>")).mid(1))
-        if (elemento(r, "tipoOperacaoReceita") != QLatin1String("101"))
-            deducoes << elemento(r, "idContaReceitaOrcamentaria") + QLatin1Char(' ') +
-                            elemento(r, "tipoOperacaoReceita") + QLatin1Char(' ') + elemento(r, "realizadaMarco");
-    EXPECT_EQ(deducoes, (QStringList{
+    const QStringList registros = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kReceita)).split(QStringLiteral("<Receita>")).mid(1);
+    EXPECT_EQ(DeducoesDe(registros, "realizadaMarco"), (QStringList{
                             QStringLiteral("1112500100000000 099 -5.00"),
                             QStringLiteral("1112500100000000 103 -30.00"),
                             QStringLiteral("1112500100000000 105 -100.00"),
+                            QStringLiteral("1112500100000000 108 -4.00"),
                             QStringLiteral("1112500201000000 105 -9.00"),
                         }));
+    EXPECT_EQ(SinteticaMenosAnaliticas(registros, QStringLiteral("111250"), "realizadaMarco"), 0);
 }
 
 TEST_F(Movimentos2026, ThePeriodsJournalIsRenumberedAndWrittenWithTheNewNumbers)
