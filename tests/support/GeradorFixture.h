@@ -120,6 +120,49 @@ inline QStringList Valores(const QString& xml, const QString& registro, const QS
     return valores;
 }
 
+// The text of element `nome` in one record's text.
+inline QString ElementoDe(const QString& registro, const QString& nome)
+{
+    return registro.section(QLatin1Char('<') + nome + QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+}
+
+// The deduction records (an operation kind other than "101") of a revenue
+// file's records, as "account kind amount" with the amount of `campo`.
+inline QStringList DeducoesDe(const QStringList& registros, const char* campo)
+{
+    QStringList deducoes;
+    for (const QString& r : registros)
+        if (ElementoDe(r, QStringLiteral("tipoOperacaoReceita")) != QLatin1String("101"))
+            deducoes << ElementoDe(r, QStringLiteral("idContaReceitaOrcamentaria")) + QLatin1Char(' ') +
+                            ElementoDe(r, QStringLiteral("tipoOperacaoReceita")) + QLatin1Char(' ') +
+                            ElementoDe(r, QLatin1String(campo));
+    return deducoes;
+}
+
+// In cents, what the synthetic revenue account of code prefix `prefixo`
+// holds in `campo` beyond its analytic accounts' records (`registros`, one
+// revenue record's text each): its revenue less what was withheld from it, so
+// zero when its accounts' revenue records less their deduction records make
+// it up, each withheld amount in one deduction record.
+inline qint64 SinteticaMenosAnaliticas(const QStringList& registros, const QString& prefixo, const char* campo)
+{
+    // The file writes amounts with a point, whatever the locale; QString reads them the same way.
+    auto centavos = [&](const QString& registro) {
+        return qRound64(ElementoDe(registro, QLatin1String(campo)).toDouble() * 100);
+    };
+    const QString sintetica = prefixo.leftJustified(16, QLatin1Char('0'));
+    qint64 resto = 0;
+    for (const QString& r : registros) {
+        const QString conta = ElementoDe(r, QStringLiteral("idContaReceitaOrcamentaria"));
+        const bool receita = ElementoDe(r, QStringLiteral("tipoOperacaoReceita")) == QLatin1String("101");
+        if (conta == sintetica && receita)
+            resto += centavos(r);
+        else if (conta.startsWith(prefixo) && ElementoDe(r, QStringLiteral("tipoNivelConta")) == QLatin1String("A"))
+            resto += receita ? -centavos(r) : centavos(r);
+    }
+    return resto;
+}
+
 class GeradorFixture : public ::testing::Test {
 protected:
     using Fabrica = std::function<IDmGerador*(TDM&)>;

@@ -105,18 +105,13 @@ QString TdmGerador2025::MontaSQLLoaReceita(int nivel) const
         QStringLiteral(" AND (A.NIVEL = %1)").arg(nivel) + foraDeducoes(QStringLiteral("A"));
     if (nivel == 8) {
         // The entity's budgeted deductions, under their own code: a row for
-        // each reference kind, with the sum of that kind only.
-        sql += QStringLiteral(" UNION ALL SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) "
-                              "AS CODRE_REF, ") +
-            cabeca + recurso(QString(), QStringLiteral("(RECDIS.CODRE = A.CODRE)")) +
-            QStringLiteral("A.CODRE AS CODCONTARECEITA, (SELECT COALESCE(SUM(RDD.VALOR), 0) FROM RECORC_DEDUCOES RDD "
-                           "WHERE (RDD.CODRE = A.CODRE) AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = "
-                           "SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
-            FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) + DeducaoDaEntidade(QStringLiteral("RDD")) +
-            QStringLiteral(") AS VALORRECEITAORCADA") + de +
-            QStringLiteral(" INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE") +
-            MesmoDB(QStringLiteral("RD"), QStringLiteral("A")) + elegivel + DeducaoDaEntidade(QStringLiteral("RD")) +
-            QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9'))");
+        // each operation kind, with the sum of its references.
+        sql += QStringLiteral(" UNION ALL SELECT DISTINCT 'D' AS TIPO_CRITERIO, RD.CODRE_REF, ") + cabeca +
+            recurso(QString(), QStringLiteral("(RECDIS.CODRE = A.CODRE)")) +
+            QStringLiteral("A.CODRE AS CODCONTARECEITA, RD.VALOR AS VALORRECEITAORCADA") + de +
+            QStringLiteral(" INNER JOIN ") +
+            DeducoesPorTipo(QStringLiteral("RD"), QStringLiteral("101"), DeducaoDaEntidade(QStringLiteral("RD"))) +
+            QStringLiteral(" ON RD.CODRE = A.CODRE") + elegivel;
     }
     // By account, then its revenue row before its deductions, so the file
     // does not depend on the engine's order.

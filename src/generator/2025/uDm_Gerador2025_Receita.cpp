@@ -32,12 +32,6 @@ QString semDeducoes(const QString& codigo)
 {
     return QStringLiteral(" AND %1 NOT LIKE '9999%' AND %1 NOT LIKE '95%'").arg(codigo);
 }
-
-// The kind of operation of a deduction reference, by its first two characters.
-const QString kTipoDeducao = QStringLiteral(
-    "CASE SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) WHEN '91' THEN '102' WHEN '92' THEN '103' WHEN '93' THEN '104' "
-    "WHEN '94' THEN '099' WHEN '95' THEN '105' WHEN '97' THEN '105' WHEN '96' THEN '106' WHEN '98' THEN '108' "
-    "ELSE '099' END AS TIPO, ");
 } // namespace
 
 QString TdmGerador2025::DeducaoPrevista(const QString& rd) const
@@ -166,17 +160,20 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
         codigoNivel(escolhido, nivel) + QStringLiteral(" AS CODCONTARECEITA, ") + caracteristica + valor + origem +
         validas + QStringLiteral(" AND A.NIVEL = :NIVEL") + semDeducoes(QStringLiteral("A.CODRE")) + filtro("A");
 
-    // The accounts the entity's forecast deducts from, with the accounts of
-    // level 8, one row per kind of reference; each carries everything withheld
-    // from the account's lines.
+    // The accounts a forecast of the client deducts from, whichever entity's,
+    // with the accounts of level 8: the forecast only says that the account's
+    // deductions are reported. One row per operation kind of the lines the
+    // chosen entity's withheld entries of the month were received on (a line
+    // of no deduction kind is "099" here), with those entries' sum, so each
+    // withheld amount is in one record, as it is once in the levels above.
     const QString deducao =
-        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, ") +
-        kTipoDeducao + comuns + recurso(QStringLiteral("RT.CODRE = A.CODRE")) +
-        QStringLiteral("A.CODRE AS CODCONTARECEITA, ") + caracteristica +
-        lancamentos("FICHADEDUZ", retido, QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral(" AS VALOR") + origem +
-        QStringLiteral(" JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE") + mesmo("RD", "A") + validas +
-        QStringLiteral(" AND :NIVEL = 8 AND SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) = '9'") +
-        DeducaoPrevista(QStringLiteral("RD")) + filtro("A");
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RW.CODRE_REF, RW.TIPO_DEDUCAO AS TIPO, ") + comuns +
+        recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
+        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + origem + QStringLiteral(" JOIN ") +
+        RetidosPorTipo(QStringLiteral("RW"), QStringLiteral("099"),
+                       QStringLiteral(" AND LR.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM RE.DTLAN) = :MES")) +
+        QStringLiteral(" ON RW.CODRE = A.CODRE") + validas + QStringLiteral(" AND :NIVEL = 8") +
+        DeducaoNomeada(QStringLiteral("A")) + filtro("A");
 
     // By account and kind; within a key the later row is the one kept.
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 2, 4, 10, 13");

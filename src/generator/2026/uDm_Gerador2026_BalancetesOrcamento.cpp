@@ -419,7 +419,13 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
                                  "SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95'))")
                       .arg(nivel);
 
-    // Deductions, under their own code at level 8 only.
+    // Deductions, under their own code at level 8 only: one row per operation
+    // kind that the deductions budgeted on the code (of the chosen entity's
+    // forecast lines, or at "14" of every entity's) or the entity's withheld
+    // entries have, and in every column the amounts of that kind alone (zero
+    // where it has none). What was withheld is of the kind of the line it was
+    // received on, so each withheld amount is in one record, as it is once in
+    // the levels above.
     auto deducaoArrecadada = [&](const QString& periodo) {
         return numerico(QStringLiteral("(SELECT COALESCE(SUM(RECEIT.VAREC), 0) * -1 FROM RECEIT INNER JOIN RECDIS ON "
                                        "RECDIS.FICHA = RECEIT.FICHADEDUZ") +
@@ -427,15 +433,11 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
             QStringLiteral(" WHERE "
                            "RECDIS.CODRE = A.CODRE AND RECDIS.EXTRA = 'N'") +
             periodo + entidade("RECDIS") + FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("AND")) +
+            RetidoNoTipo(QStringLiteral("RECEIT"), QStringLiteral("K.TIPO_DEDUCAO"), QStringLiteral("101")) +
             QStringLiteral(")"));
     };
-    // The deductions of the row's kind budgeted on the code, each once: of the
-    // chosen entity's forecast lines, or at "14" of every entity's.
-    const QString deducaoInicial =
-        QStringLiteral("(SELECT COALESCE(SUM(RDD.VALOR), 0) * -1 FROM RECORC_DEDUCOES RDD WHERE (RDD.CODRE = A.CODRE)"
-                       " AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
-        DeducaoDaEntidade(QStringLiteral("RDD"), todas) + FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) +
-        QStringLiteral(")");
+    // The forecast changes of the accounts the kind's deductions refer to,
+    // each account once.
     const QString deducaoAtualizada =
         QStringLiteral("(SELECT COALESCE(SUM(RECALP.VALOR), 0) * -1 FROM RECALP INNER JOIN RECDIS ON "
                        "RECDIS.FICHA = RECALP.FICHA") +
@@ -443,21 +445,36 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         QStringLiteral(" INNER JOIN RECTAB ON "
                        "RECTAB.CODRE = RECDIS.CODRE") +
         MesmoDB(QStringLiteral("RECTAB"), QStringLiteral("RECDIS")) +
-        QStringLiteral(" WHERE (RECTAB.CODRE = RD.CODRE_REF) "
-                       "AND EXTRACT(MONTH FROM RECALP.DTLAN) <= :MES") +
-        entidade("RECDIS") + FiltraDB(QStringLiteral("RECALP"), QStringLiteral("AND")) + QStringLiteral(")");
+        QStringLiteral(" WHERE RECTAB.CODRE IN (SELECT RR.CODRE_REF FROM RECORC_DEDUCOES RR WHERE RR.CODRE = A.CODRE "
+                       "AND SUBSTRING(RR.CODRE_REF FROM 1 FOR 1) = '9' AND ") +
+        TipoOperacaoReceitaSQL(QStringLiteral("RR.CODRE_REF"), QStringLiteral("101")) +
+        QStringLiteral(" = K.TIPO_DEDUCAO") + FiltraDB(QStringLiteral("RR"), QStringLiteral("AND")) +
+        DeducaoDaEntidade(QStringLiteral("RR"), todas) +
+        QStringLiteral(") AND EXTRACT(MONTH FROM RECALP.DTLAN) <= :MES") + entidade("RECDIS") +
+        FiltraDB(QStringLiteral("RECALP"), QStringLiteral("AND")) + QStringLiteral(")");
+    const QString deducaoInicial = QStringLiteral("COALESCE(RD.VALOR, 0) * -1");
+    // The kinds of the code's records: its forecast references' and its
+    // withheld entries' (of any period: a kind with nothing in the columns
+    // is left out when the record is written), each kind once.
+    const QString tipos =
+        QStringLiteral("(SELECT U.CODRE, U.TIPO_DEDUCAO, MIN(U.CODRE_REF) AS CODRE_REF FROM (SELECT RP.CODRE, "
+                       "RP.TIPO_DEDUCAO, RP.CODRE_REF FROM ") +
+        DeducoesPorTipo(QStringLiteral("RP"), QStringLiteral("101"), DeducaoDaEntidade(QStringLiteral("RP"), todas)) +
+        QStringLiteral(" UNION SELECT RW.CODRE, RW.TIPO_DEDUCAO, RW.CODRE_REF FROM ") +
+        RetidosPorTipo(QStringLiteral("RW"), QStringLiteral("101"), QStringLiteral(" AND LR.EXTRA = 'N'") + entidade("LR")) +
+        QStringLiteral(") U GROUP BY 1, 2) K");
     const QString deducoes =
-        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, ") +
-        empresa +
-        QStringLiteral("CASE WHEN SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) IN ('95', '97') THEN '15000000000000' ELSE ") +
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, K.CODRE_REF, ") + empresa +
+        QStringLiteral("CASE WHEN K.TIPO_DEDUCAO = '105' THEN '15000000000000' ELSE ") +
         recursoDe(QStringLiteral("A.CODRE")) + QStringLiteral(" END AS VINCULO, A.CODRE AS CODCONTARECEITA, ") +
         numerico(deducaoInicial) + QStringLiteral(" AS ORC_INCIAL, ") +
         numerico(deducaoInicial + QStringLiteral(" + ") + deducaoAtualizada) + QStringLiteral(" AS ORC_ATUAL, ") +
         deducaoArrecadada(bimestre) + QStringLiteral(" AS BIMESTRE, ") + deducaoArrecadada(mes) +
         QStringLiteral(" AS REALIZ_MENSAL, ") + deducaoArrecadada(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") +
-        origem + QStringLiteral(" INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE") +
-        MesmoDB(QStringLiteral("RD"), QStringLiteral("A")) + validas + DeducaoDaEntidade(QStringLiteral("RD"), todas) +
-        QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
+        origem + QStringLiteral(" INNER JOIN ") + tipos + QStringLiteral(" ON K.CODRE = A.CODRE LEFT JOIN ") +
+        DeducoesPorTipo(QStringLiteral("RD"), QStringLiteral("101"), DeducaoDaEntidade(QStringLiteral("RD"), todas)) +
+        QStringLiteral(" ON RD.CODRE = K.CODRE AND RD.TIPO_DEDUCAO = K.TIPO_DEDUCAO") + validas +
+        QStringLiteral(" AND '%1' = '8'").arg(nivel);
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 7, 1, 2");
 }
 

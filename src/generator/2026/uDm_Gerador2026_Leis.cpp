@@ -164,23 +164,19 @@ QString TdmGerador2026::MontaSQLLoaReceita(int nivel, const QString& deducao) co
         semDeducoes.arg(QStringLiteral("A.CODRE"));
 
     // Budgeted deductions of the entity, listed under their own code at the
-    // level of the deduction accounts; each reference kind is its own row with
-    // its own sum. The resource is the entity's newest line of the code.
+    // level of the deduction accounts; each operation kind is one row with
+    // the sum of its references. The resource is the entity's newest line of
+    // the code.
     const QString deducoes =
-        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, ") +
-        comuns + QStringLiteral("COALESCE((SELECT FIRST 1 ") + recurso +
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RD.CODRE_REF, ") + comuns +
+        QStringLiteral("COALESCE((SELECT FIRST 1 ") + recurso +
         QStringLiteral(" FROM RECDIS F WHERE F.CODRE = A.CODRE AND F.EMPRESA = :EMPRESA") +
         FiltraDB(QStringLiteral("F"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY F.FICHA DESC), '") +
         kSemRecurso +
-        QStringLiteral("') AS CODRECVINCULADO, A.CODRE AS CODCONTARECEITA, "
-                       "(SELECT COALESCE(SUM(RDD.VALOR), 0) FROM RECORC_DEDUCOES RDD WHERE RDD.CODRE = A.CODRE "
-                       "AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) = SUBSTRING(RD.CODRE_REF FROM 1 FOR 2)") +
-        FiltraDB(QStringLiteral("RDD"), QStringLiteral("AND")) + DeducaoDaEntidade(QStringLiteral("RDD")) +
-        QStringLiteral(") AS VALORRECEITAORCADA") + origem +
-        QStringLiteral("INNER JOIN RECORC_DEDUCOES RD ON RD.CODRE = A.CODRE") +
-        MesmoDB(QStringLiteral("RD"), QStringLiteral("A")) + QStringLiteral(" WHERE ") + condicoes +
-        DeducaoDaEntidade(QStringLiteral("RD")) +
-        QStringLiteral(" AND (SUBSTRING(RD.CODRE_REF FROM 1 FOR 1) IN ('9')) AND '%1' = '8'").arg(nivel);
+        QStringLiteral("') AS CODRECVINCULADO, A.CODRE AS CODCONTARECEITA, RD.VALOR AS VALORRECEITAORCADA") + origem +
+        QStringLiteral("INNER JOIN ") +
+        DeducoesPorTipo(QStringLiteral("RD"), QStringLiteral("101"), DeducaoDaEntidade(QStringLiteral("RD"))) +
+        QStringLiteral(" ON RD.CODRE = A.CODRE WHERE ") + condicoes + QStringLiteral(" AND '%1' = '8'").arg(nivel);
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 9, 1, 2");
 }
 

@@ -152,17 +152,22 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
         semDeducoes.arg(QStringLiteral("A.CODRE")) + filtro("A");
 
     // Deductions: listed under their own code at the level of the deduction
-    // accounts, one row per kind of deduction reference.
+    // accounts when a forecast deduction of the client names the code,
+    // whichever entity's (the forecast only says they are reported): one row
+    // per operation kind of the lines the chosen entity's withheld entries of
+    // the month were received on (a line of no deduction kind is "099" here),
+    // with those entries' sum, so each withheld amount is in one record, as
+    // it is once in the levels above.
     const QString deducao =
-        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) AS CODRE_REF, "
-                       "CASE SUBSTRING(RDD.CODRE_REF FROM 1 FOR 2) WHEN '91' THEN '102' WHEN '92' THEN '103' "
-                       "WHEN '93' THEN '104' WHEN '94' THEN '099' WHEN '95' THEN '105' WHEN '97' THEN '105' "
-                       "WHEN '96' THEN '106' WHEN '98' THEN '108' ELSE '099' END AS TIPO, ") +
-        comuns + recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
-        caracteristica + deducoes(QStringLiteral("RD.CODRE = A.CODRE")) + QStringLiteral(" AS VALOR") + origem +
-        QStringLiteral("INNER JOIN RECORC_DEDUCOES RDD ON RDD.CODRE = A.CODRE") +
-        MesmoDB(QStringLiteral("RDD"), QStringLiteral("A")) + QStringLiteral(" WHERE ") + validas +
-        QStringLiteral(" AND :NIVEL = 8 AND SUBSTRING(RDD.CODRE_REF FROM 1 FOR 1) = '9'") + filtro("A");
+        QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RW.CODRE_REF, RW.TIPO_DEDUCAO AS TIPO, ") + comuns +
+        recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
+        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + origem +
+        QStringLiteral("INNER JOIN ") +
+        RetidosPorTipo(QStringLiteral("RW"), QStringLiteral("099"),
+                       QStringLiteral(" AND LR.EXTRA = 'N' AND LR.EMPRESA = :EMPRESA "
+                                      "AND EXTRACT(MONTH FROM RE.DTLAN) = :MES")) +
+        QStringLiteral(" ON RW.CODRE = A.CODRE WHERE ") + validas + QStringLiteral(" AND :NIVEL = 8") +
+        DeducaoNomeada(QStringLiteral("A")) + filtro("A");
 
     return receita + QStringLiteral(" UNION ALL ") + deducao + QStringLiteral(" ORDER BY 11, 3, 4, 10, 13");
 }

@@ -8,6 +8,7 @@
 #include "Win1252.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 struct Grupo {
@@ -195,16 +196,71 @@ QString TGeradorClassificacao::NumeroEmpenho(const TValue& ano, const TValue& me
         RETORNA_ANO_NEMPG(anoTexto) + RETORNA_MES_NEMPG(mesTexto) + NumeroComZeros(numero, 7), 13);
 }
 
+namespace {
+// The operation kind of a revenue deduction by the first two characters of its reference.
+constexpr std::pair<const char*, const char*> kOperacoesDeducao[] = {
+    {"91", "102"}, {"92", "103"}, {"93", "104"}, {"94", "099"},
+    {"95", "105"}, {"97", "105"}, {"96", "106"}, {"98", "108"},
+};
+} // namespace
+
 QString TGeradorClassificacao::RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia)
 {
-    static const std::pair<const char*, const char*> kOperacoes[] = {
-        {"91", "102"}, {"92", "103"}, {"93", "104"}, {"94", "099"},
-        {"95", "105"}, {"97", "105"}, {"96", "106"}, {"98", "108"},
-    };
-    for (const auto& [prefixo, operacao] : kOperacoes)
+    for (const auto& [prefixo, operacao] : kOperacoesDeducao)
         if (referencia.startsWith(QLatin1String(prefixo)))
             return QString::fromLatin1(operacao);
     return QStringLiteral("101");
+}
+
+QString TGeradorClassificacao::TipoOperacaoReceitaSQL(const QString& codigo, const QString& outra)
+{
+    QString texto = QStringLiteral("CASE SUBSTRING(%1 FROM 1 FOR 2)").arg(codigo);
+    for (const auto& [prefixo, operacao] : kOperacoesDeducao)
+        texto += QStringLiteral(" WHEN '%1' THEN '%2'").arg(QLatin1String(prefixo), QLatin1String(operacao));
+    return texto + QStringLiteral(" ELSE '%1' END").arg(outra);
+}
+
+QString TGeradorClassificacao::DeducoesPorTipo(const QString& rd, const QString& outra, const QString& condicao) const
+{
+    return QStringLiteral("(SELECT %1.CODRE, ").arg(rd) + TipoOperacaoReceitaSQL(rd + QStringLiteral(".CODRE_REF"), outra) +
+           QStringLiteral(" AS TIPO_DEDUCAO, MIN(SUBSTRING(%1.CODRE_REF FROM 1 FOR 2)) AS CODRE_REF, "
+                          "COALESCE(SUM(%1.VALOR), 0) AS VALOR FROM RECORC_DEDUCOES %1 "
+                          "WHERE SUBSTRING(%1.CODRE_REF FROM 1 FOR 1) = '9'")
+               .arg(rd) +
+           FiltraDB(rd, QStringLiteral("AND")) + condicao + QStringLiteral(" GROUP BY 1, 2) ") + rd;
+}
+
+QString TGeradorClassificacao::DeducaoNomeada(const QString& a) const
+{
+    return QStringLiteral(" AND EXISTS (SELECT 1 FROM RECORC_DEDUCOES RN WHERE RN.CODRE = %1.CODRE").arg(a) +
+           MesmoDB(QStringLiteral("RN"), a) + QStringLiteral(" AND SUBSTRING(RN.CODRE_REF FROM 1 FOR 1) = '9')");
+}
+
+QString TGeradorClassificacao::LinhaDoRetido(const QString& re) const
+{
+    return QStringLiteral("(SELECT LT.CODRE FROM RECDIS LT WHERE LT.FICHA = %1.FICHA").arg(re) +
+           MesmoDB(QStringLiteral("LT"), re) + QStringLiteral(")");
+}
+
+QString TGeradorClassificacao::RetidoNoTipo(const QString& re, const QString& tipo, const QString& outra) const
+{
+    return QStringLiteral(" AND ") + TipoOperacaoReceitaSQL(LinhaDoRetido(re), outra) + QStringLiteral(" = ") + tipo;
+}
+
+QString TGeradorClassificacao::RetidosPorTipo(const QString& alias, const QString& outra, const QString& condicao) const
+{
+    // Each entry once, its kind worked out before the grouping; an entry whose
+    // line is gone still counts, under `outra`, as it does in the totals above
+    // the record.
+    return QStringLiteral("(SELECT RK.CODRE, RK.TIPO_DEDUCAO, MIN(RK.CODRE_REF) AS CODRE_REF, "
+                          "COALESCE(SUM(RK.VAREC), 0) * -1 AS VALOR FROM (SELECT LR.CODRE, ") +
+           TipoOperacaoReceitaSQL(QStringLiteral("LT.CODRE"), outra) +
+           QStringLiteral(" AS TIPO_DEDUCAO, SUBSTRING(COALESCE(LT.CODRE, '') FROM 1 FOR 2) AS CODRE_REF, RE.VAREC "
+                          "FROM RECEIT RE JOIN RECDIS LR ON LR.FICHA = RE.FICHADEDUZ") +
+           MesmoDB(QStringLiteral("LR"), QStringLiteral("RE")) +
+           QStringLiteral(" LEFT JOIN RECDIS LT ON LT.FICHA = RE.FICHA") + MesmoDB(QStringLiteral("LT"), QStringLiteral("RE")) +
+           QStringLiteral(" WHERE RE.FICHADEDUZ IS NOT NULL") + FiltraDB(QStringLiteral("RE"), QStringLiteral("AND")) +
+           condicao + QStringLiteral(") RK GROUP BY 1, 2) ") + alias;
 }
 
 Currency TGeradorClassificacao::arredonda_negativo(Currency valor, int decimal) const

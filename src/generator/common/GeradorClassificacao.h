@@ -12,6 +12,10 @@ public:
     // "08" and the eighth no level.
     static QString NIVEL_REUBRICA_DESPESA(const QString& CONTA, bool oitavoGrupo = false);
     static QString RETORNA_TIPO_OPERACAO_RECEITA(const QString& referencia);
+    // The same kind as SQL, of the first two characters of the text `codigo`
+    // (a deduction reference, or the code of the line a withheld entry was
+    // received on); `outra` where they name no deduction kind.
+    static QString TipoOperacaoReceitaSQL(const QString& codigo, const QString& outra);
     // Sets qryVer's filter to the analytic codes under CONTA's prefix of that
     // level (the filter stays on); true when there is one. A level outside 1
     // to 11 takes every analytic code; a level that is not a number raises
@@ -71,8 +75,36 @@ protected:
     // SQL condition: row `a` is imported, or `codigo` is a code of the suite's
     // own whose origin is an imported synthetic code.
     QString ReceitaImportada(const QString& a, const QString& codigo) const;
+    // The forecast deductions of the client's partition as a derived table
+    // `rd`, one row per revenue code (CODRE) and operation kind (TIPO_DEDUCAO,
+    // as TipoOperacaoReceitaSQL with `outra` gives it): a deduction file keys
+    // its records by account and kind, so references of one kind are one
+    // record. CODRE_REF is the first of the kind's two-character references,
+    // VALOR the sum of their amounts. Only references beginning "9", and of
+    // them those that `condicao` keeps (introduced by AND, on the deduction
+    // row, which is named `rd` inside as well).
+    QString DeducoesPorTipo(const QString& rd, const QString& outra, const QString& condicao = {}) const;
+    // SQL condition, introduced by AND: the withheld entry `re` (a row of
+    // RECEIT) is of the operation kind `tipo` (SQL), the kind of the code of
+    // its own line (FICHA) as TipoOperacaoReceitaSQL with `outra` gives it
+    // (`outra` as well when the line is gone).
+    QString RetidoNoTipo(const QString& re, const QString& tipo, const QString& outra) const;
+    // The withheld entries (rows of RECEIT with a FICHADEDUZ) of the client's
+    // partition as a derived table `alias`, one row per revenue code they
+    // were withheld from (CODRE, the code of the FICHADEDUZ line) and
+    // operation kind of their own lines (TIPO_DEDUCAO, as RetidoNoTipo gives
+    // it): CODRE_REF is the first two characters of the kind's line codes,
+    // VALOR the withheld sum as a deduction (negative). `condicao`, introduced
+    // by AND, keeps the entries: RE is the entry, LR the line withheld from.
+    QString RetidosPorTipo(const QString& alias, const QString& outra, const QString& condicao) const;
+    // SQL condition, introduced by AND: a forecast deduction of the client's
+    // partition, whichever entity's, names the revenue code of row `a`.
+    QString DeducaoNomeada(const QString& a) const;
 
 private:
+    // The code of the line (FICHA) of the withheld entry `re` as a scalar
+    // subquery, NULL when the line is gone.
+    QString LinhaDoRetido(const QString& re) const;
     // The query of the revenue code lookups, opened at its first use.
     void abreQryRec();
 };

@@ -140,3 +140,53 @@ TEST_P(Balancos2025, RevenueBalanceOfTheRemittance)
     ASSERT_FALSE(ui.texts().isEmpty());
     EXPECT_EQ(ui.texts().back(), QStringLiteral("Arquivos gerados com sucesso!"));
 }
+
+// The revenue balance's deduction records, one per account and operation
+// kind of the entity's forecast deductions or of the lines its withheld
+// entries were received on, the forecast and the realised columns alike of
+// that kind alone (zero where it has none): the IPTU's "95" and, with the
+// rows below, a "97" (both "105") and a "91" ("102"); May's entries withheld
+// from the IPTU on a "95" line, a "91" line and a "98" line, a kind no
+// forecast names.
+TEST_F(Balancos2025, RevenueBalanceDeductionRecordsOneForEachKind)
+{
+    PreparaAreas({"balancos"},
+        QStringLiteral(
+            "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+            "VALUES (1, 8002, '1112.50.0.1.00.00.00.00', '9711.00.0.0.00.00.00.00', -7.00);"
+            "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+            "VALUES (1, 8001, '1112.50.0.1.00.00.00.00', '9111.00.0.0.00.00.00.00', -20.00);"
+            "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+            "VALUES (1, 8010, 1, '9511.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+            "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+            "VALUES (1, 8011, 1, '9111.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+            "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+            "VALUES (1, 8012, 1, '9811.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+            "VALUES (1, 8010, 8010, 8001, 30.00, '2025-05-12 09:00:00');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+            "VALUES (1, 8011, 8011, 8002, 10.00, '2025-05-13 09:00:00');"
+            "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+            "VALUES (1, 8012, 8012, 8001, 5.00, '2025-05-14 09:00:00');"));
+    const QString arq = QStringLiteral("BalanceteReceita.xml");
+    Roda(QStringLiteral("05"), {arq});
+    ASSERT_FALSE(gerador->GetParar());
+    auto elemento = [](const QString& registro, const char* nome) {
+        return registro.section(QStringLiteral("<%1>").arg(QLatin1String(nome)), 1).section(QLatin1Char('<'), 0, 0);
+    };
+    QStringList deducoes;
+    for (const QString& r : Escrito(arq).split(QStringLiteral("<BalanceteReceita>")).mid(1))
+        if (elemento(r, "tipoOperacaoReceita") != QLatin1String("101")) {
+            QStringList valores{elemento(r, "idContaReceitaOrcamentaria"), elemento(r, "tipoOperacaoReceita")};
+            for (const char* nome : {"valorReceitaOrcadaInicial", "valorReceitaOrcadaAtualizada", "metaArrecadacaoBimestral",
+                                     "valorReceitaRealizadaBimestral", "valorReceitaRealizadaAcumulada"})
+                valores << elemento(r, nome);
+            deducoes << valores.join(QLatin1Char(' '));
+        }
+    deducoes.sort();
+    EXPECT_EQ(deducoes, (QStringList{
+                            QStringLiteral("1112500100000000 102 20.00 20.00 -10.00 -10.00 -10.00"),
+                            QStringLiteral("1112500100000000 105 107.00 107.00 -30.00 -30.00 -30.00"),
+                            QStringLiteral("1112500100000000 108 0.00 0.00 -5.00 -5.00 -5.00"),
+                        }));
+}

@@ -143,6 +143,24 @@ TEST_F(Leis2025, BudgetedRevenueOfTheOtherEntity)
     }
 }
 
+// References of one operation kind are one deduction record: with a "97"
+// beside the prefecture's "95" on 1321.00.1.1.01 (both "105") the record
+// carries their sum, and its bimonthly goals are a sixth of the sum.
+TEST_F(Leis2025, DeductionReferencesOfOneKindAreOneRecord)
+{
+    PreparaAreas({"leis"}, QStringLiteral("INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+                                          "VALUES (1, 2010, '1321.00.1.1.01.00.00.00', '9713.21.0.0.00.00.00.00', -7.00);"));
+    Roda(QStringLiteral("00"), {kLoaReceita});
+    ASSERT_FALSE(gerador->GetParar());
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLoaReceita));
+    const QStringList r = Registros(xml, QStringLiteral("LoaReceita"),
+        {QStringLiteral("<idContaReceitaOrcamentaria>1321001101000000<"), QStringLiteral("<tipoOperacaoReceita>105<")});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(Elemento(r[0], QStringLiteral("valorReceitaOrcada")), QStringLiteral("47.00"));
+    for (int b = 1; b <= 6; ++b)
+        EXPECT_EQ(Elemento(r[0], QStringLiteral("metaArrecadacao%1Bimestre").arg(b)), QStringLiteral("7.83")) << b;
+}
+
 // The goals file missing, unreadable or with a value that is no number: the
 // court still gets its record, and the log says why.
 TEST_F(Leis2025, FiscalGoalsWithoutAUsableGoalsFile)

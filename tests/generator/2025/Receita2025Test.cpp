@@ -43,7 +43,7 @@ TEST_F(Receita2025, WholeRunsOfBothFilesPerRemittance)
     const Caso casos[] = {
         {"00", {"ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:14"}, {kContaVazia}},
         {"03",
-         {"ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:14", "Receita.xml | i:0 | Mês 03 | i:11"},
+         {"ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:14", "Receita.xml | i:0 | Mês 03 | i:10"},
          {kContaVazia, semRetencao(3022)}},
         {"13", {"ContaReceitaOrcamentaria.xml | i:0 | 13ª Remessa | i:14"}, {kContaVazia}},
         {"14", {"ContaReceitaOrcamentaria.xml | i:0 | 14ª Remessa | i:15"}, {kContaVazia}},
@@ -96,6 +96,63 @@ TEST_F(Receita2025, AnotherEntitysMonthKeepsToItsOwnLines)
                           QStringLiteral("02 1112500100000000 101 25000000000000 999.00"),
                       }));
     EXPECT_EQ(LogDoArquivo(Gerador().ArquivoLog()), std::vector<std::string>{semRetencao(3024)});
+}
+
+// The month's deduction records: reported where a forecast deduction of the
+// client names the code, whichever entity's forecast it is, one per account
+// and operation kind of the lines the chosen entity's withheld entries were
+// received on, with those entries' sum; lines "90" and "99" are "099". The
+// IPTU's forecast names "103" (its "92"), "099" ("90", "99"), "104" (the
+// chamber's "93", with no entry: no record) and, with the rows below, "105"
+// ("95" and "97"); the prefecture withholds from it on its "95" line
+// (120.00, the fixture's), a "92" line, a "90" line and a "98" line, a kind
+// no forecast names. The ITBI fines have only the chamber's forecast
+// deduction ("96"), and the prefecture withholds 9.00 from its own line of
+// them on a "96" line. Every withheld amount is in one analytic record: the
+// synthetic account above holds its accounts' revenue less their deduction
+// records.
+TEST_F(Receita2025, DeductionRecordsOneForEachKindWithItsOwnWithheldEntries)
+{
+    PreparaReceita(QStringLiteral(
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 3040, 1, '9211.25.0.1.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 3041, 1, '9011.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 3042, 1, '9611.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 3043, 1, '1112.53.0.2.00.00.00.00', 'N', '1', '500', '0005', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 3044, 1, '9811.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 3001, '1112.50.0.1.00.00.00.00', '9511.00.0.0.00.00.00.00', -30.00);"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 3001, '1112.50.0.1.00.00.00.00', '9711.00.0.0.00.00.00.00', -6.00);"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 3040, 3040, 3001, 40.00, '2025-03-23 08:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 3041, 3041, 3001, 3.00, '2025-03-23 08:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 3042, 3041, 3002, 2.00, '2025-03-24 08:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 3043, 3042, 3043, 9.00, '2025-03-25 08:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 3044, 3044, 3001, 4.00, '2025-03-26 08:00:00');"
+        // The journal takes the month's new receipts in.
+        "INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) "
+        "VALUES (1, '62120000000000000', '2025-03-31', 1, 1, 0, 58.00);"));
+    Roda(QStringLiteral("03"), {kReceita});
+    ASSERT_FALSE(gerador->GetParar());
+    const QStringList registros = Escrito(kReceita).split(QStringLiteral("<Receita>")).mid(1);
+    EXPECT_EQ(DeducoesDe(registros, "realizadaMarco"), (QStringList{
+                            QStringLiteral("1112500100000000 099 -5.00"),
+                            QStringLiteral("1112500100000000 103 -40.00"),
+                            QStringLiteral("1112500100000000 105 -120.00"),
+                            QStringLiteral("1112500100000000 108 -4.00"),
+                            QStringLiteral("1112530200000000 106 -9.00"),
+                        }));
+    EXPECT_EQ(SinteticaMenosAnaliticas(registros, QStringLiteral("111250"), "realizadaMarco"), 0);
+    EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
 }
 
 // An entity that collects no revenue (kind 2) gets no account of earlier-year

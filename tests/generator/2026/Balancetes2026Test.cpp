@@ -109,16 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
     Gerador, Balancetes2026Run,
     ::testing::Values(Remessa{"03",
                               {"AlteracaoOrcamentaria.xml | i:0 | Mês 03 | i:6", "AtivoFinanceiro.xml | i:0 | Mês 03 | i:4",
-                               "BalanceteReceita.xml | i:1 | Mês 03 | i:9", "BalanceteVerificacao.xml | i:1 | Mês 03 | i:7",
+                               "BalanceteReceita.xml | i:1 | Mês 03 | i:10", "BalanceteVerificacao.xml | i:1 | Mês 03 | i:7",
                                "BalanceteDespesa.xml | i:1 | Mês 03 | i:4", "AlteracaoLei.xml | i:0 | Mês 03 | i:4"}},
                       Remessa{"13",
                               {"AlteracaoOrcamentaria.xml | i:0 | 13ª Remessa | i:8",
-                               "AtivoFinanceiro.xml | i:0 | 13ª Remessa | i:3", "BalanceteReceita.xml | i:1 | 13ª Remessa | i:9",
+                               "AtivoFinanceiro.xml | i:0 | 13ª Remessa | i:3", "BalanceteReceita.xml | i:1 | 13ª Remessa | i:10",
                                "BalanceteVerificacao.xml | i:1 | 13ª Remessa | i:18",
                                "BalanceteDespesa.xml | i:1 | 13ª Remessa | i:4", "AlteracaoLei.xml | i:0 | 13ª Remessa | i:5"}},
                       Remessa{"14",
                               {"AlteracaoOrcamentaria.xml | i:0 | 14ª Remessa | i:10",
-                               "AtivoFinanceiro.xml | i:0 | 14ª Remessa | i:4", "BalanceteReceita.xml | i:1 | 14ª Remessa | i:10",
+                               "AtivoFinanceiro.xml | i:0 | 14ª Remessa | i:4", "BalanceteReceita.xml | i:1 | 14ª Remessa | i:11",
                                "BalanceteVerificacao.xml | i:1 | 14ª Remessa | i:14",
                                "BalanceteDespesa.xml | i:1 | 14ª Remessa | i:5", "AlteracaoLei.xml | i:0 | 14ª Remessa | i:6"}}),
     [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
@@ -279,6 +279,51 @@ TEST_F(Balancetes2026, BalancesKeepToTheEntityAndTheDay)
             }
         }
     }
+}
+
+// The revenue balance's deduction records, one per account and operation
+// kind of the entity's forecast deductions or of the lines its withheld
+// entries were received on, the forecast and the realised columns alike of
+// that kind alone (zero where it has none): the IPTU's "92" ("103") and,
+// with the rows below, a "95" and a "97" ("105"); March's entries withheld
+// from the IPTU on the fixture's "95" line, on a "92" line and on a "98"
+// line, a kind no forecast names.
+TEST_F(Balancetes2026, RevenueBalanceDeductionRecordsOneForEachKind)
+{
+    PreparaBalancos(QStringLiteral(
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 2, '1112.50.0.1.00.00.00.00', '9511.00.0.0.00.00.00.00', -5.00);"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 7011, '1112.50.0.1.00.00.00.00', '9711.00.0.0.00.00.00.00', -2.00);"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 60, 1, '9211.25.0.1.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 61, 1, '9811.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) VALUES (1, 360, 60, 2, 30.00, '2026-03-14');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) VALUES (1, 361, 61, 2, 4.00, '2026-03-15');"));
+    Roda(QStringLiteral("03"), {kReceita});
+    ASSERT_FALSE(gerador->GetParar());
+    auto elemento = [](const QString& registro, const char* nome) {
+        return registro.section(QStringLiteral("<%1>").arg(QLatin1String(nome)), 1).section(QLatin1Char('<'), 0, 0);
+    };
+    QStringList deducoes;
+    const QStringList registros = Escrito(kReceita).split(QStringLiteral("<BalanceteReceita>")).mid(1);
+    for (const QString& r : registros)
+        if (elemento(r, "idContaReceitaOrcamentaria") == QLatin1String("1112500100000000") &&
+            elemento(r, "tipoOperacaoReceita") != QLatin1String("101")) {
+            QStringList valores{elemento(r, "tipoOperacaoReceita")};
+            for (const char* nome : {"valorReceitaOrcadaInicial", "valorReceitaOrcadaAtualizada", "metaArrecadacaoBimestral",
+                                     "valorReceitaRealizadaMensal", "valorReceitaRealizadaAcumulada"})
+                valores << elemento(r, nome);
+            deducoes << valores.join(QLatin1Char(' '));
+        }
+    deducoes.sort();
+    EXPECT_EQ(deducoes, (QStringList{
+                            QStringLiteral("103 210.00 210.00 -30.00 -30.00 -30.00"),
+                            QStringLiteral("105 7.00 7.00 20.00 20.00 20.00"),
+                            QStringLiteral("108 0.00 0.00 -4.00 -4.00 -4.00"),
+                        }));
+    EXPECT_EQ(SinteticaMenosAnaliticas(registros, QStringLiteral("111250"), "valorReceitaRealizadaAcumulada"), 0);
 }
 
 // The updated appropriation of a line whose key has an empty part still

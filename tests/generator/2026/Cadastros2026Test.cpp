@@ -366,6 +366,27 @@ TEST_F(Cadastros2026, DebtSummaryTakesTheDayAsText)
         EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
                   QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo)));
     }
+
+// References of one operation kind are one deduction record: with a "97"
+// beside the chamber's "95" on the IPTU debt (both "105") the record carries
+// their sum, and its bimonthly goals are a sixth of the sum.
+TEST_F(Cadastros2026, BudgetedDeductionReferencesOfOneKindAreOneRecord)
+{
+    Prepara(QStringLiteral("INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+                           "VALUES (1, 7010, '1112.50.0.2.01.00.00.00', '9711.00.0.0.00.00.00.00', -7.00);"));
+    Roda(QStringLiteral("00"), {kLoaReceita}, QStringLiteral("2"));
+    ASSERT_FALSE(gerador->GetParar());
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kLoaReceita));
+    const QStringList r =
+        Registros(xml, QStringLiteral("LoaReceita"),
+                  {QStringLiteral("<idContaReceitaOrcamentaria>1112500201000000<"), QStringLiteral("<tipoOperacaoReceita>105<")});
+    ASSERT_EQ(r.size(), 1);
+    auto elemento = [&](const QString& nome) {
+        return r[0].section(QLatin1Char('<') + nome + QLatin1Char('>'), 1).section(QLatin1Char('<'), 0, 0);
+    };
+    EXPECT_EQ(elemento(QStringLiteral("valorReceitaOrcada")), QStringLiteral("47.00"));
+    for (int b = 1; b <= 6; ++b)
+        EXPECT_EQ(elemento(QStringLiteral("metaArrecadacao%1Bimestre").arg(b)), QStringLiteral("7.83")) << b;
 }
 
 // The additional-credit percentage of the budget law is written by its whole

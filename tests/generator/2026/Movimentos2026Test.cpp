@@ -115,7 +115,9 @@ TEST_F(Movimentos2026, RevenueOfAnotherEntityKeepsToItsLines)
 // A revenue record takes its resource from the entity's own lines of the
 // code, the newest (highest line number) first: the IPTU has two lines of the
 // prefecture and one of the chamber, the IPTU fines one of each, the
-// chamber's first. A receipt timed late on the month's last day is the month's.
+// chamber's first; the IPTU's deduction record (of kind "105", forecast
+// below, withheld on the fixture's "95" line) too. A receipt timed late on
+// the month's last day is the month's.
 TEST_F(Movimentos2026, RevenueRecordsTakeTheEntitysNewestLine)
 {
     struct Caso {
@@ -127,12 +129,13 @@ TEST_F(Movimentos2026, RevenueRecordsTakeTheEntitysNewestLine)
     };
     const Caso casos[] = {
         {"1", "1112500100000000", "101", "1234.56", "16000001030001"},
-        {"1", "1112500100000000", "103", "-100.00", "16000001030001"},
+        {"1", "1112500100000000", "105", "-100.00", "16000001030001"},
         {"1", "1112500300000000", "101", "60.00", "15000002000000"},
         {"2", "1112500100000000", "101", "999.00", "25000000000000"},
         {"2", "1112500300000000", "101", "45.00", "25000000000000"},
     };
-    PreparaMovimentos();
+    PreparaMovimentos(QStringLiteral("INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+                                     "VALUES (1, 2, '1112.50.0.1.00.00.00.00', '9511.00.0.0.00.00.00.00', -5.00);"));
     for (const char* entidade : {"1", "2"}) {
         Roda(QStringLiteral("03"), {kReceita}, QString::fromLatin1(entidade));
         ASSERT_FALSE(gerador->GetParar());
@@ -155,6 +158,56 @@ TEST_F(Movimentos2026, RevenueRecordsTakeTheEntitysNewestLine)
             EXPECT_EQ(elemento(achados[0], "idRecursoVinculado"), QLatin1String(c.recurso));
         }
     }
+}
+
+// The month's deduction records: reported where a forecast deduction of the
+// client names the code, whichever entity's, one per account and operation
+// kind of the lines the chosen entity's withheld entries were received on,
+// with those entries' sum; lines "90" and "99" are "099". With the rows
+// below the IPTU's forecast names "103" (its "92"), "105" ("95", "97") and
+// "099" ("90", "99"), and the prefecture withholds from it on its "95" line
+// (100.00, the fixture's), a "92" line, a "90" line and a "98" line, a kind
+// no forecast names; the IPTU debt's forecast names "103" (the
+// prefecture's) and "105" (the chamber's only), and the prefecture
+// withholds 9.00 from it on its "95" line. Every withheld amount is in one
+// analytic record: the synthetic account above holds its accounts' revenue
+// less their deduction records.
+TEST_F(Movimentos2026, DeductionRecordsOneForEachKindWithItsOwnWithheldEntries)
+{
+    PreparaMovimentos(QStringLiteral(
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 60, 1, '9211.25.0.1.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 61, 1, '9011.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECDIS (DB, FICHA, EMPRESA, CODRE, EXTRA, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, VINCODIGO) "
+        "VALUES (1, 62, 1, '9811.00.0.0.00.00.00.00', 'N', '1', '500', '0000', '000', '000');"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 2, '1112.50.0.1.00.00.00.00', '9511.00.0.0.00.00.00.00', -5.00);"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 7011, '1112.50.0.1.00.00.00.00', '9711.00.0.0.00.00.00.00', -1.00);"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 2, '1112.50.0.1.00.00.00.00', '9011.00.0.0.00.00.00.00', -1.00);"
+        "INSERT INTO RECORC_DEDUCOES (DB, FICHA, CODRE, CODRE_REF, VALOR) "
+        "VALUES (1, 2, '1112.50.0.1.00.00.00.00', '9911.00.0.0.00.00.00.00', -1.00);"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 160, 60, 2, 30.00, '2026-03-22 11:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 161, 61, 7011, 5.00, '2026-03-22 11:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 162, 7, 1, 9.00, '2026-03-23 11:00:00');"
+        "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN) "
+        "VALUES (1, 163, 62, 2, 4.00, '2026-03-24 11:00:00');"));
+    Roda(QStringLiteral("03"), {kReceita});
+    ASSERT_FALSE(gerador->GetParar());
+    const QStringList registros = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kReceita)).split(QStringLiteral("<Receita>")).mid(1);
+    EXPECT_EQ(DeducoesDe(registros, "realizadaMarco"), (QStringList{
+                            QStringLiteral("1112500100000000 099 -5.00"),
+                            QStringLiteral("1112500100000000 103 -30.00"),
+                            QStringLiteral("1112500100000000 105 -100.00"),
+                            QStringLiteral("1112500100000000 108 -4.00"),
+                            QStringLiteral("1112500201000000 105 -9.00"),
+                        }));
+    EXPECT_EQ(SinteticaMenosAnaliticas(registros, QStringLiteral("111250"), "realizadaMarco"), 0);
 }
 
 TEST_F(Movimentos2026, ThePeriodsJournalIsRenumberedAndWrittenWithTheNewNumbers)
