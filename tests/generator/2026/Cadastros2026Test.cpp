@@ -366,6 +366,7 @@ TEST_F(Cadastros2026, DebtSummaryTakesTheDayAsText)
         EXPECT_EQ(QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)),
                   QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo)));
     }
+}
 
 // References of one operation kind are one deduction record: with a "97"
 // beside the chamber's "95" on the IPTU debt (both "105") the record carries
