@@ -56,6 +56,20 @@ void confereArquivos(const QSet<QString>& doPlano, std::span<const TTabelaLayout
 }
 } // namespace
 
+TPlanoDerivado::TPlanoDerivado(std::span<const TGrupoPlano> base, const TTroca& troca)
+{
+    m_arquivos.reserve(base.size());
+    for (const TGrupoPlano& g : base) {
+        std::vector<TArquivoPlano>& arquivos = m_arquivos.emplace_back();
+        for (const TArquivoPlano& a : g.arquivos)
+            if (std::optional<TArquivoPlano> novo = troca(a))
+                arquivos.push_back(*novo);
+    }
+    // The spans are taken once every vector stands where it stays.
+    for (std::size_t i = 0; i < base.size(); ++i)
+        m_grupos.push_back({.codigos = base[i].codigos, .mudaTipo = base[i].mudaTipo, .arquivos = m_arquivos[i]});
+}
+
 std::vector<const TArquivoPlano*> ArquivosDoCodigo(std::span<const TGrupoPlano> grupos, int codigo)
 {
     std::vector<const TArquivoPlano*> arquivos;

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -78,6 +80,24 @@ struct TGrupoPlano {
     TCodigos codigos;
     bool mudaTipo = false; // the file-kind label changes after this group
     std::span<const TArquivoPlano> arquivos;
+};
+
+// An era's plan written as an older or newer era's with some rows changed:
+// `troca` answers each row of the base plan as it stands in this era, or
+// nullopt where this era does not write the file. Groups, codes and label
+// changes stay the base plan's. Made once per era (a function's static), as
+// its spans point into it.
+class TPlanoDerivado {
+public:
+    using TTroca = std::function<std::optional<TArquivoPlano>(const TArquivoPlano&)>;
+    TPlanoDerivado(std::span<const TGrupoPlano> base, const TTroca& troca);
+    TPlanoDerivado(const TPlanoDerivado&) = delete;
+    TPlanoDerivado& operator=(const TPlanoDerivado&) = delete;
+    std::span<const TGrupoPlano> Grupos() const { return m_grupos; }
+
+private:
+    std::vector<std::vector<TArquivoPlano>> m_arquivos;
+    std::vector<TGrupoPlano> m_grupos;
 };
 
 // The files of a code, in call order.

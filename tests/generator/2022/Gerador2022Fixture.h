@@ -47,10 +47,16 @@ inline QStringList PastasDe2025(const QString& codigo)
 
 class Gerador2022Fixture : public GeradorFixture {
 protected:
-    explicit Gerador2022Fixture(int exercicio = 2023)
-        : GeradorFixture(&TdmGerador2022::New, QByteArray::number(exercicio).constData(),
+    explicit Gerador2022Fixture(int exercicio = 2023) : Gerador2022Fixture(exercicio, &TdmGerador2022::New, {}) {}
+
+    // An older era's fixture: its generator, and its own folders of expected
+    // files (newest last is not needed: they are looked at in this order,
+    // before gerador2022). Every .sql of the first folder runs after the 2025
+    // rows of every preparation (the era's own tables and rows).
+    Gerador2022Fixture(int exercicio, Fabrica fabrica, QStringList pastasEra)
+        : GeradorFixture(std::move(fabrica), QByteArray::number(exercicio).constData(),
               MIRVA_FIXTURES_DIR "/gerador2025/dados.sql"),
-          m_exercicio(exercicio)
+          m_exercicio(exercicio), m_pastas(std::move(pastasEra) << QStringLiteral("gerador2022"))
     {
     }
 
@@ -64,7 +70,7 @@ protected:
             sql += Le2025(QLatin1String(area));
         for (const char* area : areas)
             sql += Le2025(QLatin1String(area));
-        PreparaScript(sql + extra);
+        PreparaScript(sql + LinhasDaEra() + extra);
     }
     void Prepara(const QString& extra = {}) { PreparaAreas({}, extra); }
 
@@ -76,19 +82,22 @@ protected:
         for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
             if (arquivo != QLatin1String("dados.sql") && arquivo != QLatin1String("verificacoes.sql"))
                 sql += MoveAnos(LeTexto(pasta.filePath(arquivo)), Deslocamento()) + QLatin1Char('\n');
-        PreparaScript(sql + extra);
+        PreparaScript(sql + LinhasDaEra() + extra);
     }
 
-    // The expected file of a code: this layout's own (gerador2022/<codigo>,
-    // then gerador2022/comum), else the 2025 one it shares, its years moved.
-    // `antes` and `antes2025` name folders looked at first (a whole run's own).
+    // The expected file of a code: the era's own (gerador<era>/<codigo>, then
+    // gerador<era>/comum, era by era from the fixture's own to 2022), else the
+    // 2025 one it shares, its years moved. `antes` and `antes2025` name
+    // folders looked at first (a whole run's own).
     QByteArray Esperado(const QString& codigo, const QString& arquivo, const QStringList& antes = {},
         const QStringList& antes2025 = {}) const
     {
-        const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/");
-        for (const QString& pasta : antes + QStringList{codigo, QStringLiteral("comum")})
-            if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
-                return EsperadoEm(QStringLiteral("gerador2022"), {pasta}, arquivo);
+        for (const QString& era : m_pastas) {
+            const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/") + era + QLatin1Char('/');
+            for (const QString& pasta : antes + QStringList{codigo, QStringLiteral("comum")})
+                if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
+                    return EsperadoEm(era, {pasta}, arquivo);
+        }
         const QByteArray de2025 = EsperadoEm(QStringLiteral("gerador2025"), antes2025 + PastasDe2025(codigo), arquivo);
         return MoveAnos(QString::fromLatin1(de2025), Deslocamento()).toLatin1();
     }
@@ -105,6 +114,18 @@ protected:
     int Deslocamento() const { return m_exercicio - 2025; }
 
 private:
+    // The .sql files of the fixture's own era folder (none for 2022), by name.
+    QString LinhasDaEra() const
+    {
+        if (m_pastas.size() < 2)
+            return {};
+        QString sql;
+        const QDir pasta(QStringLiteral(MIRVA_FIXTURES_DIR "/") + m_pastas.front());
+        for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            sql += LeTexto(pasta.filePath(arquivo)) + QLatin1Char('\n');
+        return sql;
+    }
+
     QString Le2025(const QString& area) const
     {
         return MoveAnos(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2025/%1.sql").arg(area)), Deslocamento()) +
@@ -112,4 +133,5 @@ private:
     }
 
     int m_exercicio;
+    QStringList m_pastas;
 };
