@@ -26,7 +26,7 @@ TLayoutDerivado::TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<
         return tabelas.size();
     };
     for (const TDiferencaLayout& d : diferencas) {
-        if (d.acrescenta || !d.nova.empty()) {
+        if (d.acrescenta || (!d.nova.empty() && !d.substitui)) {
             if (indice(d.tabela) != tabelas.size())
                 throw EProgrammingError(QStringLiteral("Layout difference: the base layout already has the table %1")
                                             .arg(QString::fromUtf8(d.tabela)));
@@ -56,6 +56,8 @@ TLayoutDerivado::TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<
         if (d.arquivo)
             tabelas[i].file = d.arquivo;
         std::vector<TCampoLayout>& f = campos[i];
+        if (d.substitui)
+            f.assign(d.nova.begin(), d.nova.end());
         auto campo = [&](const char* elemento) {
             auto it = std::find_if(f.begin(), f.end(), [&](const TCampoLayout& c) { return std::strcmp(c.element, elemento) == 0; });
             if (it == f.end())
@@ -64,7 +66,9 @@ TLayoutDerivado::TLayoutDerivado(std::span<const TTabelaLayout> base, std::span<
         };
         if (d.apos)
             f.insert(*d.apos ? campo(d.apos) + 1 : f.begin(), d.campo);
-        if (d.elemento) {
+        if (d.elemento && d.removeCampo) {
+            f.erase(campo(d.elemento));
+        } else if (d.elemento) {
             auto it = campo(d.elemento);
             if (d.largura > 0)
                 it->width = d.largura;

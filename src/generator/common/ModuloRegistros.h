@@ -30,6 +30,8 @@ struct TDiferencaLayout {
     bool remove = false;            // the era has no such table
     std::span<const TCampoLayout> nova = {}; // a table the base lacks: its fields (with `arquivo`)
     bool acrescenta = false;        // a table the base lacks, also when it has no fields
+    bool removeCampo = false;       // the era's table has no field `elemento`
+    bool substitui = false;         // the era's table has exactly the fields of `nova`
 };
 
 class TLayoutDerivado {

@@ -1,5 +1,7 @@
 #include "uDm_Gerador.h"
 
+#include "UDMAcp.h"
+
 IDmGerador* TdmGerador::New(TDM& dm_) { return new TdmGerador(dm_); }
 
 TdmGerador::TdmGerador(TDM& dm_) : TdmGerador(dm_, RegrasEra(QStringLiteral("antigo"))) {}
@@ -14,3 +16,7 @@ std::span<const TGrupoPlano> TdmGerador::GruposPlano()
 }
 
 std::span<const TGrupoPlano> TdmGerador::Grupos() const { return GruposPlano(); }
+
+std::span<const TTabelaLayout> TdmGerador::Tabelas() const { return TACP::Layouts(); }
+
+std::unique_ptr<TModuloRegistros> TdmGerador::NovoModuloRegistros() const { return std::make_unique<TACP>(); }

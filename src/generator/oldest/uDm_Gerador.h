@@ -19,4 +19,7 @@ public:
 protected:
     TdmGerador(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
+    // The oldest layout's own record tables; a run gets a fresh module.
+    std::span<const TTabelaLayout> Tabelas() const override;
+    std::unique_ptr<TModuloRegistros> NovoModuloRegistros() const override;
 };

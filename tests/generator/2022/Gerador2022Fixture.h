@@ -49,10 +49,11 @@ class Gerador2022Fixture : public GeradorFixture {
 protected:
     explicit Gerador2022Fixture(int exercicio = 2023) : Gerador2022Fixture(exercicio, &TdmGerador2022::New, {}) {}
 
-    // An older era's fixture: its generator, and its own folders of expected
-    // files (newest last is not needed: they are looked at in this order,
-    // before gerador2022). Every .sql of the first folder runs after the 2025
-    // rows of every preparation (the era's own tables and rows).
+    // An older era's fixture: its generator, and the folders of the eras
+    // between it and 2022, its own first: expected files are looked up in
+    // this order before gerador2022, and every .sql of those folders runs
+    // after the 2025 rows of every preparation (the eras' own tables and
+    // rows, the newer era's first).
     Gerador2022Fixture(int exercicio, Fabrica fabrica, QStringList pastasEra)
         : GeradorFixture(std::move(fabrica), QByteArray::number(exercicio).constData(),
               MIRVA_FIXTURES_DIR "/gerador2025/dados.sql"),
@@ -114,15 +115,16 @@ protected:
     int Deslocamento() const { return m_exercicio - 2025; }
 
 private:
-    // The .sql files of the fixture's own era folder (none for 2022), by name.
+    // The .sql files of the eras' own folders before 2022, the newer era's
+    // first (an older era's rows change its rows), each folder's by name.
     QString LinhasDaEra() const
     {
-        if (m_pastas.size() < 2)
-            return {};
         QString sql;
-        const QDir pasta(QStringLiteral(MIRVA_FIXTURES_DIR "/") + m_pastas.front());
-        for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            sql += LeTexto(pasta.filePath(arquivo)) + QLatin1Char('\n');
+        for (qsizetype i = m_pastas.size() - 2; i >= 0; --i) {
+            const QDir pasta(QStringLiteral(MIRVA_FIXTURES_DIR "/") + m_pastas[i]);
+            for (const QString& arquivo : pasta.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+                sql += LeTexto(pasta.filePath(arquivo)) + QLatin1Char('\n');
+        }
         return sql;
     }
 

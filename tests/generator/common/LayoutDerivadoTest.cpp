@@ -57,3 +57,31 @@ TEST(LayoutDerivado, RenamesTablesAndFieldsAndPlacesAddedTables)
     static constexpr TDiferencaLayout kSemVizinha[] = {{.tabela = "Nova", .apos = "Nenhuma", .acrescenta = true}};
     EXPECT_THROW(TLayoutDerivado(kBase, kSemVizinha), EProgrammingError);
 }
+
+// An older layout drops a field or gives a table a field list of its own;
+// a field it drops must be there.
+TEST(LayoutDerivado, RemovesFieldsAndReplacesFieldLists)
+{
+    static constexpr TCampoLayout kMov[] = {
+        {.element = "idOrgao", .width = 2}, {.element = "tipo", .width = 1}, {.element = "valor", .width = 16}};
+    static constexpr TCampoLayout kPrec[] = {{.element = "numero", .width = 20}};
+    static constexpr TTabelaLayout kBase[] = {
+        {.table = "MovimentoContabil", .file = "MovimentoContabil.xml", .fields = kMov},
+        {.table = "Precatorio", .file = "Precatorio.xml", .fields = kMov},
+    };
+    static constexpr TDiferencaLayout kDif[] = {
+        {.tabela = "MovimentoContabil", .elemento = "tipo", .removeCampo = true},
+        {.tabela = "Precatorio", .nova = kPrec, .substitui = true},
+    };
+    const TLayoutDerivado l(kBase, kDif);
+    const auto t = l.Tabelas();
+    ASSERT_EQ(t.size(), 2u);
+    ASSERT_EQ(t[0].fields.size(), 2u);
+    EXPECT_STREQ(t[0].fields[1].element, "valor");
+    ASSERT_EQ(t[1].fields.size(), 1u);
+    EXPECT_STREQ(t[1].fields[0].element, "numero");
+    EXPECT_STREQ(t[1].file, "Precatorio.xml");
+
+    static constexpr TDiferencaLayout kSemCampo[] = {{.tabela = "Precatorio", .elemento = "tipo2", .removeCampo = true}};
+    EXPECT_THROW(TLayoutDerivado(kBase, kSemCampo), EProgrammingError);
+}

@@ -1,0 +1,33 @@
+#include "UDMAcp.h"
+
+namespace {
+
+using F = TCampoLayout;
+
+// What the oldest files change from the 2021 ones, file group by file group.
+constexpr TDiferencaLayout kDiferencas[] = {
+    // ---- Catalogue, expense-item and resource files.
+
+    // ---- Budget-law, planning and budget-change files.
+    {.tabela = "AlteracaoDotacao", .arquivo = "DecretoAlteracaoOrcamentaria.xml"},
+
+    // ---- Revenue files and the revenue balance.
+
+    // ---- Expense execution, payment, creditor, transfer and extra-budget files.
+
+    // ---- Balances, trial balance, cash accounts and accounting movements.
+
+    // ---- Agreements, debts, judicial debts and fixed assets.
+    {.tabela = "BemAtivoImobilizado2023", .remove = true},
+    {.tabela = "Departamento", .remove = true},
+};
+
+} // namespace
+
+TACP::TACP() : TModuloRegistros(Layouts()) {}
+
+std::span<const TTabelaLayout> TACP::Layouts()
+{
+    static const TLayoutDerivado layout(TACP2021::Layouts(), kDiferencas);
+    return layout.Tabelas();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The oldest generator on the 2025 fixture moved to an exercise of its layout
+// (2019 unless told), with the 2021 layout's tables and rows
+// (tests/fixtures/gerador2021/*.sql) and then the oldest layout's
+// (tests/fixtures/geradorantigo/*.sql). The databases of these exercises are
+// single-client installations: unless told otherwise the database is turned
+// into one of client 1 alone without the partition structure. Expected files
+// are looked up in geradorantigo, gerador2021, then along the 2022 chain.
+#include "../2022/Gerador2022Fixture.h"
+#include "uDm_Gerador.h"
+
+class GeradorAntigoFixture : public Gerador2022Fixture {
+protected:
+    explicit GeradorAntigoFixture(int exercicio = 2019, bool particionada = false)
+        : Gerador2022Fixture(exercicio, &TdmGerador::New, {QStringLiteral("geradorantigo"), QStringLiteral("gerador2021")})
+    {
+        semParticao = !particionada;
+    }
+
+    TdmGerador& Gerador() { return GeradorComo<TdmGerador>(); }
+};
