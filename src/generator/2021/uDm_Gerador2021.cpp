@@ -27,6 +27,12 @@ std::span<const TGrupoPlano> TdmGerador2021::GruposPlano()
             return std::nullopt;
         if (eh(a, "BemAtivoImobilizado2023"))
             return TArquivoPlano ARQ(BemAtivoImobilizado, "BemAtivoImobilizado");
+        // ---- Balances: the expense balance's own builder.
+        if (eh(a, "BalanceteDespesa")) {
+            TArquivoPlano b = a;
+            b.construtor = Construtor(&G::BalanceteDespesa);
+            return b;
+        }
         return a;
     });
     return plano.Grupos();

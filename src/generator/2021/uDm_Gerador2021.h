@@ -22,4 +22,29 @@ public:
 protected:
     TdmGerador2021(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
+
+    // ==== Expense balance, trial balance and cash accounts
+    // (uDm_Gerador2021_Balancos.cpp).
+public:
+    // The expense balance by the court's code: its own updated appropriation,
+    // no linked-resource changes.
+    void BalanceteDespesa(const TArquivoPlano& etapa);
+    // The updated appropriation of the line whose thirteen classification
+    // parts and court code `linha` holds, in the main query's order.
+    TValue CalculaDotacaoAtualizada(const std::vector<TValue>& linha);
+    std::vector<TConsultaArquivo> MontaSQLAtivoFinanceiro() const override;
+    // A synthetic account of level 3 or deeper over an analytic account of
+    // the same statement whose opening or closing balance nets to something.
+    bool SINTETICA_COM_SALDO(const TLinhaBalancete& linha, const std::vector<TLinhaBalancete>& linhas) const;
+
+protected:
+    TPecasBalanceteDespesa PecasBalanceteDespesa() const override;
+    bool ExcluiTipo32NoEncerramento() const override { return false; }
+    bool EscreveLinhaBalancete(const TLinhaBalancete& l, const std::vector<TLinhaBalancete>& linhas) const override;
+    bool ListaContasDoBalancete() const override { return false; }
+    int DigitosRecursoContaDisponibilidade() const override { return 9; }
+    bool ContaComValorSemBalancete() const override { return true; }
+    // How many leading characters of a synthetic account's code its analytic
+    // accounts share, by its level; 0 when the level has no such rule.
+    virtual int PrefixoSinteticaComSaldo(int nivel) const;
 };

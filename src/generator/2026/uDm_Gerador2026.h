@@ -167,6 +167,8 @@ public:
     // DESCRICAO, TIPONIVELCONTA, D_C, IDENTIFICADOR_SUP_FINAN, NUMNIVELCONTA,
     // SISTEMACONTABIL) and the six sums rounded to the cent.
     struct TLinhaBalancete {
+        // The places of the account's columns in `conta`.
+        enum Coluna { Codigo, Descricao, NumeroNivel, TipoNivel, DC, Indicador, Sistema };
         int passe = 1;
         std::vector<TValue> conta;
         std::array<Currency, 6> somas{};
@@ -187,6 +189,29 @@ public:
     // period; `chave` holds the line's eighteen key parts in the order the
     // main query reads them. Null when the line has no appropriation row.
     TValue CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave);
+    // The updated appropriation of the budget line that the condition `linha`
+    // on its row A picks, with the values `valores` it names.
+    TValue DotacaoAtualizada(const QString& linha, std::map<QString, TValue> valores);
+    // A change column of the expense balance: its name, its condition on the
+    // change z of line y (link v; {ORD} the era's ordinary-line test) and
+    // whether it is summed negated.
+    struct TAlteracaoDespesa {
+        const char* nome;
+        QString condicao;
+        bool negativa;
+    };
+    // The pieces of the expense balance's queries an older layout changes.
+    struct TPecasBalanceteDespesa {
+        QString mesmaLinha;    // line y (link v) is the balance's line a (link c)
+        QString ordinaria;     // a change of line y that is neither special nor extraordinary
+        QString recurso;       // the resource columns, the last one CODRECVINCULADO's expression
+        QString agrupaRecurso; // the resource's part of the grouping, last
+        QString ordem;         // ORDER BY
+        std::span<const TAlteracaoDespesa> alteracoes;
+        int ateReducao = 0;    // the first columns, which make up the updated appropriation
+        bool empenhoDoExercicio = false; // a bimester's commitments are the exercise's year's too
+    };
+    virtual TPecasBalanceteDespesa PecasBalanceteDespesa() const;
 
     // Budget change files.
     void AlteracoesLeis(const TArquivoPlano& etapa);
@@ -242,6 +267,23 @@ protected:
     // values into the first one instead of making records of their own.
     virtual bool RecusaTipoCredorDesconhecido() const { return false; }
     virtual bool SomaExtraOrcamentariasIguais() const { return false; }
+    // ---- Trial balance and cash accounts: the pieces an older layout changes.
+    // The account's accounting system as SQL over chart row A.
+    virtual QString SistemaContabilDaConta() const;
+    // The year-end's first pass leaves the entries of kind 32 out.
+    virtual bool ExcluiTipo32NoEncerramento() const { return true; }
+    // Whether a statement row with a sum goes to the file; `linhas` are every
+    // statement's rows.
+    virtual bool EscreveLinhaBalancete(const TLinhaBalancete&, const std::vector<TLinhaBalancete>&) const
+    {
+        return true;
+    }
+    // The trial balance keeps the accounts it wrote, and the cash-account
+    // file reads them.
+    virtual bool ListaContasDoBalancete() const { return true; }
+    // The characters of the cash account's resource code.
+    virtual int DigitosRecursoContaDisponibilidade() const { return 14; }
+
     // Accounting balances: the monthly cash-account file also reports the
     // journal's financial assets that belong to no bank account's resource.
     virtual bool AtivosSemContaBancaria() const { return true; }

@@ -52,8 +52,9 @@ const char* const kSomas[] = {"SALDOANTCONTADEVEDORA", "SALDOANTCONTACREDORA", "
 // ------------------------------------------------------------ trial balance
 
 namespace {
-// The account's columns of a trial-balance statement, from chart row A.
-QString colunasDaConta()
+// The account's columns of a trial-balance statement, from chart row A;
+// `sistema` is the accounting system's expression.
+QString colunasDaConta(const QString& sistema)
 {
     QString nivel = QStringLiteral("CAST(CASE");
     for (int k = 1; k <= 10; ++k)
@@ -63,10 +64,7 @@ QString colunasDaConta()
     return QStringLiteral("A.BALCO AS CODCONTABALANCETE, A.TITCO AS DESCRICAO, A.TIPO AS TIPONIVELCONTA, A.D_C, "
                           "A.IDENTIFICADOR_SUP_FINAN, ") +
            nivel +
-           QStringLiteral(", CASE WHEN A.TIPO = 'S' THEN CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2','3','4') "
-                          "THEN 'P' WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('5','6') THEN 'O' "
-                          "WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('7','8') THEN 'C' ELSE NULL END "
-                          "ELSE A.GRUPO END AS SISTEMACONTABIL, '1' AS TIPOBALANCETE");
+           QStringLiteral(", ") + sistema + QStringLiteral(" AS SISTEMACONTABIL, '1' AS TIPOBALANCETE");
 }
 
 // The columns of a statement's account, in the order TLinhaBalancete keeps them.
@@ -120,6 +118,14 @@ QString assinaturaDe(const TValue& v)
 }
 } // namespace
 
+QString TdmGerador2026::SistemaContabilDaConta() const
+{
+    return QStringLiteral("CASE WHEN A.TIPO = 'S' THEN CASE WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('1','2','3','4') "
+                          "THEN 'P' WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('5','6') THEN 'O' "
+                          "WHEN SUBSTRING(A.BALCO FROM 1 FOR 1) IN ('7','8') THEN 'C' ELSE NULL END "
+                          "ELSE A.GRUPO END");
+}
+
 std::map<QString, TValue> TdmGerador2026::ParametrosBalancete() const
 {
     return {{QStringLiteral("UG"), EntidadeParam()},
@@ -141,7 +147,8 @@ std::array<QString, 3> TdmGerador2026::CondicoesBalancete(int passe, bool rasos)
     // The second year-end remittance takes every entity.
     const QString u = (!anual || FMes == Regras().PrimeiraRemessaFinal()) ? entidade : QString();
     const QString h = passe == 1 ? QStringLiteral("33") : QStringLiteral("34");
-    const QString exclusao = passe == 1 ? QStringLiteral(" AND (Z.IE NOT IN ('32')) ") : QString();
+    const QString exclusao =
+        passe == 1 && ExcluiTipo32NoEncerramento() ? QStringLiteral(" AND (Z.IE NOT IN ('32')) ") : QString();
     // `e` and `x` are the closing-event and kind-32 clauses, which the
     // deepest levels lack. The period's dates meet the day of each entry,
     // whatever its time of day.
@@ -206,7 +213,7 @@ QStringList TdmGerador2026::SQLBalanceteVerificacaoPorNivel(int passe) const
     QString valores;
     for (const char* soma : kSomas)
         valores += QStringLiteral(", CAST(S.%1 AS NUMERIC(18,2)) AS %1").arg(QLatin1String(soma));
-    const QString colunas = colunasDaConta();
+    const QString colunas = colunasDaConta(SistemaContabilDaConta());
 
     const std::array<QString, 3> rasos = CondicoesBalancete(passe, true);
     QStringList ate9;
@@ -246,7 +253,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacaoPorNiv
 // sums up to their accounts of every level.
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteVerificacao() const
 {
-    QString plano = QStringLiteral("SELECT ") + colunasDaConta();
+    QString plano = QStringLiteral("SELECT ") + colunasDaConta(SistemaContabilDaConta());
     for (int k = 1; k <= kNiveis; ++k)
         plano += QStringLiteral(", A.N%1").arg(k);
     for (int k = 1; k <= kNiveis; ++k)
@@ -411,7 +418,8 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
-    CriaListaContaContabil();
+    if (ListaContasDoBalancete())
+        CriaListaContaContabil();
 
     TAguarde aguarde(QStringLiteral("Aguarde\rPode Demorar!"));
     PortaGeracao().RepintaAguarde();
@@ -422,6 +430,8 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
         TSaldos s{l.somas[0], l.somas[1], l.somas[2], l.somas[3], l.somas[4], l.somas[5]};
         compensa(s.anteriorDevedor, s.anteriorCredor);
         compensa(s.atualDevedor, s.atualCredor);
+        if (!EscreveLinhaBalancete(l, linhas))
+            continue;
         const bool sintetica = l.conta[kTipoNivel].toString() == QLatin1String("S");
         const QString conta = Ret(u"S", l.conta[kCodigo], 17);
         t.Append();
@@ -445,7 +455,8 @@ void TdmGerador2026::BalanceteVerificacao(const TArquivoPlano& etapa)
         poe(t, "numeroNivelConta", Ret(u"S", l.conta[kNumeroNivel], 2));
         poe(t, "sistemaContabil", Ret(u"S", l.conta[kSistema], 1));
         poe(t, "tipoBalancete", QString::number(l.passe));
-        AdicionaContaContabil(conta);
+        if (ListaContasDoBalancete())
+            AdicionaContaContabil(conta);
         t.Post();
         if (Cancelado())
             return;
@@ -620,7 +631,7 @@ void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
     // Without the trial balance in this run, its accounts are worked out here.
-    if (!CdsBalanceteVerificacaoContaContabil.Active()) {
+    if (ListaContasDoBalancete() && !CdsBalanceteVerificacaoContaContabil.Active()) {
         MontaListaContaContabil();
         if (Cancelado())
             return;
@@ -635,14 +646,14 @@ void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)
                               coluna(qryGeral, "SALDOFONTEINICIAL").AsCurrency() != Currency() ||
                               coluna(qryGeral, "VALIDADOR").AsCurrency() != Currency() ||
                               coluna(qryGeral, "ExisteMovimento").AsCurrency() != Currency();
-        if ((comValor && ContaComValorSemBalancete()) || ExisteContaContabil(qryGeral)) {
+        if ((comValor && ContaComValorSemBalancete()) || (ListaContasDoBalancete() && ExisteContaContabil(qryGeral))) {
             const QString conta = coluna(qryGeral, "NUMCONTACORRENTE").AsString();
             const QString contaContabil = coluna(qryGeral, "CODCONTABALANCETE").AsString();
             t.Append();
             poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
             poe(t, "idUnidadeOrcamentaria", Ret(u"S", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
             poe(t, "contaContabil", Ret(u"S", contaContabil, 17));
-            poe(t, "idRecursoVinculado", Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), 14));
+            poe(t, "idRecursoVinculado", Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), DigitosRecursoContaDisponibilidade()));
             // A code without a number cannot go to the court as it is; the
             // record still goes, with zeros, and the log says which account.
             const QString codBanco = coluna(qryGeral, "CODBANCO").AsString().trimmed();

@@ -44,23 +44,17 @@ QString mesmaLinha(const QString& y)
     return texto;
 }
 
-// A change of a budget line that is neither special nor extraordinary.
-const QString kOrdinaria =
-    QStringLiteral("((y.DOTAC <> 0) OR (y.DOTAC = 0 AND COALESCE(NULLIF(Y.CREDITO, ''), 'OR') = 'OR'))");
-
-struct TAlteracao {
-    const char* nome;
-    QString condicao;
-    bool negativa;
-};
+// {ORD} stands for the era's test of a change of a budget line that is
+// neither special nor extraordinary.
+using TAlteracao = TdmGerador2026::TAlteracaoDespesa;
 
 // The change columns up to the reduction, then the linked-resource and
 // detailed-budget ones.
 const TAlteracao kAlteracoes[] = {
-    {"cSuplRedDotacao", QStringLiteral("z.IE = 1 AND z.VALOR > 0 AND ") + kOrdinaria, false},
-    {"cSuplSupeFinanceiro", QStringLiteral("z.IE IN (3,5) AND ") + kOrdinaria + QStringLiteral(" AND z.valor <> 0"), false},
-    {"cSuplExcArrecadacao", QStringLiteral("z.IE = 2 AND ") + kOrdinaria + QStringLiteral(" AND z.valor <> 0"), false},
-    {"cSuplOpeCredito", QStringLiteral("z.IE = 4 AND ") + kOrdinaria + QStringLiteral(" AND z.valor <> 0"), false},
+    {"cSuplRedDotacao", QStringLiteral("z.IE = 1 AND z.VALOR > 0 AND {ORD}"), false},
+    {"cSuplSupeFinanceiro", QStringLiteral("z.IE IN (3,5) AND {ORD} AND z.valor <> 0"), false},
+    {"cSuplExcArrecadacao", QStringLiteral("z.IE = 2 AND {ORD} AND z.valor <> 0"), false},
+    {"cSuplOpeCredito", QStringLiteral("z.IE = 4 AND {ORD} AND z.valor <> 0"), false},
     {"cEspRedDotacao", QStringLiteral("z.IE = 1 AND z.VALOR > 0 AND y.DOTAC = 0 AND y.CREDITO = 'ES'"), false},
     {"cEspSupeFinanceiro", QStringLiteral("z.valor <> 0 and (z.ie in (3,5) and y.dotac = 0 and y.credito = 'ES')"), false},
     {"cEspExcArrecadacao", QStringLiteral("z.valor <> 0 and (z.ie = 2 and y.dotac = 0 and y.credito = 'ES')"), false},
@@ -92,31 +86,46 @@ struct TPeriodosDespesa {
     QString acumulado;  // changes up to the end of the period
 };
 
-// The change columns of `ate` (one past the last) over the changes that
-// `periodo` keeps, each sum for the same budget line as `a`; `juncaoY` and
-// `juncaoV` keep the change's budget line and resource link in its partition.
-QString colunasAlteracao(const QString& periodo, const QString& particaoZ, const QString& juncaoY,
-                         const QString& juncaoV, int ate)
+// The change columns `alteracoes` over the changes that `periodo` keeps,
+// each sum for the same budget line as `a` by the era's pieces; `juncaoY`
+// and `juncaoV` keep the change's budget line and resource link in its
+// partition.
+QString colunasAlteracao(const TdmGerador2026::TPecasBalanceteDespesa& pecas, std::span<const TAlteracao> alteracoes,
+                         const QString& periodo, const QString& particaoZ, const QString& juncaoY,
+                         const QString& juncaoV)
 {
     QString texto;
-    for (int i = 0; i < ate; ++i) {
-        const TAlteracao& c = kAlteracoes[i];
+    for (const TAlteracao& c : alteracoes) {
+        QString condicao = c.condicao;
+        condicao.replace(QLatin1String("{ORD}"), pecas.ordinaria);
         texto += QStringLiteral(", coalesce((select coalesce(sum(z.valor),0)") +
                  (c.negativa ? QStringLiteral(" *-1") : QString()) +
                  QStringLiteral(" from desald z inner join desdis y on y.ficha = z.ficha") + juncaoY +
                  QStringLiteral(" inner join vincodigo v on v.vingrupo = y.vingrupo and v.vincodigo = y.vincodigo") +
-                 juncaoV + QStringLiteral(" where ") +
-                 mesmaLinha(QStringLiteral("y")) + periodo + particaoZ + QStringLiteral(" and ") + c.condicao +
-                 QStringLiteral("),0) as ") + QLatin1String(c.nome);
+                 juncaoV + QStringLiteral(" where ") + pecas.mesmaLinha + periodo + particaoZ + QStringLiteral(" and ") +
+                 condicao + QStringLiteral("),0) as ") + QLatin1String(c.nome);
     }
     return texto;
 }
 
 const QString kAgrupamento = QStringLiteral(
     " group by a.empresa, b.cgc, a.poder, a.orgao, a.unidade, a.funcao, a.subfuncao, a.programa, a.projativ, "
-    "a.categoria, a.grupo, a.modalidade, a.elemento, a.desdobro, A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000'), "
-    "A.VINGRUPO, A.VINCODIGO");
+    "a.categoria, a.grupo, a.modalidade, a.elemento, a.desdobro, ");
 } // namespace
+
+TdmGerador2026::TPecasBalanceteDespesa TdmGerador2026::PecasBalanceteDespesa() const
+{
+    return {.mesmaLinha = mesmaLinha(QStringLiteral("y")),
+            .ordinaria = QStringLiteral(
+                "((y.DOTAC <> 0) OR (y.DOTAC = 0 AND COALESCE(NULLIF(Y.CREDITO, ''), 'OR') = 'OR'))"),
+            .recurso = QStringLiteral("A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, "
+                                      "A.VINCODIGO, CAST(LIST(DISTINCT a.ficha, ', ') AS VARCHAR(1024)) as FICHAS, ") +
+                       CodigoRecurso(QStringLiteral("A")),
+            .agrupaRecurso = QStringLiteral("A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000'), A.VINGRUPO, A.VINCODIGO"),
+            .ordem = QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22"),
+            .alteracoes = kAlteracoes,
+            .ateReducao = kAteReducao};
+}
 
 // The budget lines `a` of the balance with their entity `b` and resource link
 // `c`, up to the opening of the condition on their appropriation.
@@ -133,6 +142,7 @@ QString TdmGerador2026::linhasDoOrcamento() const
 
 QString TdmGerador2026::TextoSQLBalanceteDespesa() const
 {
+    const TPecasBalanceteDespesa pecas = PecasBalanceteDespesa();
     const bool anual = Regras().RemessaFinal(FMes);
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
     const QString juncaoY = MesmoDB(QStringLiteral("y"), QStringLiteral("z"));
@@ -151,7 +161,11 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
     const QString linhaDoEmpenho =
         QStringLiteral(" inner join desdis y on y.ficha = z.ficha") + MesmoDB(QStringLiteral("y"), QStringLiteral("z")) +
         QStringLiteral(" inner join vincodigo v on v.vingrupo = z.vingrupo and v.vincodigo = z.vincodigo") +
-        MesmoDB(QStringLiteral("v"), QStringLiteral("z")) + QStringLiteral(" where ") + mesmaLinha(QStringLiteral("y"));
+        MesmoDB(QStringLiteral("v"), QStringLiteral("z")) + QStringLiteral(" where ") + pecas.mesmaLinha;
+    // The commitments of the bimesters may also be held to the exercise's year.
+    const QString anoEmpenho = !anual && pecas.empenhoDoExercicio
+                                   ? QStringLiteral("and extract(year from z.datae) = ") + exercicio + QStringLiteral(" ")
+                                   : QString();
     const QString zero = QStringLiteral("cast(0 as numeric(14,2))");
     return QStringLiteral(
                "select a.empresa as EMPRESA, b.cgc as CODUNDGESTORA, a.empresa as CODORGAO, "
@@ -159,19 +173,17 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                "a.categoria as CATEGORIA, a.grupo as GRUPO, a.modalidade as MODALIDADE, a.elemento as ELEMENTO, "
                "a.desdobro as DESDOBRO, a.funcao as CODFUNCAO, a.subfuncao as CODSUBFUNCAO, a.programa as CODPROGRAMA, "
                "a.projativ as CODPROJATIVIDADE, "
-               "a.categoria||a.grupo||a.modalidade||a.elemento||a.desdobro||'000000000' as CODRUBRICA, "
-               "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, "
-               "CAST(LIST(DISTINCT a.ficha, ', ') AS VARCHAR(1024)) as FICHAS, ") +
-        CodigoRecurso(QStringLiteral("A")) + QStringLiteral(" as CODRECVINCULADO, sum(a.dotac) as dotacaoInicial, ") +
+               "a.categoria||a.grupo||a.modalidade||a.elemento||a.desdobro||'000000000' as CODRUBRICA, ") +
+        pecas.recurso + QStringLiteral(" as CODRECVINCULADO, sum(a.dotac) as dotacaoInicial, ") +
         zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
         QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +
         QStringLiteral("cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal1, "
                        "cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal2") +
-        colunasAlteracao(p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, juncaoY, juncaoV,
-                         int(std::size(kAlteracoes))) +
+        colunasAlteracao(pecas, pecas.alteracoes, p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, juncaoY,
+                         juncaoV) +
         // Neither a movement of kind RD nor any movement of a commitment of that kind.
         QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
-        p.empenho.arg(QStringLiteral("z.datae")) + particaoZ +
+        p.empenho.arg(QStringLiteral("z.datae")) + anoEmpenho + particaoZ +
         QStringLiteral(
             " AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA") +
         MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
@@ -188,35 +200,44 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
         exercicio + QStringLiteral("),0) as valorPago") +
         linhasDoOrcamento() +
         p.acumulado + particaoZ + QStringLiteral(")))") + FiltraDB(QStringLiteral("a"), QStringLiteral("AND")) +
-        kAgrupamento + QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22");
+        kAgrupamento + pecas.agrupaRecurso + pecas.ordem;
 }
 
 TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave)
 {
-    const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
-    const QString acumulado = QStringLiteral(" and cast(z.dtlan as date) <= :FIM ");
     // The line's key goes in as values; an empty key part matches an empty one.
     QString linha;
-    for (const char* parte : kChaveTabela) {
-        const QString p = QLatin1String(parte);
+    std::map<QString, TValue> valores;
+    for (size_t i = 0; i < std::size(kChaveTabela); ++i) {
+        const QString p = QLatin1String(kChaveTabela[i]);
         linha += p == QLatin1String("FONCODIGO")
                      ? QStringLiteral(" and COALESCE(A.FONCODIGO,'0000') = COALESCE(CAST(:P_FONCODIGO AS VARCHAR(4)),'0000')")
                      : QStringLiteral(" and a.%1 IS NOT DISTINCT FROM :P_%1").arg(p);
+        valores[QStringLiteral("P_") + p] = chave.at(i);
     }
+    return DotacaoAtualizada(linha, valores);
+}
+
+TValue TdmGerador2026::DotacaoAtualizada(const QString& linha, std::map<QString, TValue> valores)
+{
+    const TPecasBalanceteDespesa pecas = PecasBalanceteDespesa();
+    const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
+    const QString acumulado = QStringLiteral(" and cast(z.dtlan as date) <= :FIM ");
+    const std::span<const TAlteracao> ateReducao = pecas.alteracoes.first(size_t(pecas.ateReducao));
     const QString sql =
         QStringLiteral("select sum(a.dotac) as dotacaoInicial, cast(0 as numeric(14,2)) as atualizacaoMonetaria") +
-        colunasAlteracao(acumulado, particaoZ, MesmoDB(QStringLiteral("y"), QStringLiteral("z")),
-                         MesmoDB(QStringLiteral("v"), QStringLiteral("y")), kAteReducao) +
+        colunasAlteracao(pecas, ateReducao, acumulado, particaoZ, MesmoDB(QStringLiteral("y"), QStringLiteral("z")),
+                         MesmoDB(QStringLiteral("v"), QStringLiteral("y"))) +
         linhasDoOrcamento() +
         acumulado + particaoZ + QStringLiteral(")))") + linha + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-        kAgrupamento;
+        kAgrupamento + pecas.agrupaRecurso;
 
     TFDQuery& aux = dm.CdsAuxiliar;
     aux.Close();
     aux.SetSQL(sql);
-    aux.ParamByName(QStringLiteral("FIM")).SetValue(TValue(dtfim).toDate());
-    for (size_t i = 0; i < std::size(kChaveTabela); ++i)
-        aux.ParamByName(QStringLiteral("P_") + QLatin1String(kChaveTabela[i])).SetValue(chave.at(i));
+    valores[QStringLiteral("FIM")] = TValue(dtfim).toDate();
+    for (const auto& [nome, valor] : valores)
+        aux.ParamByName(nome).SetValue(valor);
     aux.Open();
     if (aux.IsEmpty()) {
         aux.Close();
@@ -225,8 +246,7 @@ TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& 
     Currency total = coluna(aux, "DOTACAOINICIAL").AsCurrency() + coluna(aux, "ATUALIZACAOMONETARIA").AsCurrency();
     // The extraordinary credit is already in its three columns and in the
     // extraordinary reduction: it is not added again.
-    for (int i = 0; i < kAteReducao; ++i) {
-        const TAlteracao& c = kAlteracoes[i];
+    for (const TAlteracao& c : ateReducao) {
         const Currency valor = coluna(aux, c.nome).AsCurrency();
         if (QLatin1String(c.nome) == QLatin1String("cExtraordinario"))
             continue;

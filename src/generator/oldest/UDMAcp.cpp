@@ -16,6 +16,20 @@ constexpr TDiferencaLayout kDiferencas[] = {
     // ---- Expense execution, payment, creditor, transfer and extra-budget files.
 
     // ---- Balances, trial balance, cash accounts and accounting movements.
+    // The expense balance: the nine-digit resource, the linked-resource
+    // changes wider, no extraordinary-credit breakdown, no updated
+    // appropriation (32 fields).
+    {.tabela = "BalanceteDespesa", .elemento = "idRecursoVinculado", .largura = 9},
+    {.tabela = "BalanceteDespesa", .elemento = "creditoExtraordinarioSuperavitFinanceiro", .removeCampo = true},
+    {.tabela = "BalanceteDespesa", .elemento = "creditoExtraordinarioExcessoArrecadacao", .removeCampo = true},
+    {.tabela = "BalanceteDespesa", .elemento = "creditoExtraordinarioAnulacaoDotacao", .removeCampo = true},
+    {.tabela = "BalanceteDespesa", .elemento = "creditoExtraordinarioOperacaoCredito", .removeCampo = true},
+    {.tabela = "BalanceteDespesa", .elemento = "suplementaRecursoVinculado", .largura = 15},
+    {.tabela = "BalanceteDespesa", .elemento = "reducaoRecursoVinculado", .largura = 15},
+    {.tabela = "BalanceteDespesa", .elemento = "dotacaoAtualizada", .removeCampo = true},
+    {.tabela = "ContaDisponibilidade", .elemento = "idRecursoVinculado", .largura = 9},
+    // The movements carry no entry type (seven fields).
+    {.tabela = "MovimentoContabil", .elemento = "tipo", .removeCampo = true},
 
     // ---- Agreements, debts, judicial debts and fixed assets.
     {.tabela = "BemAtivoImobilizado2023", .remove = true},

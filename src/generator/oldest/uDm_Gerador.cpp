@@ -2,6 +2,10 @@
 
 #include "UDMAcp.h"
 
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
 IDmGerador* TdmGerador::New(TDM& dm_) { return new TdmGerador(dm_); }
 
 TdmGerador::TdmGerador(TDM& dm_) : TdmGerador(dm_, RegrasEra(QStringLiteral("antigo"))) {}
@@ -12,7 +16,30 @@ TdmGerador::~TdmGerador() = default;
 
 std::span<const TGrupoPlano> TdmGerador::GruposPlano()
 {
-    return TdmGerador2021::GruposPlano();
+    using G = TdmGerador;
+    static const TPlanoDerivado plano(TdmGerador2021::GruposPlano(), [](const TArquivoPlano& a) -> std::optional<TArquivoPlano> {
+        TArquivoPlano b = a;
+        // ---- Balances and accounting movements.
+        if (std::strcmp(a.metodo, "BalanceteDespesa") == 0) {
+            b.construtor = Construtor(&G::BalanceteDespesa);
+            b.colunas = ColunasBalanceteDespesa(a.colunas);
+        } else if (std::strcmp(a.metodo, "MovimentoContabil") == 0) {
+            b.colunas = ColunasSem(a.colunas, {"tipo"});
+        }
+        return b;
+    });
+    return plano.Grupos();
+}
+
+std::vector<TColunaArquivo>& TdmGerador::ColunasSem(std::span<const TColunaArquivo> base,
+                                                    std::initializer_list<std::string_view> fora)
+{
+    static std::deque<std::vector<TColunaArquivo>> feitas;
+    std::vector<TColunaArquivo>& colunas = feitas.emplace_back();
+    for (const TColunaArquivo& c : base)
+        if (std::find(fora.begin(), fora.end(), std::string_view(c.elemento)) == fora.end())
+            colunas.push_back(c);
+    return colunas;
 }
 
 std::span<const TGrupoPlano> TdmGerador::Grupos() const { return GruposPlano(); }

@@ -1,6 +1,10 @@
 #pragma once
 #include "uDm_Gerador2021.h"
 
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
 // The generator of the oldest layout: every exercise up to 2020 and the
 // remittances "00" to "03" of 2021, written as its differences from the 2021
 // one.
@@ -22,4 +26,21 @@ protected:
     // The oldest layout's own record tables; a run gets a fresh module.
     std::span<const TTabelaLayout> Tabelas() const override;
     std::unique_ptr<TModuloRegistros> NovoModuloRegistros() const override;
+
+    // A plan row's plain columns without the elements `fora`, kept for the
+    // program's life (the plan points into them).
+    static std::vector<TColunaArquivo>& ColunasSem(std::span<const TColunaArquivo> base,
+                                                   std::initializer_list<std::string_view> fora);
+
+    // ==== Expense balance and trial balance (uDm_Gerador_Balancos.cpp).
+public:
+    // The expense balance: the 2021 columns but the extraordinary-credit
+    // breakdown, the detailed budget's movements written as zero.
+    void BalanceteDespesa(const TArquivoPlano& etapa);
+    static std::span<const TColunaArquivo> ColunasBalanceteDespesa(std::span<const TColunaArquivo> base);
+
+protected:
+    TPecasBalanceteDespesa PecasBalanceteDespesa() const override;
+    QString SistemaContabilDaConta() const override;
+    int PrefixoSinteticaComSaldo(int nivel) const override;
 };
