@@ -1,0 +1,135 @@
+// The expense balance, the trial balance and the cash accounts of the 2021
+// layout, on the rows of gerador2021/balancos.sql: the chamber's budget lines
+// by the court's resource code, a tree of control accounts whose synthetic
+// accounts balance out, and the prefecture's bank accounts.
+#include "Gerador2021Fixture.h"
+
+#include "../2022/Linhas2022.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+const QString kDespesa = QStringLiteral("BalanceteDespesa.xml");
+const QString kVerificacao = QStringLiteral("BalanceteVerificacao.xml");
+const QString kDisponibilidade = QStringLiteral("ContaDisponibilidade.xml");
+
+QString Junta(const QStringList& l) { return l.join(QLatin1Char('\n')); }
+} // namespace
+
+class Balancos2021 : public Gerador2021Fixture {};
+
+// One record per classification and court code: the lines without a court
+// code join the "001000000" ones; a line without appropriation nor credit
+// kind takes no ordinary credit; a commitment counts for its own resource;
+// the linked-resource changes are always zero; the updated appropriation
+// adds the period's credits; the other client's twin line counts nowhere.
+TEST_F(Balancos2021, ExpenseBalanceByTheCourtsResourceCode)
+{
+    // classification, resource, appropriation, credit by cancellation, excess
+    // of revenue, extraordinary, reduction, the two linked-resource changes,
+    // updated appropriation, committed.
+    const QString esperado = Junta({
+        QStringLiteral("2021 3390300000000000 1600000 200.00 0.00 0.00 25.00 0.00 0.00 0.00 225.00 0.00"),
+        QStringLiteral("2021 3390390000000000 001000000 150.00 0.00 0.00 0.00 10.00 0.00 0.00 140.00 70.00"),
+        QStringLiteral("2021 3390390000000000 1500000 300.00 15.00 60.00 0.00 0.00 0.00 0.00 375.00 0.00"),
+        QStringLiteral("2021 3390390000000000 1600000 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00"),
+    });
+    for (const char* codigo : {"05", "07", "08"}) {
+        SCOPED_TRACE(codigo);
+        Prepara();
+        Roda(QString::fromLatin1(codigo), {kDespesa}, QStringLiteral("2"));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'|').toStdString();
+        const QStringList linhas = Linhas(
+            Escrito(kDespesa), QStringLiteral("BalanceteDespesa"),
+            {"idProjetoAtividade", "idRubricaDespesa", "idRecursoVinculado", "dotacaoInicial",
+             "creditoSuplementarReducaoDotacao", "creditoSuplementarExcessoArrecadacao", "creditoExtraordinario",
+             "reducaoDotacaoOrcamentaria", "suplementaRecursoVinculado", "reducaoRecursoVinculado", "dotacaoAtualizada",
+             "valorEmpenhado"});
+        EXPECT_EQ(Junta(QueComecam(linhas, QStringLiteral("2021 "))), esperado);
+    }
+}
+
+// The control accounts after the netting: a synthetic account of level 3 or
+// deeper whose balances net to nothing is written only over an analytic
+// account of its own with a balance; level 1 and 2 never are, nor is an
+// analytic account that nets to nothing.
+TEST_F(Balancos2021, TrialBalanceKeepsSyntheticAccountsOverABalance)
+{
+    Prepara();
+    Roda(QStringLiteral("04"), {kVerificacao});
+    ASSERT_FALSE(gerador->GetParar());
+    const QStringList linhas =
+        Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
+               {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora", "movimentoContaDevedora",
+                "movimentoContaCredora", "saldoAtualContaDevedora", "saldoAtualContaCredora", "escrituracao",
+                "numeroNivelConta", "sistemaContabil"});
+    EXPECT_EQ(Junta(QueComecam(linhas, QStringLiteral("3"))),
+              Junta({QStringLiteral("35100000000000000 0.00 0.00 0.00 0.00 0.00 0.00 N 3 P"),
+                     QStringLiteral("35120000000000000 0.00 0.00 0.00 0.00 0.00 0.00 N 4 P"),
+                     QStringLiteral("35121000000000000 500.00 0.00 0.00 0.00 500.00 0.00 S 5 C"),
+                     QStringLiteral("35122000000000000 0.00 500.00 0.00 0.00 0.00 500.00 S 5 C")}));
+}
+
+// The first year-end remittance counts the year's kind-32 entries in the
+// balance before the closing entries too.
+TEST_F(Balancos2021, YearEndFirstPassTakesKind32)
+{
+    PreparaAreas({"contabil"});
+    Roda(QStringLiteral("07"), {kVerificacao});
+    ASSERT_FALSE(gerador->GetParar());
+    const QStringList linhas =
+        Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
+               {"contaContabil", "tipoBalancete", "movimentoContaDevedora", "movimentoContaCredora"});
+    EXPECT_EQ(QueComecam(linhas, QStringLiteral("21000000000000000 1")),
+              QStringList{QStringLiteral("21000000000000000 1 210.00 50.50")});
+}
+
+// The cash accounts by remittance: the bimesters open with the stored
+// opening balance and the journal's lines before the period (opening lines
+// aside), and close with those up to its last month; the year end sends the
+// stored balances, "08" every entity's accounts as the chosen entity's. A
+// link without court code goes as "001000000"; an account without amounts
+// or debits stays out; one without its court kind goes with the element
+// empty and the problem logged.
+TEST_F(Balancos2021, CashAccountsByRemittance)
+{
+    struct Caso {
+        const char* codigo;
+        QStringList registros; // account number, resource, type, opening, closing
+    };
+    const Caso casos[] = {
+        {"01", {QStringLiteral("210202 001000000  0.00 30.00"), QStringLiteral("210101 1500000 1 1000.00 1000.00")}},
+        {"04", {QStringLiteral("210202 001000000  30.00 30.00"), QStringLiteral("210101 1500000 1 1100.00 1060.00")}},
+        {"07", {QStringLiteral("210202 001000000  0.00 0.00"), QStringLiteral("210101 1500000 1 1000.00 1300.00")}},
+        {"08",
+         {QStringLiteral("210202 001000000  0.00 0.00"), QStringLiteral("210101 1500000 1 1000.00 1300.00"),
+          QStringLiteral("210404 1500000 1 50.00 80.00")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Prepara();
+        Roda(QString::fromLatin1(c.codigo), {kDisponibilidade});
+        ASSERT_FALSE(gerador->GetParar());
+        const QString xml = Escrito(kDisponibilidade);
+        EXPECT_EQ(Junta(Linhas(xml, QStringLiteral("ContaDisponibilidade"),
+                               {"numeroContaCorrente", "idRecursoVinculado", "tipo", "saldoFonteInicial",
+                                "saldoFonteFinal"})),
+                  Junta(c.registros));
+        // Every record as the chosen entity's organ.
+        const QStringList orgaos = Valores(xml, QStringLiteral("ContaDisponibilidade"), QStringLiteral("idOrgao"));
+        EXPECT_EQ(orgaos.count(orgaos.value(0)), orgaos.size());
+        // The account without its kind fails the file.
+        ASSERT_EQ(Situacoes().size(), 1u);
+        EXPECT_EQ(Situacoes()[0].rfind("ContaDisponibilidade.xml | i:0 | ", 0), 0u) << Situacoes()[0];
+        const std::vector<std::string> log = LogDoArquivo(Gerador().ArquivoLog());
+        EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                [](const std::string& l) {
+                                    return l.find("'Impeditivo' | 'Tipo (TCE) da Conta Bancária não Informado "
+                                                  "(Conta: 210202)'") != std::string::npos;
+                                }),
+                  1)
+            << testing::PrintToString(log);
+    }
+}
