@@ -27,7 +27,11 @@ std::span<const TGrupoPlano> TdmGerador2021::GruposPlano()
             return std::nullopt;
         if (eh(a, "BemAtivoImobilizado2023"))
             return TArquivoPlano ARQ(BemAtivoImobilizado, "BemAtivoImobilizado");
-        return a;
+        TArquivoPlano b = a;
+        // The initial appropriations carry the nine-digit resource.
+        if (eh(a, "LOADespesa"))
+            b.colunas = ColunasLoaDespesa();
+        return b;
     });
     return plano.Grupos();
 }

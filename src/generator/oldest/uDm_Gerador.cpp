@@ -2,6 +2,8 @@
 
 #include "UDMAcp.h"
 
+#include <cstring>
+
 IDmGerador* TdmGerador::New(TDM& dm_) { return new TdmGerador(dm_); }
 
 TdmGerador::TdmGerador(TDM& dm_) : TdmGerador(dm_, RegrasEra(QStringLiteral("antigo"))) {}
@@ -12,7 +14,14 @@ TdmGerador::~TdmGerador() = default;
 
 std::span<const TGrupoPlano> TdmGerador::GruposPlano()
 {
-    return TdmGerador2021::GruposPlano();
+    static const TPlanoDerivado plano(TdmGerador2021::GruposPlano(), [](const TArquivoPlano& a) {
+        TArquivoPlano b = a;
+        // The initial appropriations carry the budget's accounting account.
+        if (std::strcmp(a.metodo, "LOADespesa") == 0)
+            b.colunas = ColunasLoaDespesa();
+        return std::optional<TArquivoPlano>(b);
+    });
+    return plano.Grupos();
 }
 
 std::span<const TGrupoPlano> TdmGerador::Grupos() const { return GruposPlano(); }
