@@ -27,13 +27,14 @@ std::span<const TGrupoPlano> TdmGerador2021::GruposPlano()
             return std::nullopt;
         if (eh(a, "BemAtivoImobilizado2023"))
             return TArquivoPlano ARQ(BemAtivoImobilizado, "BemAtivoImobilizado");
+        TArquivoPlano b = a;
         // ---- Balances: the expense balance's own builder.
-        if (eh(a, "BalanceteDespesa")) {
-            TArquivoPlano b = a;
+        if (eh(a, "BalanceteDespesa"))
             b.construtor = Construtor(&G::BalanceteDespesa);
-            return b;
-        }
-        return a;
+        // The initial appropriations carry the nine-digit resource.
+        if (eh(a, "LOADespesa"))
+            b.colunas = ColunasLoaDespesa();
+        return b;
     });
     return plano.Grupos();
 }

@@ -19,9 +19,33 @@ public:
     explicit TdmGerador2021(TDM& dm);
     ~TdmGerador2021() override;
 
+    // ---- Catalogue, expense-item, resource, budget-law and planning files
+    // (uDm_Gerador2021_Catalogo.cpp).
+    // The court's resource registry of the exercise year, with the synthetic
+    // resource, instead of the resources the suite's rows use.
+    std::vector<TConsultaArquivo> MontaSQLRecursoVinculado() const override;
+    // The plain columns of the initial appropriations: the nine-digit resource.
+    static std::span<const TColunaArquivo> ColunasLoaDespesa();
+
 protected:
     TdmGerador2021(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
+
+    // ---- Catalogue, expense-item, resource, budget-law and planning files.
+    void RegistroRecursoVinculado(TClientDataSet& t) override;
+    // The registry's code as the resource file writes it: nine digits, read
+    // as a number up to the exercise 2021 and as its digits after it.
+    QString IdRecursoVinculado(const TValue& codigo) const;
+    // Whether that reading depends on the client's exercise.
+    virtual bool RecursoVinculadoPorExercicio() const { return true; }
+    // The court's item table had nine levels up to the exercise 2023.
+    bool OitavoGrupoDaRubricaENivel() const override { return true; }
+    QString RecursoPadraoOrcamento() const override;
+    bool RecursoReceitaDaEntidade() const override { return false; }
+    QString JuncaoRecursoLoaDespesa() const override;
+    QString DeducaoLoaReceita(int nivel) const override;
+    void PoeRecursoLoaReceita(TClientDataSet& t, const QString& tipo) override;
+    QDate LimiteAlteracoesPPA() const override;
 
     // ==== Expense balance, trial balance and cash accounts
     // (uDm_Gerador2021_Balancos.cpp).

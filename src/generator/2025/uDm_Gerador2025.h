@@ -70,6 +70,14 @@ public:
     QString MontaSQLLoaReceita(int nivel) const;
     std::vector<TConsultaArquivo> MontaSQLLOADespesa() const override;
     std::vector<TConsultaArquivo> MontaSQLPPA() const override;
+    // The resource of a budget line or revenue account whose code is unknown.
+    virtual QString RecursoPadraoOrcamento() const;
+    // The budgeted revenue's resource is read from the entity's own lines.
+    virtual bool RecursoReceitaDaEntidade() const { return true; }
+    // Joins of the initial appropriations after the entity's (B), and
+    // further columns after the item (each followed by ", ").
+    virtual QString JuncaoRecursoLoaDespesa() const { return {}; }
+    virtual QString ColunasAposRubricaLoaDespesa() const { return {}; }
 
     // ---- Revenue files.
     using TdmGerador2026::MontaSQLContaReceita;

@@ -60,9 +60,10 @@ QString TdmGerador2025::MontaSQLLoaReceita(int nivel) const
     auto recurso = [&](const QString& juncao, const QString& condicao) {
         return QStringLiteral("COALESCE((SELECT FIRST 1 ") + CodigoRecurso(QStringLiteral("RECDIS")) +
             QStringLiteral(" FROM RECDIS") + juncao + QStringLiteral(" WHERE ") + condicao +
-            QStringLiteral(" AND (RECDIS.EMPRESA = :EMPRESA)") +
+            (RecursoReceitaDaEntidade() ? QStringLiteral(" AND (RECDIS.EMPRESA = :EMPRESA)") : QString()) +
             FiltraDB(QStringLiteral("RECDIS"), QStringLiteral("AND")) +
-            QStringLiteral(" ORDER BY RECDIS.FICHA DESC), '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, ");
+            QStringLiteral(" ORDER BY RECDIS.FICHA DESC), '") + RecursoPadraoOrcamento() +
+            QStringLiteral("') AS CODRECVINCULADO, ");
     };
     // The entity's forecast of the codes `condicao` picks (over RECTAB).
     auto previsao = [&](const QString& condicao) {
@@ -134,15 +135,19 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLLOADespesa() const
         QStringLiteral(" AS EXERCICIO, A.EMPRESA AS CODORGAO, (A.ORGAO||A.UNIDADE) AS CODUNDORCAMENTARIA, "
                        "A.FUNCAO AS CODFUNCAO, A.SUBFUNCAO AS CODSUBFUNCAO, A.PROGRAMA AS CODPROGRAMA, "
                        "A.PROJATIV AS CODPROJATIVIDADE, COALESCE(") +
-        CodigoRecurso(QStringLiteral("A")) + QStringLiteral(", '") + kSemRecurso +
-        QStringLiteral("') AS CODRECVINCULADO, (REPLACE(A.CATEC,'.','')||'00000000') AS CODRUBRICA, "
-                       "CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) AS DOTACAOINICIAL, ") +
+        CodigoRecurso(QStringLiteral("A")) + QStringLiteral(", '") + RecursoPadraoOrcamento() +
+        QStringLiteral("') AS CODRECVINCULADO, (REPLACE(A.CATEC,'.','')||'00000000') AS CODRUBRICA, ") +
+        ColunasAposRubricaLoaDespesa() +
+        QStringLiteral("CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) AS DOTACAOINICIAL, ") +
         DuodecimosSQL(QStringLiteral("SUM(A.DOTAC)")) +
         QStringLiteral(" FROM DESORC A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA") +
-        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + JuncaoRecursoLoaDespesa() +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("WHERE")) +
         QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 ORDER BY 1, 5, 6, 7, 8, 9, 10, 11");
     return {{sql, true}};
 }
+
+QString TdmGerador2025::RecursoPadraoOrcamento() const { return kSemRecurso; }
 
 // ----------------------------------------------------------- multi-year plan
 

@@ -40,6 +40,8 @@ public:
     virtual std::vector<TConsultaArquivo> MontaSQLContaReceita() const;
     void RecursoVinculado(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLRecursoVinculado() const;
+    // The record of the current row of the resource query, or none.
+    virtual void RegistroRecursoVinculado(TClientDataSet& t);
     void Credor(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLCredor() const;
     void Departamento(const TArquivoPlano& etapa);
@@ -314,7 +316,10 @@ protected:
     // The deduction term of a level of the budgeted revenue: the entity's
     // budgeted deductions under the level's prefix of RECTAB row A, taken off
     // its value from level 8 on (empty text below it).
-    QString DeducaoLoaReceita(int nivel) const;
+    virtual QString DeducaoLoaReceita(int nivel) const;
+    // The resource of a budgeted revenue record of account kind `tipo` (the
+    // query's current row).
+    virtual void PoeRecursoLoaReceita(TClientDataSet& t, const QString& tipo);
     // The values the budgeted revenue's queries take: the entity, the revenue
     // organ and unit.
     std::map<QString, TValue> ParametrosLoaReceita() const;

@@ -231,22 +231,27 @@ void TdmGerador2026::RecursoVinculado(const TArquivoPlano& etapa)
     for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
         if (Cancelado())
             return;
-        const QString codigo = texto(qryGeral, "CODRECVINCULADO");
-        // A source whose parts are missing is no resource at all.
-        if (codigo.trimmed().isEmpty())
-            continue;
-        t.Append();
-        poe(t, "idRecursoVinculado", Ret(u"S", RetornaSomenteNumeros(codigo), 14));
-        poe(t, "nome", Ret(u"S", valor(qryGeral, "NOME"), 100));
-        poe(t, "finalidade", Ret(u"S", valor(qryGeral, "FINALIDADE"), 255));
-        poe(t, "tipo", Ret(u"I", valor(qryGeral, "TIPO"), 1));
-        if (texto(qryGeral, "TIPO").trimmed().isEmpty())
-            LOG(QStringLiteral("E"),
-                QStringLiteral("Tipo do Vinculo do RER-UR (") + codigo + QStringLiteral(") não pode ser vazio!!!"),
-                QStringLiteral("Verifique no cadastro de Código de Aplicação, o campo Esfera."));
-        t.Post();
+        RegistroRecursoVinculado(t);
     }
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::RegistroRecursoVinculado(TClientDataSet& t)
+{
+    const QString codigo = texto(qryGeral, "CODRECVINCULADO");
+    // A source whose parts are missing is no resource at all.
+    if (codigo.trimmed().isEmpty())
+        return;
+    t.Append();
+    poe(t, "idRecursoVinculado", Ret(u"S", RetornaSomenteNumeros(codigo), 14));
+    poe(t, "nome", Ret(u"S", valor(qryGeral, "NOME"), 100));
+    poe(t, "finalidade", Ret(u"S", valor(qryGeral, "FINALIDADE"), 255));
+    poe(t, "tipo", Ret(u"I", valor(qryGeral, "TIPO"), 1));
+    if (texto(qryGeral, "TIPO").trimmed().isEmpty())
+        LOG(QStringLiteral("E"),
+            QStringLiteral("Tipo do Vinculo do RER-UR (") + codigo + QStringLiteral(") não pode ser vazio!!!"),
+            QStringLiteral("Verifique no cadastro de Código de Aplicação, o campo Esfera."));
+    t.Post();
 }
 
 // ------------------------------------------------------------------ creditors

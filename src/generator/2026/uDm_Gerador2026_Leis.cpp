@@ -238,9 +238,7 @@ void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
             t.Append();
             poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
             poe(t, "ididUnidadeOrcamentaria", Ret(u"I", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
-            poe(t, "idRecursoVinculado", tipo == QLatin1String("A")
-                                             ? Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), 14)
-                                             : QStringLiteral("00000000000000"));
+            PoeRecursoLoaReceita(t, tipo);
             poe(t, "idContaReceitaOrcamentaria", idConta(conta));
             poe(t, "tipoOperacaoReceita", deducaoLinha
                                               ? RETORNA_TIPO_OPERACAO_RECEITA(coluna(qryGeral, "CODRE_REF").AsString())
@@ -263,6 +261,14 @@ void TdmGerador2026::LoaReceita(const TArquivoPlano& etapa)
     // The court reads the accounts in code order, whatever level found them.
     t.SetIndexFieldNames(QStringLiteral("idContaReceitaOrcamentaria"));
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+void TdmGerador2026::PoeRecursoLoaReceita(TClientDataSet& t, const QString& tipo)
+{
+    // A synthetic account has no resource of its own.
+    poe(t, "idRecursoVinculado", tipo == QLatin1String("A")
+                                     ? Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), 14)
+                                     : QStringLiteral("00000000000000"));
 }
 
 // ---------------------------------------------------- initial appropriations

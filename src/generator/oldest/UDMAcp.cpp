@@ -7,8 +7,13 @@ using F = TCampoLayout;
 // What the oldest files change from the 2021 ones, file group by file group.
 constexpr TDiferencaLayout kDiferencas[] = {
     // ---- Catalogue, expense-item and resource files.
+    {.tabela = "RecursoVinculado", .elemento = "idRecursoVinculado", .largura = 9},
 
     // ---- Budget-law, planning and budget-change files.
+    {.tabela = "LoaDespesa", .apos = "idRubricaDespesa", .campo = {.element = "contaContabil", .width = 20}},
+    {.tabela = "LoaDespesa", .elemento = "idRecursoVinculado", .largura = 9},
+    {.tabela = "LoaReceita", .apos = "idRecursoVinculado", .campo = {.element = "contaContabil", .width = 17}},
+    {.tabela = "LoaReceita", .elemento = "idRecursoVinculado", .largura = 9},
     {.tabela = "AlteracaoDotacao", .arquivo = "DecretoAlteracaoOrcamentaria.xml"},
 
     // ---- Revenue files and the revenue balance.

@@ -19,6 +19,9 @@ std::span<const TGrupoPlano> TdmGerador::GruposPlano()
     using G = TdmGerador;
     static const TPlanoDerivado plano(TdmGerador2021::GruposPlano(), [](const TArquivoPlano& a) -> std::optional<TArquivoPlano> {
         TArquivoPlano b = a;
+        // The initial appropriations carry the budget's accounting account.
+        if (std::strcmp(a.metodo, "LOADespesa") == 0)
+            b.colunas = ColunasLoaDespesa();
         // ---- Balances and accounting movements.
         if (std::strcmp(a.metodo, "BalanceteDespesa") == 0) {
             b.construtor = Construtor(&G::BalanceteDespesa);

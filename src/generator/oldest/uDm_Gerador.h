@@ -20,9 +20,20 @@ public:
     explicit TdmGerador(TDM& dm);
     ~TdmGerador() override;
 
+    // ---- Catalogue, expense-item, resource, budget-law and planning files
+    // (uDm_Gerador_Catalogo.cpp).
+    // The initial appropriations with the budget's accounting account.
+    static std::span<const TColunaArquivo> ColunasLoaDespesa();
+
 protected:
     TdmGerador(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;
+
+    // ---- Catalogue, expense-item, resource, budget-law and planning files.
+    // The registry's code is read as a number whatever the exercise.
+    bool RecursoVinculadoPorExercicio() const override { return false; }
+    QString ColunasAposRubricaLoaDespesa() const override;
+    void PoeRecursoLoaReceita(TClientDataSet& t, const QString& tipo) override;
     // The oldest layout's own record tables; a run gets a fresh module.
     std::span<const TTabelaLayout> Tabelas() const override;
     std::unique_ptr<TModuloRegistros> NovoModuloRegistros() const override;
