@@ -11,7 +11,18 @@ const QString kVerificacao = QStringLiteral("BalanceteVerificacao.xml");
 const QString kDisponibilidade = QStringLiteral("ContaDisponibilidade.xml");
 } // namespace
 
-class Balancos2022 : public Gerador2022Fixture {};
+class Balancos2022 : public Gerador2022Fixture {
+protected:
+    // The trial balance's records as their account and six amounts: opening,
+    // movement and closing, debit and credit.
+    QStringList ContasDoBalancete() const
+    {
+        return Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
+                      {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora",
+                       "movimentoContaDevedora", "movimentoContaCredora", "saldoAtualContaDevedora",
+                       "saldoAtualContaCredora"});
+    }
+};
 
 // The second bimester's revenue balance: the IPTU's collection of March and
 // April as the bimester's goal and revenue, February's with them in the
@@ -51,10 +62,7 @@ TEST_F(Balancos2022, TrialBalanceSumsOverTheBimester)
         PreparaAreas({"contabil"});
         Roda(QString::fromLatin1(c.codigo), {kVerificacao});
         ASSERT_FALSE(gerador->GetParar());
-        const QStringList linhas =
-            Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
-                   {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora", "movimentoContaDevedora",
-                    "movimentoContaCredora", "saldoAtualContaDevedora", "saldoAtualContaCredora"});
+        const QStringList linhas = ContasDoBalancete();
         EXPECT_EQ(QueComecam(linhas, QStringLiteral("21000000000000000")), QStringList{QString::fromLatin1(c.passivo)});
     }
 }
@@ -123,10 +131,7 @@ TEST_F(Balancos2022, LevelElevenAccountOverThePeriod)
         SCOPED_TRACE(c.codigo);
         Roda(QString::fromLatin1(c.codigo), {kVerificacao});
         ASSERT_FALSE(gerador->GetParar());
-        const QStringList linhas =
-            Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
-                   {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora", "movimentoContaDevedora",
-                    "movimentoContaCredora", "saldoAtualContaDevedora", "saldoAtualContaCredora"});
+        const QStringList linhas = ContasDoBalancete();
         EXPECT_EQ(QueComecam(linhas, QStringLiteral("111110000000000")), c.linhas);
     }
 }

@@ -60,7 +60,8 @@ TEST_F(Periodos2022, CreditorsOfThePeriod)
             EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{});
             continue;
         }
-        const QStringList numeros = Valores(Escrito(kCredor), QStringLiteral("Credor"), QStringLiteral("numeroRegistro"));
+        const QStringList numeros =
+            Valores(Escrito(kCredor), QStringLiteral("Credor"), QStringLiteral("numeroRegistro"));
         EXPECT_EQ(Contagem(numeros, {"7011", "7012", "7013", "7014", "7015", "7016"}), QLatin1String(c.contagem))
             << numeros.join(u',').toStdString();
     }
@@ -97,10 +98,12 @@ TEST_F(Periodos2022, ExpenseBalanceOfThePeriod)
         QStringList linhas; // item, credit by reduction, updated appropriation, committed, liquidated, paid
     };
     const Caso casos[] = {
-        {"01", {QStringLiteral("3390300100000000 0.00 1200.00 0.00 0.00 0.00"), kLinha2 + QStringLiteral("600.00 0.00 0.00 0.00")}},
+        {"01",
+         {QStringLiteral("3390300100000000 0.00 1200.00 0.00 0.00 0.00"),
+          kLinha2 + QStringLiteral("600.00 0.00 0.00 0.00")}},
         {"02",
-         {QStringLiteral("3390300100000000 0.00 1200.00 1234.56 0.00 0.00"), kLinha2 + QStringLiteral("600.00 0.00 0.00 0.00"),
-          k8003}},
+         {QStringLiteral("3390300100000000 0.00 1200.00 1234.56 0.00 0.00"),
+          kLinha2 + QStringLiteral("600.00 0.00 0.00 0.00"), k8003}},
         {"03",
          {QStringLiteral("3390300100000000 200.00 1400.00 590.00 200.00 150.00"), k8001,
           kLinha2 + QStringLiteral("500.00 0.00 0.00 0.00"), k8003}},

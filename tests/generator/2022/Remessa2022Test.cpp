@@ -56,9 +56,8 @@ protected:
         ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
         for (const QString& arquivo : esperados) {
             SCOPED_TRACE(arquivo.toStdString());
-            EXPECT_EQ(Escrito(arquivo),
-                QString::fromLatin1(Esperado(codigo, arquivo, {QStringLiteral("remessa/") + codigo, QStringLiteral("remessa/comum")},
-                                    pastas2025)));
+            const QStringList daRemessa{QStringLiteral("remessa/") + codigo, QStringLiteral("remessa/comum")};
+            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, pastas2025)));
         }
         EXPECT_EQ(Situacoes(), Linhas(codigo, "situacoes.txt"));
         EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(codigo, "log.txt"));
