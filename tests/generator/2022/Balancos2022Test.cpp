@@ -11,7 +11,18 @@ const QString kVerificacao = QStringLiteral("BalanceteVerificacao.xml");
 const QString kDisponibilidade = QStringLiteral("ContaDisponibilidade.xml");
 } // namespace
 
-class Balancos2022 : public Gerador2022Fixture {};
+class Balancos2022 : public Gerador2022Fixture {
+protected:
+    // The trial balance's records as their account and six amounts: opening,
+    // movement and closing, debit and credit.
+    QStringList ContasDoBalancete() const
+    {
+        return Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
+                      {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora",
+                       "movimentoContaDevedora", "movimentoContaCredora", "saldoAtualContaDevedora",
+                       "saldoAtualContaCredora"});
+    }
+};
 
 // The second bimester's revenue balance: the IPTU's collection of March and
 // April as the bimester's goal and revenue, February's with them in the
@@ -51,10 +62,7 @@ TEST_F(Balancos2022, TrialBalanceSumsOverTheBimester)
         PreparaAreas({"contabil"});
         Roda(QString::fromLatin1(c.codigo), {kVerificacao});
         ASSERT_FALSE(gerador->GetParar());
-        const QStringList linhas =
-            Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
-                   {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora", "movimentoContaDevedora",
-                    "movimentoContaCredora", "saldoAtualContaDevedora", "saldoAtualContaCredora"});
+        const QStringList linhas = ContasDoBalancete();
         EXPECT_EQ(QueComecam(linhas, QStringLiteral("21000000000000000")), QStringList{QString::fromLatin1(c.passivo)});
     }
 }
@@ -75,5 +83,55 @@ TEST_F(Balancos2022, CashAccountsAreThoseOfTheTrialBalance)
             Valores(Escrito(kDisponibilidade), QStringLiteral("ContaDisponibilidade"), QStringLiteral("contaContabil"));
         EXPECT_TRUE(contas.contains(QStringLiteral("11111000000000000"))) << contas.join(u',').toStdString();
         EXPECT_FALSE(contas.contains(QStringLiteral("21900000000000000"))) << contas.join(u',').toStdString();
+    }
+}
+
+// The level-11 account under the cash account takes the bimester's sums as
+// the upper levels do, read in the same pass: its opening up to the month
+// before the bimester, the movement of both its months, the closing up to
+// its last month; at the year end the chosen entity's lines at "07", the
+// chamber's with them at "08".
+TEST_F(Balancos2022, LevelElevenAccountOverThePeriod)
+{
+    // Besides May's deposit of 50.50: one of April and one of June of the
+    // prefecture, one of June of the chamber.
+    const QString extra = QStringLiteral(
+        "INSERT INTO CONDIA_TCE (DB, SEQUENCIA, DISCRI, UG, BALCO, DATAE, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) "
+        "VALUES (1, 9020, 'Deposito de abril', 1, '11111000000000011', '2023-04-05', 10, '1.3-01', 9020, 3.00, 0, 120);"
+        "INSERT INTO CONDIA_TCE (DB, SEQUENCIA, DISCRI, UG, BALCO, DATAE, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) "
+        "VALUES (1, 9021, 'Deposito de junho', 1, '11111000000000011', '2023-06-10', 10, '1.3-01', 9021, 20.00, 0, "
+        "121);"
+        "INSERT INTO CONDIA_TCE (DB, SEQUENCIA, DISCRI, UG, BALCO, DATAE, IE, EVENTO, CHAVE, DEBIT, CREDI, SEQ_SAGRES) "
+        "VALUES (1, 9022, 'Deposito da camara', 2, '11111000000000011', '2023-06-12', 10, '1.3-01', 9022, 7.00, 0, "
+        "122);");
+    struct Caso {
+        const char* codigo;
+        QStringList linhas; // the cash account and the level-11 account: opening, movement, closing
+    };
+    const Caso casos[] = {
+        {"02",
+         {QStringLiteral("11111000000000000 1000.00 0.00 3.00 200.00 803.00 0.00"),
+          QStringLiteral("11111000000000011 0.00 0.00 3.00 0.00 3.00 0.00")}},
+        {"03",
+         {QStringLiteral("11111000000000000 803.00 0.00 100.50 30.00 873.50 0.00"),
+          QStringLiteral("11111000000000011 3.00 0.00 70.50 0.00 73.50 0.00")}},
+        {"07",
+         {QStringLiteral("11111000000000000 1000.00 0.00 103.50 230.00 873.50 0.00"),
+          QStringLiteral("11111000000000000 1000.00 0.00 103.50 240.00 863.50 0.00"),
+          QStringLiteral("11111000000000011 0.00 0.00 73.50 0.00 73.50 0.00"),
+          QStringLiteral("11111000000000011 0.00 0.00 73.50 0.00 73.50 0.00")}},
+        {"08",
+         {QStringLiteral("11111000000000000 1000.00 0.00 110.50 230.00 880.50 0.00"),
+          QStringLiteral("11111000000000000 1000.00 0.00 110.50 240.00 870.50 0.00"),
+          QStringLiteral("11111000000000011 0.00 0.00 80.50 0.00 80.50 0.00"),
+          QStringLiteral("11111000000000011 0.00 0.00 80.50 0.00 80.50 0.00")}},
+    };
+    PreparaAreas({"contabil"}, extra);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Roda(QString::fromLatin1(c.codigo), {kVerificacao});
+        ASSERT_FALSE(gerador->GetParar());
+        const QStringList linhas = ContasDoBalancete();
+        EXPECT_EQ(QueComecam(linhas, QStringLiteral("111110000000000")), c.linhas);
     }
 }

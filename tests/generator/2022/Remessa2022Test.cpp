@@ -41,9 +41,14 @@ protected:
     }
 
     // Runs `codigo` with every file of the layout chosen, and compares every
-    // file it wrote, its status rows and its error log with the expected ones.
+    // file it wrote, its status rows and its error log with the expected ones
+    // (the run's own, then those every whole run shares); the journal locks
+    // are back as they were.
     void ConfereRemessa(const QString& codigo, const QStringList& pastas2025)
     {
+        const std::vector<std::string> travas = Travas();
+        ASSERT_EQ(travas, (std::vector<std::string>{"i:1 | i:1 | D:2023-12-31", "i:1 | i:2 | null",
+                              "i:2 | i:1 | D:2023-01-31"}));
         ui.boxes.clear();
         Roda(codigo, ArquivosSicap(QStringLiteral("2022")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
@@ -51,11 +56,12 @@ protected:
         ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
         for (const QString& arquivo : esperados) {
             SCOPED_TRACE(arquivo.toStdString());
-            EXPECT_EQ(Escrito(arquivo),
-                QString::fromLatin1(Esperado(codigo, arquivo, {QStringLiteral("remessa/") + codigo}, pastas2025)));
+            const QStringList daRemessa{QStringLiteral("remessa/") + codigo, QStringLiteral("remessa/comum")};
+            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, pastas2025)));
         }
         EXPECT_EQ(Situacoes(), Linhas(codigo, "situacoes.txt"));
         EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(codigo, "log.txt"));
+        EXPECT_EQ(Travas(), travas);
         EXPECT_FALSE(dm->Conexao.InTransaction());
         EXPECT_EQ(barra.partes, barra.total);
     }
@@ -73,38 +79,33 @@ TEST_F(Remessa2022, BudgetRemittance)
 
 // The third bimester with every file chosen: each of the 30 files once, in
 // the plan's order, the catalogue, the registers and the creditors under the
-// catalogue's label and the rest under "03º Bimestre"; the catalogue, the
-// budget changes of May and June and the header byte for byte.
+// catalogue's label and the rest under "03º Bimestre", every file over May
+// and June.
 TEST_F(Remessa2022, ThirdBimester)
 {
     PreparaRemessa();
-    Roda(QStringLiteral("03"), ArquivosSicap(QStringLiteral("2022")));
-    ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+    ConfereRemessa(QStringLiteral("03"), {QStringLiteral("remessa/05")});
     EXPECT_EQ(gerador->GetPathXML(), PastaDoCodigo(QStringLiteral("03")));
-    ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), ArquivosDoCodigo2022(3));
-    const QStringList nossos{"Orgao.xml", "UnidadeOrcamentaria.xml", "Funcao.xml", "SubFuncao.xml", "Programa.xml",
-        "ProjetoAtividade.xml", "RecursoVinculado.xml", "RubricaDespesa.xml", "AlteracaoLei.xml",
-        "AlteracaoOrcamentaria.xml", "InfoRemessa.xml"};
-    for (const QString& arquivo : nossos) {
-        SCOPED_TRACE(arquivo.toStdString());
-        EXPECT_EQ(Escrito(arquivo),
-            QString::fromLatin1(Esperado(QStringLiteral("03"), arquivo, {}, {QStringLiteral("remessa/05")})));
-    }
-    // The status rows: every file with its label, newest on top; the full
-    // row of the files above.
-    const std::vector<std::string> esperadas = Linhas(QStringLiteral("03"), "situacoes.txt");
-    const std::vector<std::string> situacoes = Situacoes();
-    ASSERT_EQ(situacoes.size(), esperadas.size());
-    for (size_t i = 0; i < situacoes.size(); ++i) {
-        const QStringList escrita = QString::fromStdString(situacoes[i]).split(QStringLiteral(" | "));
-        const QStringList esperada = QString::fromStdString(esperadas[i]).split(QStringLiteral(" | "));
-        if (nossos.contains(esperada[0]))
-            EXPECT_EQ(escrita, esperada);
-        else
-            EXPECT_EQ(escrita[0] + QLatin1Char('|') + escrita[2], esperada[0] + QLatin1Char('|') + esperada[2]);
-    }
-    EXPECT_EQ(barra.partes, 30);
     EXPECT_EQ(barra.total, 30);
+}
+
+// The first year-end remittance: 25 files under "07ª Remessa", the journal
+// of the year's closing, the commitment and liquidation files without
+// records, the agreements of November and December.
+TEST_F(Remessa2022, FirstYearEnd)
+{
+    PreparaRemessa();
+    ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")});
+    EXPECT_EQ(barra.total, 25);
+}
+
+// The last year-end remittance: 19 files under "08ª Remessa", every entity's
+// rows, no registers and no journal.
+TEST_F(Remessa2022, LastYearEnd)
+{
+    PreparaRemessa();
+    ConfereRemessa(QStringLiteral("08"), {QStringLiteral("remessa/14")});
+    EXPECT_EQ(barra.total, 19);
 }
 
 // The demo database of the exercise 2023 as demo.sh loads it (the demo's
