@@ -27,6 +27,8 @@ std::span<const TGrupoPlano> TdmGerador2021::GruposPlano()
             return std::nullopt;
         if (eh(a, "BemAtivoImobilizado2023"))
             return TArquivoPlano ARQ(BemAtivoImobilizado, "BemAtivoImobilizado");
+        if (auto despesa = ArquivoDespesa(a))
+            return despesa;
         return a;
     });
     return plano.Grupos();

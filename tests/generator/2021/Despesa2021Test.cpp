@@ -1,0 +1,66 @@
+// The expense execution and payment files of the 2021 layout on the 2025
+// expense rows moved to 2021 (commitments of April and May). The link 01/0001
+// is the court's 1500000; the cases below take the code row of the link
+// 01/0002 (line 5002, commitment 504) away.
+#include "../2022/Linhas2022.h"
+#include "Gerador2021Fixture.h"
+
+class Despesa2021 : public Gerador2021Fixture {};
+
+// The resource is the court's nine-digit code of the link. A commitment or a
+// deduction whose link has no code row goes as 001000000; a payment whose
+// budget line has none is left out of the payments by account, and only
+// there.
+TEST_F(Despesa2021, ResourceIsTheCourtsCodeOfTheLink)
+{
+    struct Caso {
+        const QString* arquivo;
+        const char* registro;
+        QStringList linhas; // numeroEmpenho idRecursoVinculado valor
+    };
+    const Caso casos[] = {
+        {&kEmpenho, "Empenho",
+         {QStringLiteral("2020080000088 1500000 100.00"), QStringLiteral("2021040000480 1500000 200.00"),
+          QStringLiteral("2021040000480 1500000 500.00"), QStringLiteral("2021050000501 1500000 1500.00"),
+          QStringLiteral("2021050000504 001000000 80.00"), QStringLiteral("2021050000505 1500000 50.00")}},
+        {&kDeposito, "DepositoPagamento",
+         {QStringLiteral("2021040000480 1500000 45.00"), QStringLiteral("2021050000504 001000000 8.00"),
+          QStringLiteral("2021050000504 001000000 3.00")}},
+        // 504's payment through its line 5002 is not sent.
+        {&kFinanceiro, "PagamentoFinanceiro", {}},
+    };
+    PreparaAreas({"despesa"}, QStringLiteral("DELETE FROM VINCODIGO WHERE VINGRUPO = '01' AND VINCODIGO = '0002';"));
+    Roda(QStringLiteral("03"), {kEmpenho, kDeposito, kFinanceiro});
+    ASSERT_FALSE(gerador->GetParar());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.registro);
+        const QStringList linhas =
+            Linhas(Escrito(*c.arquivo), QString::fromLatin1(c.registro), {"numeroEmpenho", "idRecursoVinculado", "valor"});
+        if (c.arquivo == &kFinanceiro) {
+            ASSERT_FALSE(linhas.isEmpty());
+            EXPECT_TRUE(QueComecam(linhas, QStringLiteral("2021050000504")).isEmpty()) << linhas.join(u',').toStdString();
+            for (const QString& l : linhas)
+                EXPECT_EQ(l.section(u' ', 1, 1), QStringLiteral("1500000")) << l.toStdString();
+        } else {
+            EXPECT_EQ(linhas, c.linhas);
+        }
+    }
+}
+
+// The first year-end remittance writes the commitment and liquidation files
+// without records; the last one none of them.
+TEST_F(Despesa2021, YearEndWritesEmptyCommitmentsAndLiquidations)
+{
+    PreparaAreas({"despesa"});
+    Roda(QStringLiteral("07"), kArquivosDespesa);
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(ArquivosEscritos(PastaDoCodigo(QStringLiteral("07"))), (QStringList{kEmpenho, kLiquidacao}));
+    EXPECT_TRUE(Valores(Escrito(kEmpenho), QStringLiteral("Empenho"), QStringLiteral("numeroEmpenho")).isEmpty());
+    EXPECT_TRUE(Valores(Escrito(kLiquidacao), QStringLiteral("Liquidacao"), QStringLiteral("numeroEmpenho")).isEmpty());
+    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Liquidacao.xml | i:3 | 07ª Remessa | i:0",
+                                                      "Empenho.xml | i:3 | 07ª Remessa | i:0"}));
+
+    Roda(QStringLiteral("08"), kArquivosDespesa);
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_TRUE(ArquivosEscritos(PastaDoCodigo(QStringLiteral("08"))).isEmpty());
+}
