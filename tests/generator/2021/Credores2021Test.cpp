@@ -4,13 +4,12 @@
 #include "../2022/Linhas2022.h"
 #include "Gerador2021Fixture.h"
 
-namespace {
-const QString kExtra = QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml");
-const QString kTransferencia = QStringLiteral("Transferencia.xml");
-const QString kCredor = QStringLiteral("Credor.xml");
-} // namespace
-
-class Credores2021 : public Gerador2021Fixture {};
+class Credores2021 : public Gerador2021Fixture {
+protected:
+    const QString kExtra = QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml");
+    const QString kTransferencia = QStringLiteral("Transferencia.xml");
+    const QString kCredor = QStringLiteral("Credor.xml");
+};
 
 // A transfer leg goes with the court code of its account's link, "0" when
 // the link has none and an empty element when the code was stored empty;

@@ -48,19 +48,29 @@ TEST_F(Despesa2021, ResourceIsTheCourtsCodeOfTheLink)
 }
 
 // The first year-end remittance writes the commitment and liquidation files
-// without records; the last one none of them.
+// without records (status 3); the last one none of the six files.
 TEST_F(Despesa2021, YearEndWritesEmptyCommitmentsAndLiquidations)
 {
+    struct Caso {
+        const char* codigo;
+        QStringList arquivos;
+        std::vector<std::string> situacoes;
+    };
+    const Caso casos[] = {
+        {"07", {kEmpenho, kLiquidacao},
+         {"Liquidacao.xml | i:3 | 07ª Remessa | i:0", "Empenho.xml | i:3 | 07ª Remessa | i:0"}},
+        {"08", {}, {}},
+    };
     PreparaAreas({"despesa"});
-    Roda(QStringLiteral("07"), kArquivosDespesa);
-    ASSERT_FALSE(gerador->GetParar());
-    EXPECT_EQ(ArquivosEscritos(PastaDoCodigo(QStringLiteral("07"))), (QStringList{kEmpenho, kLiquidacao}));
-    EXPECT_TRUE(Valores(Escrito(kEmpenho), QStringLiteral("Empenho"), QStringLiteral("numeroEmpenho")).isEmpty());
-    EXPECT_TRUE(Valores(Escrito(kLiquidacao), QStringLiteral("Liquidacao"), QStringLiteral("numeroEmpenho")).isEmpty());
-    EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Liquidacao.xml | i:3 | 07ª Remessa | i:0",
-                                                      "Empenho.xml | i:3 | 07ª Remessa | i:0"}));
-
-    Roda(QStringLiteral("08"), kArquivosDespesa);
-    ASSERT_FALSE(gerador->GetParar());
-    EXPECT_TRUE(ArquivosEscritos(PastaDoCodigo(QStringLiteral("08"))).isEmpty());
+    for (const auto& [codigo, arquivos, situacoes] : casos) {
+        SCOPED_TRACE(codigo);
+        Roda(QString::fromLatin1(codigo), kArquivosDespesa);
+        ASSERT_FALSE(gerador->GetParar());
+        EXPECT_EQ(ArquivosEscritos(PastaDoCodigo(QString::fromLatin1(codigo))), arquivos);
+        for (const QString& arquivo : arquivos) {
+            EXPECT_TRUE(Escrito(arquivo).contains(QStringLiteral("<Sicap>")));
+            EXPECT_FALSE(Escrito(arquivo).contains(QStringLiteral("<numeroEmpenho>")));
+        }
+        EXPECT_EQ(Situacoes(), situacoes);
+    }
 }

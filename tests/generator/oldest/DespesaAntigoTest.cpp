@@ -5,8 +5,6 @@
 #include "../2022/Linhas2022.h"
 #include "GeradorAntigoFixture.h"
 
-#include <QRegularExpression>
-
 namespace {
 const QString kExtra = QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml");
 const QString kTransferencia = QStringLiteral("Transferencia.xml");
@@ -31,31 +29,21 @@ protected:
 // "000" after its history; the commitment's resource is nine characters.
 TEST_F(DespesaAntigo, ConstantElementsInTheirPlace)
 {
-    struct Caso {
-        const QString* arquivo;
-        const char* registro;
-        const char* antes;
-        const char* elemento;
-        const char* valor;
-        const char* depois;
-    };
-    const Caso casos[] = {
-        {&kEmpenho, "Empenho", "idProjetoAtividade", "contaContabil", "62213010000000000", "idRubricaDespesa"},
-        {&kLiquidacao, "Liquidacao", "historico", "codigoOperacao", "000", "numeroProcesso"},
-        {&kPagamento, "Pagamento", "historico", "codigoOperacao", "000", "numeroProcesso"},
+    // Each file's element with its value between its neighbours, as written.
+    const std::pair<const QString*, const char*> casos[] = {
+        {&kEmpenho, "</idProjetoAtividade>\r\n<contaContabil>62213010000000000</contaContabil>\r\n<idRubricaDespesa>"},
+        {&kLiquidacao, "</historico>\r\n<codigoOperacao>000</codigoOperacao>\r\n<numeroProcesso>"},
+        {&kPagamento, "</historico>\r\n<codigoOperacao>000</codigoOperacao>\r\n<numeroProcesso>"},
     };
     PreparaAreas({"despesa"}, QStringLiteral("UPDATE VINCODIGO SET VINCULO_TCE = '00' || VINCULO_TCE WHERE VINGRUPO = '01';"));
     Roda(QStringLiteral("03"), kArquivosDespesa);
     ASSERT_FALSE(gerador->GetParar());
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.registro);
-        const QString xml = Escrito(*c.arquivo);
-        const qsizetype registros = xml.count(QStringLiteral("<%1>").arg(QLatin1String(c.registro)));
-        ASSERT_GT(registros, 0);
-        const QRegularExpression lugar(QStringLiteral("</%1>\\s*<%2>%3</%2>\\s*<%4>")
-                                           .arg(QLatin1String(c.antes), QLatin1String(c.elemento),
-                                                QLatin1String(c.valor), QLatin1String(c.depois)));
-        EXPECT_EQ(xml.count(lugar), registros) << xml.toStdString();
+    for (const auto& [arquivo, trecho] : casos) {
+        SCOPED_TRACE(arquivo->toStdString());
+        const QString xml = Escrito(*arquivo);
+        // Every record of the three files names its commitment once.
+        ASSERT_GT(xml.count(QStringLiteral("<numeroEmpenho>")), 0);
+        EXPECT_EQ(xml.count(QLatin1String(trecho)), xml.count(QStringLiteral("<numeroEmpenho>"))) << xml.toStdString();
     }
     const QStringList recursos = Valores(Escrito(kEmpenho), QStringLiteral("Empenho"), QStringLiteral("idRecursoVinculado"));
     EXPECT_TRUE(recursos.contains(QStringLiteral("001600000")));
