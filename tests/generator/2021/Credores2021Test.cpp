@@ -36,6 +36,16 @@ TEST_F(Credores2021, TransferLegsTakeTheirAccountsCourtCode)
               (QStringList{QStringLiteral("0000000007005 2 0 3615 20.00"), QStringLiteral("0000000007005 1 0 00000 20.00")}));
 }
 
+// The file of the bimester, on the transfers of the cases alone: one record
+// per leg, each on its own account (the origin's "2", the destination's "1").
+TEST_F(Credores2021, TransferFileOfTheBimester)
+{
+    Prepara();
+    Roda(QStringLiteral("03"), {kTransferencia});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(Escrito(kTransferencia).toLatin1(), Esperado(QStringLiteral("03"), kTransferencia, {QStringLiteral("transferencias")}));
+}
+
 // An extra-budget movement goes with the court code of its line's link, "0"
 // when the link has none and an empty element when it was stored empty; a
 // line whose link has no VINCODIGO row sends nothing (the 2025 receipts,
