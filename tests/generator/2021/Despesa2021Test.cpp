@@ -3,6 +3,7 @@
 // is the court's 1500000; the cases below take the code row of the link
 // 01/0002 (line 5002, commitment 504) away.
 #include "../2022/Linhas2022.h"
+#include "PlanoDespesa.h"
 #include "Gerador2021Fixture.h"
 
 class Despesa2021 : public Gerador2021Fixture {};
@@ -74,3 +75,19 @@ TEST_F(Despesa2021, YearEndWritesEmptyCommitmentsAndLiquidations)
         EXPECT_EQ(Situacoes(), situacoes);
     }
 }
+
+// Every query of these files opens for every code, with and without the
+// partition structure.
+class ConsultasDespesa2021 : public Gerador2021Fixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConsultasDespesa2021, EveryQueryOpensForEveryCode)
+{
+    semParticao = GetParam();
+    PreparaTodasAreas();
+    EXPECT_GT(AbreConsultasDespesa(Gerador(), *dm, TdmGerador2021::GruposPlano(), QStringLiteral("2021")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gerador, ConsultasDespesa2021, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("SemParticao") : std::string("Particionada");
+                         });

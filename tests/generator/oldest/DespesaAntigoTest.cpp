@@ -3,6 +3,7 @@
 // creditor rows moved to 2019 and the resource cases of
 // gerador2021/despesa.sql (transfers and receipts 6301 to 6304 of May).
 #include "../2022/Linhas2022.h"
+#include "../2021/PlanoDespesa.h"
 #include "GeradorAntigoFixture.h"
 
 namespace {
@@ -99,4 +100,12 @@ TEST_F(DespesaAntigo, ExtraBudgetPadsTheCode)
               (QStringList{QStringLiteral("0000000006301 000000000 R 12.00"), QStringLiteral("0000000006302  R 7.00")}));
     EXPECT_EQ(QueComecam(linhas, QStringLiteral("0000000007001")), QStringList{QStringLiteral("0000000007001 001500000 D 80.00")});
     EXPECT_EQ(Vezes(kSemVinculo), 1);
+}
+
+// Every query of these files opens for every code on the single-client
+// database: none names the partition.
+TEST_F(DespesaAntigo, EveryQueryOpensWithoutPartition)
+{
+    PreparaTodasAreas();
+    EXPECT_GT(AbreConsultasDespesa(Gerador(), *dm, TdmGerador::GruposPlano(), QStringLiteral("2019")), 0);
 }
