@@ -1,6 +1,9 @@
 #pragma once
 #include "uDm_Gerador2022.h"
 
+#include <initializer_list>
+#include <optional>
+
 // The generator of the 2021 layout from the fourth bimester of 2021 on,
 // written as its differences from the 2022 one: the court reads its own
 // nine-digit resource code (VINCODIGO.VINCULO_TCE) where the newer layouts
@@ -71,4 +74,29 @@ protected:
     // How many leading characters of a synthetic account's code its analytic
     // accounts share, by its level; 0 when the level has no such rule.
     virtual int PrefixoSinteticaComSaldo(int nivel) const;
+
+    // ==== Expense execution, payment, transfer and extra-budget files
+    // (uDm_Gerador2021_Despesa.cpp, _Credores.cpp): the resource is the
+    // court's code of the row's link, joined from VINCODIGO.
+public:
+    // The plan row of one of these files as this layout writes it; nullopt
+    // for the other files.
+    static std::optional<TArquivoPlano> ArquivoDespesa(const TArquivoPlano& arquivo);
+    // The plain columns `base` with `elemento` read through Ret `tipo`,
+    // `tamanho`, followed by `mais`; made once and kept (plan rows point
+    // into them).
+    static std::span<const TColunaArquivo> ColunasDaEra(std::span<const TColunaArquivo> base, const char* elemento,
+                                                        const char* tipo, int tamanho,
+                                                        std::initializer_list<TColunaArquivo> mais = {});
+
+protected:
+    QString JuncaoVinculo(const QString& alias, const QString& linha, bool interna) const override;
+    QString RecursoSemVinculoDespesa() const override { return QStringLiteral("001000000"); }
+    QString RecursoEmpenho(bool restos) const override;
+    QString RecursoDeducao() const override;
+    QString RecursoPagamentoFinanceiro() const override;
+    QString RecursoTransferencia() const override;
+    QString DetalheTransferencia() const override;
+    QString RecursoExtraPagamento() const override;
+    QString RecursoExtraRecebimento() const override;
 };

@@ -92,6 +92,9 @@ public:
     // for the transfers, its query as well (the 2025 text is the same).
     std::vector<TConsultaArquivo> MontaSQLCredor() const override;
     std::vector<TConsultaArquivo> MontaSQLRecDespExtraOrcamentarias() const override;
+    // The resource of an extra-budget payment and of a receipt, as SQL.
+    virtual QString RecursoExtraPagamento() const;
+    virtual QString RecursoExtraRecebimento() const;
     // The plain columns of the transfers: no description.
     static std::span<const TColunaArquivo> ColunasTransferencias();
     // ---- Expense execution and payment files (commitments, liquidations

@@ -85,12 +85,13 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLRecDespExtraOrcamentarias(
         exercicio + QStringLiteral(" AND C.EXTRA = 'S'") + FiltraDB(QStringLiteral("A"), QStringLiteral("AND"));
     // A payment's resource is its commitment's, completed by its line's.
     const QString pagamentos =
-        QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, ") +
-        CodigoRecurso(TPartesRecurso::DoEmpenho(QStringLiteral("B"), QStringLiteral("C")), QStringLiteral("B")) +
+        QStringLiteral("SELECT DISTINCT A.EMPRESA, D.CGC AS CODUNDGESTORA, ") + RecursoExtraPagamento() +
         QStringLiteral(" AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") +
         exercicio + QStringLiteral(" AS EXERCICIO, A.ORDPGSEQ AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         marcas("SUM(A.VALOR)", "01") +
-        QStringLiteral("'D' AS IDENTIFICADORDR, '0' || E.TIPO_TCE AS CLASSIFICACAO FROM RATEIO_PAGAMENTO A "
+        QStringLiteral("'D' AS IDENTIFICADORDR, '0' || E.TIPO_TCE AS CLASSIFICACAO") +
+        ColunasDoLeiaute("RecDespExtraOrcamentarias") +
+        QStringLiteral(" FROM RATEIO_PAGAMENTO A "
                        "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
         MesmoDB(QStringLiteral("C"), QStringLiteral("B")) + item +
@@ -99,19 +100,33 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLRecDespExtraOrcamentarias(
         QStringLiteral(" GROUP BY A.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.ORDPGSEQ, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
     // A receipt's resource is its item's own.
     const QString recebimentos =
-        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, COALESCE(") +
-        CodigoRecurso(QStringLiteral("E")) + QStringLiteral(", '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") + exercicio +
+        QStringLiteral("SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, ") + RecursoExtraRecebimento() +
+        QStringLiteral(" AS CODRECVINCULADO, CAST(A.DTLAN AS DATE) AS DATA, ") + exercicio +
         QStringLiteral(" AS EXERCICIO, A.NLANC AS NUMERODAEXTRAORCAMENTARIA, E.BALCO_TCE AS CODCONTABALANCETE, ") +
         marcas("SUM(A.VAREC)", "02") +
-        QStringLiteral("'R' AS IDENTIFICADORDR, '0' || E.TIPO_TCE AS CLASSIFICACAO FROM RECEIT A "
+        QStringLiteral("'R' AS IDENTIFICADORDR, '0' || E.TIPO_TCE AS CLASSIFICACAO") +
+        ColunasDoLeiaute("RecDespExtraOrcamentarias") +
+        QStringLiteral(" FROM RECEIT A "
                        "INNER JOIN RECDIS C ON C.FICHA = A.FICHA") +
-        MesmoDB(QStringLiteral("C"), QStringLiteral("A")) + item + mes +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("A")) + item +
+        JuncaoVinculo(QStringLiteral("V"), QStringLiteral("C"), true) + mes +
         QStringLiteral(" GROUP BY C.EMPRESA, D.CGC, CODRECVINCULADO, A.DTLAN, A.NLANC, E.BALCO_TCE, E.TIPO_TCE, F.D_C");
     // By the document's number; the rest makes the order stable, the
     // earliest day first, so a summed record keeps the date of its first row.
     return {{pagamentos + QStringLiteral(" UNION ALL ") + recebimentos +
                  QStringLiteral(" ORDER BY 6, 11, 4, 7, 3, 8, 10, 1, 9"),
              true, {{QStringLiteral("MES"), qint64(MesAtual.toInt())}}}};
+}
+
+QString TdmGerador2025::RecursoExtraPagamento() const
+{
+    return CodigoRecurso(TPartesRecurso::DoEmpenho(QStringLiteral("B"), QStringLiteral("C")), QStringLiteral("B"));
+}
+
+QString TdmGerador2025::RecursoExtraRecebimento() const
+{
+    return QStringLiteral("COALESCE(") + CodigoRecurso(QStringLiteral("E")) + QStringLiteral(", '") + kSemRecurso +
+           QStringLiteral("')");
 }
 
 bool TdmGerador2025::SomaExtraOrcamentariasIguais() const

@@ -116,6 +116,30 @@ public:
     QString TextoSQLPagamentoFinanceiro() const;
     // The exercise of the data partition, as an SQL subquery.
     QString ExercicioSQL() const;
+    // ---- Where an older layout reads the resource of the expense,
+    // payment, transfer and extra-budget files otherwise (its court's own
+    // code, kept beside the suite's resource link), and the constant columns
+    // its records carry. This layout reads the suite's code and adds none.
+    // The join of that code (alias `alias`, a VINCODIGO row) to the link of
+    // row `linha`; `interna` where a row without one is not selected.
+    virtual QString JuncaoVinculo(const QString& alias, const QString& linha, bool interna = false) const;
+    // The code a commitment, deduction or payment without resource writes.
+    virtual QString RecursoSemVinculoDespesa() const { return QStringLiteral("15000000000000"); }
+    // A commitment's resource column, of the budget's or (`restos`) of the
+    // carried-over commitments' select.
+    virtual QString RecursoEmpenho(bool restos) const;
+    // A deduction's and a payment's resource, before the default above.
+    virtual QString RecursoDeducao() const;
+    virtual QString RecursoPagamentoFinanceiro() const;
+    // A transfer leg's resource column and the account detail it is read from.
+    virtual QString RecursoTransferencia() const;
+    virtual QString DetalheTransferencia() const;
+    // Columns after the last one of a builder's selects (`construtor`, the
+    // builder's name), each a constant or an aggregate.
+    virtual QString ColunasDoLeiaute(const char* construtor) const;
+    // After the extra-budget builder stored a row (`novo`: as a record of its
+    // own; otherwise summed into an earlier one), for a layout that checks it.
+    virtual void ConfereLinhaExtraOrcamentaria(TRegistroArquivo& registro, bool novo);
 
     // Fiscal goals file.
     void MetasFiscaisAnexoI(const TArquivoPlano& etapa);

@@ -140,6 +140,37 @@ QString TdmGerador2026::ExercicioSQL() const
            QStringLiteral(")");
 }
 
+QString TdmGerador2026::JuncaoVinculo(const QString&, const QString&, bool) const
+{
+    return {};
+}
+
+QString TdmGerador2026::RecursoEmpenho(bool restos) const
+{
+    if (!restos)
+        return QStringLiteral("COALESCE(") + CodigoRecurso(QStringLiteral("B"), QStringLiteral("A")) + QStringLiteral(", '") +
+               RecursoSemVinculoDespesa() + QStringLiteral("')");
+    return QStringLiteral("COALESCE(COALESCE(A.FRI, D.FRI, '0') || COALESCE(A.FRG, D.FRG, '500') || "
+                          "COALESCE(A.FRC, D.FRC, '0000') || COALESCE(A.VINGRUPO, D.VINGRUPO, '000') || "
+                          "COALESCE(A.VINCODIGO, D.VINCODIGO, '000'), '") +
+           RecursoSemVinculoDespesa() + QStringLiteral("')");
+}
+
+QString TdmGerador2026::RecursoDeducao() const
+{
+    return CodigoRecurso(QStringLiteral("F"), QStringLiteral("E"));
+}
+
+QString TdmGerador2026::RecursoPagamentoFinanceiro() const
+{
+    return CodigoRecurso(QStringLiteral("E"), QStringLiteral("C"));
+}
+
+QString TdmGerador2026::ColunasDoLeiaute(const char*) const
+{
+    return {};
+}
+
 // ----------------------------------------------------------------- commitments
 
 QString TdmGerador2026::TextoSQLEmpenhos() const
@@ -189,20 +220,16 @@ QString TdmGerador2026::TextoSQLEmpenhos() const
         if (!restos)
             s += QStringLiteral("B.ORGAO || B.UNIDADE AS CODUNDORCAMENTARIA, B.FUNCAO AS CODFUNCAO, "
                                 "B.SUBFUNCAO AS CODSUBFUNCAO, B.PROGRAMA AS CODPROGRAMA, B.PROJATIV AS CODPROJATIVIDADE, "
-                                "REPLACE(A.CATEC, '.', '') || REPLACE(A.SUBDESDOBRO, '.', '') AS CODRUBRICA, "
-                                "COALESCE(") +
-                 CodigoRecurso(QStringLiteral("B"), QStringLiteral("A")) +
-                 QStringLiteral(", '15000000000000') AS CODRECVINCULADO, ");
+                                "REPLACE(A.CATEC, '.', '') || REPLACE(A.SUBDESDOBRO, '.', '') AS CODRUBRICA, ") +
+                 RecursoEmpenho(false) + QStringLiteral(" AS CODRECVINCULADO, ");
         else
             s += QStringLiteral("COALESCE(SUBSTRING(A.CODLO_ANT FROM 3 FOR 4), SUBSTRING(D.CODLO_ANT FROM 3 FOR 4), "
                                 "B.ORGAO || B.UNIDADE) AS CODUNDORCAMENTARIA, ") +
                  anterior("CODFUNCAO", "1", "2", "FUNCAO") + anterior("CODSUBFUNCAO", "4", "3", "SUBFUNCAO") +
                  anterior("CODPROGRAMA", "8", "4", "PROGRAMA") + anterior("CODPROJATIVIDADE", "13", "4", "PROJATIV") +
                  QStringLiteral("REPLACE(COALESCE(A.CATEC_ANT, D.CATEC_ANT), '.', '') || "
-                                "REPLACE(COALESCE(A.SUBDESDOBRO, D.SUBDESDOBRO), '.', '') AS CODRUBRICA, "
-                                "COALESCE(COALESCE(A.FRI, D.FRI, '0') || COALESCE(A.FRG, D.FRG, '500') || "
-                                "COALESCE(A.FRC, D.FRC, '0000') || COALESCE(A.VINGRUPO, D.VINGRUPO, '000') || "
-                                "COALESCE(A.VINCODIGO, D.VINCODIGO, '000'), '15000000000000') AS CODRECVINCULADO, ");
+                                "REPLACE(COALESCE(A.SUBDESDOBRO, D.SUBDESDOBRO), '.', '') AS CODRUBRICA, ") +
+                 RecursoEmpenho(true) + QStringLiteral(" AS CODRECVINCULADO, ");
         s += QStringLiteral("F.INSMF AS CODCREDOR, F.CODTIP, "
                             "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, ") +
             modalidade +
@@ -213,14 +240,15 @@ QString TdmGerador2026::TextoSQLEmpenhos() const
             // Dates of either kind (date, or date and time) stand together as
             // dates: every side is cast, whichever kind the suite's column is.
             QStringLiteral("COALESCE(CAST(H.DTASSI AS DATE), CAST(A.DT_INSERIR AS DATE)) AS ANOCONTRATO, "
-                           "COALESCE(CAST(I.DATA AS DATE), CAST(A.DATAE AS DATE)) AS ANOCONVENIO "
-                           "FROM DESPES A "
+                           "COALESCE(CAST(I.DATA AS DATE), CAST(A.DATAE AS DATE)) AS ANOCONVENIO") +
+            ColunasDoLeiaute("Empenhos") +
+            QStringLiteral(" FROM DESPES A "
                            "INNER JOIN DESDIS B ON B.FICHA = A.FICHA") +
             MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
             QStringLiteral(" INNER JOIN TABEMPRESA C ON C.EMPRESA = B.EMPRESA") +
             MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
             QStringLiteral(" LEFT JOIN DESPES D ON D.PKEMP = A.PKEMPA") +
-            MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
+            MesmoDB(QStringLiteral("D"), QStringLiteral("A")) + JuncaoVinculo(QStringLiteral("E"), QStringLiteral("A")) +
             QStringLiteral(" INNER JOIN DESFOR F ON F.CODIF = A.CODIF") +
             MesmoDB(QStringLiteral("F"), QStringLiteral("A")) +
             QStringLiteral(" LEFT JOIN CADLIC G ON G.NUMLIC = A.NUMLIC") +
@@ -365,8 +393,8 @@ QString TdmGerador2026::TextoSQLLiquidacao() const
                            "CASE WHEN A.VADEM < 0 THEN '-' ELSE '+' END AS SINAL, "
                            "CAST(SUBSTRING(A.PRODU FROM 1 FOR 255) AS VARCHAR(255)) AS HISTORICO, "
                            "B.NEMPG AS NUMPROCESSO, E.INSMF AS CODCREDOR, E.CODTIP, "
-                           "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA ") +
-            JuncaoLiquidacao() +
+                           "EXTRACT(MONTH FROM A.DATAE) AS MESREFERENCIA, EXTRACT(YEAR FROM A.DATAE) AS ANOREFERENCIA") +
+            ColunasDoLeiaute("Liquidacao") + QStringLiteral(" ") + JuncaoLiquidacao() +
             QStringLiteral(" INNER JOIN DESFOR E ON E.CODIF = B.CODIF") +
             MesmoDB(QStringLiteral("E"), QStringLiteral("B")) +
             QStringLiteral(" LEFT JOIN DESPES F ON F.PKEMP = B.PKEMPA") +
@@ -545,8 +573,9 @@ QString TdmGerador2026::TextoSQLPagamento(const QString& ordemDasOrdens) const
                            "WHERE ORDPAG.ORDPG = A.ORDPG AND ORDPAG.EMPRESA = A.EMPRESA") +
             FiltraDB(QStringLiteral("ORDPAG"), QStringLiteral("AND")) + QStringLiteral(") AS HISTORICO, ") +
             QLatin1String(valor) +
-            QStringLiteral(" AS VALOR, A.NEMPG AS EMPENHOLIQUIDACAO, MIN(B.NUMSUB) AS PARCELALIQUIDACAO "
-                           "FROM RATEIO_PAGAMENTO A "
+            QStringLiteral(" AS VALOR, A.NEMPG AS EMPENHOLIQUIDACAO, MIN(B.NUMSUB) AS PARCELALIQUIDACAO") +
+            ColunasDoLeiaute("Pagamento") +
+            QStringLiteral(" FROM RATEIO_PAGAMENTO A "
                            "LEFT JOIN DESSUB B ON B.PKEMP = A.PKEMP AND B.NUMSUB = A.NUMSUB") +
             MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
             QStringLiteral(" LEFT JOIN VIEWLIQ H ON H.PKEMP = B.PKEMP AND H.NUMSUB = B.NUMLIQ") +
@@ -609,7 +638,7 @@ void TdmGerador2026::Pagamento(const TArquivoPlano& etapa)
 QString TdmGerador2026::TextoSQLDepositoPagamento() const
 {
     const QString conta = QStringLiteral("CASE WHEN D.EXTRA = 'S' THEN D.BALCO_TCE ELSE '4' || D.CODRE END");
-    const QString recurso = CodigoRecurso(QStringLiteral("F"), QStringLiteral("E"));
+    const QString recurso = RecursoDeducao();
     return QStringLiteral("SELECT C.EMPRESA, G.CGC AS CODUNDGESTORA, ") + ExercicioSQL() +
         QStringLiteral(" AS EXERC, ") +
         colunasEmpenho(QStringLiteral("E"), QStringLiteral("R"), QStringLiteral("E.NEMPG")) +
@@ -618,8 +647,8 @@ QString TdmGerador2026::TextoSQLDepositoPagamento() const
         conta +
         QStringLiteral(" AS CODCONTABALANCETE, CASE WHEN SUM(A.VALOR) >= 0 THEN '+' ELSE '-' END AS SINAL, "
                        "'02' AS TIPO, ABS(SUM(A.VALOR)) AS VALOR, COALESCE(") +
-        recurso +
-        QStringLiteral(", '15000000000000') AS CODRECVINCULADO "
+        recurso + QStringLiteral(", '") + RecursoSemVinculoDespesa() +
+        QStringLiteral("') AS CODRECVINCULADO "
                        "FROM DESCSUB A "
                        "INNER JOIN DESSUB H ON H.PKEMP = A.PKEMP AND H.NUMSUB = A.NUMSUB") +
         MesmoDB(QStringLiteral("H"), QStringLiteral("A")) +
@@ -632,7 +661,7 @@ QString TdmGerador2026::TextoSQLDepositoPagamento() const
         EmpenhoDaDeducao() + QStringLiteral(" INNER JOIN TABEMPRESA G ON G.EMPRESA = F.EMPRESA") +
         MesmoDB(QStringLiteral("G"), QStringLiteral("F")) +
         QStringLiteral(" LEFT JOIN DESPES R ON R.PKEMP = E.PKEMPA") +
-        MesmoDB(QStringLiteral("R"), QStringLiteral("E")) +
+        MesmoDB(QStringLiteral("R"), QStringLiteral("E")) + JuncaoVinculo(QStringLiteral("X"), QStringLiteral("E")) +
         QStringLiteral(" WHERE C.COMP = 'S' AND F.EXTRA = 'N' AND D.EXTRA = 'S'") +
         FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
         QStringLiteral(" AND EXTRACT(MONTH FROM C.DTPAG) <= :MES AND EXTRACT(YEAR FROM C.DTPAG) = ") + ExercicioSQL() +
@@ -680,8 +709,8 @@ QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
         QStringLiteral("CASE WHEN D.BALCO LIKE '3111' THEN 'CAIXA' ELSE COALESCE(A.CHEQN, '0000000000') END");
     const QString liquidacao = QStringLiteral("COALESCE(F.NUMLIQ_TCE, F.NUMLIQ, H.NUMSUB)");
     const QString tipoPagamento = QStringLiteral("CASE WHEN A.TIPODOCFINAN = '2' THEN '2' ELSE '1' END");
-    const QString recurso = QStringLiteral("COALESCE(") + CodigoRecurso(QStringLiteral("E"), QStringLiteral("C")) +
-                            QStringLiteral(", '15000000000000')");
+    const QString recurso = QStringLiteral("COALESCE(") + RecursoPagamentoFinanceiro() + QStringLiteral(", '") +
+                            RecursoSemVinculoDespesa() + QStringLiteral("')");
     const QString tipoDocumento = QStringLiteral("CASE WHEN I.NUMBOR IS NOT NULL THEN 1 ELSE 2 END");
     const QString documento = QStringLiteral("CASE WHEN I.NUMBOR IS NOT NULL THEN COALESCE(NULLIF(I.NUMBOR, ''), '1') "
                                              "ELSE COALESCE(NULLIF(A.CHEQN, ''), '1') END");
@@ -708,7 +737,7 @@ QString TdmGerador2026::TextoSQLPagamentoFinanceiro() const
         QStringLiteral(" INNER JOIN DESCON D ON D.CONTA = A.CONTA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("A")) +
         QStringLiteral(" INNER JOIN DESDIS E ON E.FICHA = C.FICHA") +
-        MesmoDB(QStringLiteral("E"), QStringLiteral("C")) +
+        MesmoDB(QStringLiteral("E"), QStringLiteral("C")) + JuncaoVinculo(QStringLiteral("W"), QStringLiteral("E"), true) +
         QStringLiteral(" INNER JOIN DESSUB F ON F.PKEMP = A.PKEMP AND F.NUMSUB = A.NUMSUB") +
         MesmoDB(QStringLiteral("F"), QStringLiteral("A")) +
         QStringLiteral(" LEFT JOIN DESPES G ON G.PKEMP = C.PKEMPA") +

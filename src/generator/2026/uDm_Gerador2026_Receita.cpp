@@ -390,6 +390,7 @@ void TdmGerador2026::RecDespExtraOrcamentarias(const TArquivoPlano& etapa)
                 t.SetRecNo(achada->second.registro);
                 t.Edit();
                 registro.Poe(registro.Campo("valor"), u"V", achada->second.valor, 15);
+                ConfereLinhaExtraOrcamentaria(registro, false);
                 t.Post();
                 if (Cancelado())
                     return;
@@ -399,6 +400,7 @@ void TdmGerador2026::RecDespExtraOrcamentarias(const TArquivoPlano& etapa)
         if (Ret(u"V", valor.Value(), 15) != QLatin1String("0.00")) {
             t.Append();
             registro.PreencheColunas();
+            ConfereLinhaExtraOrcamentaria(registro, true);
             t.Post();
             if (soma)
                 somas.emplace(chave, TSoma{t.RecNo(), valorDaLinha()});
@@ -421,7 +423,21 @@ void TdmGerador2026::RecDespExtraOrcamentarias(const TArquivoPlano& etapa)
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
 }
 
+void TdmGerador2026::ConfereLinhaExtraOrcamentaria(TRegistroArquivo&, bool) {}
+
 // ------------------------------------------------------------------ transfers
+
+QString TdmGerador2026::RecursoTransferencia() const
+{
+    return QStringLiteral("COALESCE(") + CodigoRecurso(QStringLiteral("DD")) + QStringLiteral(", '") + kSemRecurso +
+           QStringLiteral("')");
+}
+
+QString TdmGerador2026::DetalheTransferencia() const
+{
+    return QStringLiteral(" INNER JOIN DESCON_DETALHE DD ON DD.CONTA = O.CONTA AND DD.CONTAD = O.CONTAD") +
+           MesmoDB(QStringLiteral("DD"), QStringLiteral("O"));
+}
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLTransferencias() const
 {
@@ -429,23 +445,20 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLTransferencias() const
     // entering the destination account.
     auto perna = [this](const char* conta, const char* direcao, const char* valor) {
         return QStringLiteral(
-                   "SELECT DISTINCT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, COALESCE(") +
-            CodigoRecurso(QStringLiteral("DD")) + QStringLiteral(", '") +
-            kSemRecurso +
-            (QStringLiteral("') AS VINCULO, C.BALCO_TCE, '%1' AS DEBITOCREDITO, O.%2 AS VALOR, "
+                   "SELECT DISTINCT C.EMPRESA, O.NTRANSF AS NUMEROREGISTRO, E.CGC AS UNIDADEGESTORA, ") +
+            RecursoTransferencia() +
+            (QStringLiteral(" AS VINCULO, C.BALCO_TCE, '%1' AS DEBITOCREDITO, O.%2 AS VALOR, "
                             "CASE WHEN C.BALCO LIKE '3111%' THEN '000' ELSE C.BANCO END AS NUMEROBANCO, "
                             "CASE WHEN C.BALCO LIKE '3111%' THEN '00000' ELSE C.AGENCIA END AS AGENCIABANCO, "
                             "COALESCE(C.CONTA_XML, C.CONTA) AS NUMCONTACORRENTE, O.DTLAN AS DATA, "
                             "CASE WHEN COALESCE(O.NOME, '') = '' THEN 'TRANSFERENCIA BANCARIA' ELSE O.NOME END "
                             "AS DESCRICAO, '03' AS TIPO "
                             "FROM ORDCAI O INNER JOIN TRANSFERENCIA T ON T.NTRANSF = O.NTRANSF") +
-                MesmoDB(QStringLiteral("T"), QStringLiteral("O")) +
-                QStringLiteral(" INNER JOIN DESCON_DETALHE DD ON DD.CONTA = O.CONTA AND DD.CONTAD = O.CONTAD") +
-                MesmoDB(QStringLiteral("DD"), QStringLiteral("O")) +
+                MesmoDB(QStringLiteral("T"), QStringLiteral("O")) + DetalheTransferencia() +
                 QStringLiteral(" INNER JOIN DESCON C ON C.CONTA = T.%3") +
                 MesmoDB(QStringLiteral("C"), QStringLiteral("T")) +
                 QStringLiteral(" INNER JOIN TABEMPRESA E ON E.EMPRESA = C.EMPRESA") +
-                MesmoDB(QStringLiteral("E"), QStringLiteral("C")) +
+                MesmoDB(QStringLiteral("E"), QStringLiteral("C")) + JuncaoVinculo(QStringLiteral("V"), QStringLiteral("C")) +
                 QStringLiteral(" WHERE O.%2 > 0 AND "))
                 .arg(QLatin1String(direcao), QLatin1String(valor), QLatin1String(conta)) +
             NosMesesDoPeriodo(QStringLiteral("O.DTLAN")) +

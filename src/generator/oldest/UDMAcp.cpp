@@ -4,6 +4,15 @@ namespace {
 
 using F = TCampoLayout;
 
+constexpr F kTransferencias[] = {
+    {.element = "idRecursoVinculado", .width = 10},
+    {.element = "numeroLancamento", .width = 13},
+    {.element = "tipoTransferencia", .width = 2},
+    {.element = "data", .width = 10},
+    {.element = "valor", .width = 15},
+    {.element = "descricao", .width = 255},
+};
+
 // What the oldest files change from the 2021 ones, file group by file group.
 constexpr TDiferencaLayout kDiferencas[] = {
     // ---- Catalogue, expense-item and resource files.
@@ -19,6 +28,16 @@ constexpr TDiferencaLayout kDiferencas[] = {
     // ---- Revenue files and the revenue balance.
 
     // ---- Expense execution, payment, creditor, transfer and extra-budget files.
+    // The commitments carry an accounting account, the liquidations and
+    // payments an operation code; a transfer record is a movement line.
+    {.tabela = "Empenhos", .apos = "idProjetoAtividade", .campo = {.element = "contaContabil", .width = 20}},
+    {.tabela = "Empenhos", .elemento = "idRecursoVinculado", .largura = 9},
+    {.tabela = "Liquidacao", .apos = "historico", .campo = {.element = "codigoOperacao", .width = 3}},
+    {.tabela = "Pagamento", .apos = "historico", .campo = {.element = "codigoOperacao", .width = 3}},
+    {.tabela = "DepositoPagamento", .elemento = "idRecursoVinculado", .largura = 20},
+    {.tabela = "PagamentoFinanceiro", .elemento = "idRecursoVinculado", .largura = 20},
+    {.tabela = "RecDespExtraOrcamentarias", .elemento = "idRecursoVinculado", .largura = 17},
+    {.tabela = "Transferencias", .nova = kTransferencias, .substitui = true},
 
     // ---- Balances, trial balance, cash accounts and accounting movements.
     // The expense balance: the nine-digit resource, the linked-resource

@@ -54,4 +54,22 @@ protected:
     TPecasBalanceteDespesa PecasBalanceteDespesa() const override;
     QString SistemaContabilDaConta() const override;
     int PrefixoSinteticaComSaldo(int nivel) const override;
+
+    // ==== Expense execution, payment, transfer and extra-budget files
+    // (uDm_Gerador_Despesa.cpp, _Credores.cpp).
+public:
+    // The plan row of one of these files as this layout writes it; nullopt
+    // for the other files.
+    static std::optional<TArquivoPlano> ArquivoDespesa(const TArquivoPlano& arquivo);
+    // One record per movement line of the period's transfers, on the origin
+    // account's resource.
+    void Transferencias(const TArquivoPlano& etapa);
+    std::vector<TConsultaArquivo> MontaSQLTransferencias() const override;
+
+protected:
+    QString ColunasDoLeiaute(const char* construtor) const override;
+    void ConfereLinhaExtraOrcamentaria(TRegistroArquivo& registro, bool novo) override;
+    // A court code stored empty (not missing) for a row's link (query columns
+    // `vinculo`, VINGRUPO and VINCODIGO): logged; true when so.
+    bool VinculoSemInformacao(const TField& vinculo, const TField& grupo, const TField& codigo);
 };
