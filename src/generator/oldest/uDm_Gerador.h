@@ -22,4 +22,8 @@ protected:
     // The oldest layout's own record tables; a run gets a fresh module.
     std::span<const TTabelaLayout> Tabelas() const override;
     std::unique_ptr<TModuloRegistros> NovoModuloRegistros() const override;
+
+    // ---- The run: the exercise 2021 from its fourth bimester on, and the
+    // later exercises, are sent in newer layouts and stop here with a message.
+    bool RemessaDoLeiaute() override;
 };
