@@ -48,10 +48,9 @@ void BaseDe2019(const TestInstalacao& inst)
     const QString davadi = inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
     QVERIFY(QDir().mkpath(davadi));
     TClientDataSet codigos;
-    codigos.AddField(QStringLiteral("CODIGO"), TFieldType::ftString, 30);
-    codigos.AddField(QStringLiteral("DESCRICAO"), TFieldType::ftString, 256);
-    codigos.AddField(QStringLiteral("TIPO"), TFieldType::ftString, 10);
-    codigos.AddField(QStringLiteral("NIVEL"), TFieldType::ftString, 10);
+    const std::pair<const char*, int> campos[] = {{"CODIGO", 30}, {"DESCRICAO", 256}, {"TIPO", 10}, {"NIVEL", 10}};
+    for (const auto& [nome, tamanho] : campos)
+        codigos.AddField(QLatin1String(nome), TFieldType::ftString, tamanho);
     codigos.CreateDataSet();
     codigos.SaveToFile(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
 }

@@ -30,9 +30,6 @@ QStringList ArquivosDoCodigo2021(int codigo)
     return ArquivosEscritosDoCodigo(TdmGerador2021::GruposPlano(), TACP2021::Layouts(), codigo);
 }
 
-const QString kDepartamento = QStringLiteral("Departamento Departamento.xml");
-const QString kBem2023 = QStringLiteral("BemAtivoImobilizado2023 BemAtivoImobilizado.xml");
-const QString kBemAntigo = QStringLiteral("BemAtivoImobilizado BemAtivoImobilizado.xml");
 } // namespace
 
 class Execucao2021 : public Gerador2021Fixture {};
@@ -43,7 +40,11 @@ class Execucao2021 : public Gerador2021Fixture {};
 TEST_F(Execucao2021, EachCodeRunsThe2022PlanWithTheOlderYearEnd)
 {
     Prepara();
-    std::unique_ptr<IDmGerador, LiberaGerador> g2022(TdmGerador2022::New(*dm));
+    GeradorPtr g2022(TdmGerador2022::New(*dm));
+    // Builder and file of the year-end rows that differ.
+    const QString departamento = QStringLiteral("Departamento Departamento.xml");
+    const QString bem2023 = QStringLiteral("BemAtivoImobilizado2023 BemAtivoImobilizado.xml");
+    const QString bemAntigo = QStringLiteral("BemAtivoImobilizado BemAtivoImobilizado.xml");
     struct Caso {
         const char* codigo;
         int arquivos;
@@ -53,14 +54,14 @@ TEST_F(Execucao2021, EachCodeRunsThe2022PlanWithTheOlderYearEnd)
         SCOPED_TRACE(c.codigo);
         const QString codigo = QString::fromLatin1(c.codigo);
         QStringList esperadas = Etapas(static_cast<TGeradorBase&>(*g2022), codigo);
-        const bool fimDeAno = esperadas.contains(kDepartamento);
+        const bool fimDeAno = esperadas.contains(departamento);
         EXPECT_EQ(fimDeAno, codigo == QLatin1String("07") || codigo == QLatin1String("08"));
-        esperadas.removeAll(kDepartamento);
-        esperadas.replaceInStrings(kBem2023, kBemAntigo);
+        esperadas.removeAll(departamento);
+        esperadas.replaceInStrings(bem2023, bemAntigo);
         const QStringList etapas = Etapas(Gerador(), codigo);
         EXPECT_EQ(etapas, esperadas);
         EXPECT_EQ(etapas.size() - etapas.count(QStringLiteral("|")), c.arquivos);
-        EXPECT_EQ(etapas.contains(kBemAntigo), fimDeAno);
+        EXPECT_EQ(etapas.contains(bemAntigo), fimDeAno);
         EXPECT_EQ(etapas.last(), QStringLiteral("InfoRemessa InfoRemessa.xml"));
     }
 }
