@@ -197,3 +197,26 @@ TEST_F(GeradorAntigoFixture, DemoOf2019WritesEveryFileOfEachCode)
         EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), esperados);
     }
 }
+
+// An exercise after 2021 is a newer layout's whatever its remittance: this
+// generator stops before anything is written.
+class Antiga2023 : public GeradorAntigoFixture {
+protected:
+    Antiga2023() : GeradorAntigoFixture(2023, true) {}
+};
+
+TEST_F(Antiga2023, RefusesTheLaterExercises)
+{
+    Prepara();
+    for (const char* codigo : {"00", "03"}) {
+        SCOPED_TRACE(codigo);
+        ui.boxes.clear();
+        Roda(QString::fromLatin1(codigo), {QStringLiteral("Orgao.xml")});
+        EXPECT_TRUE(gerador->GetParar());
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("A remessa %1 do exercício 2023 não é gerada no leiaute SICAP "
+                                                         "anterior ao de 2021!")
+                                              .arg(QLatin1String(codigo))});
+        EXPECT_FALSE(QDir(saida).exists());
+        EXPECT_FALSE(gerador->GetCdsGerando().Active());
+    }
+}
