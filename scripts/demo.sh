@@ -26,7 +26,7 @@ DB_USER=${MIRVA_DB_USER:-VVSRVIW1}
 # era's generator is built; rows only its layout reads go in
 # tests/fixtures/demo-data-YEAR.sql (a year without a file of its own takes
 # the nearest later year's, moved to it).
-declare -A LEIAUTE_PRONTO=([2026]=1 [2025]=1 [2023]=1 [2021]=0 [2019]=0)
+declare -A LEIAUTE_PRONTO=([2026]=1 [2025]=1 [2023]=1 [2021]=1 [2019]=1)
 anos_prontos=""
 for a in $(printf '%s\n' "${!LEIAUTE_PRONTO[@]}" | sort); do
   if ((LEIAUTE_PRONTO[$a])); then
@@ -100,10 +100,23 @@ se_existe() {
   fi
 }
 
+# The suite's databases of the exercises up to 2020 are single-client
+# installations from before the partitions: no partition table, and a script
+# number the program reads as such. The demo has one client, so the partition
+# columns it keeps are never asked for.
+sem_particoes=0
+if ((YEAR <= 2020)); then
+  sem_particoes=1
+fi
+
 # The demo database's rows, loaded after the schema.
 linhas_da_demo() {
   if [[ -f "$demo_data" ]]; then
-    no_ano "$demo_data"
+    if ((sem_particoes)); then
+      no_ano "$demo_data" | grep -v '^INSERT INTO TABDB '
+    else
+      no_ano "$demo_data"
+    fi
     echo
     if [[ -n $demo_data_ano ]]; then
       sed -e "s/$ano_dos_dados/$YEAR/g" "$demo_data_ano"
@@ -112,6 +125,10 @@ linhas_da_demo() {
   fi
   se_existe cat "$reports_schema"
   se_existe no_ano "$reports_data"
+  if ((sem_particoes)); then
+    echo "DROP TABLE TABDB;"
+    echo "UPDATE VERSAO SET NROSCRIPT = 15000;"
+  fi
 }
 
 if [[ ${MIRVA_DEMO_SQL:-} == 1 ]]; then

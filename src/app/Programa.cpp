@@ -19,6 +19,8 @@
 #include "uGerador2025.h"
 #include "uDm_Gerador2025.h"
 #include "uDm_Gerador2022.h"
+#include "uDm_Gerador2021.h"
+#include "uDm_Gerador.h"
 #include "GoogleAnalytics.h"
 #include "UPassivoFinanceiro.h"
 #include "URelFuncao.h"
@@ -73,11 +75,13 @@ TPrograma::TPrograma()
 
 void TPrograma::RegistraJanelas()
 {
-    // Each layout era's generator; an era not built yet has none, and its
-    // window lists the files without generating them.
+    // Each layout era's generator; the windows pick one by the exercise and
+    // the remittance.
     TFrmGeradorBase::RegistraGerador(QStringLiteral("2026"), &TdmGerador2026::New);
     TFrmGeradorBase::RegistraGerador(QStringLiteral("2025"), &TdmGerador2025::New);
     TFrmGeradorBase::RegistraGerador(QStringLiteral("2022"), &TdmGerador2022::New);
+    TFrmGeradorBase::RegistraGerador(QStringLiteral("2021"), &TdmGerador2021::New);
+    TFrmGeradorBase::RegistraGerador(QStringLiteral("antigo"), &TdmGerador::New);
     // The generator window of the exercise's layout.
     TFrmPrincipalMIRVA::RegistraJanela(QStringLiteral("SpeedButton3"), [this](QWidget* parent) -> QWidget* {
         const int exercicio = dm.CadCli ? dm.CadCli->Exercicio().trimmed().toInt() : 0;

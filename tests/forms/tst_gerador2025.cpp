@@ -85,12 +85,16 @@ QString DadosGerador2025()
     return dados + QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);");
 }
 
-// The same fixture two years earlier: a client of the exercise 2023.
-QString DadosGerador2023()
+// The same fixture moved to an earlier exercise (the year before it moves alike).
+QString DadosGeradorDe(int ano)
 {
-    return DadosGerador2025().replace(QStringLiteral("2024"), QStringLiteral("2022")).replace(QStringLiteral("2025"),
-                                                                                            QStringLiteral("2023"));
+    return DadosGerador2025()
+        .replace(QStringLiteral("2024"), QString::number(ano - 1))
+        .replace(QStringLiteral("2025"), QString::number(ano));
 }
+
+// A client of the exercise 2023.
+QString DadosGerador2023() { return DadosGeradorDe(2023); }
 
 // A generator whose run ends with an error, as a failing statement ends it.
 struct GeradorQueFalha final : IDmGerador {
@@ -374,6 +378,42 @@ private slots:
         QVERIFY(cabecalho.contains("<dataFim>2023-06-30</dataFim>"));
     }
 
+    // The window of the older layouts picks the oldest generator for 2019 and
+    // for the 2021 remittances up to "03", the 2021 one from "04" on: each
+    // writes its bimester's folder, the budget changes under its layout's name.
+    void aRunInTheOlderExercisesWritesTheFilesOfTheirLayout()
+    {
+        struct Case {
+            int ano;
+            int referencia;
+            const char* era;
+            const char* alteracoes;
+        };
+        for (const Case& k : {Case{2019, 2, "antigo", "DecretoAlteracaoOrcamentaria.xml"},
+                              Case{2021, 3, "antigo", "DecretoAlteracaoOrcamentaria.xml"},
+                              Case{2021, 4, "2021", "AlteracaoOrcamentaria.xml"}}) {
+            const QString ano = QString::number(k.ano);
+            Sessao s(ano, DadosGeradorDe(k.ano));
+            QVERIFY(s.ReceitasDoTribunal());
+            TFrmGerador w;
+            w.show();
+            QTemporaryDir saida;
+            const QStringList arquivos{QString::fromLatin1(k.alteracoes), QStringLiteral("InfoRemessa.xml"),
+                                       QStringLiteral("Orgao.xml")};
+            EscolheRemessa(w, k.referencia, saida.path(), arquivos);
+            QCOMPARE(w.EraAtual(), QString::fromLatin1(k.era));
+            QVERIFY(w.BtnGerar->isEnabled());
+            FechaModais modais;
+            w.BtnGerarClick();
+            QVERIFY(!w.Gerando());
+            QVERIFY2(!w.Gerador()->GetParar(), qPrintable(s.ui.texts().join(u'\n')));
+            QCOMPARE(w.Gerador()->GetPathXML(),
+                     saida.path() + QStringLiteral("/BIM%1%2/").arg(k.referencia, 2, 10, QLatin1Char('0')).arg(ano));
+            QCOMPARE(QDir(w.Gerador()->GetPathXML()).entryList(QDir::Files, QDir::Name), arquivos);
+            QCOMPARE(w.DBGrid1->rowCount(), arquivos.size());
+        }
+    }
+
     void cancelStopsAtTheNextFileAndKeepsInputsDisabledUntilTheRunReturns()
     {
         Sessao s(QStringLiteral("2026"), DadosGerador());
@@ -550,8 +590,10 @@ private slots:
         contas->setCheckState(Qt::Unchecked);
         QCOMPARE(item(w.CheckXML, QStringLiteral("BalanceteVerificacao.xml"))->checkState(), Qt::Unchecked);
 
-        // No generator of these eras is part of this build: nothing runs.
-        QVERIFY(!w.BtnGerar->isEnabled());
+        // Both eras of the exercise have their generator.
+        QVERIFY(w.BtnGerar->isEnabled());
+        w.CbRef->setCurrentIndex(4);
+        QVERIFY(w.BtnGerar->isEnabled());
     }
 
     void olderLayoutsWindowByExercise()
@@ -578,9 +620,10 @@ private slots:
         }
     }
 
-    // An era without a generator lists its files with "Gerar Arquivos"
-    // greyed, and says why beside the button and in the button's tip; once
-    // the era has a generator the word goes and the button works.
+    // Every era the window offers has its generator: the button is free and
+    // nothing is said. An era left without one (a build that does not
+    // register it) lists its files with "Gerar Arquivos" greyed, and says why
+    // beside the button and in the button's tip.
     void olderLayoutsWindowSaysWhyItCannotGenerate()
     {
         struct Case {
@@ -588,9 +631,20 @@ private slots:
             int referencia;
             const char* leiaute;
         };
-        for (const Case& k : {Case{"2021", 3, "o leiaute SICAP anterior ao de 2021"},
-                              Case{"2021", 4, "o leiaute SICAP de 2021"}}) {
+        for (const Case& k : {Case{"2019", 2, "o leiaute SICAP anterior ao de 2021"},
+                              Case{"2021", 3, "o leiaute SICAP anterior ao de 2021"},
+                              Case{"2021", 4, "o leiaute SICAP de 2021"},
+                              Case{"2023", 1, "o leiaute SICAP de 2022 a 2024"}}) {
             Sessao s(QString::fromLatin1(k.ano));
+            {
+                TFrmGerador w;
+                w.show();
+                w.CbRef->setCurrentIndex(k.referencia);
+                QVERIFY(w.BtnGerar->isEnabled());
+                QVERIFY(!w.lblSemGerador->isVisible());
+                QCOMPARE(w.BtnGerar->toolTip(), QString());
+            }
+            TFrmGeradorBase::LimpaGeradores();
             TFrmGerador w;
             w.show();
             w.CbRef->setCurrentIndex(k.referencia);
@@ -600,17 +654,6 @@ private slots:
             QVERIFY(w.lblSemGerador->isVisible());
             QCOMPARE(w.lblSemGerador->text(), porque);
             QCOMPARE(w.BtnGerar->toolTip(), porque);
-        }
-        // The layout of 2022 to 2024 has its generator: the button is free and
-        // nothing is said.
-        {
-            Sessao s(QStringLiteral("2023"));
-            TFrmGerador w;
-            w.show();
-            w.CbRef->setCurrentIndex(1);
-            QVERIFY(w.BtnGerar->isEnabled());
-            QVERIFY(!w.lblSemGerador->isVisible());
-            QCOMPARE(w.BtnGerar->toolTip(), QString());
         }
         // The window of the exercise's own layouts has its generator: no word.
         Sessao s(QStringLiteral("2025"));

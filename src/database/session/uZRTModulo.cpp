@@ -184,11 +184,12 @@ TDependenciasHandOff TDependenciasHandOff::DoPrograma(TFDConnection* conexao, TC
         return ini.ReadString(QStringLiteral("VELD"), QStringLiteral("DebugDB"), QString());
     };
     d.BaseParticionada = [cadCli] { return cadCli && cadCli->EstruturaDB(); };
-    d.ListaTabDB = [conexao] {
+    d.ListaTabDB = [conexao, cadCli] {
         std::vector<int> particoes;
         // A main connection that did not open has no partitions to list;
-        // opening it here would wait on a dead server once more.
-        if (!conexao || !conexao->Connected())
+        // opening it here would wait on a dead server once more. An older
+        // database of one client has no partition table to ask.
+        if (!conexao || !conexao->Connected() || (cadCli && !cadCli->EstruturaDB()))
             return particoes;
         TFDQuery q(conexao, QStringLiteral("qrTabDB"));
         q.Open(QStringLiteral("SELECT DB FROM TABDB ORDER BY DB"));

@@ -20,21 +20,30 @@ TdmEntidadeCODLO::TdmEntidadeCODLO(TFDConnection& conexao, TCadCli* cadCli, TdmS
     // The partition's entities; a database of one client has no partition
     // to keep to, and shows all of them.
     const QString particao = m_cadCli ? m_cadCli->FiltraDB(QStringLiteral("TABEMPRESA"), QStringLiteral("WHERE")) : QString();
+    // An older database of one client has no partition column: the queries
+    // name it only where the database has the partition structure.
+    const bool particionada = !m_cadCli || m_cadCli->DB() >= 0;
+    auto seParticionada = [particionada](const char* texto) {
+        return particionada ? QString::fromLatin1(texto) : QString();
+    };
     qryEntidade.SetCachedUpdates(true);
-    qryEntidade.SetSQL(QStringLiteral(
-        "SELECT TABEMPRESA.DB, TABEMPRESA.EMPRESA, TABEMPRESA.NOME, TABEMPRESA.CODLO_TCE, TABUNIDADE.NOME AS UNIDADE "
-        "FROM TABEMPRESA LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = TABEMPRESA.CODLO_TCE AND TABUNIDADE.DB = TABEMPRESA.DB") +
-                       particao + QStringLiteral(" ORDER BY TABEMPRESA.EMPRESA"));
+    qryEntidade.SetSQL(QStringLiteral("SELECT ") + seParticionada("TABEMPRESA.DB, ") +
+                       QStringLiteral("TABEMPRESA.EMPRESA, TABEMPRESA.NOME, TABEMPRESA.CODLO_TCE, TABUNIDADE.NOME AS "
+                                      "UNIDADE FROM TABEMPRESA LEFT JOIN TABUNIDADE ON TABUNIDADE.CODLO = "
+                                      "TABEMPRESA.CODLO_TCE") +
+                       seParticionada(" AND TABUNIDADE.DB = TABEMPRESA.DB") + particao +
+                       QStringLiteral(" ORDER BY TABEMPRESA.EMPRESA"));
     // The units of the budget lines and allocations of one entity, named by
     // the unit of the same partition.
     auto candidatas = [&](const char* tabela, const char* empresa, const char* condicao) {
-        return QStringLiteral("SELECT DISTINCT A.DB, A.PODER AS CODORGAO, (A.ORGAO||A.UNIDADE) AS CODUNDORCAMENTARIA, "
-                              "C.NOME, %2.EMPRESA FROM %1 A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
-                              "AND B.DB IS NOT DISTINCT FROM A.DB "
+        return QStringLiteral("SELECT DISTINCT %5A.PODER AS CODORGAO, (A.ORGAO||A.UNIDADE) AS CODUNDORCAMENTARIA, "
+                              "C.NOME, %2.EMPRESA FROM %1 A INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA%6 "
                               "INNER JOIN TABUNIDADE C ON C.PODER = A.PODER AND C.ORGAO = A.ORGAO AND "
-                              "C.UNIDADE = A.UNIDADE AND C.DB IS NOT DISTINCT FROM A.DB WHERE A.EMPRESA = :EMPRESA%3%4")
+                              "C.UNIDADE = A.UNIDADE%7 WHERE A.EMPRESA = :EMPRESA%3%4")
             .arg(QLatin1String(tabela), QLatin1String(empresa), QLatin1String(condicao),
-                 m_cadCli ? m_cadCli->FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) : QString());
+                 m_cadCli ? m_cadCli->FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) : QString(),
+                 seParticionada("A.DB, "), seParticionada(" AND B.DB IS NOT DISTINCT FROM A.DB"),
+                 seParticionada(" AND C.DB IS NOT DISTINCT FROM A.DB"));
     };
     qryLoc.SetCachedUpdates(true);
     qryLoc.SetSQL(candidatas("DESORC", "B", "") + QStringLiteral(" UNION ") +

@@ -131,10 +131,11 @@ void TdmUnidOrc::iniciaFormUnidOrc()
 
 void TdmUnidOrc::iniciaFormConta()
 {
-    // On a database of one client the partition column means nothing: every account is its own.
+    // On a database of one client every account is its own, and an older one
+    // has no partition column to read.
     qryConta.Close();
-    qryConta.SetSQL(u"SELECT CONTA, BANCO, AGENCIA, BALCO, BALCO_TCE, EMPRESA, CLASS_AL, TIPO_AL, DB, PK_DESCON "_s
-                    u"FROM DESCON"_s +
+    qryConta.SetSQL(u"SELECT CONTA, BANCO, AGENCIA, BALCO, BALCO_TCE, EMPRESA, CLASS_AL, TIPO_AL, "_s +
+                    (Particionado() ? u"DB, "_s : QString()) + u"PK_DESCON FROM DESCON"_s +
                     (Particionado() ? u" WHERE DESCON.DB = :DB"_s : QString()) +
                     u" ORDER BY BANCO, AGENCIA, CONTA"_s);
     if (Particionado())

@@ -40,3 +40,22 @@ std::span<const TGrupoPlano> TdmGerador2021::GruposPlano()
 }
 
 std::span<const TGrupoPlano> TdmGerador2021::Grupos() const { return GruposPlano(); }
+
+bool TdmGerador2021::RemessaAntigaDe2021() const
+{
+    return Ano.trimmed() == QLatin1String("2021") && FMes.toInt() <= 3;
+}
+
+bool TdmGerador2021::RemessaDoLeiaute()
+{
+    if (!TdmGerador2022::RemessaDoLeiaute())
+        return false;
+    if (!RemessaAntigaDe2021())
+        return true;
+    // Written in this layout, they would reach the court in a layout it did
+    // not take for those bimesters.
+    Para(QStringLiteral("A remessa ") + FMes +
+             QStringLiteral(" do exercício 2021 é gerada no leiaute SICAP anterior ao de 2021!"),
+         TMsgDlgType::mtWarning);
+    return false;
+}

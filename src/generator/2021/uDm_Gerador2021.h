@@ -99,4 +99,10 @@ protected:
     QString DetalheTransferencia() const override;
     QString RecursoExtraPagamento() const override;
     QString RecursoExtraRecebimento() const override;
+
+    // ---- The run: the remittances of the exercise 2021 before its fourth
+    // bimester belong to the oldest layout and stop here with a message.
+    bool RemessaDoLeiaute() override;
+    // The remittance is one of the exercise 2021 that the oldest layout writes ("00" to "03").
+    bool RemessaAntigaDe2021() const;
 };

@@ -448,6 +448,14 @@ void TGeradorBase::Para(const QString& mensagem, TMsgDlgType tipo)
     Parar = true;
 }
 
+bool TGeradorBase::RemessaDoLeiaute()
+{
+    if (m_periodicidade.CodigoValido(FMes) || !m_regras.codigoDesconhecidoPara)
+        return true;
+    Para(QStringLiteral("error"), TMsgDlgType::mtInformation);
+    return false;
+}
+
 void TGeradorBase::GravaParametros()
 {
     TIniFile ini(RetornaCaminho(QStringLiteral("D")) + QStringLiteral("MIRVAPARAM.INI"));
@@ -503,10 +511,8 @@ void TGeradorBase::Gerar()
     // A log left by an earlier run must not be printed as this run's.
     ApagaLogMirva();
 
-    if (!m_periodicidade.CodigoValido(FMes) && m_regras.codigoDesconhecidoPara) {
-        Para(QStringLiteral("error"), TMsgDlgType::mtInformation);
+    if (!RemessaDoLeiaute())
         return;
-    }
     const std::vector<TEtapaGeracao> etapas = EtapasDoCodigo(FMes);
     atualizaProgressBar(tela.progressBar, -99, int(etapas.size()), false);
     if (FMes != QLatin1String("00"))
@@ -532,7 +538,10 @@ void TGeradorBase::Gerar()
     // a run that fails on the way must not leave the user without it.
     try {
         if (!VerificacoesIniciais()) {
-            GravaLog();
+            // A stop before the files has nothing to log: a module that ran
+            // before must not leave an empty log file as this run's.
+            if (CdsLog.Active() && CdsLog.RecordCount() > 0)
+                GravaLog();
             return;
         }
         if (!GeraArquivos(etapas)) {

@@ -183,6 +183,10 @@ protected:
     // The checks and repairs before the files; false when one stopped the run
     // (it called Para).
     virtual bool VerificacoesIniciais() = 0;
+    // Before anything of a run: the remittance is one this layout writes
+    // (by default a code of its periodicity); false when it stopped the run
+    // with its message (Para), before the settings, the log or any folder.
+    virtual bool RemessaDoLeiaute();
     // After the folder is known and before the first builder (record tables, run settings).
     virtual void IniciaArquivos() {}
     // After the last builder, also when the run stopped while writing.

@@ -26,10 +26,10 @@ const TRegrasEra kEras[] = {
      .codigoDesconhecidoPara = true, .numeroEmpenhoSemZeros = true},
     {.era = "2021", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso9,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
-     .codigoDesconhecidoPara = false, .numeroEmpenhoSemZeros = true},
+     .codigoDesconhecidoPara = true, .numeroEmpenhoSemZeros = true},
     {.era = "antigo", .periodicidade = &TPeriodicidade::Bimestral, .codigoRecurso = kRecurso9,
      .rastroArquivo = "***** ", .mesNempgForaModoM = "00", .anoNempgModoN = "0000", .criarArqCancelado = false,
-     .codigoDesconhecidoPara = false, .numeroEmpenhoSemZeros = true},
+     .codigoDesconhecidoPara = true, .numeroEmpenhoSemZeros = true},
 };
 
 QString codigo(int n)

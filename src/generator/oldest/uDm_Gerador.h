@@ -72,4 +72,8 @@ protected:
     // A court code stored empty (not missing) for a row's link (query columns
     // `vinculo`, VINGRUPO and VINCODIGO): logged; true when so.
     bool VinculoSemInformacao(const TField& vinculo, const TField& grupo, const TField& codigo);
+
+    // ---- The run: the exercise 2021 from its fourth bimester on, and the
+    // later exercises, are sent in newer layouts and stop here with a message.
+    bool RemessaDoLeiaute() override;
 };

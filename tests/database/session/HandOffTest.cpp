@@ -600,7 +600,9 @@ TEST(HandOffDoProgramaTest, PartitionsComeFromTheGivenConnectionAndClientRecord)
         TCadCli cliente(conexao.get(), 2);
         const TDependenciasHandOff d = TDependenciasHandOff::DoPrograma(conexao.get(), &cliente);
         EXPECT_EQ(d.BaseParticionada(), c.particionada);
-        EXPECT_EQ(d.ListaTabDB(), (std::vector<int>{2, 5}));
+        // A database of one client is never asked for a partition table:
+        // an older one has none.
+        EXPECT_EQ(d.ListaTabDB(), (c.particionada ? std::vector<int>{2, 5} : std::vector<int>{}));
         // A main connection that is not open is not opened to list them.
         conexao->Close();
         EXPECT_TRUE(d.ListaTabDB().empty());

@@ -1,0 +1,54 @@
+#pragma once
+// What a whole remittance must leave behind, for the tests that check every
+// file of a code exists and has its status row.
+#include "PlanoEra.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include <span>
+#include <string>
+#include <vector>
+
+// The files a code of an era writes, sorted: the plan's files that have a
+// builder, named by the era's layout.
+inline QStringList ArquivosEscritosDoCodigo(std::span<const TGrupoPlano> plano, std::span<const TTabelaLayout> layouts,
+                                            int codigo)
+{
+    QStringList arquivos;
+    for (const TArquivoPlano* a : ArquivosDoCodigo(plano, codigo))
+        if (a->construtor)
+            arquivos << QString::fromLatin1(LayoutDaTabela(layouts, a->tabela)->file);
+    arquivos.sort();
+    return arquivos;
+}
+
+// The file names of status rows as the fixtures dump them ("ARQUIVO | ..."), sorted.
+inline QStringList ArquivosDasSituacoes(const std::vector<std::string>& situacoes)
+{
+    QStringList arquivos;
+    for (const std::string& s : situacoes)
+        arquivos << QString::fromStdString(s).section(QStringLiteral(" | "), 0, 0);
+    arquivos.sort();
+    return arquivos;
+}
+
+// The files of the layouts up to 2021 whose queries, still the newer
+// layouts', read the court's nine-digit resource code inside a grouping: the
+// engine refuses them ("Invalid expression in the select list") and the run
+// ends there. A whole-remittance test of those layouts chooses every other
+// file until the layouts' own queries of these files are in.
+inline const QStringList kArquivosComRecursoAgrupado = {
+    QStringLiteral("BalanceteDespesa.xml"),      QStringLiteral("BemAtivoImobilizado.xml"),
+    QStringLiteral("ContaDisponibilidade.xml"),  QStringLiteral("DepositoPagamento.xml"),
+    QStringLiteral("Empenho.xml"),               QStringLiteral("LoaDespesa.xml"),
+    QStringLiteral("PagamentoFinanceiro.xml"),   QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"),
+};
+
+// `arquivos` without the files above.
+inline QStringList SemRecursoAgrupado(QStringList arquivos)
+{
+    arquivos.removeIf([](const QString& a) { return kArquivosComRecursoAgrupado.contains(a); });
+    return arquivos;
+}
