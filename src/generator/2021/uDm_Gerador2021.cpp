@@ -27,7 +27,7 @@ std::span<const TGrupoPlano> TdmGerador2021::GruposPlano()
             return std::nullopt;
         if (eh(a, "BemAtivoImobilizado2023"))
             return TArquivoPlano ARQ(BemAtivoImobilizado, "BemAtivoImobilizado");
-        return a;
+        return ArquivoRegistros(a);
     });
     return plano.Grupos();
 }

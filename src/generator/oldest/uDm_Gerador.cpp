@@ -12,7 +12,10 @@ TdmGerador::~TdmGerador() = default;
 
 std::span<const TGrupoPlano> TdmGerador::GruposPlano()
 {
-    return TdmGerador2021::GruposPlano();
+    static const TPlanoDerivado plano(TdmGerador2021::GruposPlano(), [](const TArquivoPlano& a) -> std::optional<TArquivoPlano> {
+        return ArquivoRegistros(a);
+    });
+    return plano.Grupos();
 }
 
 std::span<const TGrupoPlano> TdmGerador::Grupos() const { return GruposPlano(); }

@@ -22,4 +22,17 @@ protected:
     // The oldest layout's own record tables; a run gets a fresh module.
     std::span<const TTabelaLayout> Tabelas() const override;
     std::unique_ptr<TModuloRegistros> NovoModuloRegistros() const override;
+
+    // ==== Agreements, debts, fixed assets and budget changes of this layout
+    // (uDm_Gerador_Registros.cpp, _Leis.cpp).
+public:
+    // A plan row of those files as this layout writes it (any other row as it is).
+    static TArquivoPlano ArquivoRegistros(TArquivoPlano a);
+    std::vector<TConsultaArquivo> MontaSQLDividaConsolidada() const override;
+
+protected:
+    bool OmiteBemSemSaldo() const override { return false; }
+    TMontaLinha LinhaConvenio() const override;
+    QString TipoAlteracaoSQL() const override;
+    bool SinalAlteracoesLeis() const override { return false; }
 };
