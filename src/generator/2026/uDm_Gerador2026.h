@@ -242,6 +242,8 @@ protected:
     virtual QString TipoAlteracaoSQL() const;
     virtual QString LinhaOrdinaria() const;
     virtual QString RecursoPadraoAlteracoes() const;
+    // The percentage of a law of the decrees (X.NUMLEIALTERACAO), as SQL.
+    virtual QString PercentualLei() const;
     // The law changes file writes the sign of the change.
     virtual bool SinalAlteracoesLeis() const { return true; }
     // The agreements' resource as SQL and the FROM clause (without the word)

@@ -35,6 +35,15 @@ QString TdmGerador2026::OrdemPercentualLei() const
     return QStringLiteral("Z.PK_AUTORCAM");
 }
 
+QString TdmGerador2026::PercentualLei() const
+{
+    return QStringLiteral("COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") + NumeroLei("Z.LEI") +
+        QStringLiteral(" = ") + NumeroLei("X.NUMLEIALTERACAO") + QStringLiteral(" AND Z.TIPOLEI = 'LOA'") +
+        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+        QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY ") + OrdemPercentualLei() +
+        QStringLiteral("), 0)");
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
 {
     const bool anual = Regras().RemessaFinal(FMes);
@@ -54,11 +63,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
                        "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = X.NUMLEIALTERACAO") +
         FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY ") + OrdemPublicacaoLei() +
-        QStringLiteral(") AS DATAPUBLEIALTERACAO, COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
-        NumeroLei("Z.LEI") + QStringLiteral(" = ") + NumeroLei("X.NUMLEIALTERACAO") +
-        QStringLiteral(" AND Z.TIPOLEI = 'LOA'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-        QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY ") + OrdemPercentualLei() +
-        QStringLiteral("), 0) AS AUTPERC, '03' AS LEI FROM (SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, "
+        QStringLiteral(") AS DATAPUBLEIALTERACAO, ") + PercentualLei() +
+        QStringLiteral(" AS AUTPERC, '03' AS LEI FROM (SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, "
                        "A.LEI AS NUMLEIALTERACAO FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
         QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +

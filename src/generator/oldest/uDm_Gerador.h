@@ -35,4 +35,5 @@ protected:
     TMontaLinha LinhaConvenio() const override;
     QString TipoAlteracaoSQL() const override;
     bool SinalAlteracoesLeis() const override { return false; }
+    QString PercentualLei() const override;
 };

@@ -1,4 +1,5 @@
-// The budget changes of the oldest layout: its own kinds of change.
+// The budget changes of the oldest layout: its own kinds of change, and a
+// law file without percentages.
 #include "uDm_Gerador.h"
 
 QString TdmGerador::TipoAlteracaoSQL() const
@@ -16,4 +17,11 @@ QString TdmGerador::TipoAlteracaoSQL() const
                           "WHEN B.DOTAC = 0 AND A.IE = 4 THEN '08' "
                           "WHEN A.VALOR < 0 THEN '09' "
                           "WHEN A.IE IN (8, 9) THEN '13' END");
+}
+
+QString TdmGerador::PercentualLei() const
+{
+    // The layout sends no percentage, and the databases of its exercises need
+    // not hold the authorisations the newer layouts read it from.
+    return QStringLiteral("CAST(0 AS NUMERIC(15,2))");
 }
