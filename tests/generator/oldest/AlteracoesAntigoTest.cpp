@@ -12,7 +12,7 @@ class AlteracoesAntigo : public GeradorAntigoFixture {};
 
 // The layout's own kinds of change, tested in order: an extraordinary credit
 // line is 11 whatever the movement; a positive movement of kind 1 is 03 on
-// any line but a special credit one (a line without credit kind, stated or
+// any line but an "ES" one (a line without credit kind, stated or
 // not, is ordinary), 07 on that one even with an appropriation; the kind 3 is
 // 01 or 05 by the appropriation alone. The resource is the court's code as
 // stored, and no sign is written.
