@@ -27,7 +27,7 @@ std::span<const TGrupoPlano> TdmGerador2021::GruposPlano()
             return std::nullopt;
         if (eh(a, "BemAtivoImobilizado2023"))
             return TArquivoPlano ARQ(BemAtivoImobilizado, "BemAtivoImobilizado");
-        TArquivoPlano b = ArquivoDespesa(a).value_or(a);
+        TArquivoPlano b = ArquivoRegistros(ArquivoDespesa(a).value_or(a));
         // ---- Balances: the expense balance's own builder.
         if (eh(a, "BalanceteDespesa"))
             b.construtor = Construtor(&G::BalanceteDespesa);

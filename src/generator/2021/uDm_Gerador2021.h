@@ -105,4 +105,20 @@ protected:
     bool RemessaDoLeiaute() override;
     // The remittance is one of the exercise 2021 that the oldest layout writes ("00" to "03").
     bool RemessaAntigaDe2021() const;
+
+    // ==== Agreements, debts, fixed assets and budget changes of this layout
+    // (uDm_Gerador2021_Registros.cpp, _Leis.cpp): the court's resource code
+    // of the agreement itself and of the changed line.
+public:
+    // `base` with the column of element `elemento` replaced by `nova`, or
+    // left out when `nova` names no element.
+    static std::vector<TColunaArquivo> TrocaColuna(std::span<const TColunaArquivo> base, const char* elemento,
+                                                   const TColunaArquivo& nova);
+    // A plan row of those files as this layout writes it (any other row as it is).
+    static TArquivoPlano ArquivoRegistros(TArquivoPlano a);
+
+protected:
+    std::pair<QString, QString> RecursosDoConvenio() const override;
+    QString LinhaOrdinaria() const override;
+    QString RecursoPadraoAlteracoes() const override;
 };

@@ -55,6 +55,9 @@ public:
     // eras before 2022 name it in their plans).
     void BemAtivoImobilizado(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBemAtivoImobilizado() const;
+    // That file leaves out an asset of an earlier year whose movements add
+    // up to nothing.
+    virtual bool OmiteBemSemSaldo() const { return true; }
 
 protected:
     // The revenue account plan goes by the court's identifier.

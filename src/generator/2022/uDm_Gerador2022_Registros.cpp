@@ -79,7 +79,7 @@ void TdmGerador2022::BemAtivoImobilizado(const TArquivoPlano& etapa)
         // An asset of an earlier year that no longer holds a value is not the
         // exercise's; a balance of less than one whole unit counts as none.
         const TField& saldo = coluna("SALDO_ATUAL");
-        if (coluna("ANOPAT").AsInteger() < exercicio &&
+        if (OmiteBemSemSaldo() && coluna("ANOPAT").AsInteger() < exercicio &&
             (saldo.IsNull() || saldo.AsCurrency().raw() / Currency::Scale == 0))
             continue;
         ConfereUnidadeDoBem();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The generator of the 2026 layout (exercises from 2026 on).
@@ -286,6 +287,29 @@ protected:
     // A negative change of kind 2 (a reduction of the excess of revenue)
     // keeps its sign in the budget changes file.
     virtual bool ReducaoDoExcessoComSinal() const { return true; }
+    // The budget changes file: the kind of change of movement A on budget
+    // line B as an SQL CASE, what makes line B an ordinary one, and the
+    // resource code of a line whose link gives none.
+    virtual QString TipoAlteracaoSQL() const;
+    virtual QString LinhaOrdinaria() const;
+    virtual QString RecursoPadraoAlteracoes() const;
+    // The percentage of a law of the decrees (X.NUMLEIALTERACAO), as SQL.
+    virtual QString PercentualLei() const;
+    // The law changes file writes the sign of the change.
+    virtual bool SinalAlteracoesLeis() const { return true; }
+    // The agreements' resource as SQL and the FROM clause (without the word)
+    // of the agreements A it reads it from.
+    virtual std::pair<QString, QString> RecursosDoConvenio() const;
+    // What the agreements file does to each record after its plain columns.
+    virtual TMontaLinha LinhaConvenio() const { return {}; }
+    // One SELECT of the consolidated debt over the instalment summary of the
+    // day parameter `data`: the court's kind of debt, then `colunas` (the
+    // other five columns of its group, each followed by ", "), then `valores`.
+    QString SelectDivida(const char* data, const QString& colunas, const QString& valores) const;
+    // The debt's entity, document and date as those SELECTs read them, and
+    // the sums of the summary at the period's end.
+    static QString DocumentoDivida();
+    static QString SomasDividaNoFim();
     // Creditor and extra-budget rules an era may change. A creditor whose
     // document kind is neither a company ("01") nor a person ("02") is
     // logged; rows of the extra-budget query that format to one record (same

@@ -35,6 +35,15 @@ QString TdmGerador2026::OrdemPercentualLei() const
     return QStringLiteral("Z.PK_AUTORCAM");
 }
 
+QString TdmGerador2026::PercentualLei() const
+{
+    return QStringLiteral("COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") + NumeroLei("Z.LEI") +
+        QStringLiteral(" = ") + NumeroLei("X.NUMLEIALTERACAO") + QStringLiteral(" AND Z.TIPOLEI = 'LOA'") +
+        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
+        QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY ") + OrdemPercentualLei() +
+        QStringLiteral("), 0)");
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
 {
     const bool anual = Regras().RemessaFinal(FMes);
@@ -54,11 +63,8 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAlteracoesLeis() const
                        "CAST(W.DTLEI AS DATE)) FROM CADDECRETO W WHERE W.LEI = X.NUMLEIALTERACAO") +
         FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
         QStringLiteral(" ORDER BY ") + OrdemPublicacaoLei() +
-        QStringLiteral(") AS DATAPUBLEIALTERACAO, COALESCE((SELECT FIRST 1 Z.AUTPERC FROM AUTORCAM Z WHERE ") +
-        NumeroLei("Z.LEI") + QStringLiteral(" = ") + NumeroLei("X.NUMLEIALTERACAO") +
-        QStringLiteral(" AND Z.TIPOLEI = 'LOA'") + FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-        QStringLiteral(" AND COALESCE(Z.LEI_ORCAMENTO, '') IN ('', 'N') ORDER BY ") + OrdemPercentualLei() +
-        QStringLiteral("), 0) AS AUTPERC, '03' AS LEI FROM (SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, "
+        QStringLiteral(") AS DATAPUBLEIALTERACAO, ") + PercentualLei() +
+        QStringLiteral(" AS AUTPERC, '03' AS LEI FROM (SELECT DISTINCT C.EMPRESA, D.CGC AS CODUNDGESTORA, "
                        "A.LEI AS NUMLEIALTERACAO FROM CADDECRETO A INNER JOIN DESALD B ON B.DECRETO = A.DECRETO") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
         QStringLiteral(" INNER JOIN DESDIS C ON C.FICHA = B.FICHA") +
@@ -100,9 +106,10 @@ void TdmGerador2026::AlteracoesLeis(const TArquivoPlano& etapa)
                 [this, correcao](TRegistroArquivo& registro) {
                     const TField& numero = registro.Coluna("NUMLEIALTERACAO");
                     const TField& data = registro.Coluna("DATAPUBLEIALTERACAO");
-                    TField& sinal = registro.Campo("sinal");
-                    return [this, correcao, &numero, &data, &sinal] {
-                        sinal.SetAsString(QStringLiteral("+"));
+                    TField* sinal = SinalAlteracoesLeis() ? &registro.Campo("sinal") : nullptr;
+                    return [this, correcao, &numero, &data, sinal] {
+                        if (sinal)
+                            sinal->SetAsString(QStringLiteral("+"));
                         if (numero.AsString().trimmed().isEmpty())
                             LOG(QStringLiteral("E"), QStringLiteral("Lei de Alteração Orçamentária Não Preenchida!"), correcao);
                         if (data.AsString().trimmed().isEmpty())
@@ -112,14 +119,16 @@ void TdmGerador2026::AlteracoesLeis(const TArquivoPlano& etapa)
                 });
 }
 
-std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentaria() const
+QString TdmGerador2026::LinhaOrdinaria() const
 {
-    const bool anual = Regras().RemessaFinal(FMes);
-    const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
-                              FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
-    const QString ordinaria =
-        QStringLiteral("(B.DOTAC <> 0 OR (B.DOTAC = 0 AND COALESCE(NULLIF(B.CREDITO, ''), 'OR') = 'OR'))");
-    const QString tipo = QStringLiteral(
+    // A line with an initial appropriation, or one without whose credit kind
+    // is ordinary, stated or not.
+    return QStringLiteral("(B.DOTAC <> 0 OR (B.DOTAC = 0 AND COALESCE(NULLIF(B.CREDITO, ''), 'OR') = 'OR'))");
+}
+
+QString TdmGerador2026::TipoAlteracaoSQL() const
+{
+    return QStringLiteral(
         "CASE WHEN A.IE = 1 AND A.VALOR > 0 AND B.DOTAC = 0 AND B.CREDITO = 'EX' THEN '18' "
         "WHEN A.IE = 2 AND B.DOTAC = 0 AND B.CREDITO = 'EX' THEN '17' "
         "WHEN A.IE IN (3, 5) AND B.DOTAC = 0 AND B.CREDITO = 'EX' THEN '16' "
@@ -133,7 +142,19 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentar
         "WHEN A.IE = 1 AND A.VALOR > 0 AND B.DOTAC = 0 AND B.CREDITO = 'ES' THEN '07' "
         "WHEN A.IE = 4 AND B.DOTAC = 0 AND B.CREDITO = 'ES' THEN '08' "
         "WHEN A.VALOR < 0 THEN '09' "
-        "WHEN A.IE IN (8, 9) THEN '13' END").arg(ordinaria);
+        "WHEN A.IE IN (8, 9) THEN '13' END").arg(LinhaOrdinaria());
+}
+
+QString TdmGerador2026::RecursoPadraoAlteracoes() const
+{
+    return QStringLiteral("15000000000000");
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentaria() const
+{
+    const bool anual = Regras().RemessaFinal(FMes);
+    const QString exercicio = QStringLiteral("(SELECT FIRST 1 CADCLI.MEXER FROM CADCLI") +
+                              FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")) + QStringLiteral(")");
     const QString sql =
         QStringLiteral("SELECT B.EMPRESA, B.EMPRESA AS CODORGAO, C.CGC AS CODUNDGESTORA, B.VINGRUPO, B.VINCODIGO, ") +
         exercicio +
@@ -143,9 +164,10 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDecretoAlteracaoOrcamentar
             "B.CATEGORIA || B.GRUPO || B.MODALIDADE || B.ELEMENTO || B.DESDOBRO || '000000000' AS CODRUBRICA, "
             "COALESCE(") +
         CodigoRecurso(QStringLiteral("B")) +
-        QStringLiteral(", '15000000000000') AS CODRECVINCULADO, E.DECRETONUM AS NUMDOCUMENTO, A.DTLAN AS DATADOCUMENTO, "
+        QStringLiteral(", '") + RecursoPadraoAlteracoes() +
+        QStringLiteral("') AS CODRECVINCULADO, E.DECRETONUM AS NUMDOCUMENTO, A.DTLAN AS DATADOCUMENTO, "
             "A.DTLAN AS DATAALTERACAO, A.NLANC AS NUMALTERACAO, ") +
-        tipo +
+        TipoAlteracaoSQL() +
         QStringLiteral(" AS TIPOALTERACAO, CASE WHEN A.VALOR < 0 THEN '-' ELSE '+' END AS SINAL, "
                        // A reduction of the excess of revenue keeps its sign where the
                        // layout wants it; other negative changes go as positive.

@@ -13,19 +13,26 @@ std::map<QString, TValue> TdmGerador2026::DatasDoResumo() const
     return {{QStringLiteral("INICIO"), dtIniPontos}, {QStringLiteral("FIM"), dtFimPontos}};
 }
 
+std::pair<QString, QString> TdmGerador2026::RecursosDoConvenio() const
+{
+    return {CodigoRecurso(QStringLiteral("CD")),
+            QStringLiteral("CADCONV_DETALHE CD INNER JOIN CADCONV A ON A.CONVENIO = CD.CONVENIO") +
+                MesmoDB(QStringLiteral("A"), QStringLiteral("CD"))};
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLConvenio() const
 {
     // One record per resource row of an agreement, each with the agreement's
     // own amounts; an agreement without value gives none.
+    const auto [recurso, convenios] = RecursosDoConvenio();
     const QString sql =
-        QStringLiteral("SELECT ") + CodigoRecurso(QStringLiteral("CD")) +
+        QStringLiteral("SELECT ") + recurso +
         QStringLiteral(
             " AS IDRECURSOVINCULADO, A.CONVENIO AS NUMERO, A.DATA, A.DTPUB AS INICIOVIGENCIA, "
             "A.DTVENC AS FIMVIGENCIA, A.VALOR, A.VALORCONTRAPARTIDA, "
             "REPLACE(REPLACE(REPLACE(B.INSMF, '.', ''), '-', ''), '/', '') AS CNPJ, "
             "CASE WHEN A.TIPO IN (1, 2, 3, 8) THEN '1' ELSE '2' END AS FORMAPARTICIPACAO "
-            "FROM CADCONV_DETALHE CD INNER JOIN CADCONV A ON A.CONVENIO = CD.CONVENIO") +
-        MesmoDB(QStringLiteral("A"), QStringLiteral("CD")) +
+            "FROM ") + convenios +
         QStringLiteral(" INNER JOIN DESFOR B ON B.CODIF = A.CODIF") +
         MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
         QStringLiteral(" WHERE A.EMPRESA = :EMPRESA AND ") + NosMesesDoPeriodo(QStringLiteral("A.DATA")) +
@@ -39,10 +46,24 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLConvenio() const
 
 void TdmGerador2026::Convenio(const TArquivoPlano& etapa)
 {
-    geraArquivo(etapa, MontaSQLConvenio().front());
+    geraArquivo(etapa, MontaSQLConvenio().front(), LinhaConvenio());
 }
 
-std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDividaConsolidada() const
+QString TdmGerador2026::DocumentoDivida()
+{
+    return QStringLiteral("B.EMPRESA, COALESCE(NULLIF(TRIM(B.NATO_OUTROS), ''), B.CONTRATO) AS CONTRATO, "
+                          "COALESCE(CAST(B.DTATO_OUTROS AS DATE), CAST(C.DTASSI AS DATE)) AS DTCONTRATO, ");
+}
+
+QString TdmGerador2026::SomasDividaNoFim()
+{
+    return QStringLiteral("CAST(SUM(A.VLR_PRINC_PAGO) AS NUMERIC(18,2)) AS AMORTIZADO, "
+                          "CAST(SUM(A.VLR_PRINC_CANC) AS NUMERIC(18,2)) AS CANCELADO, "
+                          "CAST(SUM(A.VLR_PRINC) AS NUMERIC(18,2)) AS RECONHECIDO, "
+                          "CAST(SUM(A.SALDO_ATUAL) AS NUMERIC(18,2)) AS SALDO_ATUAL");
+}
+
+QString TdmGerador2026::SelectDivida(const char* data, const QString& colunas, const QString& valores) const
 {
     // The court's kind of debt.
     const QString tipo = QStringLiteral(
@@ -50,33 +71,32 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDividaConsolidada() const
         "WHEN B.ORIGEM = 1 AND B.TIPO = '6' THEN '04' WHEN B.ORIGEM = 1 AND B.TIPO = '7' THEN '06' "
         "WHEN B.ORIGEM = 1 AND B.TIPO = '8' THEN '05' WHEN B.ORIGEM = 1 AND B.TIPO = '19' THEN '07' "
         "WHEN B.ORIGEM = 1 AND B.TIPO = '23' THEN '09' WHEN B.ORIGEM = 1 THEN '10' ELSE '02' END");
+    return QStringLiteral("SELECT ") + tipo + QStringLiteral(" AS TIPO, ") + colunas + valores +
+        QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") + QLatin1String(data) +
+        QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV") +
+        MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
+        QStringLiteral(" LEFT JOIN CONTRATOS C ON C.CODIGO = B.CONTRATO") +
+        MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
+        QStringLiteral(" LEFT JOIN DESFOR D ON D.CODIF = B.CODIF") +
+        MesmoDB(QStringLiteral("D"), QStringLiteral("B")) + QStringLiteral(" WHERE B.ORIGEM IN (1, 2) ") +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
+}
+
+std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLDividaConsolidada() const
+{
     // The balance at the period's start, then the movements up to its end.
-    auto parte = [&](const char* data, const QString& valores) {
-        return QStringLiteral("SELECT ") + tipo +
-            QStringLiteral(" AS TIPO, B.BALCO_PER AS CONTACONTABIL, B.EMPRESA, "
-                           "COALESCE(NULLIF(TRIM(B.NATO_OUTROS), ''), B.CONTRATO) AS CONTRATO, "
-                           "COALESCE(CAST(B.DTATO_OUTROS AS DATE), CAST(C.DTASSI AS DATE)) AS DTCONTRATO, "
-                           "D.INSMF AS CNPJ, ") +
-            valores + QStringLiteral(" FROM DIVIDA_PARCELA_RESUMO(:") + QLatin1String(data) +
-            QStringLiteral(") A INNER JOIN DIVIDA B ON B.PKDIV = A.PKDIV") +
-            MesmoDB(QStringLiteral("B"), QStringLiteral("A")) +
-            QStringLiteral(" LEFT JOIN CONTRATOS C ON C.CODIGO = B.CONTRATO") +
-            MesmoDB(QStringLiteral("C"), QStringLiteral("B")) +
-            QStringLiteral(" LEFT JOIN DESFOR D ON D.CODIF = B.CODIF") +
-            MesmoDB(QStringLiteral("D"), QStringLiteral("B")) + QStringLiteral(" WHERE B.ORIGEM IN (1, 2) ") +
-            FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6");
-    };
+    const QString colunas = QStringLiteral("B.BALCO_PER AS CONTACONTABIL, ") + DocumentoDivida() +
+                            QStringLiteral("D.INSMF AS CNPJ, ");
     const QString sql =
         QStringLiteral("WITH RECURSIVE TABELA AS (") +
-        parte("INICIO", QStringLiteral("CAST(SUM(A.SALDO_ATUAL) AS NUMERIC(18,2)) AS SALDOINICIAL, %1 AS AMORTIZADO, "
-                                       "%1 AS CANCELADO, %1 AS RECONHECIDO, %1 AS SALDO_ATUAL, %1 AS INCORPORACAODIVIDA")
-                            .arg(kZero)) +
-        QStringLiteral(" UNION ALL ") +
-        parte("FIM", QStringLiteral("%1 AS SALDOINICIAL, CAST(SUM(A.VLR_PRINC_PAGO) AS NUMERIC(18,2)) AS AMORTIZADO, "
-                                    "CAST(SUM(A.VLR_PRINC_CANC) AS NUMERIC(18,2)) AS CANCELADO, "
-                                    "CAST(SUM(A.VLR_PRINC) AS NUMERIC(18,2)) AS RECONHECIDO, "
-                                    "CAST(SUM(A.SALDO_ATUAL) AS NUMERIC(18,2)) AS SALDO_ATUAL, %1 AS INCORPORACAODIVIDA")
+        SelectDivida("INICIO", colunas,
+                     QStringLiteral("CAST(SUM(A.SALDO_ATUAL) AS NUMERIC(18,2)) AS SALDOINICIAL, %1 AS AMORTIZADO, "
+                                    "%1 AS CANCELADO, %1 AS RECONHECIDO, %1 AS SALDO_ATUAL, %1 AS INCORPORACAODIVIDA")
                          .arg(kZero)) +
+        QStringLiteral(" UNION ALL ") +
+        SelectDivida("FIM", colunas,
+                     kZero + QStringLiteral(" AS SALDOINICIAL, ") + SomasDividaNoFim() +
+                         QStringLiteral(", %1 AS INCORPORACAODIVIDA").arg(kZero)) +
         QStringLiteral(")SELECT TIPO, CONTACONTABIL, EMPRESA, CONTRATO, DTCONTRATO, CNPJ, SUM(SALDOINICIAL) AS SALDOINICIAL, "
                        "SUM(AMORTIZADO) AS AMORTIZADO, SUM(CANCELADO) AS CANCELADO, SUM(RECONHECIDO) AS RECONHECIDO, "
                        "SUM(SALDO_ATUAL) AS SALDO_ATUAL, SUM(INCORPORACAODIVIDA) AS INCORPORACAODIVIDA FROM TABELA "

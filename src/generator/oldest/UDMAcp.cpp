@@ -4,6 +4,7 @@ namespace {
 
 using F = TCampoLayout;
 
+// A transfer record: one movement line on the origin account's resource.
 constexpr F kTransferencias[] = {
     {.element = "idRecursoVinculado", .width = 10},
     {.element = "numeroLancamento", .width = 13},
@@ -11,6 +12,21 @@ constexpr F kTransferencias[] = {
     {.element = "data", .width = 10},
     {.element = "valor", .width = 15},
     {.element = "descricao", .width = 255},
+};
+
+// The consolidated debt: the contract's value in place of the opening
+// balance and the incorporations, no account.
+constexpr F kDividaConsolidada[] = {
+    {.element = "tipo", .width = 2},
+    {.element = "documento", .width = 20},
+    {.element = "idCredor", .width = 14, .field = "idcredor"},
+    {.element = "data", .width = 10},
+    {.element = "valor", .width = 15},
+    {.element = "valorAmortizadoBimestral", .width = 15, .field = "valorAmortizadoBimestral "},
+    {.element = "valorAmortizado", .width = 15},
+    {.element = "valorCancelamento", .width = 15},
+    {.element = "valorReconhecido", .width = 15},
+    {.element = "saldoAtual", .width = 15},
 };
 
 // What the oldest files change from the 2021 ones, file group by file group.
@@ -24,6 +40,9 @@ constexpr TDiferencaLayout kDiferencas[] = {
     {.tabela = "LoaReceita", .apos = "idRecursoVinculado", .campo = {.element = "contaContabil", .width = 17}},
     {.tabela = "LoaReceita", .elemento = "idRecursoVinculado", .largura = 9},
     {.tabela = "AlteracaoDotacao", .arquivo = "DecretoAlteracaoOrcamentaria.xml"},
+    {.tabela = "AlteracaoDotacao", .elemento = "idRecursoVinculado", .largura = 9},
+    {.tabela = "AlteracaoDotacao", .elemento = "sinal", .removeCampo = true},
+    {.tabela = "AlteracoesLeis", .elemento = "sinal", .removeCampo = true},
 
     // ---- Revenue files and the revenue balance.
 
@@ -56,6 +75,9 @@ constexpr TDiferencaLayout kDiferencas[] = {
     {.tabela = "MovimentoContabil", .elemento = "tipo", .removeCampo = true},
 
     // ---- Agreements, debts, judicial debts and fixed assets.
+    {.tabela = "Convenio", .elemento = "idRecurdoVinculado", .largura = 9},
+    {.tabela = "DividaConsolidada", .nova = kDividaConsolidada, .substitui = true},
+    {.tabela = "Precatorio", .elemento = "valorDesincorporado", .removeCampo = true},
     {.tabela = "BemAtivoImobilizado2023", .remove = true},
     {.tabela = "Departamento", .remove = true},
 };

@@ -18,7 +18,7 @@ std::span<const TGrupoPlano> TdmGerador::GruposPlano()
 {
     using G = TdmGerador;
     static const TPlanoDerivado plano(TdmGerador2021::GruposPlano(), [](const TArquivoPlano& a) -> std::optional<TArquivoPlano> {
-        TArquivoPlano b = ArquivoDespesa(a).value_or(a);
+        TArquivoPlano b = ArquivoRegistros(ArquivoDespesa(a).value_or(a));
         // The initial appropriations carry the budget's accounting account.
         if (std::strcmp(a.metodo, "LOADespesa") == 0)
             b.colunas = ColunasLoaDespesa();

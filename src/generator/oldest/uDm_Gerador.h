@@ -76,4 +76,18 @@ protected:
     // ---- The run: the exercise 2021 from its fourth bimester on, and the
     // later exercises, are sent in newer layouts and stop here with a message.
     bool RemessaDoLeiaute() override;
+
+    // ==== Agreements, debts, fixed assets and budget changes of this layout
+    // (uDm_Gerador_Registros.cpp, _Leis.cpp).
+public:
+    // A plan row of those files as this layout writes it (any other row as it is).
+    static TArquivoPlano ArquivoRegistros(TArquivoPlano a);
+    std::vector<TConsultaArquivo> MontaSQLDividaConsolidada() const override;
+
+protected:
+    bool OmiteBemSemSaldo() const override { return false; }
+    TMontaLinha LinhaConvenio() const override;
+    QString TipoAlteracaoSQL() const override;
+    bool SinalAlteracoesLeis() const override { return false; }
+    QString PercentualLei() const override;
 };
