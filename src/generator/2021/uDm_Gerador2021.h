@@ -42,6 +42,7 @@ protected:
     bool OitavoGrupoDaRubricaENivel() const override { return true; }
     QString RecursoPadraoOrcamento() const override;
     bool RecursoReceitaDaEntidade() const override { return false; }
+    QString RecursoLoaDespesa() const override;
     QString JuncaoRecursoLoaDespesa() const override;
     QString DeducaoLoaReceita(int nivel) const override;
     void PoeRecursoLoaReceita(TClientDataSet& t, const QString& tipo) override;
