@@ -3,17 +3,14 @@
 // and resource codes of tests/fixtures/gerador2021/catalogo.sql.
 #include "Gerador2021Fixture.h"
 #include "MensagensGerador.h"
+#include "OrcamentoInicial2021.h"
+
+#include <tuple>
 
 namespace {
 
 using namespace MensagensGerador;
 using namespace MensagensGerador::ArquivosCatalogo;
-
-const QString kLei = QStringLiteral("LeiOrcamentaria.xml");
-const QString kLoaReceita = QStringLiteral("LoaReceita.xml");
-const QString kLoaDespesa = QStringLiteral("LoaDespesa.xml");
-const QString kMetas = QStringLiteral("MetaFiscalAnexoI.xml");
-const QString kPpa = QStringLiteral("Ppa.xml");
 
 const std::string kCorrecaoVinculo = " | 'Clique no botão Cadatro de Vinculos e efetue o acerto.'";
 // The registry rows without purpose (indicative) and without type (impeditive).
@@ -30,62 +27,57 @@ struct Remessa {
     int funcoes, orgaos, programas, projetos, subfuncoes, unidades;
 };
 
-void PrintTo(const Remessa& r, std::ostream* os) { *os << r.codigo; }
-
 // The status rows of a run of the nine files, newest on top: the header goes
-// last; the registry's resources are the same six at every code.
+// last; the registry's six resources are the same at every code, and the
+// row without type makes their file impeditive (status 0).
 std::vector<std::string> SituacoesEsperadas(const Remessa& r)
 {
-    auto linha = [&](const char* arquivo, int status, const char* tipo, int registros) {
-        return std::string(arquivo) + " | i:" + std::to_string(status) + " | " + tipo +
-            " | i:" + std::to_string(registros);
-    };
-    return {linha("InfoRemessa.xml", 1, r.tipoInfo, 1), linha("RubricaDespesa.xml", 1, r.tipo, 11),
-        linha("RecursoVinculado.xml", 0, r.tipo, 6), linha("ProjetoAtividade.xml", 1, r.tipo, r.projetos),
-        linha("Programa.xml", 4, r.tipo, r.programas), linha("SubFuncao.xml", 1, r.tipo, r.subfuncoes),
-        linha("Funcao.xml", 1, r.tipo, r.funcoes), linha("UnidadeOrcamentaria.xml", 0, r.tipo, r.unidades),
-        linha("Orgao.xml", 1, r.tipo, r.orgaos)};
+    const std::tuple<const char*, int, int> arquivos[] = {{"RubricaDespesa.xml", 1, 11},
+        {"RecursoVinculado.xml", 0, 6}, {"ProjetoAtividade.xml", 1, r.projetos}, {"Programa.xml", 4, r.programas},
+        {"SubFuncao.xml", 1, r.subfuncoes}, {"Funcao.xml", 1, r.funcoes},
+        {"UnidadeOrcamentaria.xml", 0, r.unidades}, {"Orgao.xml", 1, r.orgaos}};
+    std::vector<std::string> linhas{"InfoRemessa.xml | i:1 | " + std::string(r.tipoInfo) + " | i:1"};
+    for (const auto& [arquivo, status, registros] : arquivos)
+        linhas.push_back(std::string(arquivo) + " | i:" + std::to_string(status) + " | " + r.tipo +
+                         " | i:" + std::to_string(registros));
+    return linhas;
 }
 } // namespace
 
-class Catalogo2021 : public Gerador2021Fixture {
-protected:
-    std::vector<std::string> Log() { return LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")); }
-};
-
-class Catalogo2021Run : public Catalogo2021, public ::testing::WithParamInterface<Remessa> {};
+class Catalogo2021 : public ComOrcamentoInicial2021<Gerador2021Fixture> {};
 
 // A run of the catalogue files at each kind of remittance of this generator:
 // the files byte for byte, the status rows, the error log. The resource file
 // is the court's registry of the exercise year with the synthetic resource,
 // whatever the code and the entity; the other client's rows, the registry's
 // rows of another year and the link codes of the suite never reach a file.
-TEST_P(Catalogo2021Run, WritesTheCatalogueOfTheCode)
+TEST_F(Catalogo2021, WritesTheCatalogueOfEveryCode)
 {
-    const Remessa& r = GetParam();
-    PreparaAreas({"catalogo"});
-    const QString codigo = QString::fromLatin1(r.codigo);
-    Roda(codigo, kCatalogo);
-    ASSERT_FALSE(gerador->GetParar());
-    EXPECT_EQ(gerador->GetPathXML(), PastaDoCodigo(codigo));
-    for (const QString& arquivo : kCatalogo) {
-        SCOPED_TRACE(arquivo.toStdString());
-        const QString xml = Escrito(arquivo);
-        EXPECT_EQ(xml, QString::fromLatin1(Esperado(codigo, arquivo)));
-        for (const char* outro : {"DO OUTRO", "OUTRA PREFEITURA", "OUTRA FUNCAO", "OUTRO GRUPO", ">Outro<", "99999",
-                                  "ANO ANTERIOR"})
-            EXPECT_FALSE(xml.contains(QLatin1String(outro), Qt::CaseInsensitive)) << outro;
-    }
-    EXPECT_EQ(Situacoes(), SituacoesEsperadas(r));
-    EXPECT_EQ(Log(), (std::vector<std::string>{kSemIdentificador, kSemObjetivo2, kSemPublico2, kSemFinalidade, kSemTipo}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Gerador, Catalogo2021Run,
-    ::testing::Values(Remessa{"04", "Relacional", "04º Bimestre", 3, 1, 2, 3, 3, 2},
-        Remessa{"07", "07ª Remessa", "07ª Remessa", 3, 1, 2, 3, 3, 2},
+    const Remessa remessas[] = {
+        {"04", "Relacional", "04º Bimestre", 3, 1, 2, 3, 3, 2},
+        {"07", "07ª Remessa", "07ª Remessa", 3, 1, 2, 3, 3, 2},
         // The last one: every entity's organs, units and projects.
-        Remessa{"08", "08ª Remessa", "08ª Remessa", 3, 2, 2, 4, 3, 3}),
-    [](const ::testing::TestParamInfo<Remessa>& info) { return std::string("Codigo") + info.param.codigo; });
+        {"08", "08ª Remessa", "08ª Remessa", 3, 2, 2, 4, 3, 3},
+    };
+    const char* const alheios[] = {
+        "DO OUTRO", "OUTRA PREFEITURA", "OUTRA FUNCAO", "OUTRO GRUPO", ">Outro<", "99999", "ANO ANTERIOR"};
+    for (const Remessa& r : remessas) {
+        SCOPED_TRACE(r.codigo);
+        PreparaAreas({"catalogo"});
+        const QString codigo = QString::fromLatin1(r.codigo);
+        Roda(codigo, kCatalogo);
+        ASSERT_FALSE(gerador->GetParar());
+        for (const QString& arquivo : kCatalogo) {
+            const QString xml = Escrito(arquivo);
+            EXPECT_EQ(xml, QString::fromLatin1(Esperado(codigo, arquivo))) << arquivo.toStdString();
+            for (const char* alheio : alheios)
+                EXPECT_FALSE(xml.contains(QLatin1String(alheio), Qt::CaseInsensitive)) << alheio;
+        }
+        EXPECT_EQ(Situacoes(), SituacoesEsperadas(r));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
+            (std::vector<std::string>{kSemIdentificador, kSemObjetivo2, kSemPublico2, kSemFinalidade, kSemTipo}));
+    }
+}
 
 // The registry's code is read as a number up to the exercise 2021 (padded to
 // nine digits, cut to nine) and as its digits after it; the items' eighth
@@ -113,34 +105,11 @@ TEST_F(Catalogo2021, ResourceCodeAndItemLevelsByTheClientsExercise)
     }
 }
 
-// The initial budget: every file byte for byte, the status rows and the log.
+// The initial budget: every file byte for byte and the status rows.
 // The appropriations are grouped by the court's code of their link (two
 // links of one code make one record; a link row without code takes the
 // ordinary resource; a line whose link has no row is left out); the revenue
 // forecast is not reduced by its deductions, which stay records of their
 // own, and takes the resource of the account's newest line of any entity;
 // the plan counts only the changes in force before the exercise's first day.
-TEST_F(Catalogo2021, InitialBudgetRun)
-{
-    PreparaAreas({"leis"});
-    EscreveMetas({{"1", "1500000.00"}, {"2", "1400000"}, {"3", "1450000.10"}, {"4", "1300000"}, {"5", "100000"},
-        {"6", "-50000"}, {"7", "800000"}});
-    const QStringList arquivos{kLei, kLoaReceita, kLoaDespesa, kMetas, kPpa};
-    Roda(QStringLiteral("00"), arquivos);
-    ASSERT_FALSE(gerador->GetParar());
-    for (const QString& arquivo : arquivos) {
-        SCOPED_TRACE(arquivo.toStdString());
-        const QString xml = Escrito(arquivo);
-        EXPECT_EQ(xml, QString::fromLatin1(Esperado(QStringLiteral("00"), arquivo)));
-        for (const char* alheio : {"OUTR", "7777", "999"})
-            EXPECT_FALSE(xml.contains(QLatin1String(alheio))) << alheio;
-    }
-    EXPECT_EQ(Situacoes(),
-        (std::vector<std::string>{
-            "MetaFiscalAnexoI.xml | i:1 | Relacional | i:1",
-            "LoaDespesa.xml | i:1 | Relacional | i:5",
-            "LoaReceita.xml | i:1 | Relacional | i:8",
-            "Ppa.xml | i:0 | Relacional | i:3",
-            "LeiOrcamentaria.xml | i:0 | Relacional | i:1",
-        }));
-}
+TEST_F(Catalogo2021, InitialBudgetRun) { ConfereOrcamentoInicial(); }

@@ -4,21 +4,12 @@
 // always read as a number, and the budget's accounting accounts.
 #include "GeradorAntigoFixture.h"
 #include "MensagensGerador.h"
-
-namespace {
+#include "../2021/OrcamentoInicial2021.h"
 
 using namespace MensagensGerador;
 using namespace MensagensGerador::ArquivosCatalogo;
 
-const QString kLei = QStringLiteral("LeiOrcamentaria.xml");
-const QString kLoaReceita = QStringLiteral("LoaReceita.xml");
-const QString kLoaDespesa = QStringLiteral("LoaDespesa.xml");
-const QString kMetas = QStringLiteral("MetaFiscalAnexoI.xml");
-const QString kPpa = QStringLiteral("Ppa.xml");
-
-} // namespace
-
-class CatalogoAntigo : public GeradorAntigoFixture {};
+class CatalogoAntigo : public ComOrcamentoInicial2021<GeradorAntigoFixture> {};
 
 // A bimester's catalogue on the database without partitions (no statement
 // may name a partition there): the files byte for byte, the status rows and
@@ -61,24 +52,4 @@ TEST_F(CatalogoAntigo, ResourceCodeIsANumberForEveryExercise)
 // The initial budget: the 2021 files with every appropriation carrying the
 // account 52211010100000000 and a nine-character resource, and every
 // budgeted revenue record, deductions included, the account 52111000000000000.
-TEST_F(CatalogoAntigo, InitialBudgetRun)
-{
-    PreparaAreas({"leis"});
-    EscreveMetas({{"1", "1500000.00"}, {"2", "1400000"}, {"3", "1450000.10"}, {"4", "1300000"}, {"5", "100000"},
-        {"6", "-50000"}, {"7", "800000"}});
-    const QStringList arquivos{kLei, kLoaReceita, kLoaDespesa, kMetas, kPpa};
-    Roda(QStringLiteral("00"), arquivos);
-    ASSERT_FALSE(gerador->GetParar());
-    for (const QString& arquivo : arquivos) {
-        SCOPED_TRACE(arquivo.toStdString());
-        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(QStringLiteral("00"), arquivo)));
-    }
-    EXPECT_EQ(Situacoes(),
-        (std::vector<std::string>{
-            "MetaFiscalAnexoI.xml | i:1 | Relacional | i:1",
-            "LoaDespesa.xml | i:1 | Relacional | i:5",
-            "LoaReceita.xml | i:1 | Relacional | i:8",
-            "Ppa.xml | i:0 | Relacional | i:3",
-            "LeiOrcamentaria.xml | i:0 | Relacional | i:1",
-        }));
-}
+TEST_F(CatalogoAntigo, InitialBudgetRun) { ConfereOrcamentoInicial(); }
