@@ -41,10 +41,12 @@ protected:
     QString IdRecursoVinculado(const TValue& codigo) const;
     // Whether that reading depends on the client's exercise.
     virtual bool RecursoVinculadoPorExercicio() const { return true; }
-    // The court's item table had nine levels up to the exercise 2023.
+    // This layout reads the court's item table of nine levels whatever the
+    // client's exercise.
     bool OitavoGrupoDaRubricaENivel() const override { return true; }
     QString RecursoPadraoOrcamento() const override;
     bool RecursoReceitaDaEntidade() const override { return false; }
+    QString RecursoLoaDespesa() const override;
     QString JuncaoRecursoLoaDespesa() const override;
     QString DeducaoLoaReceita(int nivel) const override;
     void PoeRecursoLoaReceita(TClientDataSet& t, const QString& tipo) override;

@@ -95,6 +95,13 @@ void TdmGerador2021::RegistroRecursoVinculado(TClientDataSet& t)
 
 QString TdmGerador2021::RecursoPadraoOrcamento() const { return kSemVinculo; }
 
+QString TdmGerador2021::RecursoLoaDespesa() const
+{
+    // The court code of the line's link row, which the grouping can read
+    // (a look-up per row would read columns the grouping does not keep).
+    return QStringLiteral("C.VINCULO_TCE");
+}
+
 QString TdmGerador2021::JuncaoRecursoLoaDespesa() const
 {
     // A line whose link has no court code row is not budgeted for the court.

@@ -74,8 +74,10 @@ public:
     virtual QString RecursoPadraoOrcamento() const;
     // The budgeted revenue's resource is read from the entity's own lines.
     virtual bool RecursoReceitaDaEntidade() const { return true; }
-    // Joins of the initial appropriations after the entity's (B), and
-    // further columns after the item (each followed by ", ").
+    // The resource of an initial appropriation (budget line A), the joins
+    // after the entity's (B) it reads, and further columns after the item
+    // (each followed by ", ").
+    virtual QString RecursoLoaDespesa() const;
     virtual QString JuncaoRecursoLoaDespesa() const { return {}; }
     virtual QString ColunasAposRubricaLoaDespesa() const { return {}; }
 

@@ -135,7 +135,7 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLLOADespesa() const
         QStringLiteral(" AS EXERCICIO, A.EMPRESA AS CODORGAO, (A.ORGAO||A.UNIDADE) AS CODUNDORCAMENTARIA, "
                        "A.FUNCAO AS CODFUNCAO, A.SUBFUNCAO AS CODSUBFUNCAO, A.PROGRAMA AS CODPROGRAMA, "
                        "A.PROJATIV AS CODPROJATIVIDADE, COALESCE(") +
-        CodigoRecurso(QStringLiteral("A")) + QStringLiteral(", '") + RecursoPadraoOrcamento() +
+        RecursoLoaDespesa() + QStringLiteral(", '") + RecursoPadraoOrcamento() +
         QStringLiteral("') AS CODRECVINCULADO, (REPLACE(A.CATEC,'.','')||'00000000') AS CODRUBRICA, ") +
         ColunasAposRubricaLoaDespesa() +
         QStringLiteral("CAST(SUM(A.DOTAC) AS NUMERIC(14,2)) AS DOTACAOINICIAL, ") +
@@ -148,6 +148,8 @@ std::vector<TConsultaArquivo> TdmGerador2025::MontaSQLLOADespesa() const
 }
 
 QString TdmGerador2025::RecursoPadraoOrcamento() const { return kSemRecurso; }
+
+QString TdmGerador2025::RecursoLoaDespesa() const { return CodigoRecurso(QStringLiteral("A")); }
 
 // ----------------------------------------------------------- multi-year plan
 
