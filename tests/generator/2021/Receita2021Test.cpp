@@ -4,6 +4,7 @@
 // nine-digit resources in the revenue and the revenue balance, and the
 // balance's forecasts of a bimester taken as at the year end.
 #include "Gerador2021Fixture.h"
+#include "RemessasReceita.h"
 #include "../2022/Linhas2022.h"
 
 #include <QDir>
@@ -11,9 +12,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString kConta = QStringLiteral("ContaReceitaOrcamentaria.xml");
-const QString kReceita = QStringLiteral("Receita.xml");
-const QString kBalancete = QStringLiteral("BalanceteReceita.xml");
+const QString& kConta = kContaReceita;
+const QString& kBalancete = kBalanceteReceita;
 const QString kContas9 = QStringLiteral("RECEITAS_9_TO.XML");
 
 // The plan's imported code without origin, and the deduction receipts of the
@@ -31,9 +31,8 @@ const std::vector<std::string> kLog04{
     deducao("3022"), deducao("3023")};
 } // namespace
 
-class Receita2021 : public Gerador2021Fixture {
+class Receita2021 : public RemessasReceita<Gerador2021Fixture> {
 protected:
-    void PreparaReceita(const QString& extra = {}) { PreparaAreas({"receita"}, extra); }
     QStringList Plano() const
     {
         return Linhas(Escrito(kConta), QStringLiteral("ContaReceitaOrcamentaria"), {"idContaReceitaOrcamentaria", "nome"});
@@ -50,30 +49,22 @@ protected:
 TEST_F(Receita2021, RemittancesWriteTheExpectedFiles)
 {
     PreparaReceita();
-    const struct {
-        const char* codigo;
-        QStringList arquivos;
-        std::vector<std::string> situacoes;
-    } casos[] = {
-        {"04", {kConta, kReceita, kBalancete},
-         {"Receita.xml | i:0 | 04º Bimestre | i:7", "BalanceteReceita.xml | i:1 | 04º Bimestre | i:17",
-          "ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:17"}},
-        {"07", {kConta, kBalancete},
-         {"BalanceteReceita.xml | i:1 | 07ª Remessa | i:17", "ContaReceitaOrcamentaria.xml | i:0 | 07ª Remessa | i:17"}},
-        {"08", {kConta, kBalancete},
-         {"BalanceteReceita.xml | i:1 | 08ª Remessa | i:20", "ContaReceitaOrcamentaria.xml | i:0 | 08ª Remessa | i:17"}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.codigo);
-        const QString codigo = QString::fromLatin1(c.codigo);
-        Roda(codigo, c.arquivos);
-        ASSERT_FALSE(gerador->GetParar());
-        for (const QString& arquivo : c.arquivos)
-            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo))) << arquivo.toStdString();
-        EXPECT_EQ(Situacoes(), c.situacoes);
-        if (codigo == QLatin1String("04"))
-            EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), kLog04);
-    }
+    ConfereRemessas(
+        {
+            {"04", {kConta, kReceita, kBalancete},
+             {"Receita.xml | i:0 | 04º Bimestre | i:7", "BalanceteReceita.xml | i:1 | 04º Bimestre | i:17",
+              "ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:17"}},
+            {"07", {kConta, kBalancete},
+             {"BalanceteReceita.xml | i:1 | 07ª Remessa | i:17",
+              "ContaReceitaOrcamentaria.xml | i:0 | 07ª Remessa | i:17"}},
+            {"08", {kConta, kBalancete},
+             {"BalanceteReceita.xml | i:1 | 08ª Remessa | i:20",
+              "ContaReceitaOrcamentaria.xml | i:0 | 08ª Remessa | i:17"}},
+        },
+        [this](const QString& codigo) {
+            if (codigo == QLatin1String("04"))
+                EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), kLog04);
+        });
 }
 
 // The resources of the bimester's revenue and balance: a line whose link the

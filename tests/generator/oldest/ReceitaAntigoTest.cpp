@@ -4,20 +4,17 @@
 // revenue of every month from January with zero rows taken, the accounting
 // account of each revenue and revenue balance record.
 #include "GeradorAntigoFixture.h"
+#include "../2021/RemessasReceita.h"
 #include "../2022/Linhas2022.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-const QString kConta = QStringLiteral("ContaReceitaOrcamentaria.xml");
-const QString kReceita = QStringLiteral("Receita.xml");
-const QString kBalancete = QStringLiteral("BalanceteReceita.xml");
+const QString& kConta = kContaReceita;
+const QString& kBalancete = kBalanceteReceita;
 } // namespace
 
-class ReceitaAntigo : public GeradorAntigoFixture {
-protected:
-    void PreparaReceita() { PreparaAreas({"receita"}); }
-};
+class ReceitaAntigo : public RemessasReceita<GeradorAntigoFixture> {};
 
 // The budget, the third bimester and both year-end remittances write the
 // revenue files as expected. Every plan ends with the fixed account of
@@ -28,11 +25,7 @@ protected:
 TEST_F(ReceitaAntigo, RemittancesWriteTheExpectedFiles)
 {
     PreparaReceita();
-    const struct {
-        const char* codigo;
-        QStringList arquivos;
-        std::vector<std::string> situacoes;
-    } casos[] = {
+    ConfereRemessas({
         {"00", {kConta}, {"ContaReceitaOrcamentaria.xml | i:0 | Relacional | i:18"}},
         {"03", {kConta, kReceita, kBalancete},
          {"Receita.xml | i:0 | 03º Bimestre | i:17", "BalanceteReceita.xml | i:1 | 03º Bimestre | i:17",
@@ -41,16 +34,7 @@ TEST_F(ReceitaAntigo, RemittancesWriteTheExpectedFiles)
          {"BalanceteReceita.xml | i:1 | 07ª Remessa | i:17", "ContaReceitaOrcamentaria.xml | i:0 | 07ª Remessa | i:18"}},
         {"08", {kConta, kBalancete},
          {"BalanceteReceita.xml | i:1 | 08ª Remessa | i:20", "ContaReceitaOrcamentaria.xml | i:0 | 08ª Remessa | i:18"}},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.codigo);
-        const QString codigo = QString::fromLatin1(c.codigo);
-        Roda(codigo, c.arquivos);
-        ASSERT_FALSE(gerador->GetParar());
-        for (const QString& arquivo : c.arquivos)
-            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo))) << arquivo.toStdString();
-        EXPECT_EQ(Situacoes(), c.situacoes);
-    }
+    });
     const QStringList plano = Linhas(Escrito(kConta), QStringLiteral("ContaReceitaOrcamentaria"),
         {"idContaReceitaOrcamentaria", "nome"});
     EXPECT_EQ(QueComecam(plano, QStringLiteral("9900")),
