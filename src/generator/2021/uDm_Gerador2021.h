@@ -123,4 +123,28 @@ protected:
     std::pair<QString, QString> RecursosDoConvenio() const override;
     QString LinhaOrdinaria() const override;
     QString RecursoPadraoAlteracoes() const override;
+
+    // ==== Revenue files and the revenue balance (uDm_Gerador2021_Receita.cpp).
+public:
+    // The revenue account plan in one query: every eligible account once,
+    // under its full code, whatever its level.
+    using TdmGerador2025::MontaSQLContaReceita;
+    std::vector<TConsultaArquivo> MontaSQLContaReceita() const override;
+    // The plan's accounts beginning with "9", as its last run wrote them
+    // (CODIGO, DESCRICAO, TIPO, NIVEL), and the data packet they are kept in
+    // beside the program's settings.
+    TClientDataSet cdsContas9{QStringLiteral("cdsContas9")};
+    static QString ArquivoContas9();
+
+protected:
+    bool ContasReceitaPorIdentificador() const override { return false; }
+    bool AcrescentaContaAnosAnteriores() override;
+    void ContasReceitaIniciadas() override;
+    void ContaReceitaEscrita(const QString& codre) override;
+    void ContasReceitaConcluidas() override;
+    // The court's nine-digit resources; a line without one is of "001000000".
+    QString RecursoReceitaPadrao() const override { return QStringLiteral("001000000"); }
+    int LarguraRecursoReceita() const override { return 9; }
+    QString CodigoForaDaReceita() const override { return QStringLiteral("9000"); }
+    bool PrevisaoReceitaComoNoFimDoAno() const override { return true; }
 };

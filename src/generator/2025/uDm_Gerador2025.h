@@ -162,4 +162,11 @@ protected:
     QString DeducaoPrevista(const QString& rd) const;
     // The entity, its unit and the exercise as the revenue queries' first columns.
     QString ColunasEntidadeReceita() const;
+    // The revenue account plan's columns (the entity's, then CODRE as the SQL
+    // `codigo`, NOMRE and TIPO) over RECTAB A, and A's synthetic origin Z.
+    QString ColunasContaReceita(const QString& codigo) const;
+    QString OrigemContaReceita() const;
+    // The codes beginning with these four characters are no revenue of their
+    // own (besides the deductions, "95"): the extra-budget code.
+    virtual QString CodigoForaDaReceita() const { return QStringLiteral("9999"); }
 };

@@ -9,8 +9,6 @@ using Construtores::kMascara;
 using Construtores::kPrefixo;
 
 namespace {
-const QString kSemRecurso = QStringLiteral("15000000000000");
-
 // The code of a level: the characters of `codigo` that identify the level,
 // then the zeros of the levels below.
 QString codigoNivel(const QString& codigo, int nivel)
@@ -26,11 +24,11 @@ QString prefixo(const QString& codigo, int nivel)
     return QStringLiteral("SUBSTRING(%1 FROM 1 FOR %2)").arg(codigo).arg(kPrefixo[nivel - 1]);
 }
 
-// The budget revenue lines; the deduction lines ("95") and the extra-budget
-// code ("9999") are not revenue of their own.
-QString semDeducoes(const QString& codigo)
+// The budget revenue lines; the deduction lines ("95") and the codes that
+// begin with `fora` (the extra-budget code "9999") are not revenue of their own.
+QString semDeducoes(const QString& codigo, const QString& fora = QStringLiteral("9999"))
 {
-    return QStringLiteral(" AND %1 NOT LIKE '9999%' AND %1 NOT LIKE '95%'").arg(codigo);
+    return QStringLiteral(" AND %1 NOT LIKE '%2%' AND %1 NOT LIKE '95%'").arg(codigo, fora);
 }
 } // namespace
 
@@ -56,21 +54,30 @@ QString TdmGerador2025::ColunasEntidadeReceita() const
 
 // ------------------------------------------------------- revenue account plan
 
+QString TdmGerador2025::ColunasContaReceita(const QString& codigo) const
+{
+    // The name and kind of the code a row stands for; a row whose code cannot
+    // be resolved keeps its own name, so the problem logged for it says which.
+    const QString resolvido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
+    return QStringLiteral("SELECT DISTINCT ") + ColunasEntidadeReceita() + codigo +
+           QStringLiteral(" AS CODRE, COALESCE((SELECT FIRST 1 R.NOMRE FROM RECTAB R WHERE R.VALIDO = 'S'") +
+           FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(" AND R.CODRE = ") + resolvido +
+           QStringLiteral("), A.NOMRE) AS NOMRE, (SELECT FIRST 1 R.TIPO FROM RECTAB R WHERE R.VALIDO = 'S'") +
+           FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(" AND R.CODRE = ") + resolvido +
+           QStringLiteral(") AS TIPO ");
+}
+
+QString TdmGerador2025::OrigemContaReceita() const
+{
+    return QStringLiteral(" LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
+           MesmoDB(QStringLiteral("Z"), QStringLiteral("A"));
+}
+
 QString TdmGerador2025::MontaSQLContaReceita(int nivel) const
 {
     const QString resolvido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
-    // The name and kind of the code a row stands for; a row whose code cannot
-    // be resolved keeps its own name, so the problem logged for it says which.
-    auto colunas = [&](const QString& codigo) {
-        return QStringLiteral("SELECT DISTINCT ") + ColunasEntidadeReceita() + codigo +
-               QStringLiteral(" AS CODRE, COALESCE((SELECT FIRST 1 R.NOMRE FROM RECTAB R WHERE R.VALIDO = 'S'") +
-               FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(" AND R.CODRE = ") + resolvido +
-               QStringLiteral("), A.NOMRE) AS NOMRE, (SELECT FIRST 1 R.TIPO FROM RECTAB R WHERE R.VALIDO = 'S'") +
-               FiltraDB(QStringLiteral("R"), QStringLiteral("AND")) + QStringLiteral(" AND R.CODRE = ") + resolvido +
-               QStringLiteral(") AS TIPO ");
-    };
-    const QString origem = QStringLiteral(" LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
-                           MesmoDB(QStringLiteral("Z"), QStringLiteral("A"));
+    auto colunas = [this](const QString& codigo) { return ColunasContaReceita(codigo); };
+    const QString origem = OrigemContaReceita();
     const QString naoEnviado = QStringLiteral(" AND COALESCE(A.ENVIADO_TCE, 'N') <> 'S'");
 
     // The accounts of the level above the budget lines of every entity.
@@ -114,7 +121,7 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
         return QStringLiteral("COALESCE((SELECT FIRST 1 ") + CodigoRecurso(QStringLiteral("RL")) +
                QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE") + mesmo("RT", "RL") +
                QStringLiteral(" WHERE RL.EMPRESA = :EMPRESA AND ") + condicao + filtro("RL") +
-               QStringLiteral(" ORDER BY RL.FICHA DESC), '") + kSemRecurso + QStringLiteral("') AS CODRECVINCULADO, ");
+               QStringLiteral(" ORDER BY RL.FICHA DESC), '") + RecursoReceitaPadrao() + QStringLiteral("') AS CODRECVINCULADO, ");
     };
     const QString caracteristica = QStringLiteral("CASE WHEN SUBSTRING(") + origemOuProprio +
                                    QStringLiteral(" FROM 1 FOR 3) = '917' THEN '105' ELSE '000' END AS CARACTERISTICA, ");
@@ -130,13 +137,14 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
     };
     const QString recebido = QStringLiteral("SUM(RE.VAREC)");
     const QString retido = QStringLiteral("SUM(RE.VAREC) * -1");
+    const QString fora = CodigoForaDaReceita();
     // Under a synthetic origin, the receipts of the code's branch and what was
     // withheld from it; otherwise the receipts under the chosen code's origin.
     const QString valor =
         QStringLiteral("CASE WHEN Z.TIPO = 'S' THEN ") +
         lancamentos("FICHA", recebido,
                     prefixo(QStringLiteral("RT.CODRE"), nivel) + QStringLiteral(" = ") +
-                        prefixo(QStringLiteral("A.CODRE"), nivel) + semDeducoes(QStringLiteral("RT.CODRE"))) +
+                        prefixo(QStringLiteral("A.CODRE"), nivel) + semDeducoes(QStringLiteral("RT.CODRE"), fora)) +
         QStringLiteral(" - ") +
         lancamentos("FICHADEDUZ", retido,
                     prefixo(QStringLiteral("RT.CODRE_ORIGEM"), nivel) + QStringLiteral(" = ") +
@@ -144,8 +152,8 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
         QStringLiteral(" ELSE ") +
         lancamentos("FICHA", recebido,
                     prefixo(QStringLiteral("RT.CODRE_ORIGEM"), nivel) + QStringLiteral(" = ") +
-                        prefixo(escolhido, nivel) + semDeducoes(QStringLiteral("RT.CODRE"))) +
-        QStringLiteral(" END AS VALOR");
+                        prefixo(escolhido, nivel) + semDeducoes(QStringLiteral("RT.CODRE"), fora)) +
+        QStringLiteral(" END AS VALOR") + ColunaContaContabilReceita();
 
     const QString origem = QStringLiteral(" FROM RECTAB A LEFT JOIN RECTAB Z ON Z.CODRE = A.CODRE_ORIGEM AND Z.TIPO = 'S'") +
                            mesmo("Z", "A");
@@ -158,7 +166,7 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
         recurso(QStringLiteral("RT.CODRE_ORIGEM = ") + codigoNivel(origemOuProprio, nivel) +
                 semDeducoes(QStringLiteral("RT.CODRE"))) +
         codigoNivel(escolhido, nivel) + QStringLiteral(" AS CODCONTARECEITA, ") + caracteristica + valor + origem +
-        validas + QStringLiteral(" AND A.NIVEL = :NIVEL") + semDeducoes(QStringLiteral("A.CODRE")) + filtro("A");
+        validas + QStringLiteral(" AND A.NIVEL = :NIVEL") + semDeducoes(QStringLiteral("A.CODRE"), fora) + filtro("A");
 
     // The accounts a forecast of the client deducts from, whichever entity's,
     // with the accounts of level 8: the forecast only says that the account's
@@ -169,7 +177,8 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
     const QString deducao =
         QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RW.CODRE_REF, RW.TIPO_DEDUCAO AS TIPO, ") + comuns +
         recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
-        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + origem + QStringLiteral(" JOIN ") +
+        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + ColunaContaContabilReceita() +
+        origem + QStringLiteral(" JOIN ") +
         RetidosPorTipo(QStringLiteral("RW"), QStringLiteral("099"),
                        QStringLiteral(" AND LR.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM RE.DTLAN) = :MES")) +
         QStringLiteral(" ON RW.CODRE = A.CODRE") + validas + QStringLiteral(" AND :NIVEL = 8") +

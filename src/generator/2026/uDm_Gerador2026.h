@@ -351,6 +351,35 @@ protected:
     // of earlier years' revenue among the others, instead of level by level.
     virtual bool ContasReceitaPorIdentificador() const { return false; }
 
+    // ---- Revenue files and the revenue balance: what an older layout changes.
+    // The resource of a revenue line without one, and the width of a
+    // resource code (a synthetic account's is that many zeros).
+    virtual QString RecursoReceitaPadrao() const { return QStringLiteral("15000000000000"); }
+    virtual int LarguraRecursoReceita() const { return 14; }
+    // The first month the revenue file reads (it reads up to the period's last).
+    virtual int PrimeiroMesReceita() const { return MesInicial.toInt(); }
+    // A revenue row whose value is zero still makes or updates its record.
+    virtual bool ReceitaComValorZero() const { return false; }
+    // The accounting account of a revenue row: a last column of the revenue
+    // and revenue balance queries (", ... AS BALCO_TCE"), and the record's
+    // field it fills; neither in this layout.
+    virtual QString ColunaContaContabilReceita() const { return {}; }
+    virtual void PoeContaContabilReceita(TClientDataSet& registro) { (void)registro; }
+    // The revenue balance of an ordinary period takes its forecasts as the
+    // year end does (a code under a synthetic origin by its prefix, any other
+    // by its origin).
+    virtual bool PrevisaoReceitaComoNoFimDoAno() const { return false; }
+    // The revenue account plan: the account of earlier years' revenue is
+    // added when the chosen entity collects revenue and the plan has no such
+    // code; a layout that keeps the plan's accounts beginning with "9" in a
+    // list of its own is told when the plan starts, of each account written
+    // (its row current in qryGeral) and when the last one is written.
+    virtual bool AcrescentaContaAnosAnteriores();
+    bool PlanoTemContaAnosAnteriores();
+    virtual void ContasReceitaIniciadas() {}
+    virtual void ContaReceitaEscrita(const QString& codre) { (void)codre; }
+    virtual void ContasReceitaConcluidas() {}
+
     // The query of LeiOrcamentaria.xml over the client row A, with the
     // columns `antes` before the laws and `depois` after them.
     QString TextoSQLLeis(const QString& antes, const QString& depois) const;

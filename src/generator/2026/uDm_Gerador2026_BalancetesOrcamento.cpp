@@ -389,8 +389,9 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
 
     // The year end asks whether the origin is synthetic and sums the other
     // codes by their origin; the months ask it of the code itself.
-    const QString sintetica = anual ? QStringLiteral("Z.TIPO = 'S'") : QStringLiteral("A.TIPO = 'S'");
-    const QString outra = anual ? mesmaOrigem : mesmoPrefixo;
+    const bool previsaoAnual = anual || PrevisaoReceitaComoNoFimDoAno();
+    const QString sintetica = previsaoAnual ? QStringLiteral("Z.TIPO = 'S'") : QStringLiteral("A.TIPO = 'S'");
+    const QString outra = previsaoAnual ? mesmaOrigem : mesmoPrefixo;
     const QString inicialSintetica = previsao(mesmoPrefixo) + QStringLiteral(" + ") + deducoesPrevistas();
     auto caso = [&](const QString& seSintetica, const QString& senao) {
         return numerico(QStringLiteral("CASE WHEN ") + sintetica + QStringLiteral(" THEN ") + seSintetica +
@@ -416,7 +417,7 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
                (todas ? QStringLiteral(" ORDER BY CASE WHEN RECDIS.EMPRESA = :EMPRESA THEN 0 ELSE 1 END, "
                                        "RECDIS.FICHA DESC")
                       : QStringLiteral(" ORDER BY RECDIS.FICHA DESC")) +
-               QStringLiteral("), '15000000000000')");
+               QStringLiteral("), '") + RecursoReceitaPadrao() + QStringLiteral("')");
     };
     const QString validas =
         QStringLiteral(" WHERE (A.VALIDO = 'S') AND ") + ReceitaImportada(QStringLiteral("A"), QStringLiteral("A.CODRE")) +
@@ -434,8 +435,8 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         caso(inicialSintetica + QStringLiteral(" + ") + atualizacoes(mesmoPrefixo),
              previsao(outra) + QStringLiteral(" + ") + atualizacoes(outra)) +
         QStringLiteral(" AS ORC_ATUAL, ") + realizado(bimestre) + QStringLiteral(" AS BIMESTRE, ") + realizado(mes) +
-        QStringLiteral(" AS REALIZ_MENSAL, ") + realizado(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") + origem +
-        validas + QStringLiteral(" AND (A.NIVEL = %1) AND (SUBSTRING(A.CODRE FROM 1 FOR 4) NOT IN ('9000') AND "
+        QStringLiteral(" AS REALIZ_MENSAL, ") + realizado(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") +
+        ColunaContaContabilReceita() + origem + validas + QStringLiteral(" AND (A.NIVEL = %1) AND (SUBSTRING(A.CODRE FROM 1 FOR 4) NOT IN ('9000') AND "
                                  "SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95'))")
                       .arg(nivel);
 
@@ -485,13 +486,13 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         QStringLiteral(") U GROUP BY 1, 2) K");
     const QString deducoes =
         QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, K.CODRE_REF, ") + empresa +
-        QStringLiteral("CASE WHEN K.TIPO_DEDUCAO = '105' THEN '15000000000000' ELSE ") +
+        QStringLiteral("CASE WHEN K.TIPO_DEDUCAO = '105' THEN '") + RecursoReceitaPadrao() + QStringLiteral("' ELSE ") +
         recursoDe(QStringLiteral("A.CODRE")) + QStringLiteral(" END AS VINCULO, A.CODRE AS CODCONTARECEITA, ") +
         numerico(deducaoInicial) + QStringLiteral(" AS ORC_INCIAL, ") +
         numerico(deducaoInicial + QStringLiteral(" + ") + deducaoAtualizada) + QStringLiteral(" AS ORC_ATUAL, ") +
         deducaoArrecadada(bimestre) + QStringLiteral(" AS BIMESTRE, ") + deducaoArrecadada(mes) +
         QStringLiteral(" AS REALIZ_MENSAL, ") + deducaoArrecadada(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") +
-        origem + QStringLiteral(" INNER JOIN ") + tipos + QStringLiteral(" ON K.CODRE = A.CODRE LEFT JOIN ") +
+        ColunaContaContabilReceita() + origem + QStringLiteral(" INNER JOIN ") + tipos + QStringLiteral(" ON K.CODRE = A.CODRE LEFT JOIN ") +
         DeducoesPorTipo(QStringLiteral("RD"), QStringLiteral("101"), DeducaoDaEntidade(QStringLiteral("RD"), todas)) +
         QStringLiteral(" ON RD.CODRE = K.CODRE AND RD.TIPO_DEDUCAO = K.TIPO_DEDUCAO") + validas +
         QStringLiteral(" AND '%1' = '8'").arg(nivel);
@@ -540,9 +541,11 @@ void TdmGerador2026::BalanceteReceita(const TArquivoPlano& etapa)
                 t.Append();
                 poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
                 poe(t, "idUnidadeOrcamentaria", Ret(u"S", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
+                PoeContaContabilReceita(t);
                 poe(t, "idContaReceitaOrcamentaria", idConta(conta));
-                poe(t, "idRecursoVinculado", tipo == QLatin1String("A") ? Ret(u"S", coluna(qryGeral, "VINCULO").Value(), 14)
-                                                                          : QStringLiteral("00000000000000"));
+                const int largura = LarguraRecursoReceita();
+                poe(t, "idRecursoVinculado", tipo == QLatin1String("A") ? Ret(u"S", coluna(qryGeral, "VINCULO").Value(), largura)
+                                                                          : QString(largura, QLatin1Char('0')));
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaInicial")), inicial);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("valorReceitaOrcadaAtualizada")), atual);
                 AtribuiValorRegistro(t.FieldByName(QStringLiteral("metaArrecadacaoBimestral")), bimestral);

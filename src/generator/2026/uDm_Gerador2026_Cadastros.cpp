@@ -98,6 +98,7 @@ void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
+    ContasReceitaIniciadas();
     // A code that carries deductions is found again among the deduction codes;
     // the court takes each account once.
     QSet<QString> escritas;
@@ -119,6 +120,7 @@ void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
             // A missing code has no level (not the deepest one).
             poe(t, "numeroNivel", vazio ? QString() : NIVEL_RECEITA(codre));
             t.Post();
+            ContaReceitaEscrita(codre);
             if (vazio)
                 LOG(QStringLiteral("E"),
                     QStringLiteral("Código da Receitas ") + texto(qryGeral, "NOMRE") + QStringLiteral(" ") +
@@ -128,22 +130,9 @@ void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
     }
     if (Cancelado())
         return;
+    ContasReceitaConcluidas();
 
-    // Revenue collected in earlier years has a court account of its own, which
-    // the suite's plan may lack; entities of kind 2 do not collect revenue.
-    const std::map<QString, TValue> entidade{{QStringLiteral("EMPRESA"), EntidadeParam()}};
-    TFDQuery consulta(&dm.Conexao, QStringLiteral("qryContaReceita"));
-    consulta.SetSQL(QStringLiteral("SELECT A.EMPRESA FROM TABEMPRESA A WHERE A.EMPRESA = :EMPRESA") +
-                    FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" AND A.TIPO NOT IN (2)"));
-    consulta.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
-    consulta.Open();
-    const bool arrecada = !consulta.IsEmpty();
-    consulta.Close();
-    consulta.Open(QStringLiteral("SELECT FIRST 1 Z.CODRE FROM RECTAB Z WHERE Z.CODRE LIKE '9900%' ") +
-                  FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")));
-    const bool temConta = !consulta.IsEmpty();
-    consulta.Close();
-    if (arrecada && !temConta) {
+    if (AcrescentaContaAnosAnteriores()) {
         t.Append();
         poe(t, "idContaReceitaOrcamentaria", QStringLiteral("9900000000000000"));
         poe(t, "nome", Ret(u"S", QStringLiteral("Recursos Arrecadados em Exercícios Anteriores"), 255));
@@ -156,6 +145,26 @@ void TdmGerador2026::ContaReceita(const TArquivoPlano& etapa)
         t.First();
     }
     Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+}
+
+bool TdmGerador2026::AcrescentaContaAnosAnteriores()
+{
+    // Revenue collected in earlier years has a court account of its own, which
+    // the suite's plan may lack; entities of kind 2 do not collect revenue.
+    TFDQuery consulta(&dm.Conexao, QStringLiteral("qryContaReceita"));
+    consulta.SetSQL(QStringLiteral("SELECT A.EMPRESA FROM TABEMPRESA A WHERE A.EMPRESA = :EMPRESA") +
+                    FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" AND A.TIPO NOT IN (2)"));
+    consulta.ParamByName(QStringLiteral("EMPRESA")).SetValue(EntidadeParam());
+    consulta.Open();
+    return !consulta.IsEmpty() && !PlanoTemContaAnosAnteriores();
+}
+
+bool TdmGerador2026::PlanoTemContaAnosAnteriores()
+{
+    TFDQuery consulta(&dm.Conexao, QStringLiteral("qryContaReceita"));
+    consulta.Open(QStringLiteral("SELECT FIRST 1 Z.CODRE FROM RECTAB Z WHERE Z.CODRE LIKE '9900%' ") +
+                  FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")));
+    return !consulta.IsEmpty();
 }
 
 // -------------------------------------------------------------- resource links

@@ -106,7 +106,7 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
         return QStringLiteral("COALESCE((SELECT FIRST 1 ") + CodigoRecurso(QStringLiteral("RL")) +
             QStringLiteral(" FROM RECDIS RL JOIN RECTAB RT ON RT.CODRE = RL.CODRE") +
             MesmoDB(QStringLiteral("RT"), QStringLiteral("RL")) + QStringLiteral(" WHERE RL.EMPRESA = :EMPRESA AND ") +
-            condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA DESC), '") + kSemRecurso +
+            condicao + filtro("RL") + QStringLiteral(" ORDER BY RL.FICHA DESC), '") + RecursoReceitaPadrao() +
             QStringLiteral("') AS CODRECVINCULADO, ");
     };
     const QString caracteristica = QStringLiteral("CASE WHEN ") + origemOuProprio +
@@ -141,7 +141,7 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
         QStringLiteral(" - ") +
         deducoes(prefixo(origemDaLinha) + QStringLiteral(" = ") + prefixo(QStringLiteral("A.CODRE"))) +
         QStringLiteral(" ELSE ") + receitas(prefixo(origemDaLinha) + QStringLiteral(" = ") + prefixo(escolhido)) +
-        QStringLiteral(" END AS VALOR");
+        QStringLiteral(" END AS VALOR") + ColunaContaContabilReceita();
 
     const QString receita =
         QStringLiteral("SELECT DISTINCT 'R' AS TIPO_CRITERIO, '' AS CODRE_REF, '101' AS TIPO, ") + comuns +
@@ -161,8 +161,8 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
     const QString deducao =
         QStringLiteral("SELECT DISTINCT 'D' AS TIPO_CRITERIO, RW.CODRE_REF, RW.TIPO_DEDUCAO AS TIPO, ") + comuns +
         recurso(QStringLiteral("RT.CODRE = A.CODRE")) + QStringLiteral("A.CODRE AS CODCONTARECEITA, ") +
-        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + origem +
-        QStringLiteral("INNER JOIN ") +
+        caracteristica + QStringLiteral("CAST(RW.VALOR AS NUMERIC(14,2)) AS VALOR") + ColunaContaContabilReceita() +
+        origem + QStringLiteral("INNER JOIN ") +
         RetidosPorTipo(QStringLiteral("RW"), QStringLiteral("099"),
                        QStringLiteral(" AND LR.EXTRA = 'N' AND LR.EMPRESA = :EMPRESA "
                                       "AND EXTRACT(MONTH FROM RE.DTLAN) = :MES")) +
@@ -180,7 +180,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLReceita() const
     // The eleven levels once for each month of the period, month by month:
     // each month's receipts go to that month's element.
     std::vector<TConsultaArquivo> consultas;
-    for (int mes = MesInicial.toInt(); mes <= MesAtual.toInt(); ++mes)
+    for (int mes = PrimeiroMesReceita(); mes <= MesAtual.toInt(); ++mes)
         for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
             std::map<QString, TValue> doNivel = params;
             doNivel[QStringLiteral("NIVEL")] = qint64(nivel);
@@ -207,7 +207,7 @@ void TdmGerador2026::Receita(const TArquivoPlano& etapa)
         for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
             const Currency valor = ArredondaValor(coluna(qryGeral, "VALOR").AsCurrency(), 2);
             const QString conta = coluna(qryGeral, "CODCONTARECEITA").AsString();
-            if (valor != Currency() &&
+            if ((valor != Currency() || ReceitaComValorZero()) &&
                 !(RETORNA_TIPO_RECEITA(conta) == QLatin1String("S") &&
                   !SINTETICA_COM_FILHOS(conta, QStringLiteral("%1").arg(nivel, 2, 10, QLatin1Char('0'))))) {
                 const QString operacao = coluna(qryGeral, "TIPO").AsString();
@@ -220,10 +220,14 @@ void TdmGerador2026::Receita(const TArquivoPlano& etapa)
                     poe(t, "idOrgao", Ret(u"I", coluna(qryGeral, "CODORGAO").Value(), 2));
                     poe(t, "idUnidadeOrcamentaria", Ret(u"S", coluna(qryGeral, "CODUNDORCAMENTARIA").Value(), 4));
                     poe(t, "idContaReceitaOrcamentaria", chave[0].toString());
-                    poe(t, "tipoNivelConta", nivelConta);
+                    // A layout without the account's kind does not send it.
+                    if (TField* tipoNivel = t.FindField(QStringLiteral("tipoNivelConta")))
+                        tipoNivel->SetAsString(nivelConta);
                     if (nivelConta == QLatin1String("A"))
-                        poe(t, "idRecursoVinculado", Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), 14));
+                        poe(t, "idRecursoVinculado",
+                            Ret(u"S", coluna(qryGeral, "CODRECVINCULADO").Value(), LarguraRecursoReceita()));
                     poe(t, "tipoOperacaoReceita", operacao);
+                    PoeContaContabilReceita(t);
                 }
                 if (MesAtual.toInt() >= mes)
                     AtribuiValorRegistro(campoMes, valor);

@@ -29,6 +29,10 @@ constexpr F kDividaConsolidada[] = {
     {.element = "saldoAtual", .width = 15},
 };
 
+// The revenue files' accounting account and creditor.
+constexpr F kContaContabil = {.element = "contaContabil", .width = 17};
+constexpr F kCredor = {.element = "idCredor", .width = 14};
+
 // What the oldest files change from the 2021 ones, file group by file group.
 constexpr TDiferencaLayout kDiferencas[] = {
     // ---- Catalogue, expense-item and resource files.
@@ -45,6 +49,18 @@ constexpr TDiferencaLayout kDiferencas[] = {
     {.tabela = "AlteracoesLeis", .elemento = "sinal", .removeCampo = true},
 
     // ---- Revenue files and the revenue balance.
+    // The accounting account after the unit, nine-digit resources, the
+    // creditor after the resource, no kind of account, the operation last.
+    {.tabela = "Receita", .apos = "idUnidadeOrcamentaria", .campo = kContaContabil},
+    {.tabela = "Receita", .elemento = "idRecursoVinculado", .largura = 9},
+    {.tabela = "Receita", .apos = "idRecursoVinculado", .campo = kCredor},
+    {.tabela = "Receita", .elemento = "tipoNivelConta", .removeCampo = true},
+    {.tabela = "Receita", .elemento = "tipoOperacaoReceita", .removeCampo = true},
+    {.tabela = "Receita", .apos = "realizadaDezembro", .campo = {.element = "tipoOperacaoReceita", .width = 3}},
+    {.tabela = "ReceitaCache", .apos = "idUnidadeOrcamentaria", .campo = kContaContabil},
+    {.tabela = "ReceitaCache", .apos = "idContaReceitaOrcamentaria", .campo = kCredor},
+    {.tabela = "BalanceteReceita", .apos = "idUnidadeOrcamentaria", .campo = kContaContabil},
+    {.tabela = "BalanceteReceita", .elemento = "idRecursoVinculado", .largura = 9},
 
     // ---- Expense execution, payment, creditor, transfer and extra-budget files.
     // The commitments carry an accounting account, the liquidations and

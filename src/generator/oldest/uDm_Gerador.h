@@ -90,4 +90,14 @@ protected:
     QString TipoAlteracaoSQL() const override;
     bool SinalAlteracoesLeis() const override { return false; }
     QString PercentualLei() const override;
+
+    // ==== Revenue files and the revenue balance (uDm_Gerador_Receita.cpp).
+    // The plan always ends with the account of earlier years' revenue; the
+    // revenue file reads every month from January, zero rows included; both
+    // revenue files send the accounting account of each row.
+    bool AcrescentaContaAnosAnteriores() override { return true; }
+    int PrimeiroMesReceita() const override { return 1; }
+    bool ReceitaComValorZero() const override { return true; }
+    QString ColunaContaContabilReceita() const override;
+    void PoeContaContabilReceita(TClientDataSet& registro) override;
 };
