@@ -4,7 +4,7 @@
 // geradorantigo/balancos.sql.
 #include "GeradorAntigoFixture.h"
 
-#include "../2022/Linhas2022.h"
+#include "../2021/LinhasBalancete.h"
 #include "UDMAcp.h"
 
 #include <cstring>
@@ -109,11 +109,7 @@ TEST_F(BalancosAntigo, TrialBalanceAndCashAccounts)
     Prepara();
     Roda(QStringLiteral("03"), {kVerificacao, kDisponibilidade});
     ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'|').toStdString();
-    const QStringList linhas =
-        Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
-               {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora", "movimentoContaDevedora",
-                "movimentoContaCredora", "saldoAtualContaDevedora", "saldoAtualContaCredora", "escrituracao",
-                "numeroNivelConta", "sistemaContabil"});
+    const QStringList linhas = LinhasBalanceteVerificacao(Escrito(kVerificacao));
     EXPECT_EQ(Junta(QueComecam(linhas, QStringLiteral("3"))),
               Junta({QStringLiteral("35120000000000000 0.00 0.00 0.00 0.00 0.00 0.00 N 4 "),
                      QStringLiteral("35121000000000000 500.00 0.00 0.00 0.00 500.00 0.00 S 5 C"),
