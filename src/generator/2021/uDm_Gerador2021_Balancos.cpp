@@ -176,18 +176,11 @@ std::vector<TConsultaArquivo> TdmGerador2021::MontaSQLAtivoFinanceiro() const
         };
         sql = QStringLiteral("SELECT DISTINCT A.EMPRESA, B.CGC AS CODUNDGESTORA, ") + exercicio + orgao + conta +
               QStringLiteral("CAST(A.SALDOINICIAL AS NUMERIC(18,2)) AS SALDOINICIAL, ") +
-              saldo("MESABERTURA", "SALDOFONTEINICIAL") + saldo("MES", "SALDOFONTEFINAL") + debitos +
+              saldo("MESANTERIOR", "SALDOFONTEINICIAL") + saldo("MES", "SALDOFONTEFINAL") + debitos +
               QStringLiteral("0 AS EXISTEMOVIMENTO, A.CONTA") + origem +
               QStringLiteral("EXTRACT(MONTH FROM W.DTLAN) <= :MES") + FiltraDB(QStringLiteral("W"), QStringLiteral("AND")) +
               ordem;
     }
-    const std::map<QString, TValue> todos{
-        {QStringLiteral("ORGAO"), EmpresaReceita},
-        {QStringLiteral("UNIDADE"), UnidadeReceita},
-        {QStringLiteral("INICIO"), TValue(dtini).toDate()},
-        {QStringLiteral("FIM"), TValue(dtfim).toDate()},
-        {QStringLiteral("MES"), qint64(Mes2.toInt())},
-        {QStringLiteral("MESABERTURA"), qint64(Mes2.toInt() - 2)},
-    };
-    return {{sql, Bim != Regras().UltimaRemessaFinal(), ParametrosUsados(sql, todos)}};
+    // The opening reads up to the month before the bimester.
+    return {{sql, Bim != Regras().UltimaRemessaFinal(), ParametrosUsados(sql, ParametrosAtivoFinanceiro())}};
 }

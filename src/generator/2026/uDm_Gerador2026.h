@@ -331,6 +331,10 @@ protected:
     // The trial balance keeps the accounts it wrote, and the cash-account
     // file reads them.
     virtual bool ListaContasDoBalancete() const { return true; }
+    // The values the cash-account queries take: the revenue organ and unit,
+    // the period's dates, its last month and the month before it, the year's
+    // first day.
+    std::map<QString, TValue> ParametrosAtivoFinanceiro() const;
     // The characters of the cash account's resource code.
     virtual int DigitosRecursoContaDisponibilidade() const { return 14; }
 

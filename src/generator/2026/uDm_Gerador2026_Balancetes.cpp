@@ -609,7 +609,12 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
               (AtivosSemContaBancaria() ? QStringLiteral("UNION ALL ") + lancamentos : QString()) +
               QStringLiteral(")") + somaFinal.arg(descritivas12, grupos12);
     }
-    const std::map<QString, TValue> todos{
+    return {{sql, !semEntidade, ParametrosUsados(sql, ParametrosAtivoFinanceiro())}};
+}
+
+std::map<QString, TValue> TdmGerador2026::ParametrosAtivoFinanceiro() const
+{
+    return {
         {QStringLiteral("ORGAO"), EmpresaReceita},
         {QStringLiteral("UNIDADE"), UnidadeReceita},
         {QStringLiteral("INICIO"), TValue(dtini).toDate()},
@@ -618,7 +623,6 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLAtivoFinanceiro() const
         {QStringLiteral("MESANTERIOR"), qint64(MesInicial.toInt() - 1)},
         {QStringLiteral("JANEIRO"), QDate(ExercicioCliente(), 1, 1)},
     };
-    return {{sql, !semEntidade, ParametrosUsados(sql, todos)}};
 }
 
 void TdmGerador2026::AtivoFinanceiro(const TArquivoPlano& etapa)

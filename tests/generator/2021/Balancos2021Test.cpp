@@ -4,7 +4,7 @@
 // accounts balance out, and the prefecture's bank accounts.
 #include "Gerador2021Fixture.h"
 
-#include "../2022/Linhas2022.h"
+#include "LinhasBalancete.h"
 
 #include <algorithm>
 #include <string>
@@ -60,11 +60,7 @@ TEST_F(Balancos2021, TrialBalanceKeepsSyntheticAccountsOverABalance)
     Prepara();
     Roda(QStringLiteral("04"), {kVerificacao});
     ASSERT_FALSE(gerador->GetParar());
-    const QStringList linhas =
-        Linhas(Escrito(kVerificacao), QStringLiteral("BalanceteVerificacao"),
-               {"contaContabil", "saldoAnteriorContaDevedora", "saldoAnteriorContaCredora", "movimentoContaDevedora",
-                "movimentoContaCredora", "saldoAtualContaDevedora", "saldoAtualContaCredora", "escrituracao",
-                "numeroNivelConta", "sistemaContabil"});
+    const QStringList linhas = LinhasBalanceteVerificacao(Escrito(kVerificacao));
     EXPECT_EQ(Junta(QueComecam(linhas, QStringLiteral("3"))),
               Junta({QStringLiteral("35100000000000000 0.00 0.00 0.00 0.00 0.00 0.00 N 3 P"),
                      QStringLiteral("35120000000000000 0.00 0.00 0.00 0.00 0.00 0.00 N 4 P"),
