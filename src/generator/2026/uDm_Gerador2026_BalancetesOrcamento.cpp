@@ -161,7 +161,9 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                "a.projativ as CODPROJATIVIDADE, "
                "a.categoria||a.grupo||a.modalidade||a.elemento||a.desdobro||'000000000' as CODRUBRICA, "
                "A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, A.VINCODIGO, "
-               "CAST(LIST(DISTINCT a.ficha, ', ') AS VARCHAR(1024)) as FICHAS, ") +
+               // The lines are named only in a problem's text: a group of
+               // many lines names its first ones rather than failing the run.
+               "CAST(SUBSTRING(LIST(DISTINCT a.ficha, ', ') FROM 1 FOR 1024) AS VARCHAR(1024)) as FICHAS, ") +
         CodigoRecurso(QStringLiteral("A")) + QStringLiteral(" as CODRECVINCULADO, sum(a.dotac) as dotacaoInicial, ") +
         zero + QStringLiteral(" as atualizacaoMonetaria, ") + zero + QStringLiteral(" as ValorLimitadoLRF, ") + zero +
         QStringLiteral(" as ValorRecLRF, ") + zero + QStringLiteral(" as ValorPrevLRF, ") +

@@ -394,6 +394,35 @@ TEST_F(Balancetes2026, LineWithAnIncompleteResourceCodeIsLogged)
     }
 }
 
+// A group of lines whose numbers, listed, run longer than the column that
+// names them in the problem's text still gives its record and its problem
+// (the text names the group's first lines) instead of stopping the run with
+// a database error.
+TEST_F(Balancetes2026, GroupOfManyLinesWithAnIncompleteResourceCode)
+{
+    PreparaBalancos(QStringLiteral(
+        "SET TERM ^ ;"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300) DO BEGIN "
+        "INSERT INTO DESDIS (DB, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+        "EXTRA, DOTAC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, "
+        "VINCODIGO) VALUES (1, 10000 + :I, 1, '1', '02', '01', '04', '122', '0001', '2001', 'N', 80, '3', '3', '90', "
+        "'30', '09', NULL, '500', NULL, '01', '0001'); I = I + 1; END END^"
+        "SET TERM ; ^"));
+    Roda(QStringLiteral("03"), {kDespesa});
+    ASSERT_FALSE(gerador->GetParar());
+    const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kDespesa));
+    const qsizetype i = Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("idRubricaDespesa"))
+                            .indexOf(QStringLiteral("3390300900000000"));
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("dotacaoAtualizada"))[i],
+              QStringLiteral("24000.00"));
+    const std::vector<std::string> log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+    ASSERT_EQ(log.size(), 1u);
+    const std::string inicio = "'BalanceteDespesa.xml' | 'Impeditivo' | 'Recurso Vinculado da Ficha 10000, 10001, ";
+    EXPECT_EQ(log[0].substr(0, inicio.size()), inicio);
+    EXPECT_EQ(Situacoes()[0].substr(0, 27), "BalanceteDespesa.xml | i:0 ");
+}
+
 namespace {
 // A chart deeper than the golden one and a journal over the whole year, on
 // both clients: a branch of seven levels, accounts at levels 10 and 11, an
