@@ -1,9 +1,13 @@
-// How close a whole monthly remittance (of the 2026 layout, or of the 2025 one
-// with --era 2025) comes to the bare fetch of the queries it runs. A large database of two clients is generated
+// How close a whole remittance comes to the bare fetch of the queries it
+// runs: a month of the 2026 layout (or of the 2025 one with --era 2025), or a
+// bimester of an older layout (--era 2023: the 2022-2024 layout; 2021; 2019:
+// the oldest layout, on a database without the partition structure). Each
+// era is a row of kEras: its exercise, its generator, its remittance and the
+// rows its database is made of. A large database of two clients is generated
 // inside Firebird (EXECUTE BLOCK loops, nothing inserted row by row from here)
 // and kept between runs; then, each phase in a child process of its own so
 // that its peak resident memory is its own:
-//   whole  the real generator runs the month with every file of its plan
+//   whole  the real generator runs the remittance with every file of its plan
 //          chosen, headless as the tests drive it; each file's query is
 //          recorded with the values bound to it
 //   raw    the recorded queries run again through the Firebird OO API with the
@@ -27,11 +31,16 @@
 #include "GeracaoPorta.h"
 #include "Intercept.FireDAC.h"
 #include "Intercept.Tclientdataset.h"
+#include "MoveAnos.h"
 #include "Platform.h"
 #include "RegistroArquivo.h"
+#include "SemParticao.h"
 #include "Settings.h"
 #include "SqlScript.h"
 #include "UiPort.h"
+#include "uDm_Gerador.h"
+#include "uDm_Gerador2021.h"
+#include "uDm_Gerador2022.h"
 #include "uDm_Gerador2025.h"
 #include "uDm_Gerador2026.h"
 
@@ -57,23 +66,58 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
 int g_argc = 0;
 char** g_argv = nullptr;
 double g_scale = 1.0;
+
+long long recursosDoTribunal(TFDConnection& c);
+
+// An era the benchmark runs, named by the exercise its database holds.
+struct Era {
+    const char* exercicio;
+    const char* layout; // the layout's name, as the last line gives it
+    IDmGerador* (*fabrica)(TDM&);
+    const char* codigo; // the remittance run unless --code names another
+    bool bimestral;     // codes "00" to "08"; otherwise the months "01" to "12"
+    // The fixture folder of the generator's rows, the exercise they are written
+    // for (they are moved to this era's), and the folders of the older layouts'
+    // own tables and rows, the newer layout's first (a folder not there yet is
+    // passed over).
+    const char* linhas;
+    int anoDasLinhas;
+    std::vector<const char*> pastasEra;
+    // Rows of the layout's own tables, made after the generated ones.
+    long long (*linhasDaEra)(TFDConnection&);
+    // The database is a single client's without the partition structure.
+    bool semParticao;
+};
+
+const Era kEras[] = {
+    {"2026", "2026", &TdmGerador2026::New, "06", false, "gerador2026", 2026, {}, nullptr, false},
+    {"2025", "2025", &TdmGerador2025::New, "06", false, "gerador2025", 2025, {}, nullptr, false},
+    {"2023", "2022", &TdmGerador2022::New, "04", true, "gerador2025", 2025, {}, nullptr, false},
+    {"2021", "2021", &TdmGerador2021::New, "04", true, "gerador2025", 2025, {"gerador2021"}, &recursosDoTribunal, false},
+    {"2019", "oldest", &TdmGerador::New, "04", true, "gerador2025", 2025, {"gerador2021", "geradorantigo"},
+     &recursosDoTribunal, true},
+};
+
+const Era* g_eraInfo = &kEras[0];
 QString g_era = QStringLiteral("2026"); // the exercise, and so the layout and its generator
-QString g_codigo = QStringLiteral("06");
+QString g_codigo;
 QString g_cache;   // the generated database, kept between runs
 QString g_scratch; // this run's folder: the copy the phases use, the query trace
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 8;
+constexpr int kVersaoDados = 10;
 
 struct Figures {
     double seconds = 0;
@@ -114,10 +158,11 @@ QString fixtures(const QString& name)
 
 // The fixture scripts the database is made from: the schema, the era's
 // generator's rows, what a run of a period checks for before it writes (where
-// the era has such a script), then its other row scripts in name order.
+// the era has such a script), then its other row scripts in name order; then
+// the older layouts' own scripts, folder by folder, each folder's by name.
 QStringList scripts()
 {
-    const QDir dir(fixtures(QStringLiteral("gerador") + g_era));
+    const QDir dir(fixtures(QString::fromLatin1(g_eraInfo->linhas)));
     const QStringList primeiros{QStringLiteral("dados.sql"), QStringLiteral("verificacoes.sql")};
     QStringList s{fixtures(QStringLiteral("schema.sql"))};
     for (const QString& name : primeiros)
@@ -126,19 +171,17 @@ QStringList scripts()
     for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         if (!primeiros.contains(name))
             s << dir.filePath(name);
+    for (const char* pasta : g_eraInfo->pastasEra) {
+        const QDir era(fixtures(QString::fromLatin1(pasta)));
+        for (const QString& name : era.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            s << era.filePath(name);
+    }
     return s;
 }
 
 // The generated rows are written for the exercise 2026; another era's
 // exercise takes them that many years earlier (dates, decree and law numbers).
-QString doAno(QString sql)
-{
-    const int atras = 2026 - g_era.toInt();
-    if (atras > 0)
-        for (int ano = 2024; ano <= 2027; ++ano) // earlier years first, so none moves twice
-            sql.replace(QString::number(ano), QString::number(ano - atras));
-    return sql;
-}
+QString doAno(const QString& sql) { return MoveAnos(sql, g_era.toInt() - 2026); }
 
 // ------------------------------------------------------------- generation
 
@@ -150,14 +193,9 @@ long long scaled(long long n, long long least)
 // Columns of a table as the database has them (empty: no such table).
 std::set<QString> columnsOf(TFDConnection& c, const QString& table)
 {
-    TFDQuery q(&c);
-    q.SetSQL(QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = :T"));
-    q.ParamByName(QStringLiteral("T")).SetValue(TValue(table));
-    q.Open();
-    std::set<QString> cols;
-    for (; !q.Eof(); q.Next())
-        cols.insert(q.Fields(0).AsString().trimmed());
-    return cols;
+    const QStringList cols = PrimeiraColuna(
+        c, QStringLiteral("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = '%1'").arg(table));
+    return {cols.begin(), cols.end()};
 }
 
 struct Col {
@@ -209,15 +247,20 @@ long long fill(TFDConnection& c, const QString& table, long long rows, std::init
     return made;
 }
 
-// Keys the suite's database indexes; the joins of the movement files rely on them.
+// Keys the suite's database indexes; the joins of the movement files rely on
+// them. A database without the partition structure keys them without DB.
 void index(TFDConnection& c, const QString& table, const QString& columns)
 {
     const std::set<QString> existing = columnsOf(c, table);
-    for (const QString& col : columns.split(QLatin1Char(',')))
-        if (!existing.count(col.trimmed()))
+    QStringList chave;
+    for (const QString& col : columns.split(QLatin1Char(','))) {
+        if (existing.count(col.trimmed()))
+            chave << col.trimmed();
+        else if (col.trimmed() != QLatin1String("DB") || existing.count(QStringLiteral("DB")))
             return;
+    }
     static int n = 0;
-    c.ExecSQL(QStringLiteral("CREATE INDEX BENCH_IX%1 ON %2 (%3)").arg(++n).arg(table, columns));
+    c.ExecSQL(QStringLiteral("CREATE INDEX BENCH_IX%1 ON %2 (%3)").arg(++n).arg(table, chave.join(QStringLiteral(", "))));
 }
 
 // The code of analytic account `j` (an SQL expression over the block's
@@ -265,6 +308,62 @@ long long sinteticas(TFDConnection& c)
     return feitas;
 }
 
+// The court's nine-digit resource codes the layouts up to 2021 read: a
+// VINCODIGO row for each link group and code that a table of the database
+// names (budget and revenue lines, commitments, the journal, bank accounts,
+// agreements...) and the fixture has not coded, and the registry of the
+// exercise's codes (TCEAL_VINCULO). They all take one court code: the run's
+// pre-check stops at a commitment whose code differs from its line's, and the
+// fixture's rows link some commitments to another group than their line. The bank accounts made without a link
+// take the budget lines' one.
+long long recursosDoTribunal(TFDConnection& c)
+{
+    if (columnsOf(c, QStringLiteral("VINCODIGO")).count(QStringLiteral("VINCULO_TCE")) == 0) {
+        std::printf("  %-18s without the court's code in the schema: left out\n", "VINCODIGO");
+        return 0;
+    }
+    QElapsedTimer t;
+    t.start();
+    const std::set<QString> contas = columnsOf(c, QStringLiteral("DESCON"));
+    if (contas.count(QStringLiteral("VINGRUPO")) && contas.count(QStringLiteral("VINCODIGO")))
+        c.ExecSQL(QStringLiteral("UPDATE DESCON SET VINGRUPO = '01', VINCODIGO = '0001' WHERE VINGRUPO IS NULL"));
+    long long feitas = 0;
+    const QStringList tabelas = PrimeiraColuna(c, QStringLiteral(
+        "SELECT TRIM(A.RDB$RELATION_NAME) FROM RDB$RELATION_FIELDS A "
+        "JOIN RDB$RELATION_FIELDS B ON B.RDB$RELATION_NAME = A.RDB$RELATION_NAME AND B.RDB$FIELD_NAME = 'VINGRUPO' "
+        "JOIN RDB$RELATION_FIELDS P ON P.RDB$RELATION_NAME = A.RDB$RELATION_NAME AND P.RDB$FIELD_NAME = 'DB' "
+        "JOIN RDB$RELATIONS R ON R.RDB$RELATION_NAME = A.RDB$RELATION_NAME "
+        "WHERE A.RDB$FIELD_NAME = 'VINCODIGO' AND R.RDB$VIEW_BLR IS NULL AND A.RDB$RELATION_NAME <> 'VINCODIGO' "
+        "ORDER BY 1"));
+    for (const QString& tabela : tabelas)
+        feitas += c.ExecSQL(QStringLiteral(
+            "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCULO_TCE) "
+            "SELECT DISTINCT T.DB, T.VINGRUPO, T.VINCODIGO, "
+            "'101000001' FROM %1 T "
+            "WHERE T.VINGRUPO IS NOT NULL AND T.VINCODIGO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM VINCODIGO V "
+            "WHERE V.DB = T.DB AND V.VINGRUPO = T.VINGRUPO AND V.VINCODIGO = T.VINCODIGO)").arg(tabela));
+    std::printf("  %-18s %9lld rows in %6.1f s (the links of %s)\n", "VINCODIGO", feitas, t.nsecsElapsed() / 1e9,
+                qPrintable(tabelas.join(QLatin1Char(' '))));
+    const std::set<QString> registro = columnsOf(c, QStringLiteral("TCEAL_VINCULO"));
+    if (registro.empty())
+        return feitas;
+    // The registry's description columns, where the schema has them.
+    QString colunas = QStringLiteral("DB, ANO, VINCULO_TCE"), valores = QStringLiteral("V.DB, %1, V.VINCULO_TCE").arg(g_era);
+    for (const auto& [coluna, valor] : {std::pair{"DESCRICAO", "'RECURSO VINCULADO ' || V.VINCULO_TCE"},
+                                        std::pair{"FINALIDADE", "'RECURSOS VINCULADOS DO MUNICIPIO'"},
+                                        std::pair{"TIPO", "'3 - Municipal'"}})
+        if (registro.count(QString::fromLatin1(coluna))) {
+            colunas += QStringLiteral(", ") + QLatin1String(coluna);
+            valores += QStringLiteral(", ") + QLatin1String(valor);
+        }
+    const long long codigos = c.ExecSQL(QStringLiteral(
+        "INSERT INTO TCEAL_VINCULO (%1) SELECT DISTINCT %2 FROM VINCODIGO V WHERE V.VINCULO_TCE IS NOT NULL "
+        "AND NOT EXISTS (SELECT 1 FROM TCEAL_VINCULO X WHERE X.DB = V.DB AND X.ANO = %3 AND X.VINCULO_TCE = V.VINCULO_TCE)")
+                                            .arg(colunas, valores, g_era));
+    std::printf("  %-18s %9lld rows (the exercise's registry)\n", "TCEAL_VINCULO", codigos);
+    return feitas + codigos;
+}
+
 Figures generate()
 {
     QFile::remove(g_cache);
@@ -272,9 +371,18 @@ Figures generate()
     TFDConnection c(QStringLiteral("bench"));
     connect(c, g_cache);
     c.CreateDatabase();
+    const QString linhasDaEra = fixtures(QString::fromLatin1(g_eraInfo->linhas));
     for (const QString& script : scripts()) {
         try {
-            SqlScript::RunFile(c, script);
+            // The generator's rows are moved to the exercise; the schema and
+            // the older layouts' own rows are written for theirs.
+            QFile f(script);
+            if (!f.open(QIODevice::ReadOnly))
+                throw std::runtime_error("cannot read " + script.toStdString());
+            const QString texto = QString::fromUtf8(f.readAll());
+            SqlScript::Run(c, QFileInfo(script).absolutePath() == QFileInfo(linhasDaEra).absoluteFilePath()
+                                  ? MoveAnos(texto, g_era.toInt() - g_eraInfo->anoDasLinhas)
+                                  : texto);
         } catch (const std::exception& e) {
             // A row script written for a test's own case may not apply on top of the others.
             std::printf("  %s left out: %s\n", qPrintable(QFileInfo(script).fileName()), e.what());
@@ -411,7 +519,7 @@ Figures generate()
 
     // Revenue and cash movements, where the schema has them.
     // Revenue on the fixture's revenue lines of the first entity.
-    const char* fichaReceita = g_era == QLatin1String("2025") ? "8001 + MOD(:I, 2)" : "1 + MOD(:I, 4)";
+    const char* fichaReceita = g_eraInfo->anoDasLinhas == 2025 ? "8001 + MOD(:I, 2)" : "1 + MOD(:I, 4)";
     linhas += fill(c, QStringLiteral("RECEIT"), receitas,
                    {{"DB", ":D"}, {"NLANC", "1 + :I"}, {"FICHA", fichaReceita}, {"VAREC", "(100 + MOD(:I * 17, 500000)) / 100.00"},
                     {"DTLAN", "DATEADD(MOD(:I * 7, 365) DAY TO DATE '2026-01-01')"}, {"CONTA", "'0001'"}},
@@ -493,6 +601,30 @@ Figures generate()
                     {"VLR_PRINC_PAGO", "(1000 + MOD(:I * 5, 9000)) / 100.00"}, {"VLR_PRINC_CANC", "0"},
                     {"VLR_PRINC_APAGAR", "(5000 + MOD(:I * 3, 50000)) / 100.00"}},
                    true, k);
+    if (g_eraInfo->linhasDaEra)
+        linhas += g_eraInfo->linhasDaEra(c);
+
+    // A single client's database: the second client's rows go, and the
+    // partition structure with them, before the keys are indexed.
+    if (g_eraInfo->semParticao) {
+        QElapsedTimer ts;
+        ts.start();
+        c.Close();
+        QFile esquema(fixtures(QStringLiteral("schema.sql")));
+        if (!esquema.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read the schema script");
+        const QStringList comDB = TornaSemParticao(
+            [] {
+                auto s = std::make_unique<TFDConnection>(QStringLiteral("bench-sem-particao"));
+                connect(*s, g_cache);
+                s->Open();
+                return s;
+            },
+            QString::fromUtf8(esquema.readAll()));
+        c.Open();
+        std::printf("  without the partition structure in %.1f s (DB kept by %s)\n", ts.nsecsElapsed() / 1e9,
+                    comDB.isEmpty() ? "no table" : qPrintable(comDB.join(QLatin1Char(' '))));
+    }
 
     QElapsedTimer ti;
     ti.start();
@@ -598,8 +730,8 @@ public:
 using ConsultasDeBase = std::map<QString, std::vector<TConsultaArquivo>>;
 
 // BASELINE HOOK: the era's generator fills the map, for the code it has just
-// run (its code, entity and dates still set); called after Gerar(). Both eras
-// come here (the 2025 generator is a 2026 one).
+// run (its code, entity and dates still set); called after Gerar(). Every era
+// comes here (each older generator is written as a newer one's differences).
 ConsultasDeBase consultasDeBase(TdmGerador2026& gerador)
 {
     ConsultasDeBase base;
@@ -678,14 +810,6 @@ QString tracePath() { return g_scratch + QStringLiteral("/consultas.bin"); }
 // What the raw phase measured of each query, for the parent to keep.
 QString porConsultaPath() { return g_scratch + QStringLiteral("/por-consulta.bin"); }
 
-// The generator of the era's layout.
-IDmGerador* novoGerador(TDM& dm)
-{
-    if (g_era == QLatin1String("2025"))
-        return TdmGerador2025::New(dm);
-    return TdmGerador2026::New(dm);
-}
-
 Figures whole()
 {
     const QString pastaExe = g_scratch + QStringLiteral("/exe/"), base = g_scratch + QStringLiteral("/base/");
@@ -715,7 +839,7 @@ Figures whole()
         connect(dm.Conexao, g_database);
         dm.DataModuleCreate();
         dm.CadCli->refreshConnection(1);
-        IDmGerador* gerador = novoGerador(dm);
+        IDmGerador* gerador = g_eraInfo->fabrica(dm);
         auto& g = static_cast<TdmGerador2026&>(*gerador);
         QStringList arquivos;
         for (const TEtapaGeracao& etapa : g.EtapasDoCodigo(g_codigo))
@@ -1087,15 +1211,26 @@ int main(int argc, char** argv)
         scales = {0.1, 0.3, 1};
     if (!scaling)
         scales = {g_scale};
-    const int mes = g_codigo.toInt();
-    const bool escalasBoas = std::all_of(scales.begin(), scales.end(), [](double s) { return s > 0; }) &&
-                             std::is_sorted(scales.begin(), scales.end());
-    if (!escalasBoas || g_codigo.size() != 2 || mes < 1 || mes > 12) {
-        std::fprintf(stderr, "a monthly code (01 to 12) and positive scales, in growing order, are needed\n");
+    const auto era = std::find_if(std::begin(kEras), std::end(kEras),
+                                  [](const Era& e) { return g_era == QLatin1String(e.exercicio); });
+    if (era == std::end(kEras)) {
+        std::fprintf(stderr, "the eras measured are the exercises 2026, 2025, 2023 (the 2022 layout), 2021 and 2019 "
+                             "(the oldest layout)\n");
         return 2;
     }
-    if (g_era != QLatin1String("2026") && g_era != QLatin1String("2025")) {
-        std::fprintf(stderr, "the eras measured are 2026 and 2025\n");
+    g_eraInfo = &*era;
+    if (g_codigo.isEmpty())
+        g_codigo = QString::fromLatin1(era->codigo);
+    // A month (01 to 12), or a bimonthly layout's remittance (00 to 08).
+    bool numero = false;
+    const int codigo = g_codigo.toInt(&numero);
+    const bool codigoBom = numero && g_codigo.size() == 2 &&
+                           (era->bimestral ? codigo >= 0 && codigo <= 8 : codigo >= 1 && codigo <= 12);
+    const bool escalasBoas = std::all_of(scales.begin(), scales.end(), [](double s) { return s > 0; }) &&
+                             std::is_sorted(scales.begin(), scales.end());
+    if (!escalasBoas || !codigoBom) {
+        std::fprintf(stderr, "a code of the era (%s) and positive scales, in growing order, are needed\n",
+                     era->bimestral ? "00 to 08" : "01 to 12");
         return 2;
     }
     if (scaling && scales.size() > 1 && !db.isEmpty()) {
@@ -1145,9 +1280,9 @@ int main(int argc, char** argv)
     const Figures &w = m.w, &r = m.r;
     std::printf("ratio_remessa=%.2f whole_s=%.3f raw_s=%.3f scale_growth=%s whole_minus_raw_s=%.3f peak_whole_mb=%.0f "
                 "peak_raw_mb=%.0f cache_whole_pages=%lld cache_raw_pages=%lld files=%lld files_planned=%lld records=%lld "
-                "largest_file_records=%lld queries=%lld raw_rows=%lld scale=%g era=%s\n",
+                "largest_file_records=%lld queries=%lld raw_rows=%lld scale=%g era=%s layout=%s code=%s\n",
                 r.seconds > 0 ? w.seconds / r.seconds : 0.0, w.seconds, r.seconds, qPrintable(growth),
                 w.seconds - r.seconds, w.peakMb, r.peakMb, w.pageBuffers, r.pageBuffers, w.written, w.planned, w.records,
-                w.largest, w.queries, r.rows, m.scale, qPrintable(g_era));
+                w.largest, w.queries, r.rows, m.scale, qPrintable(g_era), g_eraInfo->layout, qPrintable(g_codigo));
     return 0;
 }

@@ -34,7 +34,7 @@ TdmGerador2026::TPecasBalanceteDespesa TdmGerador2021::PecasBalanceteDespesa() c
     pecas.mesmaLinha = linha + QStringLiteral("coalesce(v.vinculo_tce, '001000000') = ") + kRecursoDaLinha + QLatin1Char(' ');
     // A line without appropriation takes ordinary credits only when it says so.
     pecas.ordinaria = QStringLiteral("((y.DOTAC <> 0) OR (y.DOTAC = 0 AND y.CREDITO = 'OR'))");
-    pecas.recurso = QStringLiteral("CAST(LIST(DISTINCT a.ficha, ', ') AS VARCHAR(1024)) as FICHAS, ") + kRecursoDaLinha;
+    pecas.recurso = QStringLiteral("CAST(SUBSTRING(LIST(DISTINCT a.ficha, ', ') FROM 1 FOR 1024) AS VARCHAR(1024)) as FICHAS, ") + kRecursoDaLinha;
     pecas.agrupaRecurso = kRecursoDaLinha;
     pecas.ordem = QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 19");
     return pecas;

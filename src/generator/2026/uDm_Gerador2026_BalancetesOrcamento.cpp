@@ -119,7 +119,10 @@ TdmGerador2026::TPecasBalanceteDespesa TdmGerador2026::PecasBalanceteDespesa() c
             .ordinaria = QStringLiteral(
                 "((y.DOTAC <> 0) OR (y.DOTAC = 0 AND COALESCE(NULLIF(Y.CREDITO, ''), 'OR') = 'OR'))"),
             .recurso = QStringLiteral("A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000') as FONCODIGO, A.VINGRUPO, "
-                                      "A.VINCODIGO, CAST(LIST(DISTINCT a.ficha, ', ') AS VARCHAR(1024)) as FICHAS, ") +
+                                      "A.VINCODIGO, "
+                                      // The lines are named only in a problem's text: a group of
+                                      // many lines names its first ones rather than failing the run.
+                                      "CAST(SUBSTRING(LIST(DISTINCT a.ficha, ', ') FROM 1 FOR 1024) AS VARCHAR(1024)) as FICHAS, ") +
                        CodigoRecurso(QStringLiteral("A")),
             .agrupaRecurso = QStringLiteral("A.FONINDUSO, A.FONGRUPO, COALESCE(A.FONCODIGO,'0000'), A.VINGRUPO, A.VINCODIGO"),
             .ordem = QStringLiteral(" order by 1, 4, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22"),

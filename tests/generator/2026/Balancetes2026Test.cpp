@@ -76,6 +76,17 @@ protected:
     {
         Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/balancos.sql")) + extra, viaServidor);
     }
+
+    // A field of the expense balance's record of the item the cases' own
+    // lines take (3390300900000000), as the last run wrote it.
+    QString CampoDosCasos(const QString& campo)
+    {
+        const QString xml = Escrito(kDespesa);
+        const qsizetype i = Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("idRubricaDespesa"))
+                                .indexOf(QStringLiteral("3390300900000000"));
+        return i < 0 ? QStringLiteral("(no record of the item)")
+                     : Valores(xml, QStringLiteral("BalanceteDespesa"), campo)[i];
+    }
     TdmGerador2026& Gerador() { return GeradorComo<TdmGerador2026>(); }
     QString Escrito(const QString& arquivo) { return QString::fromLatin1(LeBytes(gerador->GetPathXML() + arquivo)); }
 };
@@ -375,13 +386,8 @@ TEST_F(Balancetes2026, LineWithAnIncompleteResourceCodeIsLogged)
                             .arg(QLatin1String(c.foninduso), QLatin1String(c.fongrupo)));
         Roda(QStringLiteral("03"), {kDespesa});
         ASSERT_FALSE(gerador->GetParar());
-        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kDespesa));
-        const qsizetype i = Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("idRubricaDespesa"))
-                                .indexOf(QStringLiteral("3390300900000000"));
-        ASSERT_GE(i, 0);
-        EXPECT_EQ(Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("idRecursoVinculado"))[i], QString());
-        EXPECT_EQ(Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("dotacaoAtualizada"))[i],
-                  QStringLiteral("87.00"));
+        EXPECT_EQ(CampoDosCasos(QStringLiteral("idRecursoVinculado")), QString());
+        EXPECT_EQ(CampoDosCasos(QStringLiteral("dotacaoAtualizada")), QStringLiteral("87.00"));
         EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
                   std::vector<std::string>{std::string("'BalanceteDespesa.xml' | 'Impeditivo' | 'Recurso Vinculado da "
                                                        "Ficha 20 incompleto (") +
@@ -392,6 +398,30 @@ TEST_F(Balancetes2026, LineWithAnIncompleteResourceCodeIsLogged)
         EXPECT_EQ(Situacoes()[0].substr(0, 27), "BalanceteDespesa.xml | i:0 ");
         TearDown();
     }
+}
+
+// A group of lines whose numbers, listed, run longer than the column that
+// names them in the problem's text still gives its record and its problem
+// (the text names the group's first lines) instead of stopping the run with
+// a database error.
+TEST_F(Balancetes2026, GroupOfManyLinesWithAnIncompleteResourceCode)
+{
+    PreparaBalancos(QStringLiteral(
+        "SET TERM ^ ;"
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 300) DO BEGIN "
+        "INSERT INTO DESDIS (DB, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+        "EXTRA, DOTAC, CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, FONINDUSO, FONGRUPO, FONCODIGO, VINGRUPO, "
+        "VINCODIGO) VALUES (1, 10000 + :I, 1, '1', '02', '01', '04', '122', '0001', '2001', 'N', 80, '3', '3', '90', "
+        "'30', '09', NULL, '500', NULL, '01', '0001'); I = I + 1; END END^"
+        "SET TERM ; ^"));
+    Roda(QStringLiteral("03"), {kDespesa});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(CampoDosCasos(QStringLiteral("dotacaoAtualizada")), QStringLiteral("24000.00"));
+    const std::vector<std::string> log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+    ASSERT_EQ(log.size(), 1u);
+    const std::string inicio = "'BalanceteDespesa.xml' | 'Impeditivo' | 'Recurso Vinculado da Ficha 10000, 10001, ";
+    EXPECT_EQ(log[0].substr(0, inicio.size()), inicio);
+    EXPECT_EQ(Situacoes()[0].substr(0, 27), "BalanceteDespesa.xml | i:0 ");
 }
 
 namespace {
