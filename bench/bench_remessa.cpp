@@ -117,7 +117,7 @@ QString g_scratch; // this run's folder: the copy the phases use, the query trac
 QString g_database;
 
 // Bumped whenever the generated rows change, so a kept database is rebuilt.
-constexpr int kVersaoDados = 10;
+constexpr int kVersaoDados = 11;
 
 struct Figures {
     double seconds = 0;
@@ -312,9 +312,10 @@ long long sinteticas(TFDConnection& c)
 // VINCODIGO row for each link group and code that a table of the database
 // names (budget and revenue lines, commitments, the journal, bank accounts,
 // agreements...) and the fixture has not coded, and the registry of the
-// exercise's codes (TCEAL_VINCULO). They all take one court code: the run's
-// pre-check stops at a commitment whose code differs from its line's, and the
-// fixture's rows link some commitments to another group than their line. The bank accounts made without a link
+// exercise's codes (TCEAL_VINCULO). Every link, the fixture's too, takes one
+// court code: the run's pre-check stops at a commitment whose code differs
+// from its line's, and the fixture's rows link some commitments to another
+// group than their line. The bank accounts made without a link
 // take the budget lines' one.
 long long recursosDoTribunal(TFDConnection& c)
 {
@@ -342,6 +343,8 @@ long long recursosDoTribunal(TFDConnection& c)
             "'101000001' FROM %1 T "
             "WHERE T.VINGRUPO IS NOT NULL AND T.VINCODIGO IS NOT NULL AND NOT EXISTS (SELECT 1 FROM VINCODIGO V "
             "WHERE V.DB = T.DB AND V.VINGRUPO = T.VINGRUPO AND V.VINCODIGO = T.VINCODIGO)").arg(tabela));
+    // The fixture's own rows take that code too.
+    c.ExecSQL(QStringLiteral("UPDATE VINCODIGO SET VINCULO_TCE = '101000001'"));
     std::printf("  %-18s %9lld rows in %6.1f s (the links of %s)\n", "VINCODIGO", feitas, t.nsecsElapsed() / 1e9,
                 qPrintable(tabelas.join(QLatin1Char(' '))));
     const std::set<QString> registro = columnsOf(c, QStringLiteral("TCEAL_VINCULO"));
