@@ -48,8 +48,7 @@ TEST_F(RegistrosAntigo, DebtsWithTheContractValue)
 // are the older asset file's.
 TEST_F(RegistrosAntigo, AssetFileListsEveryAsset)
 {
-    PreparaAreas({"registros"},
-                 MoveAnos(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")), -2));
+    PreparaAreas({"registros"}, AtivosDoLeiauteAntigo());
     Roda(QStringLiteral("07"), {kBem});
     ASSERT_FALSE(gerador->GetParar());
     EXPECT_EQ(Linhas(Escrito(kBem), QStringLiteral("BemAtivoImobilizado"),
