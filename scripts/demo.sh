@@ -117,6 +117,12 @@ linhas_da_demo() {
       no_ano "$demo_data"
     fi
     echo
+    # The asset registry's columns that the asset file before the layout of
+    # 2023 reads, as the oldest layout's test database adds them.
+    if ((YEAR <= 2021)); then
+      cat "$REPO/tests/fixtures/geradorantigo/patrimonio.sql"
+      echo
+    fi
     for a in "${anos_dos_dados[@]}"; do
       sed -e "s/$a/$YEAR/g" "$REPO/tests/fixtures/demo-data-$a.sql"
       echo
