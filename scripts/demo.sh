@@ -24,8 +24,9 @@ DB_USER=${MIRVA_DB_USER:-VVSRVIW1}
 # The exercise years the demo offers, one per layout era, and whether this
 # program generates that era yet (1) or not (0). A year turns to 1 when its
 # era's generator is built; rows only its layout reads go in
-# tests/fixtures/demo-data-YEAR.sql (a year without a file of its own takes
-# the nearest later year's, moved to it).
+# tests/fixtures/demo-data-YEAR.sql. An older layout reads what the newer
+# ones read and more, so an exercise takes the file of its year and those of
+# every later year, each moved to it, the newest first.
 declare -A LEIAUTE_PRONTO=([2026]=1 [2025]=1 [2023]=1 [2021]=1 [2019]=1)
 anos_prontos=""
 for a in $(printf '%s\n' "${!LEIAUTE_PRONTO[@]}" | sort); do
@@ -69,15 +70,13 @@ data_dir=$demo/dados/
 db_file=${data_dir}ARQ$YEAR/VELD$YEAR.FDB
 schema=$REPO/tests/fixtures/schema.sql
 demo_data=$REPO/tests/fixtures/demo-data.sql
-# What only the layout of the chosen exercise reads, written for that year or
-# for the nearest later one (the older layouts read what 2025's reads).
-demo_data_ano=""
-ano_dos_dados=""
-for ((a = YEAR; a <= 2026; a++)); do
+# What only the layouts up to the chosen exercise's read: the files written
+# for that year and for the later ones, the newest first (an older layout
+# reads what the newer ones read, and its own columns and rows on top).
+anos_dos_dados=()
+for ((a = 2026; a >= YEAR; a--)); do
   if [[ -f $REPO/tests/fixtures/demo-data-$a.sql ]]; then
-    demo_data_ano=$REPO/tests/fixtures/demo-data-$a.sql
-    ano_dos_dados=$a
-    break
+    anos_dos_dados+=("$a")
   fi
 done
 # What the printed reports read, loaded after the rows above.
@@ -118,10 +117,16 @@ linhas_da_demo() {
       no_ano "$demo_data"
     fi
     echo
-    if [[ -n $demo_data_ano ]]; then
-      sed -e "s/$ano_dos_dados/$YEAR/g" "$demo_data_ano"
+    # The asset registry's columns that the asset file before the layout of
+    # 2023 reads, as the oldest layout's test database adds them.
+    if ((YEAR <= 2021)); then
+      cat "$REPO/tests/fixtures/geradorantigo/patrimonio.sql"
       echo
     fi
+    for a in "${anos_dos_dados[@]}"; do
+      sed -e "s/$a/$YEAR/g" "$REPO/tests/fixtures/demo-data-$a.sql"
+      echo
+    done
   fi
   se_existe cat "$reports_schema"
   se_existe no_ano "$reports_data"

@@ -33,20 +33,27 @@ std::vector<TConsultaArquivo> TdmGerador2022::MontaSQLBemAtivoImobilizado() cons
                                            "WHERE E.CODIGO_PAT_PTE = P.CODIGO_PAT") +
                             FiltraDBSeHouver(QStringLiteral("PT_CADPAT_EMPEN"), QStringLiteral("E"), QStringLiteral("AND")) +
                             QStringLiteral(" ORDER BY E.CODIGO_PTE)");
+    // The asset's key, its year and its balance serve only the rule that
+    // leaves out the spent assets of earlier years: without that rule the
+    // rows are grouped by the asset's number alone.
+    const bool comSaldo = OmiteBemSemSaldo();
     const QString sql =
-        QStringLiteral("SELECT M.CODIGO_PAT_MOV, D.EMPRESA_DES AS EMPRESA, T.CGC AS CODUNDGESTORA, D.CODIGO_DES, "
+        QStringLiteral("SELECT ") + (comSaldo ? QStringLiteral("M.CODIGO_PAT_MOV, ") : QString()) +
+        QStringLiteral("D.EMPRESA_DES AS EMPRESA, T.CGC AS CODUNDGESTORA, D.CODIGO_DES, "
                        "D.EMPRESA_DES AS CODORGAO, (D.ORGAO_DES || D.UNIDADE_DES) AS CODUNDORCAMENTARIA, "
                        "(P.CODIGO_GRU_PAT || P.CHAPA_PAT) AS NUMERO, P.DISCR_PAT, R.NEMPG AS NUMEMPENHO, "
-                       "EXTRACT(MONTH FROM R.DATAE) AS MESEMPENHO, EXTRACT(YEAR FROM R.DATAE) AS ANOEMPENHO, "
-                       "EXTRACT(YEAR FROM P.DATAE_PAT) AS ANOPAT, M.DATA_MOV, "
+                       "EXTRACT(MONTH FROM R.DATAE) AS MESEMPENHO, EXTRACT(YEAR FROM R.DATAE) AS ANOEMPENHO, ") +
+        (comSaldo ? QStringLiteral("EXTRACT(YEAR FROM P.DATAE_PAT) AS ANOPAT, ") : QString()) +
+        QStringLiteral("M.DATA_MOV, "
                        "CASE WHEN M.TIPO_MOV IN ('A', 'R') THEN P.CODIGO_CPL_PAT ELSE M.CODIGO_CPL_MOV END "
                        "AS CODIGO_CPL_MOV, S.NOSET_SET, M.CODIGO_CPL_MOV AS CONTA_MOVIMENTO, "
                        "CAST('02' AS VARCHAR(2)) AS ESTADOBEM, ") +
-        tipo +
+        tipo + QStringLiteral(" AS TIPOMOV, ") +
         // Every movement of the asset, of any date, in the client's partition.
-        QStringLiteral(" AS TIPOMOV, (SELECT SUM(Z.VALOR_MOV) FROM PT_MOVBEM Z WHERE Z.CODIGO_PAT_MOV = M.CODIGO_PAT_MOV") +
-        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +
-        QStringLiteral(") AS SALDO_ATUAL, SUM(M.PERCENTUAL_MOV) AS PERCENTUAL_MOV, SUM(M.VALOR_MOV) AS VALOR_MOV "
+        (comSaldo ? QStringLiteral("(SELECT SUM(Z.VALOR_MOV) FROM PT_MOVBEM Z WHERE Z.CODIGO_PAT_MOV = M.CODIGO_PAT_MOV") +
+                        FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) + QStringLiteral(") AS SALDO_ATUAL, ")
+                  : QString()) +
+        QStringLiteral("SUM(M.PERCENTUAL_MOV) AS PERCENTUAL_MOV, SUM(M.VALOR_MOV) AS VALOR_MOV "
                        "FROM PT_MOVBEM M INNER JOIN PT_CADPAT P ON P.CODIGO_PAT = M.CODIGO_PAT_MOV") +
         mesmo("P", "M") + QStringLiteral(" INNER JOIN PT_CADPATS S ON S.CODIGO_SET = M.CODIGO_SET_MOV") + mesmo("S", "M") +
         QStringLiteral(" INNER JOIN PT_CADPATD D ON D.CODIGO_DES = S.CODIGO_DES_SET") + mesmo("D", "S") +
@@ -57,8 +64,10 @@ std::vector<TConsultaArquivo> TdmGerador2022::MontaSQLBemAtivoImobilizado() cons
         // Every movement up to the period's end, by its day.
         QStringLiteral(" WHERE M.TIPO_MOV IN ('A', 'B', 'R') AND CAST(M.DATA_MOV AS DATE) <= :FIM") +
         FiltraDB(QStringLiteral("M"), QStringLiteral("AND")) +
-        QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 "
-                       "ORDER BY 2, 6, 7, 13, 18, 1");
+        (comSaldo ? QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18 "
+                                   "ORDER BY 2, 6, 7, 13, 18, 1")
+                  : QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16 "
+                                   "ORDER BY 1, 5, 6, 11, 16"));
     return {{sql, FiltraEntidade, {{QStringLiteral("FIM"), TValue(dtfim).toDate()}}}};
 }
 
@@ -78,10 +87,12 @@ void TdmGerador2022::BemAtivoImobilizado(const TArquivoPlano& etapa)
             return;
         // An asset of an earlier year that no longer holds a value is not the
         // exercise's; a balance of less than one whole unit counts as none.
-        const TField& saldo = coluna("SALDO_ATUAL");
-        if (OmiteBemSemSaldo() && coluna("ANOPAT").AsInteger() < exercicio &&
-            (saldo.IsNull() || saldo.AsCurrency().raw() / Currency::Scale == 0))
-            continue;
+        if (OmiteBemSemSaldo()) {
+            const TField& saldo = coluna("SALDO_ATUAL");
+            if (coluna("ANOPAT").AsInteger() < exercicio &&
+                (saldo.IsNull() || saldo.AsCurrency().raw() / Currency::Scale == 0))
+                continue;
+        }
         ConfereUnidadeDoBem();
         const QString tipo = coluna("TIPOMOV").AsString();
         // A depreciation is booked as a reduction and reported as its size.

@@ -54,7 +54,7 @@ TEST_P(PortaoDoPlano, StopsTheChartOfTheOtherPeriod)
         Prepara(QString::fromLatin1(c.sql));
         QDir(saida).removeRecursively();
         ui.boxes.clear();
-        Roda(QStringLiteral("00"), SemRecursoAgrupado(ArquivosSicap(QStringLiteral("antigo"))));
+        Roda(QStringLiteral("00"), ArquivosSicap(QStringLiteral("antigo")));
         EXPECT_EQ(gerador->GetParar(), c.para);
         if (c.para) {
             EXPECT_EQ(ui.texts(), QStringList{kPlano});
@@ -63,7 +63,7 @@ TEST_P(PortaoDoPlano, StopsTheChartOfTheOtherPeriod)
             EXPECT_FALSE(QFile::exists(pastaExe + QStringLiteral("LOG_MIRVA.XML")));
         } else {
             EXPECT_FALSE(ui.texts().contains(kPlano));
-            EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), SemRecursoAgrupado(ArquivosDoCodigoAntigo(0)));
+            EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), ArquivosDoCodigoAntigo(0));
         }
         TearDown();
     }
@@ -104,12 +104,12 @@ TEST_F(ExecucaoAntiga, EveryRunHasItsOwnRecordTables)
 TEST_F(ExecucaoAntiga, AStopAfterARunWithProblemsLeavesNoLogFile)
 {
     PreparaTodasAreas();
-    Roda(QStringLiteral("00"), SemRecursoAgrupado(ArquivosSicap(QStringLiteral("antigo"))));
+    Roda(QStringLiteral("00"), ArquivosSicap(QStringLiteral("antigo")));
     ASSERT_FALSE(gerador->GetParar());
     ASSERT_FALSE(Gerador().ArquivoLog().isEmpty()) << "the budget remittance of the fixture logs problems";
     ASSERT_TRUE(QFile::remove(base + QStringLiteral("DAVADI/MIRVA_RECEITAS_2013.XML")));
     ui.boxes.clear();
-    Roda(QStringLiteral("00"), SemRecursoAgrupado(ArquivosSicap(QStringLiteral("antigo"))));
+    Roda(QStringLiteral("00"), ArquivosSicap(QStringLiteral("antigo")));
     EXPECT_TRUE(gerador->GetParar());
     EXPECT_EQ(ui.texts().size(), 1);
     EXPECT_FALSE(QFile::exists(pastaExe + QStringLiteral("LOG_MIRVA.XML")));
@@ -118,12 +118,12 @@ TEST_F(ExecucaoAntiga, AStopAfterARunWithProblemsLeavesNoLogFile)
 
 // The whole remittances of 2019 ("00", a bimester and the two year-end ones)
 // on the single-client database without the partition structure, every file
-// of the window's list chosen that the layout's queries can write yet: each runs to its end (no statement names a
+// of the window's list chosen: each runs to its end (no statement names a
 // partition column or table) and writes every file of its code, each with
 // its status row, the budget changes under the layout's own name.
 TEST_F(ExecucaoAntiga, WholeRemittancesOnADatabaseWithoutPartitions)
 {
-    PreparaTodasAreas();
+    PreparaTodasAreas(AtivosDoLeiauteAntigo());
     struct Caso {
         const char* codigo;
         int arquivos;
@@ -131,16 +131,43 @@ TEST_F(ExecucaoAntiga, WholeRemittancesOnADatabaseWithoutPartitions)
     for (const Caso& c : {Caso{"00", 15}, Caso{"03", 30}, Caso{"07", 24}, Caso{"08", 18}}) {
         SCOPED_TRACE(c.codigo);
         ui.boxes.clear();
-        Roda(QString::fromLatin1(c.codigo), SemRecursoAgrupado(ArquivosSicap(QStringLiteral("antigo"))));
+        Roda(QString::fromLatin1(c.codigo), ArquivosSicap(QStringLiteral("antigo")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
         const QStringList plano = ArquivosDoCodigoAntigo(QString::fromLatin1(c.codigo).toInt());
         EXPECT_EQ(plano.size(), c.arquivos);
         EXPECT_EQ(plano.contains(QStringLiteral("DecretoAlteracaoOrcamentaria.xml")), c.codigo != QLatin1String("00"));
-        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), SemRecursoAgrupado(plano));
-        EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), SemRecursoAgrupado(plano));
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), plano);
+        EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), plano);
         EXPECT_EQ(barra.partes, c.arquivos);
         EXPECT_EQ(barra.total, c.arquivos);
     }
+}
+
+// The budget remittance of 2019 with every file chosen, on the whole fixture
+// (each revenue code once in the plan, the journal locked, the collection
+// goals written): every file byte for byte, its status rows and its error
+// log. The files of this layout are its own (remessa/00); the others are the
+// newer layouts' as they stand.
+TEST_F(ExecucaoAntiga, BudgetRemittanceWritesTheExpectedFiles)
+{
+    PreparaTodasAreas(QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND "
+                                     "B.CODRE = A.CODRE AND B.RDB$DB_KEY < A.RDB$DB_KEY);") +
+        DiarioTravado() + AtivosDoLeiauteAntigo());
+    EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
+    const QString codigo = QStringLiteral("00");
+    Roda(codigo, ArquivosSicap(QStringLiteral("antigo")));
+    ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+    const QStringList esperados = ArquivosDoCodigoAntigo(0);
+    ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+    const QString remessa = QStringLiteral("remessa/00");
+    for (const QString& arquivo : esperados) {
+        SCOPED_TRACE(arquivo.toStdString());
+        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, {remessa}, {remessa})));
+    }
+    const QString pasta = QStringLiteral(MIRVA_FIXTURES_DIR "/geradorantigo/remessa/00/");
+    EXPECT_EQ(Situacoes(), LinhasDoArquivo(pasta + QStringLiteral("situacoes.txt")));
+    EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), LinhasDoArquivo(pasta + QStringLiteral("log.txt")));
+    EXPECT_EQ(ui.texts().value(0), QStringLiteral("Arquivos gerados com erros Impeditivos!"));
 }
 
 // The exercise 2021 on its partitioned database: "00" to "03" are this
@@ -190,9 +217,9 @@ TEST_F(GeradorAntigoFixture, DemoOf2019WritesEveryFileOfEachCode)
     for (const char* codigo : {"00", "02", "07", "08"}) {
         SCOPED_TRACE(codigo);
         ui.boxes.clear();
-        Roda(QString::fromLatin1(codigo), SemRecursoAgrupado(ArquivosSicap(QStringLiteral("antigo"))));
+        Roda(QString::fromLatin1(codigo), ArquivosSicap(QStringLiteral("antigo")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
-        const QStringList esperados = SemRecursoAgrupado(ArquivosDoCodigoAntigo(QString::fromLatin1(codigo).toInt()));
+        const QStringList esperados = ArquivosDoCodigoAntigo(QString::fromLatin1(codigo).toInt());
         EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
         EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), esperados);
     }
@@ -220,3 +247,4 @@ TEST_F(Antiga2023, RefusesTheLaterExercises)
         EXPECT_FALSE(gerador->GetCdsGerando().Active());
     }
 }
+

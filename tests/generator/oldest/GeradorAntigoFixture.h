@@ -18,4 +18,19 @@ protected:
     }
 
     TdmGerador& Gerador() { return GeradorComo<TdmGerador>(); }
+
+    // The assets, movements and commitments of the older asset file
+    // (gerador2022/patrimonio.sql, of 2021) moved into the fixture's exercise,
+    // without the columns and table it adds: geradorantigo/patrimonio.sql
+    // has added them.
+    QString AtivosDoLeiauteAntigo() const
+    {
+        QStringList linhas =
+            MoveAnos(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")), Deslocamento() + 4)
+                .split(QLatin1Char('\n'));
+        linhas.removeIf([](const QString& l) {
+            return l.startsWith(QLatin1String("ALTER TABLE ")) || l.startsWith(QLatin1String("CREATE TABLE "));
+        });
+        return linhas.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
 };

@@ -44,12 +44,21 @@ TEST_F(RegistrosAntigo, DebtsWithTheContractValue)
 }
 
 // Every asset with movements up to the period's end is listed, also one of
-// an earlier year whose movements add up to nothing (0003); the other rules
-// are the older asset file's.
+// an earlier year whose movements add up to nothing (0003); rows are grouped
+// by the asset's number, so 6105, registered under 6104's number with the
+// same commitment, adds its acquisition of the same day to 0004's record;
+// the other rules are the older asset file's.
 TEST_F(RegistrosAntigo, AssetFileListsEveryAsset)
 {
     PreparaAreas({"registros"},
-                 MoveAnos(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")), -2));
+        AtivosDoLeiauteAntigo() +
+            QStringLiteral(
+                "INSERT INTO PT_CADPAT (DB, CODIGO_PAT, DATAE_PAT, ORIG_PAT, CODIGO_GRU_PAT, CHAPA_PAT, DISCR_PAT, "
+                "CODIGO_CPL_PAT) VALUES (1, 6105, '2019-01-20', 'C', '12', '0004', 'ARMARIO', '123110102');\n"
+                "INSERT INTO PT_CADPAT_EMPEN (CODIGO_PTE, CODIGO_PAT_PTE, PKEMP_PTE) VALUES (4, 6105, 6104);\n"
+                "INSERT INTO PT_MOVBEM (DB, CODIGO_PAT_MOV, CODIGO_SET_MOV, TIPO_MOV, DATA_MOV, CODIGO_CPL_MOV, "
+                "DEPRECIACAO_MOV, VALOR_MOV, PERCENTUAL_MOV) VALUES (1, 6105, 6001, 'A', '2019-01-20', '123110102', "
+                "'N', 100.00, NULL);\n"));
     Roda(QStringLiteral("07"), {kBem});
     ASSERT_FALSE(gerador->GetParar());
     EXPECT_EQ(Linhas(Escrito(kBem), QStringLiteral("BemAtivoImobilizado"),
@@ -62,6 +71,6 @@ TEST_F(RegistrosAntigo, AssetFileListsEveryAsset)
                   QStringLiteral("120002 0000000000000 2019-08-01 50.00 06 10.00"),
                   QStringLiteral("120003 0000000000000 2017-06-01 300.00 01 0"),
                   QStringLiteral("120003 0000000000000 2018-12-31 300.00 02 0"),
-                  QStringLiteral("120004 0000000000000 2019-01-20 400.00 01 0"),
+                  QStringLiteral("120004 0000000000000 2019-01-20 500.00 01 0"),
               }));
 }
