@@ -123,7 +123,7 @@ TEST_F(ExecucaoAntiga, AStopAfterARunWithProblemsLeavesNoLogFile)
 // its status row, the budget changes under the layout's own name.
 TEST_F(ExecucaoAntiga, WholeRemittancesOnADatabaseWithoutPartitions)
 {
-    PreparaTodasAreas();
+    PreparaTodasAreas(MoveAnos(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")), -2));
     struct Caso {
         const char* codigo;
         int arquivos;
