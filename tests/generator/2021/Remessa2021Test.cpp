@@ -28,7 +28,8 @@ protected:
 
     // Runs `codigo` with every file of the layout chosen and compares each
     // file it wrote but those of `semEsperado` (whose whole-run expected
-    // files of this layout are not written yet) with its expected one.
+    // files of this layout are not written yet) with its expected one, and
+    // the error log with the run's own.
     void ConfereRemessa(const QString& codigo, const QStringList& pastas2025, const QStringList& semEsperado)
     {
         ui.boxes.clear();
@@ -45,6 +46,8 @@ protected:
             SCOPED_TRACE(arquivo.toStdString());
             EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, pastas2025)));
         }
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
+            LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2021/remessa/") + codigo + QStringLiteral("/log.txt")));
         EXPECT_EQ(barra.partes, barra.total);
     }
 
