@@ -53,13 +53,13 @@ protected:
 
     // The files each run writes from rows the expected files of the newer
     // layouts do not describe (the fourth bimester's months, the 2021 rows of
-    // the balances, budget changes and cash accounts).
+    // the balances and budget changes).
     const QStringList kBalancos{QStringLiteral("AlteracaoOrcamentaria.xml"), QStringLiteral("BalanceteDespesa.xml"),
-        QStringLiteral("BalanceteReceita.xml"), QStringLiteral("BalanceteVerificacao.xml"),
-        QStringLiteral("ContaDisponibilidade.xml")};
+        QStringLiteral("BalanceteReceita.xml"), QStringLiteral("BalanceteVerificacao.xml")};
 };
 
-// The fourth bimester: every file of its code over July and August.
+// The fourth bimester: every file of its code over July and August; the
+// cash accounts open with the stored balance and the journal before July.
 TEST_F(Remessa2021, FourthBimester)
 {
     PreparaRemessa();
@@ -85,7 +85,8 @@ TEST_F(Remessa2021, FirstYearEnd)
     EXPECT_EQ(barra.total, 24);
 }
 
-// The last year-end remittance: every entity's rows.
+// The last year-end remittance: every entity's rows, the cash accounts of
+// both entities as the chosen entity's.
 TEST_F(Remessa2021, LastYearEnd)
 {
     PreparaRemessa();
