@@ -76,12 +76,13 @@ TEST_F(Remessa2021, FourthBimester)
 
 // The first year-end remittance: one agreement record per agreement whose
 // link the court's table maps (the December agreement's link has no row),
-// the September law of the 2021 rows among the law changes.
+// the September law of the 2021 rows among the law changes, the asset file
+// of the layout before 2023.
 TEST_F(Remessa2021, FirstYearEnd)
 {
     PreparaRemessa();
     ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")},
-        kBalancos + QStringList{QStringLiteral("BemAtivoImobilizado.xml"), QStringLiteral("MovimentoContabil.xml")});
+        kBalancos + QStringList{QStringLiteral("MovimentoContabil.xml")});
     EXPECT_EQ(barra.total, 24);
 }
 
@@ -91,6 +92,6 @@ TEST_F(Remessa2021, LastYearEnd)
 {
     PreparaRemessa();
     ConfereRemessa(QStringLiteral("08"), {QStringLiteral("remessa/14")},
-        kBalancos + QStringList{QStringLiteral("BemAtivoImobilizado.xml")});
+        kBalancos);
     EXPECT_EQ(barra.total, 18);
 }
