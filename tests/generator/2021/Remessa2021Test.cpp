@@ -76,13 +76,14 @@ TEST_F(Remessa2021, FourthBimester)
 
 // The first year-end remittance: one agreement record per agreement whose
 // link the court's table maps (the December agreement's link has no row),
-// the September law of the 2021 rows among the law changes, the asset file
-// of the layout before 2023.
+// the September law of the 2021 rows among the law changes, the year's
+// journal with the 2021 rows' movements of the cash account (openings aside),
+// the asset file of the layout before 2023.
 TEST_F(Remessa2021, FirstYearEnd)
 {
     PreparaRemessa();
     ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")},
-        kBalancos + QStringList{QStringLiteral("MovimentoContabil.xml")});
+        kBalancos);
     EXPECT_EQ(barra.total, 24);
 }
 
