@@ -34,17 +34,9 @@ inline QStringList ArquivosDasSituacoes(const std::vector<std::string>& situacoe
     return arquivos;
 }
 
-// The files of the layouts up to 2021 whose queries, still the newer
-// layouts', read the court's nine-digit resource code inside a grouping: the
-// engine refuses them ("Invalid expression in the select list") and the run
-// ends there. A whole-remittance test of those layouts chooses every other
-// file until the layouts' own queries of these files are in.
-inline const QStringList kArquivosComRecursoAgrupado = {
-    QStringLiteral("BalanceteDespesa.xml"),      QStringLiteral("BemAtivoImobilizado.xml"),
-    QStringLiteral("ContaDisponibilidade.xml"),  QStringLiteral("DepositoPagamento.xml"),
-    QStringLiteral("Empenho.xml"),               QStringLiteral("LoaDespesa.xml"),
-    QStringLiteral("PagamentoFinanceiro.xml"),   QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"),
-};
+// The files a whole-remittance test of the layouts up to 2021 leaves out:
+// none, every file of those layouts has its own queries.
+inline const QStringList kArquivosComRecursoAgrupado = {};
 
 // `arquivos` without the files above.
 inline QStringList SemRecursoAgrupado(QStringList arquivos)

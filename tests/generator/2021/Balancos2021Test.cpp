@@ -96,7 +96,6 @@ TEST_F(Balancos2021, CashAccountsByRemittance)
         QStringList registros; // account number, resource, type, opening, closing
     };
     const Caso casos[] = {
-        {"01", {QStringLiteral("210202 001000000  0.00 30.00"), QStringLiteral("210101 1500000 1 1000.00 1000.00")}},
         {"04", {QStringLiteral("210202 001000000  30.00 30.00"), QStringLiteral("210101 1500000 1 1100.00 1060.00")}},
         {"07", {QStringLiteral("210202 001000000  0.00 0.00"), QStringLiteral("210101 1500000 1 1000.00 1300.00")}},
         {"08",

@@ -3,7 +3,6 @@
 // and resource codes of tests/fixtures/gerador2021/catalogo.sql.
 #include "Gerador2021Fixture.h"
 #include "MensagensGerador.h"
-#include "OrcamentoInicial2021.h"
 
 #include <tuple>
 
@@ -44,7 +43,7 @@ std::vector<std::string> SituacoesEsperadas(const Remessa& r)
 }
 } // namespace
 
-class Catalogo2021 : public ComOrcamentoInicial2021<Gerador2021Fixture> {};
+class Catalogo2021 : public Gerador2021Fixture {};
 
 // A run of the catalogue files at each kind of remittance of this generator:
 // the files byte for byte, the status rows, the error log. The resource file
@@ -104,12 +103,3 @@ TEST_F(Catalogo2021, ResourceCodeAndItemLevelsByTheClientsExercise)
             QString::fromLatin1(EsperadoEm(QStringLiteral("gerador2022"), {QStringLiteral("comum")}, kRubrica)));
     }
 }
-
-// The initial budget: every file byte for byte and the status rows.
-// The appropriations are grouped by the court's code of their link (two
-// links of one code make one record; a link row without code takes the
-// ordinary resource; a line whose link has no row is left out); the revenue
-// forecast is not reduced by its deductions, which stay records of their
-// own, and takes the resource of the account's newest line of any entity;
-// the plan counts only the changes in force before the exercise's first day.
-TEST_F(Catalogo2021, InitialBudgetRun) { ConfereOrcamentoInicial(); }

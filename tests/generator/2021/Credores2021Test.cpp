@@ -6,9 +6,17 @@
 
 class Credores2021 : public Gerador2021Fixture {
 protected:
+    explicit Credores2021(int exercicio = 2021) : Gerador2021Fixture(exercicio) {}
+
     const QString kExtra = QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml");
     const QString kTransferencia = QStringLiteral("Transferencia.xml");
     const QString kCredor = QStringLiteral("Credor.xml");
+};
+
+// The cases of May, in the third bimester of the exercise after 2021.
+class Credores2021Maio : public Credores2021 {
+protected:
+    Credores2021Maio() : Credores2021(kAnoSeguinte) {}
 };
 
 // A transfer leg goes with the court code of its account's link, "0" when
@@ -16,12 +24,12 @@ protected:
 // the branch is the stored text cut to five characters. The account's
 // resource details are not read: the 2025 transfers, whose accounts have no
 // link, go as "0", also the one without details.
-TEST_F(Credores2021, TransferLegsTakeTheirAccountsCourtCode)
+TEST_F(Credores2021Maio, TransferLegsTakeTheirAccountsCourtCode)
 {
     PreparaAreas({"credores"});
     Roda(QStringLiteral("03"), {kTransferencia});
     ASSERT_FALSE(gerador->GetParar());
-    const QStringList linhas = Linhas(Escrito(kTransferencia), QStringLiteral("Transferencia"),
+    const QStringList linhas = Linhas(EscritoEm2021(kTransferencia), QStringLiteral("Transferencia"),
                                       {"numeroLancamento", "debitoCredito", "idRecursoVinculado", "agenciaBanco", "valor"});
     EXPECT_EQ(QueComecam(linhas, QStringLiteral("00000000063")),
               (QStringList{QStringLiteral("0000000006301 2 001000000 36150 100.00"),
@@ -38,12 +46,12 @@ TEST_F(Credores2021, TransferLegsTakeTheirAccountsCourtCode)
 
 // The file of the bimester, on the transfers of the cases alone: one record
 // per leg, each on its own account (the origin's "2", the destination's "1").
-TEST_F(Credores2021, TransferFileOfTheBimester)
+TEST_F(Credores2021Maio, TransferFileOfTheBimester)
 {
     Prepara();
     Roda(QStringLiteral("03"), {kTransferencia});
     ASSERT_FALSE(gerador->GetParar());
-    EXPECT_EQ(Escrito(kTransferencia).toLatin1(), Esperado(QStringLiteral("03"), kTransferencia, {QStringLiteral("transferencias")}));
+    EXPECT_EQ(EscritoEm2021(kTransferencia).toLatin1(), Esperado(QStringLiteral("03"), kTransferencia, {QStringLiteral("transferencias")}));
 }
 
 // An extra-budget movement goes with the court code of its line's link, "0"
@@ -51,12 +59,12 @@ TEST_F(Credores2021, TransferFileOfTheBimester)
 // line whose link has no VINCODIGO row sends nothing (the 2025 receipts,
 // whose lines carry no link). The payment order 7007, whose commitment lacks
 // its link, goes with its line's.
-TEST_F(Credores2021, ExtraBudgetMovementsByTheirLinesCode)
+TEST_F(Credores2021Maio, ExtraBudgetMovementsByTheirLinesCode)
 {
     PreparaAreas({"credores"});
     Roda(QStringLiteral("03"), {kExtra});
     ASSERT_FALSE(gerador->GetParar());
-    EXPECT_EQ(Linhas(Escrito(kExtra), QStringLiteral("ReceitaDespesaExtraOrcamentaria"),
+    EXPECT_EQ(Linhas(EscritoEm2021(kExtra), QStringLiteral("ReceitaDespesaExtraOrcamentaria"),
                      {"numeroExtraOrcamentario", "idRecursoVinculado", "despesaReceita", "valor"}),
               (QStringList{QStringLiteral("0000000006301 0 R 12.00"), QStringLiteral("0000000006302  R 7.00"),
                            QStringLiteral("0000000007001 1500000 D 80.00"),

@@ -8,11 +8,17 @@
 
 class Despesa2021 : public Gerador2021Fixture {};
 
+// The cases of May, in the third bimester of the exercise after 2021.
+class Despesa2021Maio : public Gerador2021Fixture {
+protected:
+    Despesa2021Maio() : Gerador2021Fixture(kAnoSeguinte) {}
+};
+
 // The resource is the court's nine-digit code of the link. A commitment or a
 // deduction whose link has no code row goes as 001000000; a payment whose
 // budget line has none is left out of the payments by account, and only
 // there.
-TEST_F(Despesa2021, ResourceIsTheCourtsCodeOfTheLink)
+TEST_F(Despesa2021Maio, ResourceIsTheCourtsCodeOfTheLink)
 {
     struct Caso {
         const QString* arquivo;
@@ -36,7 +42,7 @@ TEST_F(Despesa2021, ResourceIsTheCourtsCodeOfTheLink)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.registro);
         const QStringList linhas =
-            Linhas(Escrito(*c.arquivo), QString::fromLatin1(c.registro), {"numeroEmpenho", "idRecursoVinculado", "valor"});
+            Linhas(EscritoEm2021(*c.arquivo), QString::fromLatin1(c.registro), {"numeroEmpenho", "idRecursoVinculado", "valor"});
         if (c.arquivo == &kFinanceiro) {
             ASSERT_FALSE(linhas.isEmpty());
             EXPECT_TRUE(QueComecam(linhas, QStringLiteral("2021050000504")).isEmpty()) << linhas.join(u',').toStdString();

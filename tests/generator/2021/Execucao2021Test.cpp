@@ -138,12 +138,12 @@ TEST_F(Execucao2021, JournalComparisonReadsTheBimestersDays)
 }
 
 // Whole remittances of 2021 from its fourth bimester on, every file of the
-// window's list chosen that the layout's queries can write yet: each file of
+// window's list chosen: each file of
 // the code's plan is written once and has its status row; the year end has
 // the older asset file and no departments.
 TEST_F(Execucao2021, WholeRemittancesWriteEveryFileOfTheirCode)
 {
-    PreparaTodasAreas();
+    PreparaTodasAreas(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")));
     struct Caso {
         const char* codigo;
         int arquivos;
@@ -151,13 +151,13 @@ TEST_F(Execucao2021, WholeRemittancesWriteEveryFileOfTheirCode)
     for (const Caso& c : {Caso{"04", 30}, Caso{"07", 24}, Caso{"08", 18}}) {
         SCOPED_TRACE(c.codigo);
         ui.boxes.clear();
-        Roda(QString::fromLatin1(c.codigo), SemRecursoAgrupado(ArquivosSicap(QStringLiteral("2021"))));
+        Roda(QString::fromLatin1(c.codigo), ArquivosSicap(QStringLiteral("2021")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
         const QStringList plano = ArquivosDoCodigo2021(QString::fromLatin1(c.codigo).toInt());
         EXPECT_EQ(plano.size(), c.arquivos);
         EXPECT_FALSE(plano.contains(QStringLiteral("Departamento.xml")));
-        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), SemRecursoAgrupado(plano));
-        EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), SemRecursoAgrupado(plano));
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), plano);
+        EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), plano);
         EXPECT_EQ(barra.partes, c.arquivos);
         EXPECT_EQ(barra.total, c.arquivos);
     }
@@ -170,9 +170,9 @@ TEST_F(Gerador2021Fixture, DemoOf2021WritesTheFourthBimester)
     const QString linhas = LinhasDaDemo(QStringLiteral("2021"));
     ASSERT_FALSE(linhas.isEmpty());
     PreparaScript(linhas);
-    Roda(QStringLiteral("04"), SemRecursoAgrupado(ArquivosSicap(QStringLiteral("2021"))));
+    Roda(QStringLiteral("04"), ArquivosSicap(QStringLiteral("2021")));
     ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
-    const QStringList esperados = SemRecursoAgrupado(ArquivosDoCodigo2021(4));
+    const QStringList esperados = ArquivosDoCodigo2021(4);
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
     EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), esperados);
 }

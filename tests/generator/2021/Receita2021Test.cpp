@@ -86,7 +86,7 @@ TEST_F(Receita2021, BimesterResourcesAndForecasts)
         const char* linha;
     } casosReceita[] = {
         {"1990990200000000", "1990990200000000 A 010210021 25.00"}, // line 3060, link 021/0021
-        {"1112500100000000", "1112500100000000 A 001000000 -25.00"}, // line 3002, no VINCODIGO row
+        {"1112500100000000", "1112500100000000 A 001000000 -25.00"}, // line 3062, no VINCODIGO row
         {"1990000000000000", "1990000000000000 S  25.00"},          // synthetic
     };
     for (const auto& c : casosReceita)

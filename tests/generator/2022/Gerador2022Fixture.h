@@ -33,7 +33,13 @@ inline QStringList PastasDe2025(const QString& codigo)
 
 class Gerador2022Fixture : public GeradorFixture {
 protected:
-    explicit Gerador2022Fixture(int exercicio = 2023) : Gerador2022Fixture(exercicio, &TdmGerador2022::New, {}) {}
+    // The exercise the 2022 fixture runs and its expected files are written for.
+    static constexpr int kExercicio2022 = 2023;
+
+    explicit Gerador2022Fixture(int exercicio = kExercicio2022)
+        : Gerador2022Fixture(exercicio, &TdmGerador2022::New, {})
+    {
+    }
 
     // An older era's fixture: its generator, and the folders of the eras
     // between it and 2022, its own first: expected files are looked up in
@@ -73,8 +79,9 @@ protected:
     }
 
     // The expected file of a code: the era's own (gerador<era>/<codigo>, then
-    // gerador<era>/comum, era by era from the fixture's own to 2022), else the
-    // 2025 one it shares, its years moved. `antes` and `antes2025` name
+    // gerador<era>/comum, era by era from the fixture's own to 2022; the 2022
+    // files, written for its exercise, with their years moved to this
+    // fixture's), else the 2025 one it shares, its years moved. `antes` and `antes2025` name
     // folders looked at first (a whole run's own).
     QByteArray Esperado(const QString& codigo, const QString& arquivo, const QStringList& antes = {},
         const QStringList& antes2025 = {}) const
@@ -83,7 +90,10 @@ protected:
             const QString raiz = QStringLiteral(MIRVA_FIXTURES_DIR "/") + era + QLatin1Char('/');
             for (const QString& pasta : antes + QStringList{codigo, QStringLiteral("comum")})
                 if (QFile::exists(raiz + pasta + QLatin1Char('/') + arquivo))
-                    return EsperadoEm(era, {pasta}, arquivo);
+                    return era == QLatin1String("gerador2022") && m_exercicio != kExercicio2022
+                        ? MoveAnos(QString::fromLatin1(EsperadoEm(era, {pasta}, arquivo)), m_exercicio - kExercicio2022)
+                              .toLatin1()
+                        : EsperadoEm(era, {pasta}, arquivo);
         }
         const QByteArray de2025 = EsperadoEm(QStringLiteral("gerador2025"), antes2025 + PastasDe2025(codigo), arquivo);
         return MoveAnos(QString::fromLatin1(de2025), Deslocamento()).toLatin1();

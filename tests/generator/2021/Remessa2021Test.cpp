@@ -1,0 +1,98 @@
+// Whole 2021-layout remittances of the exercise 2021 with every file of the
+// layout chosen, on the 2025 fixture with every area's rows moved to 2021,
+// the 2021 layout's own rows and the asset registry of the older asset file.
+// Each file is compared byte for byte with its expected one: the 2021 whole
+// run's own (gerador2021/remessa/<code>, then remessa/comum) where this
+// layout or its own rows change it, else the one it shares along the chain.
+#include "Gerador2021Fixture.h"
+
+#include "ArquivosDoPlano.h"
+#include "EraSicap.h"
+#include "PlanoEra.h"
+
+namespace {
+// Several areas load the same revenue codes; a client's plan holds each code once.
+const QString kPlanoReceitaUnico =
+    QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
+                   "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
+} // namespace
+
+class Remessa2021 : public Gerador2021Fixture {
+protected:
+    void PreparaRemessa()
+    {
+        PreparaTodasAreas(kPlanoReceitaUnico + DiarioTravado() +
+            LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")));
+        EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
+    }
+
+    // Runs `codigo` with every file of the layout chosen and compares each
+    // file it wrote but those of `semEsperado` (whose whole-run expected
+    // files of this layout are not written yet) with its expected one, and
+    // the error log with the run's own.
+    void ConfereRemessa(const QString& codigo, const QStringList& pastas2025, const QStringList& semEsperado)
+    {
+        ui.boxes.clear();
+        Roda(codigo, ArquivosSicap(QStringLiteral("2021")));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+        const QStringList esperados =
+            ArquivosEscritosDoCodigo(TdmGerador2021::GruposPlano(), TACP2021::Layouts(), codigo.toInt());
+        ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+        EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), esperados);
+        const QStringList daRemessa{QStringLiteral("remessa/") + codigo, QStringLiteral("remessa/comum")};
+        for (const QString& arquivo : esperados) {
+            if (semEsperado.contains(arquivo))
+                continue;
+            SCOPED_TRACE(arquivo.toStdString());
+            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, pastas2025)));
+        }
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
+            LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2021/remessa/") + codigo + QStringLiteral("/log.txt")));
+        EXPECT_EQ(barra.partes, barra.total);
+    }
+
+    // The files each run writes from rows the expected files of the newer
+    // layouts do not describe (the fourth bimester's months, the 2021 rows of
+    // the balances and budget changes).
+    const QStringList kBalancos{QStringLiteral("AlteracaoOrcamentaria.xml"), QStringLiteral("BalanceteDespesa.xml"),
+        QStringLiteral("BalanceteReceita.xml"), QStringLiteral("BalanceteVerificacao.xml")};
+};
+
+// The fourth bimester: every file of its code over July and August; the
+// cash accounts open with the stored balance and the journal before July.
+TEST_F(Remessa2021, FourthBimester)
+{
+    PreparaRemessa();
+    ConfereRemessa(QStringLiteral("04"), {},
+        kBalancos + QStringList{QStringLiteral("AlteracaoLei.xml"), QStringLiteral("ComprovanteLiquidacao.xml"),
+                        QStringLiteral("Convenio.xml"), QStringLiteral("Credor.xml"),
+                        QStringLiteral("DepositoPagamento.xml"), QStringLiteral("DividaConsolidada.xml"),
+                        QStringLiteral("Empenho.xml"), QStringLiteral("Liquidacao.xml"),
+                        QStringLiteral("MovimentoContabil.xml"), QStringLiteral("Pagamento.xml"),
+                        QStringLiteral("PagamentoFinanceiro.xml"), QStringLiteral("Precatorio.xml"),
+                        QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("Transferencia.xml")});
+    EXPECT_EQ(barra.total, 30);
+}
+
+// The first year-end remittance: one agreement record per agreement whose
+// link the court's table maps (the December agreement's link has no row),
+// the September law of the 2021 rows among the law changes, the year's
+// journal with the 2021 rows' movements of the cash account (openings aside),
+// the asset file of the layout before 2023.
+TEST_F(Remessa2021, FirstYearEnd)
+{
+    PreparaRemessa();
+    ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")},
+        kBalancos);
+    EXPECT_EQ(barra.total, 24);
+}
+
+// The last year-end remittance: every entity's rows, the cash accounts of
+// both entities as the chosen entity's.
+TEST_F(Remessa2021, LastYearEnd)
+{
+    PreparaRemessa();
+    ConfereRemessa(QStringLiteral("08"), {QStringLiteral("remessa/14")},
+        kBalancos);
+    EXPECT_EQ(barra.total, 18);
+}
