@@ -33,14 +33,3 @@ inline QStringList ArquivosDasSituacoes(const std::vector<std::string>& situacoe
     arquivos.sort();
     return arquivos;
 }
-
-// The files a whole-remittance test of the layouts up to 2021 leaves out:
-// none, every file of those layouts has its own queries.
-inline const QStringList kArquivosComRecursoAgrupado = {};
-
-// `arquivos` without the files above.
-inline QStringList SemRecursoAgrupado(QStringList arquivos)
-{
-    arquivos.removeIf([](const QString& a) { return kArquivosComRecursoAgrupado.contains(a); });
-    return arquivos;
-}
