@@ -86,7 +86,17 @@ bool TdmGerador2026::renumeraLancamentos()
             if (encerramento)
                 cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE IE IN (33, 34)") + filtro);
             else
-                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE ") + periodo(QString()) + filtro,
+                // Only the lines that will not be numbered below are cleared:
+                // every line the numbering query takes gets its number written
+                // in this same unit of work, so clearing it first would write
+                // each of the period's lines twice (the clear was the larger
+                // half of the work). A line already without a number is left
+                // alone. The condition is the numbering query's, negated.
+                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE ") + periodo(QString()) +
+                                filtro +
+                                QStringLiteral(" AND SEQ_SAGRES IS NOT NULL AND (BALCO IS NULL OR SEQUENCIA IS NULL OR "
+                                               "NOT EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = CONDIA_TCE.BALCO") +
+                                MesmoDB(QStringLiteral("P"), QStringLiteral("CONDIA_TCE")) + QStringLiteral("))"),
                             {{QStringLiteral("INICIO"), inicio}, {QStringLiteral("DEPOIS"), depois}});
         }
         PortaGeracao().FechaAguarde();
@@ -102,8 +112,9 @@ bool TdmGerador2026::renumeraLancamentos()
                 "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO") +
             MesmoDB(QStringLiteral("P"), QStringLiteral("A")) +
             QStringLiteral(" WHERE ") + periodo(QStringLiteral("A")) + QStringLiteral(" AND A.BALCO IS NOT NULL") +
-            (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)")
-                          : QStringLiteral(" AND A.SEQ_SAGRES IS NULL")) +
+            // Outside the closing the period's lines are all taken, whatever
+            // number they hold: those the clear above kept are numbered afresh.
+            (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)") : QString()) +
             FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 1"));
         qryLancContabil.ParamByName(QStringLiteral("INICIO")).SetValue(inicio);
         qryLancContabil.ParamByName(QStringLiteral("DEPOIS")).SetValue(depois);

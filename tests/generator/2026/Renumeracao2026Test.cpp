@@ -100,3 +100,42 @@ TEST_F(Renumeracao2026, TheMonthRunsFromItsFirstDayToItsLast)
                   renumerada ? "b:true" : "b:false")
             << chave;
 }
+
+// A line of the month that cannot take a number (no account, an account of no
+// chart of its client, no key) loses the one it held, whatever the numbering
+// gives its neighbours; the other client's lines keep theirs.
+TEST_F(Renumeracao2026, ALineThatCannotBeNumberedLosesItsOldNumber)
+{
+    struct Caso {
+        const char* rotulo;
+        int db;
+        const char* sequencia;
+        const char* conta;
+        const char* numero; // after the run: "nova", "vazia" or "mantida"
+    };
+    const Caso casos[] = {
+        {"NUMERADA", 1, "7000", "'21881010100000000'", "nova"},
+        {"SEM CONTA", 1, "7001", "NULL", "vazia"},
+        {"FORA DO PLANO", 1, "7002", "'77777770000000000'", "vazia"},
+        {"PLANO DO OUTRO", 1, "7003", "'99999990000000000'", "vazia"},
+        {"SEM CHAVE", 1, "NULL", "'21881010100000000'", "vazia"},
+        {"OUTRO CLIENTE", 2, "7004", "'99999990000000000'", "mantida"},
+    };
+    QString linhas = QStringLiteral(
+        "INSERT INTO CONPLA_TCE (DB, BALCO, TIPO, GRUPO) VALUES (2, '99999990000000000', 'A', 'P');");
+    for (const Caso& c : casos)
+        linhas += QStringLiteral("INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, "
+                                 "EVENTO, CHAVE, SEQ_SAGRES) VALUES (%1, %2, 1, %3, '2026-03-10', 1.00, 0, '%4', 10, "
+                                 "'9.9-99', 77, 7);")
+                      .arg(c.db)
+                      .arg(QLatin1String(c.sequencia), QLatin1String(c.conta), QLatin1String(c.rotulo));
+    Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + linhas);
+    Roda(QStringLiteral("03"), {kMovimento});
+    ASSERT_FALSE(gerador->GetParar());
+    for (const Caso& c : casos)
+        EXPECT_EQ(Linha(QStringLiteral("SELECT CASE WHEN SEQ_SAGRES IS NULL THEN 'vazia' WHEN SEQ_SAGRES = 7 "
+                                       "THEN 'mantida' ELSE 'nova' END FROM CONDIA_TCE WHERE DISCRI = '%1'")
+                            .arg(QLatin1String(c.rotulo))),
+                  std::string("'") + c.numero + "'")
+            << c.rotulo;
+}
