@@ -2,9 +2,9 @@
 
 #include "UDMAcp.h"
 
-#include <algorithm>
 #include <cstring>
 #include <deque>
+#include <string>
 
 IDmGerador* TdmGerador::New(TDM& dm_) { return new TdmGerador(dm_); }
 
@@ -38,11 +38,10 @@ std::vector<TColunaArquivo>& TdmGerador::ColunasSem(std::span<const TColunaArqui
                                                     std::initializer_list<std::string_view> fora)
 {
     static std::deque<std::vector<TColunaArquivo>> feitas;
-    std::vector<TColunaArquivo>& colunas = feitas.emplace_back();
-    for (const TColunaArquivo& c : base)
-        if (std::find(fora.begin(), fora.end(), std::string_view(c.elemento)) == fora.end())
-            colunas.push_back(c);
-    return colunas;
+    std::vector<TColunaArquivo> colunas(base.begin(), base.end());
+    for (std::string_view elemento : fora)
+        colunas = TrocaColuna(colunas, std::string(elemento).c_str(), {});
+    return feitas.emplace_back(std::move(colunas));
 }
 
 std::span<const TGrupoPlano> TdmGerador::Grupos() const { return GruposPlano(); }
