@@ -60,17 +60,15 @@ protected:
 
 // The fourth bimester: every file of its code over July and August; the
 // cash accounts open with the stored balance and the journal before July.
+// The files of the period's movements are empty (the rows are of other
+// months), those read to date or over earlier years keep their rows; the
+// status rows give each file its record count and its worst problem.
 TEST_F(Remessa2021, FourthBimester)
 {
     PreparaRemessa();
-    ConfereRemessa(QStringLiteral("04"), {},
-        kBalancos + QStringList{QStringLiteral("AlteracaoLei.xml"), QStringLiteral("ComprovanteLiquidacao.xml"),
-                        QStringLiteral("Convenio.xml"), QStringLiteral("Credor.xml"),
-                        QStringLiteral("DepositoPagamento.xml"), QStringLiteral("DividaConsolidada.xml"),
-                        QStringLiteral("Empenho.xml"), QStringLiteral("Liquidacao.xml"),
-                        QStringLiteral("MovimentoContabil.xml"), QStringLiteral("Pagamento.xml"),
-                        QStringLiteral("PagamentoFinanceiro.xml"), QStringLiteral("Precatorio.xml"),
-                        QStringLiteral("ReceitaDespesaExtraOrcamentaria.xml"), QStringLiteral("Transferencia.xml")});
+    ConfereRemessa(QStringLiteral("04"), {}, {});
+    EXPECT_EQ(Situacoes(),
+        LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2021/remessa/04/situacoes.txt")));
     EXPECT_EQ(barra.total, 30);
 }
 
