@@ -112,24 +112,31 @@ TEST_F(Execucao2021, FoldersTotalsAndTheCodesItRefuses)
 }
 
 // The revenue of the accounts module is compared with the journal over the
-// bimester's two months, first and last day included ("04": 1 July to
-// 31 August); a receipt outside them changes nothing.
-TEST_F(Execucao2021, JournalComparisonReadsTheBimestersDays)
+// period's days, first and last included: the bimester's two months ("04":
+// 1 July to 31 August), the whole year at the year end ("07" and "08", every
+// entity's remittance still compared for the chosen entity); a receipt
+// outside them changes nothing.
+TEST_F(Execucao2021, JournalComparisonReadsThePeriodsDays)
 {
     struct Caso {
+        const char* codigo;
         const char* quando;
         bool aviso;
     };
-    const Caso casos[] = {{"2021-06-30 23:59:59", false}, {"2021-07-01 00:00:00", true},
-        {"2021-08-31 23:59:59", true}, {"2021-09-01 00:00:00", false}};
+    const Caso casos[] = {{"04", "2021-06-30 23:59:59", false}, {"04", "2021-07-01 00:00:00", true},
+        {"04", "2021-08-31 23:59:59", true}, {"04", "2021-09-01 00:00:00", false},
+        {"07", "2020-12-31 23:59:59", false}, {"07", "2021-01-01 00:00:00", true},
+        {"07", "2021-12-31 23:59:59", true}, {"07", "2022-01-01 00:00:00", false},
+        {"08", "2020-12-31 23:59:59", false}, {"08", "2021-01-01 00:00:00", true},
+        {"08", "2021-12-31 23:59:59", true}, {"08", "2022-01-01 00:00:00", false}};
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.quando);
+        SCOPED_TRACE(std::string(c.codigo) + " " + c.quando);
         Prepara(QStringLiteral("INSERT INTO RECDIS (DB, FICHA, EMPRESA, EXTRA) VALUES (1, 4001, 1, 'N');"
                                "INSERT INTO RECEIT (DB, NLANC, FICHA, VAREC, DTLAN) VALUES (1, 4001, 4001, 50, '%1');")
                     .arg(QLatin1String(c.quando)));
         ui.boxes.clear();
-        Roda(QStringLiteral("04"), {});
-        EXPECT_FALSE(gerador->GetParar());
+        Roda(QString::fromLatin1(c.codigo), {});
+        EXPECT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
         ASSERT_FALSE(ui.texts().isEmpty());
         EXPECT_EQ(ui.texts().first().startsWith(QStringLiteral("Receitas orçamentárias lançadas no periodo")), c.aviso);
         EXPECT_EQ(ui.texts().last(), kSucesso);

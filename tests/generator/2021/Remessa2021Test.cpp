@@ -15,14 +15,27 @@ namespace {
 const QString kPlanoReceitaUnico =
     QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
                    "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
+
+// The journal's routine entries of the prefecture's year that the areas' rows
+// leave out: the receipts of April 2 (20.00) and May 31 (80.00) of the balance
+// rows, and every month's budget commitments (OR, GL, ES, AD). With them the
+// accounts module and the journal agree over the year, as a database whose
+// routine entries were made does.
+const QString kRotinasDoDiario = QStringLiteral(
+    "INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) VALUES (1, '62120000000000000', '2021-04-30', 1, 1, 0, 20.00);"
+    "INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) VALUES (1, '62120000000000000', '2021-05-31', 1, 1, 0, 80.00);"
+    "INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) VALUES (1, '52292000000000000', '2021-03-31', 1, 1, 2334.56, 0);"
+    "INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) VALUES (1, '52292000000000000', '2021-04-30', 1, 1, 3160.00, 0);"
+    "INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) VALUES (1, '52292000000000000', '2021-05-31', 1, 1, 3180.00, 0);"
+    "INSERT INTO CONDIA_TCE (DB, BALCO, DATAE, UG, IE, DEBIT, CREDI) VALUES (1, '52292000000000000', '2021-12-31', 1, 1, 100.00, 0);");
 } // namespace
 
 class Remessa2021 : public Gerador2021Fixture {
 protected:
-    void PreparaRemessa()
+    void PreparaRemessa(const QString& extra = {})
     {
         PreparaTodasAreas(kPlanoReceitaUnico + DiarioTravado() +
-            LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")));
+            LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/patrimonio.sql")) + extra);
         EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
     }
 
@@ -51,6 +64,16 @@ protected:
         EXPECT_EQ(barra.partes, barra.total);
     }
 
+    // The run's status rows (newest file on top) against its own, and its
+    // messages: the journal agrees with the accounts module, so the only one
+    // is the closing notice of the logged problems.
+    void ConfereSituacoesEAvisos(const QString& codigo)
+    {
+        EXPECT_EQ(Situacoes(), LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2021/remessa/") + codigo +
+                                               QStringLiteral("/situacoes.txt")));
+        EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
+    }
+
     // The files each run writes from rows the expected files of the newer
     // layouts do not describe (the fourth bimester's months, the 2021 rows of
     // the balances and budget changes).
@@ -76,21 +99,23 @@ TEST_F(Remessa2021, FourthBimester)
 // link the court's table maps (the December agreement's link has no row),
 // the September law of the 2021 rows among the law changes, the year's
 // journal with the 2021 rows' movements of the cash account (openings aside),
-// the asset file of the layout before 2023.
+// the asset file of the layout before 2023, the year's balances and budget
+// changes by the court's resource codes. With the journal's routine entries
+// made, the year's comparison with the accounts module warns of nothing.
 TEST_F(Remessa2021, FirstYearEnd)
 {
-    PreparaRemessa();
-    ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")},
-        kBalancos);
+    PreparaRemessa(kRotinasDoDiario);
+    ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")}, {});
     EXPECT_EQ(barra.total, 24);
+    ConfereSituacoesEAvisos(QStringLiteral("07"));
 }
 
 // The last year-end remittance: every entity's rows, the cash accounts of
 // both entities as the chosen entity's.
 TEST_F(Remessa2021, LastYearEnd)
 {
-    PreparaRemessa();
-    ConfereRemessa(QStringLiteral("08"), {QStringLiteral("remessa/14")},
-        kBalancos);
+    PreparaRemessa(kRotinasDoDiario);
+    ConfereRemessa(QStringLiteral("08"), {QStringLiteral("remessa/14")}, {});
     EXPECT_EQ(barra.total, 18);
+    ConfereSituacoesEAvisos(QStringLiteral("08"));
 }
