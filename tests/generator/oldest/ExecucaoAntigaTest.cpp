@@ -143,31 +143,26 @@ TEST_F(ExecucaoAntiga, WholeRemittancesOnADatabaseWithoutPartitions)
     }
 }
 
-// The budget remittance of 2019 with every file chosen, on the whole fixture
-// (each revenue code once in the plan, the journal locked, the collection
-// goals written): every file byte for byte, its status rows and its error
-// log. The files of this layout are its own (remessa/00); the others are the
+// The budget remittance of 2019 with every file chosen, on the whole fixture:
+// every file byte for byte, its status rows and its error log. The files of
+// this layout are its own (remessa/00, remessa/comum); the others are the
 // newer layouts' as they stand.
 TEST_F(ExecucaoAntiga, BudgetRemittanceWritesTheExpectedFiles)
 {
-    PreparaTodasAreas(QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND "
-                                     "B.CODRE = A.CODRE AND B.RDB$DB_KEY < A.RDB$DB_KEY);") +
-        DiarioTravado() + AtivosDoLeiauteAntigo());
-    EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
-    const QString codigo = QStringLiteral("00");
-    Roda(codigo, ArquivosSicap(QStringLiteral("antigo")));
-    ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
-    const QStringList esperados = ArquivosDoCodigoAntigo(0);
-    ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
-    const QString remessa = QStringLiteral("remessa/00");
-    for (const QString& arquivo : esperados) {
-        SCOPED_TRACE(arquivo.toStdString());
-        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, {remessa}, {remessa})));
-    }
-    const QString pasta = QStringLiteral(MIRVA_FIXTURES_DIR "/geradorantigo/remessa/00/");
-    EXPECT_EQ(Situacoes(), LinhasDoArquivo(pasta + QStringLiteral("situacoes.txt")));
-    EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), LinhasDoArquivo(pasta + QStringLiteral("log.txt")));
+    ConfereRemessa(QStringLiteral("00"));
     EXPECT_EQ(ui.texts().value(0), QStringLiteral("Arquivos gerados com erros Impeditivos!"));
+}
+
+// The third bimester of 2019 with every file chosen: each of the 30 files
+// once, every period file over May and June (the revenue from January on),
+// the budget changes under the layout's own name and kinds, the rows of the
+// movements whose link has an empty court code logged once per movement and
+// written without one.
+TEST_F(ExecucaoAntiga, ThirdBimesterWritesTheExpectedFiles)
+{
+    ConfereRemessa(QStringLiteral("03"), {QStringLiteral("remessa/05")});
+    EXPECT_EQ(gerador->GetPathXML(), PastaDoCodigo(QStringLiteral("03")));
+    EXPECT_EQ(barra.total, 30);
 }
 
 // The exercise 2021 on its partitioned database: "00" to "03" are this

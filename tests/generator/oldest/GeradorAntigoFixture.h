@@ -7,12 +7,16 @@
 // into one of client 1 alone without the partition structure. Expected files
 // are looked up in geradorantigo, gerador2021, then along the 2022 chain.
 #include "../2022/Gerador2022Fixture.h"
+#include "ArquivosDoPlano.h"
+#include "EraSicap.h"
+#include "UDMAcp.h"
 #include "uDm_Gerador.h"
 
 class GeradorAntigoFixture : public Gerador2022Fixture {
 protected:
     explicit GeradorAntigoFixture(int exercicio = 2019, bool particionada = false)
-        : Gerador2022Fixture(exercicio, &TdmGerador::New, {QStringLiteral("geradorantigo"), QStringLiteral("gerador2021")})
+        : Gerador2022Fixture(
+              exercicio, &TdmGerador::New, {QStringLiteral("geradorantigo"), QStringLiteral("gerador2021")})
     {
         semParticao = !particionada;
     }
@@ -32,5 +36,37 @@ protected:
             return l.startsWith(QLatin1String("ALTER TABLE ")) || l.startsWith(QLatin1String("CREATE TABLE "));
         });
         return linhas.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+
+    // A whole remittance of 2019 with every file of the layout chosen, on the
+    // whole fixture (each revenue code once in the plan, the journal locked,
+    // the collection goals written): every file byte for byte against its
+    // expected one (the run's own in remessa/<codigo>, then the one every
+    // whole run shares in remessa/comum, where this layout differs; else
+    // along the chain, `pastas2025` first among the 2025 folders), its status
+    // rows and its error log (remessa/<codigo>/situacoes.txt and log.txt).
+    void ConfereRemessa(const QString& codigo, const QStringList& pastas2025 = {})
+    {
+        PreparaTodasAreas(QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB "
+                                         "AND B.CODRE = A.CODRE AND B.RDB$DB_KEY < A.RDB$DB_KEY);") +
+            DiarioTravado() + AtivosDoLeiauteAntigo());
+        EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
+        Roda(codigo, ArquivosSicap(QStringLiteral("antigo")));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+        const QStringList esperados =
+            ArquivosEscritosDoCodigo(TdmGerador::GruposPlano(), TACP::Layouts(), codigo.toInt());
+        ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+        const QString remessa = QStringLiteral("remessa/") + codigo;
+        const QStringList daRemessa{remessa, QStringLiteral("remessa/comum")};
+        for (const QString& arquivo : esperados) {
+            SCOPED_TRACE(arquivo.toStdString());
+            EXPECT_EQ(Escrito(arquivo),
+                QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, QStringList{remessa} + pastas2025)));
+        }
+        const QString pasta = QStringLiteral(MIRVA_FIXTURES_DIR "/geradorantigo/") + remessa + QLatin1Char('/');
+        EXPECT_EQ(Situacoes(), LinhasDoArquivo(pasta + QStringLiteral("situacoes.txt")));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
+            LinhasDoArquivo(pasta + QStringLiteral("log.txt")));
+        EXPECT_EQ(barra.partes, barra.total);
     }
 };
