@@ -162,7 +162,7 @@ TEST_F(ExecucaoAntiga, BudgetRemittanceWritesTheExpectedFiles)
     const QString remessa = QStringLiteral("remessa/00");
     for (const QString& arquivo : esperados) {
         SCOPED_TRACE(arquivo.toStdString());
-        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, {remessa}, {remessa})));
+        EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, {remessa, QStringLiteral("remessa/comum")}, {remessa})));
     }
     const QString pasta = QStringLiteral(MIRVA_FIXTURES_DIR "/geradorantigo/remessa/00/");
     EXPECT_EQ(Situacoes(), LinhasDoArquivo(pasta + QStringLiteral("situacoes.txt")));

@@ -1,0 +1,86 @@
+// The year-end remittances of 2019 on the single-client database without the
+// partition structure, every file of the window's list chosen, on the whole
+// fixture (each revenue code once in the plan, the journal locked, the
+// collection goals written, the bank accounts moving in the exercise): every
+// file byte for byte, the status rows and the error log. The files this
+// layout or its rows write differently from the newer layouts are its own
+// (geradorantigo/remessa/<code>, then remessa/comum); the others are the
+// ones the newer layouts' whole runs expect.
+#include "GeradorAntigoFixture.h"
+
+#include "ArquivosDoPlano.h"
+#include "EraSicap.h"
+#include "PlanoEra.h"
+#include "UDMAcp.h"
+
+namespace {
+struct RemessaAnual {
+    const char* codigo;
+    const char* remessa2025; // the 2025 whole run of the same period
+    int arquivos;
+};
+
+void PrintTo(const RemessaAnual& r, std::ostream* os) { *os << r.codigo; }
+} // namespace
+
+class RemessaAnoAntiga : public GeradorAntigoFixture, public ::testing::WithParamInterface<RemessaAnual> {
+protected:
+    void PreparaRemessa()
+    {
+        PreparaTodasAreas(QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB "
+                                         "AND B.CODRE = A.CODRE AND B.RDB$DB_KEY < A.RDB$DB_KEY);") +
+            DiarioTravado() + AtivosDoLeiauteAntigo() +
+            // The bank accounts of both entities (gerador2021/balancos.sql)
+            // move in the exercise; their journal lines stay in 2021.
+            QStringLiteral("UPDATE ORDCAI SET DTLAN = DATEADD(-2 YEAR TO DTLAN) WHERE DB = 1 AND CONTA BETWEEN '2101' AND "
+                           "'2104';"));
+        EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
+    }
+
+    // The written file against its expected one, the first line that differs
+    // named, so a failure reads without a dump of both files.
+    static void ConfereArquivo(const QString& arquivo, const QString& escrito, const QString& esperado)
+    {
+        if (escrito == esperado)
+            return;
+        const QStringList a = escrito.split(QStringLiteral("\r\n"));
+        const QStringList b = esperado.split(QStringLiteral("\r\n"));
+        qsizetype i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        ADD_FAILURE() << arquivo.toStdString() << " differs at line " << i + 1 << ": written \""
+                      << a.value(i).toStdString() << "\", expected \"" << b.value(i).toStdString() << "\"";
+    }
+};
+
+// "07" is the prefecture's year (its laws, changes, balances, bank accounts
+// and the journal's movements); "08" every entity's rows, each law once, the
+// chamber's bank account as the chosen entity's.
+TEST_P(RemessaAnoAntiga, WritesTheExpectedFiles)
+{
+    PreparaRemessa();
+    const QString codigo = QString::fromLatin1(GetParam().codigo);
+    Roda(codigo, ArquivosSicap(QStringLiteral("antigo")));
+    ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+    const QStringList esperados = ArquivosEscritosDoCodigo(TdmGerador::GruposPlano(), TACP::Layouts(), codigo.toInt());
+    ASSERT_EQ(esperados.size(), GetParam().arquivos);
+    ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+    const QString remessa = QStringLiteral("remessa/") + codigo;
+    for (const QString& arquivo : esperados)
+        ConfereArquivo(arquivo, Escrito(arquivo),
+            QString::fromLatin1(Esperado(codigo, arquivo, {remessa, QStringLiteral("remessa/comum")},
+                {QString::fromLatin1(GetParam().remessa2025)})));
+    const QString pasta = QStringLiteral(MIRVA_FIXTURES_DIR "/geradorantigo/") + remessa + QLatin1Char('/');
+    EXPECT_EQ(Situacoes(), LinhasDoArquivo(pasta + QStringLiteral("situacoes.txt")));
+    EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), LinhasDoArquivo(pasta + QStringLiteral("log.txt")));
+    // The run ends with the problems' notice (before it, the year's journal
+    // check may warn: the fixture's receipts and journal are not one year's).
+    EXPECT_EQ(ui.texts().value(ui.texts().size() - 1), QStringLiteral("Arquivos gerados com erros Impeditivos!"))
+        << ui.texts().join(u'\n').toStdString();
+    EXPECT_EQ(barra.partes, GetParam().arquivos);
+    EXPECT_EQ(barra.total, GetParam().arquivos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codigo, RemessaAnoAntiga,
+    ::testing::Values(RemessaAnual{"07", "remessa/13", 24}, RemessaAnual{"08", "remessa/14", 18}),
+    [](const ::testing::TestParamInfo<RemessaAnual>& i) { return std::string("Remessa") + i.param.codigo; });
