@@ -77,6 +77,9 @@ TEST_P(RemessaAnoAntiga, WritesTheExpectedFiles)
     // check may warn: the fixture's receipts and journal are not one year's).
     EXPECT_EQ(ui.texts().value(ui.texts().size() - 1), QStringLiteral("Arquivos gerados com erros Impeditivos!"))
         << ui.texts().join(u'\n').toStdString();
+    // The journal lock the renumbering lifted is back in place.
+    EXPECT_EQ(Coluna(QStringLiteral("SELECT EMPRESA, TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = 1")),
+        std::vector<std::string>{"i:1 | D:2019-12-31"});
     EXPECT_EQ(barra.partes, GetParam().arquivos);
     EXPECT_EQ(barra.total, GetParam().arquivos);
 }
@@ -84,3 +87,4 @@ TEST_P(RemessaAnoAntiga, WritesTheExpectedFiles)
 INSTANTIATE_TEST_SUITE_P(Codigo, RemessaAnoAntiga,
     ::testing::Values(RemessaAnual{"07", "remessa/13", 24}, RemessaAnual{"08", "remessa/14", 18}),
     [](const ::testing::TestParamInfo<RemessaAnual>& i) { return std::string("Remessa") + i.param.codigo; });
+
