@@ -31,7 +31,9 @@ protected:
                                          "AND B.CODRE = A.CODRE AND B.RDB$DB_KEY < A.RDB$DB_KEY);") +
             DiarioTravado() + AtivosDoLeiauteAntigo() +
             // The bank accounts of both entities (gerador2021/balancos.sql)
-            // move in the exercise; their journal lines stay in 2021.
+            // move in the exercise; their journal lines stay in 2021, where
+            // only the year-end opening balance, which takes the opening
+            // entries whatever their date, still sees them.
             QStringLiteral("UPDATE ORDCAI SET DTLAN = DATEADD(-2 YEAR TO DTLAN) WHERE DB = 1 AND CONTA BETWEEN '2101' AND "
                            "'2104';"));
         EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
@@ -87,4 +89,5 @@ TEST_P(RemessaAnoAntiga, WritesTheExpectedFiles)
 INSTANTIATE_TEST_SUITE_P(Codigo, RemessaAnoAntiga,
     ::testing::Values(RemessaAnual{"07", "remessa/13", 24}, RemessaAnual{"08", "remessa/14", 18}),
     [](const ::testing::TestParamInfo<RemessaAnual>& i) { return std::string("Remessa") + i.param.codigo; });
+
 
