@@ -44,12 +44,13 @@ protected:
     // expected one (the run's own in remessa/<codigo>, then the one every
     // whole run shares in remessa/comum, where this layout differs; else
     // along the chain, `pastas2025` first among the 2025 folders), its status
-    // rows and its error log (remessa/<codigo>/situacoes.txt and log.txt).
-    void ConfereRemessa(const QString& codigo, const QStringList& pastas2025 = {})
+    // rows and its error log (remessa/<codigo>/situacoes.txt and log.txt);
+    // `extra` runs after the fixture is loaded.
+    void ConfereRemessa(const QString& codigo, const QStringList& pastas2025 = {}, const QString& extra = {})
     {
         PreparaTodasAreas(QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB "
                                          "AND B.CODRE = A.CODRE AND B.RDB$DB_KEY < A.RDB$DB_KEY);") +
-            DiarioTravado() + AtivosDoLeiauteAntigo());
+            DiarioTravado() + AtivosDoLeiauteAntigo() + extra);
         EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
         Roda(codigo, ArquivosSicap(QStringLiteral("antigo")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
