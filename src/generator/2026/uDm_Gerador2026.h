@@ -236,7 +236,6 @@ public:
         QString ordem;         // ORDER BY
         std::span<const TAlteracaoDespesa> alteracoes;
         int ateReducao = 0;    // the first columns, which make up the updated appropriation
-        bool empenhoDoExercicio = false; // a bimester's commitments are the exercise's year's too
     };
     virtual TPecasBalanceteDespesa PecasBalanceteDespesa() const;
 

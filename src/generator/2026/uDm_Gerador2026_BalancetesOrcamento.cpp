@@ -165,10 +165,12 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
         QStringLiteral(" inner join desdis y on y.ficha = z.ficha") + MesmoDB(QStringLiteral("y"), QStringLiteral("z")) +
         QStringLiteral(" inner join vincodigo v on v.vingrupo = z.vingrupo and v.vincodigo = z.vincodigo") +
         MesmoDB(QStringLiteral("v"), QStringLiteral("z")) + QStringLiteral(" where ") + pecas.mesmaLinha;
-    // The commitments of the bimesters may also be held to the exercise's year.
-    const QString anoEmpenho = !anual && pecas.empenhoDoExercicio
-                                   ? QStringLiteral("and extract(year from z.datae) = ") + exercicio + QStringLiteral(" ")
-                                   : QString();
+    // A month or bimester names month numbers only: the commitments are held
+    // to the exercise's year as the liquidations and payments are, or one
+    // carried over from an earlier year in the same month would count as
+    // committed now (and the months would not add up to the year's total).
+    const QString anoEmpenho =
+        anual ? QString() : QStringLiteral("and extract(year from z.datae) = ") + exercicio + QStringLiteral(" ");
     const QString zero = QStringLiteral("cast(0 as numeric(14,2))");
     return QStringLiteral(
                "select a.empresa as EMPRESA, b.cgc as CODUNDGESTORA, a.empresa as CODORGAO, "

@@ -48,7 +48,6 @@ TdmGerador2026::TPecasBalanceteDespesa TdmGerador::PecasBalanceteDespesa() const
     TPecasBalanceteDespesa pecas = TdmGerador2021::PecasBalanceteDespesa();
     pecas.alteracoes = Regras().RemessaFinal(Bim) ? anuais : bimestrais;
     pecas.ateReducao = 0;
-    pecas.empenhoDoExercicio = true;
     return pecas;
 }
 

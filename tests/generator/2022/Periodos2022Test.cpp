@@ -84,8 +84,8 @@ TEST_F(Periodos2022, ExpenseBalanceOfThePeriod)
     // Line 1 with line 8002 (item 3390300100000000): a credit of May and one
     // of the year's last evening, the commitment of March, May's commitment,
     // liquidation and payment, June's commitment and the commitment of June
-    // of the year before on a line of the same classification (the month is
-    // what the bimester asks). Line 2 (same item, another resource) reduced
+    // of the year before on a line of the same classification (not of this
+    // bimester: the bimesters add up to the year). Line 2 (same item, another resource) reduced
     // in May; 8001 opened by May's special credit; 8003 without appropriation,
     // credited in March; at "08" the chamber's lines.
     const QString kLinha2 = QStringLiteral("3390300100000000 0.00 ");
@@ -105,7 +105,7 @@ TEST_F(Periodos2022, ExpenseBalanceOfThePeriod)
          {QStringLiteral("3390300100000000 0.00 1200.00 1234.56 0.00 0.00"),
           kLinha2 + QStringLiteral("600.00 0.00 0.00 0.00"), k8003}},
         {"03",
-         {QStringLiteral("3390300100000000 200.00 1400.00 590.00 200.00 150.00"), k8001,
+         {QStringLiteral("3390300100000000 200.00 1400.00 340.00 200.00 150.00"), k8001,
           kLinha2 + QStringLiteral("500.00 0.00 0.00 0.00"), k8003}},
         {"04",
          {QStringLiteral("3390300100000000 0.00 1400.00 0.00 0.00 0.00"), k8001,
