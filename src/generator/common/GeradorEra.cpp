@@ -6,10 +6,7 @@
 #include "Transacao.h"
 #include "TrataErros.h"
 
-#include <QDate>
 #include <QFile>
-
-#include <algorithm>
 
 namespace {
 const QString kContaErrada = QStringLiteral("111110210000000000");
@@ -135,16 +132,12 @@ void TGeradorEra::avisaPagamentosSemEmpenho()
                    "LEFT JOIN RATEIO_PAGAMENTO R ON R.ORDPG = O.ORDPG") +
                MesmoDB(QStringLiteral("R"), QStringLiteral("O")) +
                QStringLiteral(" LEFT JOIN TABEMPRESA E ON E.EMPRESA = O.EMPRESA") + MesmoDB(QStringLiteral("E"), QStringLiteral("O")) +
-               // The year's payments up to the period's month, compared as the
-               // column stands so that the engine can take them from an index
-               // on the payment date instead of reading every order.
-               QStringLiteral(" WHERE R.ID IS NULL AND O.COMP = 'S' AND O.DTPAG >= CAST(:DESDE AS DATE) "
-                   "AND O.DTPAG < CAST(:ATE AS DATE)") +
+               QStringLiteral(" WHERE R.ID IS NULL AND O.COMP = 'S' AND EXTRACT(MONTH FROM O.DTPAG) <= :MES "
+                   "AND EXTRACT(YEAR FROM O.DTPAG) = :ANO") +
                FiltraDB(QStringLiteral("O"), QStringLiteral("AND")) +
                QStringLiteral(" GROUP BY O.EMPRESA, EXTRACT(MONTH FROM O.DATAE) ORDER BY O.EMPRESA"));
-    const QDate inicioAno(Ano.toInt(), 1, 1);
-    aux.ParamByName(QStringLiteral("DESDE")).SetValue(inicioAno);
-    aux.ParamByName(QStringLiteral("ATE")).SetValue(inicioAno.addMonths(std::clamp(MesAtual.toInt(), 0, 12)));
+    aux.ParamByName(QStringLiteral("MES")).SetAsInteger(MesAtual.toInt());
+    aux.ParamByName(QStringLiteral("ANO")).SetAsInteger(Ano.toInt());
     aux.Open();
     if (aux.IsEmpty()) {
         aux.Close();
