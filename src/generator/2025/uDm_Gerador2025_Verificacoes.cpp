@@ -73,14 +73,25 @@ void TdmGerador2025::ConfereDiario()
 
 std::map<QString, TValue> TdmGerador2025::parametrosDiario(QDate dtIni, QDate dtFim) const
 {
-    return {{QStringLiteral("INICIO"), dtIni}, {QStringLiteral("FIM"), dtFim},
+    // The day after the period: a row belongs to the period by its day,
+    // whatever its time of day.
+    return {{QStringLiteral("INICIO"), dtIni}, {QStringLiteral("DEPOIS"), dtFim.addDays(1)},
         {QStringLiteral("EMPRESA"), EntidadeParam()}};
+}
+
+QString TdmGerador2025::periodoDiario(const QString& coluna)
+{
+    // Compared as the column stands, so that the engine can take the period's
+    // rows from an index on the date instead of reading the whole table (a
+    // cast of the column compares the same days but reads every row).
+    return coluna + QStringLiteral(" >= CAST(:INICIO AS DATE) AND ") + coluna +
+        QStringLiteral(" < CAST(:DEPOIS AS DATE)");
 }
 
 QString TdmGerador2025::lancamentosDiario(const QString& contas) const
 {
-    return QStringLiteral(" FROM CONDIA_TCE C WHERE CAST(C.DATAE AS DATE) >= :INICIO AND CAST(C.DATAE AS DATE) <= :FIM "
-                          "AND (") +
+    return QStringLiteral(" FROM CONDIA_TCE C WHERE ") + periodoDiario(QStringLiteral("C.DATAE")) +
+        QStringLiteral(" AND (") +
         contas + QStringLiteral(") AND C.IE NOT IN (32, 33, 34) AND C.UG = :EMPRESA") +
         FiltraDB(QStringLiteral("C"), QStringLiteral("AND"));
 }
@@ -91,8 +102,8 @@ bool TdmGerador2025::ConfereReceitaDiario(QDate dtIni, QDate dtFim)
     const QString modulo = QStringLiteral("SELECT CAST(SUM(R.VAREC) AS NUMERIC(14,2)) AS TOTAL FROM RECEIT R "
                                           "JOIN RECDIS D ON D.FICHA = R.FICHA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("R")) +
-        QStringLiteral(" WHERE CAST(R.DTLAN AS DATE) >= :INICIO AND CAST(R.DTLAN AS DATE) <= :FIM "
-                       "AND D.EXTRA = 'N' AND D.EMPRESA = :EMPRESA") +
+        QStringLiteral(" WHERE ") + periodoDiario(QStringLiteral("R.DTLAN")) +
+        QStringLiteral(" AND D.EXTRA = 'N' AND D.EMPRESA = :EMPRESA") +
         FiltraDB(QStringLiteral("R"), QStringLiteral("AND"));
     const QString diario = QStringLiteral("SELECT CAST(SUM(C.CREDI) - SUM(C.DEBIT) AS NUMERIC(14,2)) AS TOTAL") +
         lancamentosDiario(QStringLiteral("C.BALCO LIKE '6212%' OR C.BALCO LIKE '6213%'"));
@@ -104,8 +115,8 @@ bool TdmGerador2025::ConfereDespesaDiario(QDate dtIni, QDate dtFim)
     const QString modulo =
         QStringLiteral("SELECT SUM(E.VADEM) AS TOTAL FROM DESPES E JOIN DESDIS D ON D.FICHA = E.FICHA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("E")) +
-        QStringLiteral(" WHERE CAST(E.DATAE AS DATE) >= :INICIO AND CAST(E.DATAE AS DATE) <= :FIM "
-                       "AND D.EXTRA = 'N' AND E.TPEM IN ('OR', 'GL', 'ES', 'AD') AND E.VADEM > 0 "
+        QStringLiteral(" WHERE ") + periodoDiario(QStringLiteral("E.DATAE")) +
+        QStringLiteral(" AND D.EXTRA = 'N' AND E.TPEM IN ('OR', 'GL', 'ES', 'AD') AND E.VADEM > 0 "
                        "AND D.EMPRESA = :EMPRESA") +
         FiltraDB(QStringLiteral("E"), QStringLiteral("AND"));
     const QString diario = QStringLiteral("SELECT SUM(C.DEBIT) - SUM(C.CREDI) AS TOTAL") +

@@ -335,6 +335,19 @@ TEST_F(Verificacoes2025, JournalComparisonsAndPaymentOrdersOnlyWarn)
             {kSucesso}},
         {"payment orders without commitment of this client are listed", "05", pagamentos,
             {ListaPagamentos({"Mês: 4", "Empresa: 1", "Lista de Ordens de Pagamento: 4001"}), kSucesso}},
+        // Paid on the period's last day: listed; the day after it or in the
+        // year before: not (either would join the first order's list).
+        {"payment orders up to the period's last day of its year", "05",
+            pagamentos +
+                QStringLiteral("INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) "
+                               "VALUES (1, 4003, 4003, 2, 'S', '2025-05-31', '2025-05-02');"
+                               "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) "
+                               "VALUES (1, 4004, 4004, 1, 'S', '2025-06-01', '2025-04-28');"
+                               "INSERT INTO ORDPAG (DB, ORDPG, ORDPGSEQ, EMPRESA, COMP, DTPAG, DATAE) "
+                               "VALUES (1, 4005, 4005, 1, 'S', '2024-12-20', '2025-04-28');"),
+            {ListaPagamentos({"Mês: 4", "Empresa: 1", "Lista de Ordens de Pagamento: 4001", "Mês: 5", "Empresa: 2",
+                 "Lista de Ordens de Pagamento: 4003"}),
+                kSucesso}},
         {"the budget remittance runs none of the period's checks", "00",
             receitaDoMes + diarioReceita("1") + despesaDoMes + pagamentos +
                 QStringLiteral("DELETE FROM CONPLA_TCE_MES; DELETE FROM CONDIA_TCE WHERE IE IN (33, 34);"),
