@@ -139,3 +139,25 @@ TEST_F(Renumeracao2026, ALineThatCannotBeNumberedLosesItsOldNumber)
                   std::string("'") + c.numero + "'")
             << c.rotulo;
 }
+
+// Events that differ only by trailing blanks are other entries for the
+// numbering, though the database compares them as equal: each line below is
+// an entry of its own, numbered in the lines' order.
+TEST_F(Renumeracao2026, EventsDifferingByTrailingBlanksAreEntriesOfTheirOwn)
+{
+    QString linhas;
+    int sequencia = 8000;
+    for (const char* evento : {"9.9-98", "9.9-98 ", "9.9-98", "9.9-98  "})
+        linhas += QStringLiteral("INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO, "
+                                 "CHAVE, SEQ_SAGRES) VALUES (1, %1, 1, '21881010100000000', '2026-03-25', 1.00, 0, 'BRANCOS', "
+                                 "10, '%2', 88, 7);")
+                      .arg(sequencia++)
+                      .arg(QLatin1String(evento));
+    Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + linhas);
+    Roda(QStringLiteral("03"), {kMovimento});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(Linha(QStringLiteral("SELECT LIST(N.SEQ_SAGRES - F.PRIMEIRO, ',') FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE "
+                                   "WHERE DB = 1 AND SEQUENCIA BETWEEN 8000 AND 8003 ORDER BY SEQUENCIA) N CROSS JOIN "
+                                   "(SELECT SEQ_SAGRES AS PRIMEIRO FROM CONDIA_TCE WHERE DB = 1 AND SEQUENCIA = 8000) F")),
+              "'0,1,2,3'");
+}
