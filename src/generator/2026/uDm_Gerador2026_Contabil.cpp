@@ -334,14 +334,5 @@ void TdmGerador2026::MovimentoContabil(const TArquivoPlano& etapa)
     if (Cancelado())
         return;
 
-    SQL(MontaSQLMovimentoContabil().front());
-    TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        t.Append();
-        registro.PreencheColunas();
-        t.Post();
-        if (Cancelado())
-            return;
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    EscreveDaConsulta(arq, t, MontaSQLMovimentoContabil().front(), etapa.colunas);
 }
