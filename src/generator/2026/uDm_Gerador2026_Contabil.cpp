@@ -32,6 +32,89 @@ constexpr C kColunasMovimentoContabil[] = {
 
 // The events of the year-end adjustments that December writes whatever their kind.
 const QString kEventosDezembro = QStringLiteral(" OR (A.EVENTO IN ('8.13-22', '8.13-23', '8.13-24'))");
+
+// Numbers the period's lines inside the database: `linhas` (the numbering
+// query, bound to :INICIO and :DEPOIS) is run again in the same unit of work,
+// its groups counted as the reading loop counts them, and each line with a
+// key gets its group's number (`primeiro` for the first group) in the query's
+// order, so a key that comes twice keeps the number given last, every line of
+// the client with that key taking it. One statement for the whole period: no
+// list of keys to send and no statement to compile per few hundred lines.
+// The engine compares texts as the database collates them (trailing blanks
+// ignored, perhaps letter case), the loop compares them exactly: where that
+// makes other groups, or other lines, than the loop found, false is returned
+// and the caller writes the loop's numbers over these.
+bool numeraNoBanco(TFDConnection& cnx, const QString& linhas, const QDate& inicio, const QDate& depois,
+                   const QString& filtro, qint64 primeiro, qint64 grupos, qint64 comChave)
+{
+    const QString bloco =
+        QStringLiteral(
+            "EXECUTE BLOCK (INICIO DATE = ?, DEPOIS DATE = ?, PRIMEIRO BIGINT = ?) "
+            "RETURNS (GRUPOS BIGINT, ESCRITAS BIGINT) AS "
+            "DECLARE V_SEQUENCIA TYPE OF COLUMN CONDIA_TCE.SEQUENCIA; DECLARE V_TIPO CHAR(1); "
+            "DECLARE V_DATAE TYPE OF COLUMN CONDIA_TCE.DATAE; DECLARE V_EVENTO TYPE OF COLUMN CONDIA_TCE.EVENTO; "
+            "DECLARE V_CHAVE TYPE OF COLUMN CONDIA_TCE.CHAVE; DECLARE V_SISTEMA CHAR(1); "
+            "DECLARE V_NUMERO TYPE OF COLUMN CONDIA_TCE.SEQ_SAGRES; DECLARE G_TIPO CHAR(1); "
+            "DECLARE G_DATAE TYPE OF COLUMN CONDIA_TCE.DATAE; DECLARE G_EVENTO TYPE OF COLUMN CONDIA_TCE.EVENTO; "
+            "DECLARE G_CHAVE TYPE OF COLUMN CONDIA_TCE.CHAVE; "
+            "BEGIN "
+            "  GRUPOS = 0; ESCRITAS = 0; "
+            "  FOR ") +
+        linhas +
+        QStringLiteral(
+            " INTO :V_SEQUENCIA, :V_TIPO, :V_DATAE, :V_EVENTO, :V_CHAVE, :V_SISTEMA, :V_NUMERO DO BEGIN "
+            "    IF (GRUPOS = 0 OR V_TIPO IS DISTINCT FROM G_TIPO OR V_DATAE IS DISTINCT FROM G_DATAE OR "
+            "        V_EVENTO IS DISTINCT FROM G_EVENTO OR V_CHAVE IS DISTINCT FROM G_CHAVE) THEN BEGIN "
+            "      GRUPOS = GRUPOS + 1; G_TIPO = V_TIPO; G_DATAE = V_DATAE; G_EVENTO = V_EVENTO; G_CHAVE = V_CHAVE; "
+            "    END "
+            "    IF (V_SEQUENCIA IS NOT NULL) THEN BEGIN "
+            "      UPDATE CONDIA_TCE SET SEQ_SAGRES = :PRIMEIRO + :GRUPOS - 1 WHERE SEQUENCIA = :V_SEQUENCIA") +
+        filtro +
+        QStringLiteral(
+            "; "
+            "      ESCRITAS = ESCRITAS + 1; "
+            "    END "
+            "  END "
+            "  SUSPEND; "
+            "END");
+    const auto r = cnx.Run(bloco, {TValue(inicio), TValue(depois), TValue(primeiro)}, false);
+    return r.rows.size() == 1 && r.rows.front().size() == 2 && r.rows.front()[0].toInt64() == grupos &&
+        r.rows.front()[1].toInt64() == comChave;
+}
+
+// Writes each key's number by key (`numeros`: key and number, in the order the
+// numbers were given).
+void escreveNumeros(TFDConnection& cnx, std::vector<std::pair<qint64, qint64>> numeros, const QString& filtro)
+{
+    // The numbers are written by key, in the keys' order: the lines of
+    // a month lie together in the table, so each statement reads a few
+    // neighbouring pages instead of pages scattered over the month in
+    // the entries' order. A key that came twice takes the number it
+    // was given last, as writing the lines one by one would leave it.
+    std::stable_sort(numeros.begin(), numeros.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    numeros.erase(numeros.begin(),
+                  std::unique(numeros.rbegin(), numeros.rend(), [](const auto& a, const auto& b) { return a.first == b.first; })
+                      .base());
+    // Two hundred lines a statement: the engine finds them by the key's
+    // index and visits them in the table's order. The keys and numbers are
+    // integers of our own reading, written as literals.
+    constexpr size_t kPorComando = 200;
+    for (size_t inicio = 0; inicio < numeros.size(); inicio += kPorComando) {
+        const size_t fim = std::min(numeros.size(), inicio + kPorComando);
+        QString casos, chaves;
+        casos.reserve(int(32 * (fim - inicio)));
+        chaves.reserve(int(12 * (fim - inicio)));
+        for (size_t i = inicio; i < fim; ++i) {
+            const QString chave = QString::number(numeros[i].first);
+            casos += QStringLiteral(" WHEN ") + chave + QStringLiteral(" THEN ") + QString::number(numeros[i].second);
+            if (i > inicio)
+                chaves += QLatin1Char(',');
+            chaves += chave;
+        }
+        cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = CASE SEQUENCIA") + casos +
+                    QStringLiteral(" END WHERE SEQUENCIA IN (") + chaves + QLatin1Char(')') + filtro);
+    }
+}
 } // namespace
 
 namespace Movimentos2026 {
@@ -102,8 +185,7 @@ bool TdmGerador2026::renumeraLancamentos()
         PortaGeracao().FechaAguarde();
 
         // The lines to number, grouped by kind, date, event and key.
-        TFDQuery qryLancContabil(&cnx, QStringLiteral("qryLancContabil"));
-        qryLancContabil.SetSQL(
+        const QString linhas =
             QStringLiteral(
                 "SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE BETWEEN 4 AND 31 THEN '2' "
                 "WHEN A.IE >= 32 THEN '3' ELSE '0' END AS TIPO, A.DATAE, COALESCE(A.EVENTO, '0') AS EVENTO, "
@@ -115,7 +197,9 @@ bool TdmGerador2026::renumeraLancamentos()
             // Outside the closing the period's lines are all taken, whatever
             // number they hold: those the clear above kept are numbered afresh.
             (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)") : QString()) +
-            FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 1"));
+            FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + QStringLiteral(" ORDER BY 2, 3, 4, 5, 6, 1");
+        TFDQuery qryLancContabil(&cnx, QStringLiteral("qryLancContabil"));
+        qryLancContabil.SetSQL(linhas);
         qryLancContabil.ParamByName(QStringLiteral("INICIO")).SetValue(inicio);
         qryLancContabil.ParamByName(QStringLiteral("DEPOIS")).SetValue(depois);
         qryLancContabil.Open();
@@ -145,6 +229,7 @@ bool TdmGerador2026::renumeraLancamentos()
         }
         qryLancContabil.Close();
 
+        qint64 primeiro = 0;
         if (grupos > 0) {
             // The groups' numbers are the generator's next ones, taken in one
             // step (the same numbers as one step per group, and a month of
@@ -154,46 +239,16 @@ bool TdmGerador2026::renumeraLancamentos()
                                                  "FROM RDB$DATABASE")
                                       .arg(grupos))
                     .toInt64();
-            for (auto& [sequencia, n] : numeros)
-                n += ultimo - grupos + 1;
+            primeiro = ultimo - grupos + 1;
         }
-        {
-            // The numbers are written by key, in the keys' order: the lines of
-            // a month lie together in the table, so each statement reads a few
-            // neighbouring pages instead of pages scattered over the month in
-            // the entries' order. A key that came twice takes the number it
-            // was given last, as writing the lines one by one would leave it.
-            std::stable_sort(numeros.begin(), numeros.end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-            numeros.erase(numeros.begin(),
-                          std::unique(numeros.rbegin(), numeros.rend(),
-                                      [](const auto& a, const auto& b) { return a.first == b.first; })
-                              .base());
-            // Two hundred lines a statement, one statement for all of them:
-            // the engine finds them by the key's index and visits them in the
-            // table's order. One statement a line would spend its time in
-            // round trips and preparing, and a block of one statement a line
-            // in compiling each of them. The keys and numbers are integers
-            // of our own reading, written as literals.
+        if (!numeros.empty()) {
             TIgnoraAuditoria semAuditoria(cnx, {QStringLiteral("Condia_TCE")});
-            constexpr size_t kPorComando = 200;
-            for (size_t inicio = 0; inicio < numeros.size(); inicio += kPorComando) {
-                const size_t fim = std::min(numeros.size(), inicio + kPorComando);
-                QString casos, chaves;
-                casos.reserve(int(32 * (fim - inicio)));
-                chaves.reserve(int(12 * (fim - inicio)));
-                for (size_t i = inicio; i < fim; ++i) {
-                    const QString chave = QString::number(numeros[i].first);
-                    casos += QStringLiteral(" WHEN ") + chave + QStringLiteral(" THEN ") + QString::number(numeros[i].second);
-                    if (i > inicio)
-                        chaves += QLatin1Char(',');
-                    chaves += chave;
-                }
-                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = CASE SEQUENCIA") + casos +
-                            QStringLiteral(" END WHERE SEQUENCIA IN (") + chaves + QLatin1Char(')') + filtro);
+            if (!numeraNoBanco(cnx, linhas, inicio, depois, filtro, primeiro, grupos, qint64(numeros.size()))) {
+                for (auto& [sequencia, n] : numeros)
+                    n += primeiro;
+                escreveNumeros(cnx, std::move(numeros), filtro);
             }
         }
-
         // Each lock goes back to its own entity of this client.
         for (const Trava& t : travas)
             cnx.ExecSQL(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = :TRAVA WHERE EMPRESA = :EMPRESA") + filtro,
@@ -279,14 +334,5 @@ void TdmGerador2026::MovimentoContabil(const TArquivoPlano& etapa)
     if (Cancelado())
         return;
 
-    SQL(MontaSQLMovimentoContabil().front());
-    TRegistroArquivo registro(*this, t, qryGeral, etapa.colunas);
-    for (qryGeral.First(); !qryGeral.Eof(); qryGeral.Next()) {
-        t.Append();
-        registro.PreencheColunas();
-        t.Post();
-        if (Cancelado())
-            return;
-    }
-    Fecha_arq(Tipo_Arq, arq, t.RecordCount(), t);
+    EscreveDaConsulta(arq, t, MontaSQLMovimentoContabil().front(), etapa.colunas);
 }

@@ -267,6 +267,12 @@ void TGeradorBase::GeraArquivo(const QString& arq, TDataSet& tabela, const TCons
     if (!CRIAR_ARQ(Tipo_Arq, arq))
         return;
     PreparaTabela(tabela);
+    EscreveDaConsulta(arq, tabela, consulta, colunas, linha);
+}
+
+void TGeradorBase::EscreveDaConsulta(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
+                                     std::span<const TColunaArquivo> colunas, const TMontaLinha& linha)
+{
     // The rows are read once, front to back, as the records are made: the
     // query reads them from the database as the loop gets to them instead of
     // holding the whole result first. A loop that ends early (cancelled, or

@@ -81,6 +81,10 @@ public:
     using TConsultaArquivo = ::TConsultaArquivo;
     void GeraArquivo(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
                      std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
+    // GeraArquivo's second half, for a builder that opened the file and
+    // prepared its table itself (and did its own work in between).
+    void EscreveDaConsulta(const QString& arq, TDataSet& tabela, const TConsultaArquivo& consulta,
+                           std::span<const TColunaArquivo> colunas, const TMontaLinha& linha = {});
     // The records of GeraArquivo from the rows of qryGeral, already open: the
     // query is read once and its rows given back as they are used. False when
     // the run was cancelled on the way. With `escrita`, each record goes to

@@ -30,6 +30,17 @@ class Renumeracao2026 : public GeradorFixture {
 protected:
     Renumeracao2026() : GeradorFixture(&TdmGerador2026::New, "2026", MIRVA_FIXTURES_DIR "/gerador2026/dados.sql") {}
 
+    // A line of client 1 on an account of its chart, of kind 10, holding number 7.
+    static QString LinhaDoDiario(int sequencia, const char* dia, const char* evento, int chave, const char* historico)
+    {
+        return QStringLiteral("INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO, "
+                              "CHAVE, SEQ_SAGRES) VALUES (1, %1, 1, '21881010100000000', '%2', 1.00, 0, '%3', 10, "
+                              "'%4', %5, 7);")
+            .arg(sequencia)
+            .arg(QLatin1String(dia), QLatin1String(historico), QLatin1String(evento))
+            .arg(chave);
+    }
+
     // One row of a query on a connection of its own, as dumped values.
     std::string Linha(const QString& sql)
     {
@@ -83,12 +94,10 @@ TEST_F(Renumeracao2026, TheMonthRunsFromItsFirstDayToItsLast)
 {
     QString linhas;
     int sequencia = 6000;
-    for (const char* dia : {"2026-02-28", "2026-03-01", "2026-03-31", "2026-04-01"})
-        linhas += QStringLiteral("INSERT INTO CONDIA_TCE (DB, SEQUENCIA, UG, BALCO, DATAE, DEBIT, CREDI, DISCRI, IE, EVENTO, "
-                                 "CHAVE, SEQ_SAGRES) VALUES (1, %1, 1, '21881010100000000', '%2', 1.00, 0, 'DIA', 10, "
-                                 "'9.9-99', %1, 7);")
-                      .arg(sequencia++)
-                      .arg(QLatin1String(dia));
+    for (const char* dia : {"2026-02-28", "2026-03-01", "2026-03-31", "2026-04-01"}) {
+        linhas += LinhaDoDiario(sequencia, dia, "9.9-99", sequencia, "DIA");
+        ++sequencia;
+    }
     Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + linhas);
     Roda(QStringLiteral("03"), {kMovimento});
     ASSERT_FALSE(gerador->GetParar());
@@ -138,4 +147,22 @@ TEST_F(Renumeracao2026, ALineThatCannotBeNumberedLosesItsOldNumber)
                             .arg(QLatin1String(c.rotulo))),
                   std::string("'") + c.numero + "'")
             << c.rotulo;
+}
+
+// Events that differ only by trailing blanks are other entries for the
+// numbering, though the database compares them as equal: each line below is
+// an entry of its own, numbered in the lines' order.
+TEST_F(Renumeracao2026, EventsDifferingByTrailingBlanksAreEntriesOfTheirOwn)
+{
+    QString linhas;
+    int sequencia = 8000;
+    for (const char* evento : {"9.9-98", "9.9-98 ", "9.9-98", "9.9-98  "})
+        linhas += LinhaDoDiario(sequencia++, "2026-03-25", evento, 88, "BRANCOS");
+    Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")) + linhas);
+    Roda(QStringLiteral("03"), {kMovimento});
+    ASSERT_FALSE(gerador->GetParar());
+    EXPECT_EQ(Linha(QStringLiteral("SELECT LIST(N.SEQ_SAGRES - F.PRIMEIRO, ',') FROM (SELECT SEQ_SAGRES FROM CONDIA_TCE "
+                                   "WHERE DB = 1 AND SEQUENCIA BETWEEN 8000 AND 8003 ORDER BY SEQUENCIA) N CROSS JOIN "
+                                   "(SELECT SEQ_SAGRES AS PRIMEIRO FROM CONDIA_TCE WHERE DB = 1 AND SEQUENCIA = 8000) F")),
+              "'0,1,2,3'");
 }
