@@ -131,7 +131,6 @@ protected:
     std::map<QString, TValue> parametrosDiario(QDate dtIni, QDate dtFim) const;
     // FROM and WHERE of the entity's journal lines of the period on `contas`, closing entries left out.
     QString lancamentosDiario(const QString& contas) const;
-    static QString periodoDiario(const QString& coluna);
 
     // ---- Budget-law and planning files.
     // The multi-year plan file counts the plan changes (and the actions they

@@ -79,15 +79,6 @@ std::map<QString, TValue> TdmGerador2025::parametrosDiario(QDate dtIni, QDate dt
         {QStringLiteral("EMPRESA"), EntidadeParam()}};
 }
 
-QString TdmGerador2025::periodoDiario(const QString& coluna)
-{
-    // Compared as the column stands, so that the engine can take the period's
-    // rows from an index on the date instead of reading the whole table (a
-    // cast of the column compares the same days but reads every row).
-    return coluna + QStringLiteral(" >= CAST(:INICIO AS DATE) AND ") + coluna +
-        QStringLiteral(" < CAST(:DEPOIS AS DATE)");
-}
-
 QString TdmGerador2025::lancamentosDiario(const QString& contas) const
 {
     return QStringLiteral(" FROM CONDIA_TCE C WHERE ") + periodoDiario(QStringLiteral("C.DATAE")) +

@@ -256,6 +256,8 @@ public:
     ~TdmGerador2026() override;
 
 protected:
+    // `coluna` (a date and time) within :INICIO and the day before :DEPOIS.
+    static QString periodoDiario(const QString& coluna);
     // An era written as this one's differences gives its own rules.
     TdmGerador2026(TDM& dm, const TRegrasEra& regras);
     std::span<const TGrupoPlano> Grupos() const override;

@@ -124,6 +124,15 @@ std::span<const TColunaArquivo> ColunasMovimentoContabil()
 }
 } // namespace Movimentos2026
 
+QString TdmGerador2026::periodoDiario(const QString& coluna)
+{
+    // Compared as the column stands, so that the engine can take the period's
+    // rows from an index on the date instead of reading the whole table (a
+    // cast of the column compares the same days but reads every row).
+    return coluna + QStringLiteral(" >= CAST(:INICIO AS DATE) AND ") + coluna +
+        QStringLiteral(" < CAST(:DEPOIS AS DATE)");
+}
+
 bool TdmGerador2026::renumeraLancamentos()
 {
     TFDConnection& cnx = dm.Conexao;
@@ -136,10 +145,6 @@ bool TdmGerador2026::renumeraLancamentos()
     // is read, not the whole journal of every year (a cast of the column
     // would compare the same days but read every line of the table).
     const QDate depois = fim.addDays(1);
-    auto periodo = [](const QString& alias) {
-        const QString c = alias.isEmpty() ? QStringLiteral("DATAE") : alias + QStringLiteral(".DATAE");
-        return c + QStringLiteral(" >= CAST(:INICIO AS DATE) AND ") + c + QStringLiteral(" < CAST(:DEPOIS AS DATE)");
-    };
     try {
         // Lifting the journal locks, clearing and giving the numbers and putting
         // the locks back are one unit of work: a failure anywhere leaves the
@@ -175,7 +180,7 @@ bool TdmGerador2026::renumeraLancamentos()
                 // each of the period's lines twice (the clear was the larger
                 // half of the work). A line already without a number is left
                 // alone. The condition is the numbering query's, negated.
-                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE ") + periodo(QString()) +
+                cnx.ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET SEQ_SAGRES = NULL WHERE ") + periodoDiario(QStringLiteral("DATAE")) +
                                 filtro +
                                 QStringLiteral(" AND SEQ_SAGRES IS NOT NULL AND (BALCO IS NULL OR SEQUENCIA IS NULL OR "
                                                "NOT EXISTS (SELECT 1 FROM CONPLA_TCE P WHERE P.BALCO = CONDIA_TCE.BALCO") +
@@ -193,7 +198,7 @@ bool TdmGerador2026::renumeraLancamentos()
                 "WHEN P.GRUPO = 'P' THEN '3' ELSE '3' END AS SISTEMA, A.SEQ_SAGRES "
                 "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO") +
             MesmoDB(QStringLiteral("P"), QStringLiteral("A")) +
-            QStringLiteral(" WHERE ") + periodo(QStringLiteral("A")) + QStringLiteral(" AND A.BALCO IS NOT NULL") +
+            QStringLiteral(" WHERE ") + periodoDiario(QStringLiteral("A.DATAE")) + QStringLiteral(" AND A.BALCO IS NOT NULL") +
             // Outside the closing the period's lines are all taken, whatever
             // number they hold: those the clear above kept are numbered afresh.
             (encerramento ? QStringLiteral(" AND (A.IE IN (33, 34) OR A.SEQ_SAGRES IS NULL)") : QString()) +
