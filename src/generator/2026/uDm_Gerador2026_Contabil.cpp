@@ -38,7 +38,9 @@ const QString kEventosDezembro = QStringLiteral(" OR (A.EVENTO IN ('8.13-22', '8
 // its groups counted as the reading loop counts them, and each line with a
 // key gets its group's number (`primeiro` for the first group) in the query's
 // order, so a key that comes twice keeps the number given last, every line of
-// the client with that key taking it. One statement for the whole period: no
+// the client with that key taking it; a line that already holds its number is
+// not written again (a second run of a period leaves no old row versions for
+// the next reader to clean up). One statement for the whole period: no
 // list of keys to send and no statement to compile per few hundred lines.
 // The engine compares texts as the database collates them (trailing blanks
 // ignored, perhaps letter case), the loop compares them exactly: where that
@@ -68,7 +70,8 @@ bool numeraNoBanco(TFDConnection& cnx, const QString& linhas, const QDate& inici
             "      GRUPOS = GRUPOS + 1; G_TIPO = V_TIPO; G_DATAE = V_DATAE; G_EVENTO = V_EVENTO; G_CHAVE = V_CHAVE; "
             "    END "
             "    IF (V_SEQUENCIA IS NOT NULL) THEN BEGIN "
-            "      UPDATE CONDIA_TCE SET SEQ_SAGRES = :PRIMEIRO + :GRUPOS - 1 WHERE SEQUENCIA = :V_SEQUENCIA") +
+            "      UPDATE CONDIA_TCE SET SEQ_SAGRES = :PRIMEIRO + :GRUPOS - 1 WHERE SEQUENCIA = :V_SEQUENCIA "
+            "        AND SEQ_SAGRES IS DISTINCT FROM :PRIMEIRO + :GRUPOS - 1") +
         filtro +
         QStringLiteral(
             "; "
