@@ -39,46 +39,25 @@ protected:
         EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
     }
 
-    // Runs `codigo` with every file of the layout chosen and compares each
-    // file it wrote but those of `semEsperado` (whose whole-run expected
-    // files of this layout are not written yet) with its expected one, and
-    // the error log with the run's own.
-    void ConfereRemessa(const QString& codigo, const QStringList& pastas2025, const QStringList& semEsperado)
+    // Runs `codigo` with every file of the layout chosen and compares every
+    // file it wrote, its status rows and its error log with the expected ones.
+    void ConfereRemessa(const QString& codigo, const QStringList& pastas2025)
     {
         ui.boxes.clear();
         Roda(codigo, ArquivosSicap(QStringLiteral("2021")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
         const QStringList esperados =
             ArquivosEscritosDoCodigo(TdmGerador2021::GruposPlano(), TACP2021::Layouts(), codigo.toInt());
-        ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
         EXPECT_EQ(ArquivosDasSituacoes(Situacoes()), esperados);
-        const QStringList daRemessa{QStringLiteral("remessa/") + codigo, QStringLiteral("remessa/comum")};
-        for (const QString& arquivo : esperados) {
-            if (semEsperado.contains(arquivo))
-                continue;
-            SCOPED_TRACE(arquivo.toStdString());
-            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, pastas2025)));
-        }
-        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
-            LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2021/remessa/") + codigo + QStringLiteral("/log.txt")));
-        EXPECT_EQ(barra.partes, barra.total);
+        ConfereArquivosDaRemessa(codigo, esperados, pastas2025);
     }
 
-    // The run's status rows (newest file on top) against its own, and its
-    // messages: the journal agrees with the accounts module, so the only one
-    // is the closing notice of the logged problems.
-    void ConfereSituacoesEAvisos(const QString& codigo)
+    // The run's messages: the journal agrees with the accounts module, so the
+    // only one is the closing notice of the logged problems.
+    void ConfereAvisos()
     {
-        EXPECT_EQ(Situacoes(), LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2021/remessa/") + codigo +
-                                               QStringLiteral("/situacoes.txt")));
         EXPECT_EQ(ui.texts(), QStringList{QStringLiteral("Arquivos gerados com erros Impeditivos!")});
     }
-
-    // The files each run writes from rows the expected files of the newer
-    // layouts do not describe (the fourth bimester's months, the 2021 rows of
-    // the balances and budget changes).
-    const QStringList kBalancos{QStringLiteral("AlteracaoOrcamentaria.xml"), QStringLiteral("BalanceteDespesa.xml"),
-        QStringLiteral("BalanceteReceita.xml"), QStringLiteral("BalanceteVerificacao.xml")};
 };
 
 // The fourth bimester: every file of its code over July and August; the
@@ -89,9 +68,7 @@ protected:
 TEST_F(Remessa2021, FourthBimester)
 {
     PreparaRemessa();
-    ConfereRemessa(QStringLiteral("04"), {}, {});
-    EXPECT_EQ(Situacoes(),
-        LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2021/remessa/04/situacoes.txt")));
+    ConfereRemessa(QStringLiteral("04"), {});
     EXPECT_EQ(barra.total, 30);
 }
 
@@ -105,9 +82,9 @@ TEST_F(Remessa2021, FourthBimester)
 TEST_F(Remessa2021, FirstYearEnd)
 {
     PreparaRemessa(kRotinasDoDiario);
-    ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")}, {});
+    ConfereRemessa(QStringLiteral("07"), {QStringLiteral("remessa/13")});
     EXPECT_EQ(barra.total, 24);
-    ConfereSituacoesEAvisos(QStringLiteral("07"));
+    ConfereAvisos();
 }
 
 // The last year-end remittance: every entity's rows, the cash accounts of
@@ -115,7 +92,7 @@ TEST_F(Remessa2021, FirstYearEnd)
 TEST_F(Remessa2021, LastYearEnd)
 {
     PreparaRemessa(kRotinasDoDiario);
-    ConfereRemessa(QStringLiteral("08"), {QStringLiteral("remessa/14")}, {});
+    ConfereRemessa(QStringLiteral("08"), {QStringLiteral("remessa/14")});
     EXPECT_EQ(barra.total, 18);
-    ConfereSituacoesEAvisos(QStringLiteral("08"));
+    ConfereAvisos();
 }

@@ -99,6 +99,28 @@ protected:
         return MoveAnos(QString::fromLatin1(de2025), Deslocamento()).toLatin1();
     }
 
+    // After a whole run of `codigo` with every file chosen: exactly
+    // `esperados` written, each byte for byte against its expected one (the
+    // run's own folder remessa/<codigo>, then remessa/comum, then along the
+    // chain, `pastas2025` first among the 2025 folders), the status rows and
+    // the error log against the run's own situacoes.txt and log.txt (in the
+    // fixture's own era folder), and the progress bar full.
+    void ConfereArquivosDaRemessa(const QString& codigo, const QStringList& esperados, const QStringList& pastas2025)
+    {
+        ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
+        const QString remessa = QStringLiteral("remessa/") + codigo;
+        const QStringList daRemessa{remessa, QStringLiteral("remessa/comum")};
+        for (const QString& arquivo : esperados) {
+            SCOPED_TRACE(arquivo.toStdString());
+            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, pastas2025)));
+        }
+        const QString pasta =
+            QStringLiteral(MIRVA_FIXTURES_DIR "/") + m_pastas.front() + QLatin1Char('/') + remessa + QLatin1Char('/');
+        EXPECT_EQ(Situacoes(), LinhasDoArquivo(pasta + QStringLiteral("situacoes.txt")));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), LinhasDoArquivo(pasta + QStringLiteral("log.txt")));
+        EXPECT_EQ(barra.partes, barra.total);
+    }
+
     TdmGerador2022& Gerador() { return GeradorComo<TdmGerador2022>(); }
 
     QString PastaDoCodigo(const QString& codigo) const

@@ -22,14 +22,6 @@ QStringList ArquivosDoCodigo2022(int codigo)
 const QString kPlanoReceitaUnico =
     QStringLiteral("DELETE FROM RECTAB A WHERE EXISTS (SELECT 1 FROM RECTAB B WHERE B.DB = A.DB AND B.CODRE = A.CODRE "
                    "AND B.RDB$DB_KEY < A.RDB$DB_KEY);");
-
-// An expected list of a whole remittance: its status rows ("situacoes.txt",
-// newest file on top) or its error log rows ("log.txt").
-std::vector<std::string> Linhas(const QString& codigo, const char* lista)
-{
-    return LinhasDoArquivo(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/remessa/") + codigo + QLatin1Char('/') +
-        QString::fromLatin1(lista));
-}
 } // namespace
 
 class Remessa2022 : public Gerador2022Fixture {
@@ -52,18 +44,9 @@ protected:
         ui.boxes.clear();
         Roda(codigo, ArquivosSicap(QStringLiteral("2022")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
-        const QStringList esperados = ArquivosDoCodigo2022(codigo.toInt());
-        ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
-        for (const QString& arquivo : esperados) {
-            SCOPED_TRACE(arquivo.toStdString());
-            const QStringList daRemessa{QStringLiteral("remessa/") + codigo, QStringLiteral("remessa/comum")};
-            EXPECT_EQ(Escrito(arquivo), QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, pastas2025)));
-        }
-        EXPECT_EQ(Situacoes(), Linhas(codigo, "situacoes.txt"));
-        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), Linhas(codigo, "log.txt"));
+        ConfereArquivosDaRemessa(codigo, ArquivosDoCodigo2022(codigo.toInt()), pastas2025);
         EXPECT_EQ(Travas(), travas);
         EXPECT_FALSE(dm->Conexao.InTransaction());
-        EXPECT_EQ(barra.partes, barra.total);
     }
 };
 

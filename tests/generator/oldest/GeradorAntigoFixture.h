@@ -54,20 +54,9 @@ protected:
         EscreveMetas({{"1", "1500000.00"}, {"3", "1450000.10"}, {"6", "-50000"}, {"8", "77"}});
         Roda(codigo, ArquivosSicap(QStringLiteral("antigo")));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
-        const QStringList esperados =
-            ArquivosEscritosDoCodigo(TdmGerador::GruposPlano(), TACP::Layouts(), codigo.toInt());
-        ASSERT_EQ(ArquivosEscritos(gerador->GetPathXML()), esperados);
         const QString remessa = QStringLiteral("remessa/") + codigo;
-        const QStringList daRemessa{remessa, QStringLiteral("remessa/comum")};
-        for (const QString& arquivo : esperados) {
-            SCOPED_TRACE(arquivo.toStdString());
-            EXPECT_EQ(Escrito(arquivo),
-                QString::fromLatin1(Esperado(codigo, arquivo, daRemessa, QStringList{remessa} + pastas2025)));
-        }
-        const QString pasta = QStringLiteral(MIRVA_FIXTURES_DIR "/geradorantigo/") + remessa + QLatin1Char('/');
-        EXPECT_EQ(Situacoes(), LinhasDoArquivo(pasta + QStringLiteral("situacoes.txt")));
-        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
-            LinhasDoArquivo(pasta + QStringLiteral("log.txt")));
-        EXPECT_EQ(barra.partes, barra.total);
+        ConfereArquivosDaRemessa(codigo,
+            ArquivosEscritosDoCodigo(TdmGerador::GruposPlano(), TACP::Layouts(), codigo.toInt()),
+            QStringList{remessa} + pastas2025);
     }
 };
