@@ -744,6 +744,17 @@ ConsultasDeBase consultasDeBase(TdmGerador2026& gerador)
     const std::vector<TConsultaArquivo> porNivel = gerador.MontaSQLBalanceteVerificacaoPorNivel();
     for (size_t i = 0; i < umaLeitura.size(); ++i)
         base[umaLeitura[i].texto] = i == 0 ? porNivel : std::vector<TConsultaArquivo>{};
+    // The revenue balance: where the receipts are of a few years, the run
+    // also bounds their months by dates of those years; the text reads them
+    // by their months alone.
+    if (gerador.AnosDosRecebimentos()) {
+        const std::vector<TConsultaArquivo> comDatas = gerador.MontaSQLBalanceteReceita();
+        gerador.SetDatasDosRecebimentos(false);
+        const std::vector<TConsultaArquivo> texto = gerador.MontaSQLBalanceteReceita();
+        for (size_t i = 0; i < comDatas.size() && i < texto.size(); ++i)
+            if (comDatas[i].texto != texto[i].texto)
+                base[comDatas[i].texto] = {texto[i]};
+    }
     return base;
 }
 

@@ -42,17 +42,20 @@ TdmGerador2026::TPecasBalanceteDespesa TdmGerador2021::PecasBalanceteDespesa() c
 
 TValue TdmGerador2021::CalculaDotacaoAtualizada(const std::vector<TValue>& linha)
 {
-    QString condicao;
     std::map<QString, TValue> valores;
-    for (size_t i = 0; i < std::size(kClassificacao); ++i) {
-        const QString p = QLatin1String(kClassificacao[i]);
-        condicao += QStringLiteral(" and a.%1 IS NOT DISTINCT FROM :P_%1").arg(p);
-        valores[QStringLiteral("P_") + p] = linha.at(i);
-    }
-    condicao += QStringLiteral(" and ") + kRecursoDaLinha + QStringLiteral(" = CAST(:P_RECURSO AS VARCHAR(14)) ");
+    for (size_t i = 0; i < std::size(kClassificacao); ++i)
+        valores[QStringLiteral("P_") + QLatin1String(kClassificacao[i])] = linha.at(i);
     const QString recurso = linha.at(std::size(kClassificacao)).toString();
     valores[QStringLiteral("P_RECURSO")] = recurso.isEmpty() ? QStringLiteral("001000000") : recurso;
-    return DotacaoAtualizada(condicao, valores);
+    return DotacaoAtualizada(
+        [](const QString& ficha, const QString& vinculo) {
+            QString condicao;
+            for (const char* parte : kClassificacao)
+                condicao += QStringLiteral(" and %1.%2 IS NOT DISTINCT FROM :P_%2").arg(ficha, QLatin1String(parte));
+            return condicao + QStringLiteral(" and coalesce(%1.vinculo_tce, '001000000') = CAST(:P_RECURSO AS VARCHAR(14)) ")
+                                  .arg(vinculo);
+        },
+        std::move(valores));
 }
 
 void TdmGerador2021::BalanceteDespesa(const TArquivoPlano& etapa)

@@ -4,6 +4,7 @@
 #include "UDMAcp2026.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -207,6 +208,19 @@ public:
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
     void BalanceteReceita(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteReceita() const;
+    // The years of the client's receipts, when they are a few (none before
+    // the revenue balance has looked): the balance then also bounds each
+    // month condition on a receipt by the dates of those months in each of
+    // those years, which the same receipts meet and which the engine can take
+    // from an index on the date. Off (`false`), the balance reads the
+    // receipts by their months alone.
+    bool AnosDosRecebimentos() const { return m_primeiroAnoRecebimentos > 0; }
+    void SetDatasDosRecebimentos(bool usa)
+    {
+        m_datasDosRecebimentos = usa;
+        if (!usa)
+            m_primeiroAnoRecebimentos = m_ultimoAnoRecebimentos = 0;
+    }
     void AtivoFinanceiro(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLAtivoFinanceiro() const;
     // The main query of the expense balance for the run's period.
@@ -216,9 +230,12 @@ public:
     // period; `chave` holds the line's eighteen key parts in the order the
     // main query reads them. Null when the line has no appropriation row.
     TValue CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave);
-    // The updated appropriation of the budget line that the condition `linha`
-    // on its row A picks, with the values `valores` it names.
-    TValue DotacaoAtualizada(const QString& linha, std::map<QString, TValue> valores);
+    // The updated appropriation of the budget line that the condition
+    // `linha(linha, vinculo)` picks, with the values `valores` it names: the
+    // condition is written for a line of the aliases given (its row and its
+    // resource link), as it is asked of the budget lines and of the changes.
+    TValue DotacaoAtualizada(const std::function<QString(const QString& linha, const QString& vinculo)>& linha,
+                             std::map<QString, TValue> valores);
     // A change column of the expense balance: its name, its condition on the
     // change z of line y (link v; {ORD} the era's ordinary-line test) and
     // whether it is summed negated.
@@ -432,6 +449,19 @@ private:
     void MontaListaContaContabil();
     // The query of one level (1 to 11) of the revenue balance.
     QString MontaSQLBalanceteReceita(int nivel) const;
+    // The receipts' bounds: the period's months, the bimester's and the
+    // year's up to the period's end.
+    enum class TRecebidos { NoPeriodo, NoBimestre, NoAno };
+    std::pair<int, int> MesesDosRecebimentos(TRecebidos faixa) const;
+    // The date condition of a bound on the receipts of their years (its
+    // values named by NomeDosRecebimentos + "_DE" and "_ATE" and the year's
+    // place), or nothing.
+    QString DatasDosRecebimentos(TRecebidos faixa) const;
+    static QString NomeDosRecebimentos(TRecebidos faixa);
+    void LeAnosDosRecebimentos();
+    bool m_datasDosRecebimentos = true;
+    int m_primeiroAnoRecebimentos = 0;
+    int m_ultimoAnoRecebimentos = 0;
 
     std::unique_ptr<TModuloRegistros> Acp;
 };

@@ -211,31 +211,56 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
 TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave)
 {
     // The line's key goes in as values; an empty key part matches an empty one.
-    QString linha;
     std::map<QString, TValue> valores;
-    for (size_t i = 0; i < std::size(kChaveTabela); ++i) {
-        const QString p = QLatin1String(kChaveTabela[i]);
-        linha += p == QLatin1String("FONCODIGO")
-                     ? QStringLiteral(" and COALESCE(A.FONCODIGO,'0000') = COALESCE(CAST(:P_FONCODIGO AS VARCHAR(4)),'0000')")
-                     : QStringLiteral(" and a.%1 IS NOT DISTINCT FROM :P_%1").arg(p);
-        valores[QStringLiteral("P_") + p] = chave.at(i);
-    }
-    return DotacaoAtualizada(linha, valores);
+    for (size_t i = 0; i < std::size(kChaveTabela); ++i)
+        valores[QStringLiteral("P_") + QLatin1String(kChaveTabela[i])] = chave.at(i);
+    return DotacaoAtualizada(
+        [](const QString& linha, const QString&) {
+            QString texto;
+            for (const char* parte : kChaveTabela) {
+                const QString p = QLatin1String(parte);
+                texto += p == QLatin1String("FONCODIGO")
+                             ? QStringLiteral(" and COALESCE(%1.FONCODIGO,'0000') = "
+                                              "COALESCE(CAST(:P_FONCODIGO AS VARCHAR(4)),'0000')")
+                                   .arg(linha)
+                             : QStringLiteral(" and %1.%2 IS NOT DISTINCT FROM :P_%2").arg(linha, p);
+            }
+            return texto;
+        },
+        std::move(valores));
 }
 
-TValue TdmGerador2026::DotacaoAtualizada(const QString& linha, std::map<QString, TValue> valores)
+TValue TdmGerador2026::DotacaoAtualizada(const std::function<QString(const QString&, const QString&)>& linha,
+                                         std::map<QString, TValue> valores)
 {
     const TPecasBalanceteDespesa pecas = PecasBalanceteDespesa();
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
     const QString acumulado = QStringLiteral(" and cast(z.dtlan as date) <= :FIM ");
     const std::span<const TAlteracao> ateReducao = pecas.alteracoes.first(size_t(pecas.ateReducao));
-    const QString sql =
+    // The line's appropriation, as the balance groups its lines.
+    const QString dotacao =
         QStringLiteral("select sum(a.dotac) as dotacaoInicial, cast(0 as numeric(14,2)) as atualizacaoMonetaria") +
-        colunasAlteracao(pecas, ateReducao, acumulado, particaoZ, MesmoDB(QStringLiteral("y"), QStringLiteral("z")),
-                         MesmoDB(QStringLiteral("v"), QStringLiteral("y"))) +
-        linhasDoOrcamento() +
-        acumulado + particaoZ + QStringLiteral(")))") + linha + FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) +
-        kAgrupamento + pecas.agrupaRecurso;
+        linhasDoOrcamento() + acumulado + particaoZ + QStringLiteral(")))") + linha(QStringLiteral("a"), QStringLiteral("c")) +
+        FiltraDB(QStringLiteral("A"), QStringLiteral("AND")) + kAgrupamento + pecas.agrupaRecurso;
+    // Its changes up to the end of the period, every column in one reading
+    // of the changes: the same sums as one sub-select a column (the balance's
+    // own form), which read the changes once for each of its columns.
+    QString somas;
+    for (const TAlteracao& c : ateReducao) {
+        QString condicao = c.condicao;
+        condicao.replace(QLatin1String("{ORD}"), pecas.ordinaria);
+        somas += QStringLiteral(", coalesce(sum(case when (") + condicao + QStringLiteral(") then z.valor end), 0)") +
+                 (c.negativa ? QStringLiteral(" * -1") : QString()) + QStringLiteral(" as ") + QLatin1String(c.nome);
+    }
+    const QString alteracoes =
+        QStringLiteral("select 0 as nenhuma") + somas +
+        QStringLiteral(" from desald z inner join desdis y on y.ficha = z.ficha") +
+        MesmoDB(QStringLiteral("y"), QStringLiteral("z")) +
+        QStringLiteral(" inner join vincodigo v on v.vingrupo = y.vingrupo and v.vincodigo = y.vincodigo") +
+        MesmoDB(QStringLiteral("v"), QStringLiteral("y")) + QStringLiteral(" where 1 = 1") +
+        linha(QStringLiteral("y"), QStringLiteral("v")) + acumulado + particaoZ;
+    const QString sql = QStringLiteral("select d.*, m.* from (") + dotacao + QStringLiteral(") d cross join (") +
+                        alteracoes + QStringLiteral(") m");
 
     TFDQuery& aux = dm.CdsAuxiliar;
     aux.Close();
@@ -391,6 +416,18 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     }
     const QString mes = anual ? bimestre : QStringLiteral(" AND ") + NosMesesDoPeriodo(QStringLiteral("RECEIT.DTLAN"));
     const QString acumulado = QStringLiteral(" AND EXTRACT(MONTH FROM RECEIT.DTLAN) <= :MES");
+    // The same receipts, bounded by the dates of their months in the years
+    // the receipts have, for the sums by code. (The deductions' own records
+    // keep the months alone: their look-up of each receipt's line runs
+    // before the bounds could spare it, and the engine then reads more.)
+    struct TPeriodos {
+        QString bimestre, mes, acumulado;
+    };
+    const TPeriodos datados =
+        anual ? TPeriodos{bimestre, mes, acumulado}
+              : TPeriodos{bimestre + DatasDosRecebimentos(RealizadoDoMes() ? TRecebidos::NoPeriodo : TRecebidos::NoBimestre),
+                          mes + DatasDosRecebimentos(TRecebidos::NoPeriodo),
+                          acumulado + DatasDosRecebimentos(TRecebidos::NoAno)};
 
     // The year end asks whether the origin is synthetic and sums the other
     // codes by their origin; the months ask it of the code itself.
@@ -439,8 +476,9 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
         caso(inicialSintetica, previsao(outra)) + QStringLiteral(" AS ORC_INCIAL, ") +
         caso(inicialSintetica + QStringLiteral(" + ") + atualizacoes(mesmoPrefixo),
              previsao(outra) + QStringLiteral(" + ") + atualizacoes(outra)) +
-        QStringLiteral(" AS ORC_ATUAL, ") + realizado(bimestre) + QStringLiteral(" AS BIMESTRE, ") + realizado(mes) +
-        QStringLiteral(" AS REALIZ_MENSAL, ") + realizado(acumulado) + QStringLiteral(" AS BIM_ACUMULADO") +
+        QStringLiteral(" AS ORC_ATUAL, ") + realizado(datados.bimestre) + QStringLiteral(" AS BIMESTRE, ") +
+        realizado(datados.mes) + QStringLiteral(" AS REALIZ_MENSAL, ") + realizado(datados.acumulado) +
+        QStringLiteral(" AS BIM_ACUMULADO") +
         ColunaContaContabilReceita() + origem + validas + QStringLiteral(" AND (A.NIVEL = %1) AND (SUBSTRING(A.CODRE FROM 1 FOR 4) NOT IN ('9000') AND "
                                  "SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95'))")
                       .arg(nivel);
@@ -504,15 +542,89 @@ QString TdmGerador2026::MontaSQLBalanceteReceita(int nivel) const
     return receita + QStringLiteral(" UNION ALL ") + deducoes + QStringLiteral(" ORDER BY 7, 1, 2");
 }
 
+QString TdmGerador2026::NomeDosRecebimentos(TRecebidos faixa)
+{
+    switch (faixa) {
+    case TRecebidos::NoBimestre: return QStringLiteral("RECEBIDOS_BIMESTRE");
+    case TRecebidos::NoAno: return QStringLiteral("RECEBIDOS_ANO");
+    case TRecebidos::NoPeriodo: break;
+    }
+    return QStringLiteral("RECEBIDOS_PERIODO");
+}
+
+std::pair<int, int> TdmGerador2026::MesesDosRecebimentos(TRecebidos faixa) const
+{
+    const int m = MesAtual.toInt();
+    switch (faixa) {
+    case TRecebidos::NoBimestre: {
+        const int impar = m % 2 == 1 ? m : m - 1;
+        return {impar, impar + 1};
+    }
+    case TRecebidos::NoAno: return {1, m};
+    case TRecebidos::NoPeriodo: break;
+    }
+    return {m - Periodicidade().mesesPorPeriodo + 1, m};
+}
+
+QString TdmGerador2026::DatasDosRecebimentos(TRecebidos faixa) const
+{
+    const auto [primeiro, ultimo] = MesesDosRecebimentos(faixa);
+    if (m_primeiroAnoRecebimentos <= 0 || primeiro < 1 || ultimo > 12 || primeiro > ultimo)
+        return {};
+    QStringList anos;
+    for (int i = 0; i <= m_ultimoAnoRecebimentos - m_primeiroAnoRecebimentos; ++i)
+        anos << QStringLiteral("RECEIT.DTLAN >= CAST(:%1_DE%2 AS DATE) AND RECEIT.DTLAN < CAST(:%1_ATE%2 AS DATE)")
+                    .arg(NomeDosRecebimentos(faixa))
+                    .arg(i);
+    return QStringLiteral(" AND (") + anos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+void TdmGerador2026::LeAnosDosRecebimentos()
+{
+    // A few years at most: every year between the first and the last
+    // receipt's takes a date range of its own.
+    constexpr int kMaisAnos = 3;
+    m_primeiroAnoRecebimentos = m_ultimoAnoRecebimentos = 0;
+    if (!m_datasDosRecebimentos)
+        return;
+    TFDQuery& aux = dm.CdsAuxiliar;
+    aux.Close();
+    aux.SetSQL(QStringLiteral("SELECT MIN(RECEIT.DTLAN) AS PRIMEIRO, MAX(RECEIT.DTLAN) AS ULTIMO FROM RECEIT") +
+               FiltraDB(QStringLiteral("RECEIT"), QStringLiteral("WHERE")));
+    aux.Open();
+    if (!aux.IsEmpty() && !aux.Fields(0).IsNull() && !aux.Fields(1).IsNull()) {
+        const int primeiro = aux.Fields(0).AsDate().year();
+        const int ultimo = aux.Fields(1).AsDate().year();
+        if (primeiro > 0 && ultimo >= primeiro && ultimo - primeiro <= kMaisAnos) {
+            m_primeiroAnoRecebimentos = primeiro;
+            m_ultimoAnoRecebimentos = ultimo;
+        }
+    }
+    aux.Close();
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteReceita() const
 {
     const bool anual = Regras().RemessaFinal(FMes);
-    const std::map<QString, TValue> todos{{QStringLiteral("EMPRESA"), EntidadeParam()},
-                                          {QStringLiteral("ORGAO"), EmpresaReceita},
-                                          {QStringLiteral("UNIDADE"), UnidadeReceita},
-                                          {QStringLiteral("MES"), qint64(MesAtual.toInt())},
-                                          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
-                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    std::map<QString, TValue> todos{{QStringLiteral("EMPRESA"), EntidadeParam()},
+                                    {QStringLiteral("ORGAO"), EmpresaReceita},
+                                    {QStringLiteral("UNIDADE"), UnidadeReceita},
+                                    {QStringLiteral("MES"), qint64(MesAtual.toInt())},
+                                    {QStringLiteral("INICIO"), TValue(dtini).toDate()},
+                                    {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
+    // Each bound's months, from their first day to the day after the last.
+    if (m_primeiroAnoRecebimentos > 0)
+        for (const TRecebidos faixa : {TRecebidos::NoPeriodo, TRecebidos::NoBimestre, TRecebidos::NoAno}) {
+            const auto [primeiro, ultimo] = MesesDosRecebimentos(faixa);
+            if (primeiro < 1 || ultimo > 12 || primeiro > ultimo)
+                continue;
+            const QString nome = NomeDosRecebimentos(faixa);
+            for (int ano = m_primeiroAnoRecebimentos; ano <= m_ultimoAnoRecebimentos; ++ano) {
+                const QString i = QString::number(ano - m_primeiroAnoRecebimentos);
+                todos[nome + QStringLiteral("_DE") + i] = QDate(ano, primeiro, 1);
+                todos[nome + QStringLiteral("_ATE") + i] = QDate(ano, ultimo, 1).addMonths(1);
+            }
+        }
     std::vector<TConsultaArquivo> consultas;
     for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
         const QString sql = MontaSQLBalanceteReceita(nivel);
@@ -528,6 +640,7 @@ void TdmGerador2026::BalanceteReceita(const TArquivoPlano& etapa)
         return;
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
+    LeAnosDosRecebimentos();
     const std::vector<TConsultaArquivo> consultas = MontaSQLBalanceteReceita();
     for (int nivel = 1; nivel <= int(consultas.size()); ++nivel) {
         SQL(consultas[size_t(nivel - 1)]);

@@ -192,14 +192,18 @@ bool TdmGerador2026::renumeraLancamentos()
         }
         PortaGeracao().FechaAguarde();
 
-        // The lines to number, grouped by kind, date, event and key.
+        // The lines to number, grouped by kind, date, event and key. The
+        // account is matched through an expression of the line's account so
+        // that the engine takes the period's lines by their date and looks each
+        // account up, instead of going through the chart and searching the
+        // date range once per account (four times the work on a bimester).
         const QString linhas =
             QStringLiteral(
                 "SELECT A.SEQUENCIA, CASE WHEN A.IE < 4 THEN '1' WHEN A.IE BETWEEN 4 AND 31 THEN '2' "
                 "WHEN A.IE >= 32 THEN '3' ELSE '0' END AS TIPO, A.DATAE, COALESCE(A.EVENTO, '0') AS EVENTO, "
                 "COALESCE(A.CHAVE, 0) AS CHAVE, CASE WHEN P.GRUPO = 'O' THEN '1' WHEN P.GRUPO = 'C' THEN '4' "
                 "WHEN P.GRUPO = 'P' THEN '3' ELSE '3' END AS SISTEMA, A.SEQ_SAGRES "
-                "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO") +
+                "FROM CONDIA_TCE A INNER JOIN CONPLA_TCE P ON P.BALCO = A.BALCO || ''") +
             MesmoDB(QStringLiteral("P"), QStringLiteral("A")) +
             QStringLiteral(" WHERE ") + periodoDiario(QStringLiteral("A.DATAE")) + QStringLiteral(" AND A.BALCO IS NOT NULL") +
             // Outside the closing the period's lines are all taken, whatever

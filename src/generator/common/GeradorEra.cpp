@@ -164,22 +164,27 @@ bool TGeradorEra::verificaVinculos()
     if (Entidade.trimmed().isEmpty())
         return true;
     qryErro_Vin.Close();
+    // Written for the engine's sake, with the same rows: the budget lines are
+    // joined by an expression of their number, so that the few lines are held
+    // in memory instead of being looked up once per commitment, and the test
+    // for a reversed commitment (a look-up per row) is made only where the two
+    // resources differ, which the first term of its OR turns away otherwise.
     qryErro_Vin.SetSQL(
         QStringLiteral(
             "SELECT Z.NEMPG, Z.VINGRUPO AS GRUPO_EMP, Z.VINCODIGO AS CODIGO_EMP, V.VINCULO_TCE AS VIN_TCE_EMPENHO, "
             "Z.FICHA, Y.VINGRUPO AS GRUPO_FICHA, Y.VINCODIGO AS CODIGO_FICHA, W.VINCULO_TCE AS VINCULO_FICHA, "
             "SUM(Z.VADEM) AS VALOR "
             "FROM DESPES Z "
-            "JOIN DESDIS Y ON Y.FICHA = Z.FICHA") +
+            "JOIN DESDIS Y ON Y.FICHA + 0 = Z.FICHA") +
         MesmoDB(QStringLiteral("Y"), QStringLiteral("Z")) +
         QStringLiteral(" JOIN VINCODIGO V ON V.VINGRUPO = Z.VINGRUPO AND V.VINCODIGO = Z.VINCODIGO") +
         MesmoDB(QStringLiteral("V"), QStringLiteral("Z")) +
         QStringLiteral(" JOIN VINCODIGO W ON W.VINGRUPO = Y.VINGRUPO AND W.VINCODIGO = Y.VINCODIGO") +
         MesmoDB(QStringLiteral("W"), QStringLiteral("Y")) +
         QStringLiteral(" WHERE Y.EMPRESA = :EMPRESA AND EXTRACT(YEAR FROM Z.DATAE) = :EXERCICIO AND Z.TPEM <> 'RD' "
-            "AND NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = Z.PKEMPA AND R.TPEM = 'RD'") +
+            "AND (V.VINCULO_TCE = W.VINCULO_TCE OR NOT EXISTS (SELECT 1 FROM DESPES R WHERE R.PKEMP = Z.PKEMPA AND R.TPEM = 'RD'") +
         MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
-        QStringLiteral(") AND V.VINCULO_TCE <> W.VINCULO_TCE AND Y.EXTRA = 'N' "
+        QStringLiteral(")) AND V.VINCULO_TCE <> W.VINCULO_TCE AND Y.EXTRA = 'N' "
             "AND (Y.DOTAC > 0 OR (Y.DOTAC = 0 AND EXISTS (SELECT 1 FROM DESALD D WHERE D.FICHA = Y.FICHA") +
         MesmoDB(QStringLiteral("D"), QStringLiteral("Y")) + QStringLiteral(")))") +
         FiltraDB(QStringLiteral("Z"), QStringLiteral("AND")) +

@@ -43,6 +43,47 @@ TEST_F(Balancos2022, RevenueBalanceOfTheBimester)
         << linhas.join(u',').toStdString();
 }
 
+// Where the client's receipts are of a few years, the revenue balance also
+// bounds their months by the dates of those months in each of those years:
+// the file is the one the months alone give (the receipt of March of the year
+// before still counts as March's, as the months count it). Over a longer span
+// of years the months alone are read.
+TEST_F(Balancos2022, RevenueBalanceBoundsTheReceiptsByTheirYears)
+{
+    PreparaAreas({"receita"}, LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/receita.sql")));
+    struct Caso {
+        const char* nome;
+        const char* linhas;
+        bool datas;
+    };
+    const Caso casos[] = {
+        {"the exercise and the year before", "", true},
+        {"and a receipt of April six years before",
+         "INSERT INTO RECEIT (DB, NLANC, FICHA, FICHADEDUZ, VAREC, DTLAN, CONTA) "
+         "VALUES (1, 3990, 3002, NULL, 7.00, '2017-04-15 10:00:00', '0001');",
+         false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (*c.linhas)
+            db->Exec(QString::fromLatin1(c.linhas));
+        QString escritos[2];
+        for (const bool datas : {false, true}) {
+            GeradorComo<TdmGerador2022>().SetDatasDosRecebimentos(datas);
+            Roda(QStringLiteral("02"), {kReceita});
+            ASSERT_FALSE(gerador->GetParar());
+            EXPECT_EQ(GeradorComo<TdmGerador2022>().AnosDosRecebimentos(), datas && c.datas);
+            escritos[datas] = Escrito(kReceita);
+        }
+        EXPECT_EQ(escritos[true], escritos[false]);
+        const QStringList linhas = Linhas(escritos[true], QStringLiteral("BalanceteReceita"),
+                                          {"idContaReceitaOrcamentaria", "valorReceitaRealizadaAcumulada"});
+        EXPECT_TRUE(linhas.contains(*c.linhas ? QStringLiteral("1112500100000000 1790.00")
+                                              : QStringLiteral("1112500100000000 1783.00")))
+            << linhas.join(u',').toStdString();
+    }
+}
+
 // The liability account of the trial balance per bimester: the opening up to
 // the month before the bimester, the movement of its two months, the closing
 // up to its last month.
