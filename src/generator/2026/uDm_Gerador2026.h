@@ -208,7 +208,7 @@ public:
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
     void BalanceteReceita(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteReceita() const;
-    // The years of the client's receipts, when they are a few (none before
+    // The years of the client's receipts, when they are two at most (none before
     // the revenue balance has looked): the balance then also bounds each
     // month condition on a receipt by the dates of those months in each of
     // those years, which the same receipts meet and which the engine can take

@@ -581,9 +581,10 @@ QString TdmGerador2026::DatasDosRecebimentos(TRecebidos faixa) const
 
 void TdmGerador2026::LeAnosDosRecebimentos()
 {
-    // A few years at most: every year between the first and the last
-    // receipt's takes a date range of its own.
-    constexpr int kMaisAnos = 3;
+    // The exercise and one year beside it at most (receipts entered late or
+    // early): each year takes a date range of its own, and over more years
+    // the engine's union of ranges costs more than reading every receipt.
+    constexpr int kMaisAnos = 1;
     m_primeiroAnoRecebimentos = m_ultimoAnoRecebimentos = 0;
     if (!m_datasDosRecebimentos)
         return;

@@ -43,11 +43,11 @@ TEST_F(Balancos2022, RevenueBalanceOfTheBimester)
         << linhas.join(u',').toStdString();
 }
 
-// Where the client's receipts are of a few years, the revenue balance also
+// Where the client's receipts are of two years at most, the revenue balance also
 // bounds their months by the dates of those months in each of those years:
 // the file is the one the months alone give (the receipt of March of the year
-// before still counts as March's, as the months count it). Over a longer span
-// of years the months alone are read.
+// before still counts as March's, as the months count it). Over more years
+// the months alone are read.
 TEST_F(Balancos2022, RevenueBalanceBoundsTheReceiptsByTheirYears)
 {
     PreparaAreas({"receita"}, LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/receita.sql")));
