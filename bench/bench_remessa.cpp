@@ -744,17 +744,21 @@ ConsultasDeBase consultasDeBase(TdmGerador2026& gerador)
     const std::vector<TConsultaArquivo> porNivel = gerador.MontaSQLBalanceteVerificacaoPorNivel();
     for (size_t i = 0; i < umaLeitura.size(); ++i)
         base[umaLeitura[i].texto] = i == 0 ? porNivel : std::vector<TConsultaArquivo>{};
-    // The revenue balance: where the receipts are of a few years, the run
-    // also bounds their months by dates of those years; the text reads them
-    // by their months alone.
-    if (gerador.AnosDosRecebimentos()) {
-        const std::vector<TConsultaArquivo> comDatas = gerador.MontaSQLBalanceteReceita();
-        gerador.SetDatasDosRecebimentos(false);
-        const std::vector<TConsultaArquivo> texto = gerador.MontaSQLBalanceteReceita();
-        for (size_t i = 0; i < comDatas.size() && i < texto.size(); ++i)
-            if (comDatas[i].texto != texto[i].texto)
-                base[comDatas[i].texto] = {texto[i]};
-    }
+    // The month conditions the run also bounds by dates (the receipts of the
+    // revenue files, the expense balance's execution): the text reads them by
+    // their months alone. The text's form takes the recorded query's values
+    // (those of its month, for the revenue file's month by month).
+    auto limitadas = [&gerador] {
+        return std::vector<std::vector<TConsultaArquivo>>{
+            gerador.MontaSQLBalanceteReceita(), gerador.MontaSQLReceita(), gerador.MontaSQLBalanceteDespesa()};
+    };
+    const auto comDatas = limitadas();
+    gerador.SetLimitesPorData(false);
+    const auto texto = limitadas();
+    for (size_t k = 0; k < comDatas.size(); ++k)
+        for (size_t i = 0; i < comDatas[k].size() && i < texto[k].size(); ++i)
+            if (comDatas[k][i].texto != texto[k][i].texto)
+                base[comDatas[k][i].texto] = {{texto[k][i].texto, texto[k][i].filtro, {}}};
     return base;
 }
 

@@ -60,7 +60,7 @@ TValue TdmGerador2021::CalculaDotacaoAtualizada(const std::vector<TValue>& linha
 
 void TdmGerador2021::BalanceteDespesa(const TArquivoPlano& etapa)
 {
-    geraArquivo(etapa, MontaSQLBalanceteDespesa().front(), [this](TRegistroArquivo& registro) {
+    geraArquivo(etapa, ConsultaBalanceteDespesa(), [this](TRegistroArquivo& registro) {
         std::vector<const TField*> chave;
         for (const char* parte : kChaveLinha)
             chave.push_back(&registro.Coluna(parte));

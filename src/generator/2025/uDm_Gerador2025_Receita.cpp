@@ -133,7 +133,8 @@ QString TdmGerador2025::MontaSQLReceita(int nivel) const
                QStringLiteral(" FROM RECEIT RE JOIN RECDIS LR ON LR.FICHA = RE.%1").arg(QLatin1String(linha)) +
                mesmo("LR", "RE") + QStringLiteral(" JOIN RECTAB RT ON RT.CODRE = LR.CODRE") + mesmo("RT", "LR") +
                QStringLiteral(" WHERE ") + condicao + QStringLiteral(" AND LR.EMPRESA = :EMPRESA") + filtro("RE") +
-               QStringLiteral(" AND EXTRACT(MONTH FROM RE.DTLAN) = :MES), 0) AS NUMERIC(14,2))");
+               QStringLiteral(" AND EXTRACT(MONTH FROM RE.DTLAN) = :MES") +
+               DatasDosRecebimentos(TRecebidos::NoMes, QStringLiteral("RE.DTLAN")) + QStringLiteral("), 0) AS NUMERIC(14,2))");
     };
     const QString recebido = QStringLiteral("SUM(RE.VAREC)");
     const QString retido = QStringLiteral("SUM(RE.VAREC) * -1");

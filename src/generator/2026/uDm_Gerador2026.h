@@ -206,20 +206,24 @@ public:
     std::vector<TLinhaBalancete> LinhasBalanceteVerificacao();
     void BalanceteDespesa(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteDespesa() const;
+    // The query the expense balance's file is written from, its bounds read.
+    TConsultaArquivo ConsultaBalanceteDespesa();
     void BalanceteReceita(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLBalanceteReceita() const;
-    // The years of the client's receipts, when they are two at most (none before
-    // the revenue balance has looked): the balance then also bounds each
-    // month condition on a receipt by the dates of those months in each of
-    // those years, which the same receipts meet and which the engine can take
-    // from an index on the date. Off (`false`), the balance reads the
-    // receipts by their months alone.
+    // Month conditions bounded by dates as well. A condition on a receipt's
+    // month (of any year) also gets the dates of that month in each year the
+    // client's receipts have, when those are four at most (none before a
+    // revenue file has looked); the expense balance's execution of the
+    // exercise's months, the dates of those months (the exercise as the
+    // database holds it). The same rows meet both, and the engine can take
+    // them from an index on the date. Off (`false`), the files' queries
+    // read by the month conditions alone.
     bool AnosDosRecebimentos() const { return m_primeiroAnoRecebimentos > 0; }
-    void SetDatasDosRecebimentos(bool usa)
+    void SetLimitesPorData(bool usa)
     {
-        m_datasDosRecebimentos = usa;
+        m_limitesPorData = usa;
         if (!usa)
-            m_primeiroAnoRecebimentos = m_ultimoAnoRecebimentos = 0;
+            m_primeiroAnoRecebimentos = m_ultimoAnoRecebimentos = m_exercicioDaBase = 0;
     }
     void AtivoFinanceiro(const TArquivoPlano& etapa);
     virtual std::vector<TConsultaArquivo> MontaSQLAtivoFinanceiro() const;
@@ -449,19 +453,31 @@ private:
     void MontaListaContaContabil();
     // The query of one level (1 to 11) of the revenue balance.
     QString MontaSQLBalanceteReceita(int nivel) const;
-    // The receipts' bounds: the period's months, the bimester's and the
-    // year's up to the period's end.
-    enum class TRecebidos { NoPeriodo, NoBimestre, NoAno };
+protected:
+    // The receipts' bounds: the period's months, the bimester's, the year's
+    // up to the period's end, and one month of the revenue file (its :MES).
+    enum class TRecebidos { NoPeriodo, NoBimestre, NoAno, NoMes };
     std::pair<int, int> MesesDosRecebimentos(TRecebidos faixa) const;
-    // The date condition of a bound on the receipts of their years (its
-    // values named by NomeDosRecebimentos + "_DE" and "_ATE" and the year's
-    // place), or nothing.
-    QString DatasDosRecebimentos(TRecebidos faixa) const;
+    // The date condition on `coluna` of a bound on the receipts of their
+    // years (its values named by NomeDosRecebimentos + "_DE" and "_ATE" and
+    // the year's place), or nothing.
+    QString DatasDosRecebimentos(TRecebidos faixa, const QString& coluna = QStringLiteral("RECEIT.DTLAN")) const;
+    // Those values, for the months `primeiro` to `ultimo`, into `valores`.
+    void PoeDatasDosRecebimentos(TRecebidos faixa, int primeiro, int ultimo, std::map<QString, TValue>& valores) const;
     static QString NomeDosRecebimentos(TRecebidos faixa);
+
+private:
     void LeAnosDosRecebimentos();
-    bool m_datasDosRecebimentos = true;
+    // The exercise of the expense balance's execution bounds.
+    void LeExercicioDaBase();
+    // The expense balance's execution bounds, from the first day to the day
+    // after the last; invalid dates when the balance has none.
+    std::pair<QDate, QDate> DatasDaExecucao() const;
+    bool LimitesDaExecucao() const { return DatasDaExecucao().first.isValid(); }
+    bool m_limitesPorData = true;
     int m_primeiroAnoRecebimentos = 0;
     int m_ultimoAnoRecebimentos = 0;
+    int m_exercicioDaBase = 0;
 
     std::unique_ptr<TModuloRegistros> Acp;
 };

@@ -4,6 +4,7 @@
 #include "Construtores.h"
 
 #include "BaseDados.h"
+#include "Exceptions.h"
 #include "Ret.h"
 
 using namespace Construtores;
@@ -171,6 +172,13 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
     // committed now (and the months would not add up to the year's total).
     const QString anoEmpenho =
         anual ? QString() : QStringLiteral("and extract(year from z.datae) = ") + exercicio + QStringLiteral(" ");
+    // The execution of the period (commitments, liquidations and payments of
+    // the exercise's months, or of the year's days at its end) is also bounded
+    // by its dates: the same rows, which the engine can take from an index on
+    // the date instead of reading the whole year's for every line.
+    const QString executado = LimitesDaExecucao() ? QStringLiteral(" and %1 >= CAST(:EXECUTADO_DE AS DATE) and %1 < "
+                                                                   "CAST(:EXECUTADO_ATE AS DATE) ")
+                                                  : QString();
     const QString zero = QStringLiteral("cast(0 as numeric(14,2))");
     return QStringLiteral(
                "select a.empresa as EMPRESA, b.cgc as CODUNDGESTORA, a.empresa as CODORGAO, "
@@ -188,19 +196,19 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                          juncaoV) +
         // Neither a movement of kind RD nor any movement of a commitment of that kind.
         QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
-        p.empenho.arg(QStringLiteral("z.datae")) + anoEmpenho + particaoZ +
+        p.empenho.arg(QStringLiteral("z.datae")) + anoEmpenho + executado.arg(QStringLiteral("z.datae")) + particaoZ +
         QStringLiteral(
             " AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA") +
         MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
         QStringLiteral(" AND R.TPEM = 'RD')),0) as valorEmpenhado") +
         QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp") +
         MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
-        linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) +
+        linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) + executado.arg(QStringLiteral("h.datae")) +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.datae) = ") +
         exercicio + QStringLiteral("),0) as valorLiquidado") +
         QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp") +
         MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
-        linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) +
+        linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) + executado.arg(QStringLiteral("h.dtlan")) +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.dtlan) = ") +
         exercicio + QStringLiteral("),0) as valorPago") +
         linhasDoOrcamento() +
@@ -286,19 +294,69 @@ TValue TdmGerador2026::DotacaoAtualizada(const std::function<QString(const QStri
     return total;
 }
 
+std::pair<QDate, QDate> TdmGerador2026::DatasDaExecucao() const
+{
+    if (!m_limitesPorData)
+        return {};
+    // The year's days at its end, as the text compares them.
+    if (Regras().RemessaFinal(FMes)) {
+        const QDate inicio = TValue(dtini).toDate(), fim = TValue(dtfim).toDate();
+        if (!inicio.isValid() || !fim.isValid())
+            return {};
+        return {inicio, fim.addDays(1)};
+    }
+    // The period's months of the exercise, as the database holds it.
+    const auto [primeiro, ultimo] = MesesDosRecebimentos(TRecebidos::NoPeriodo);
+    if (m_exercicioDaBase <= 0 || primeiro < 1 || ultimo > 12 || primeiro > ultimo)
+        return {};
+    return {QDate(m_exercicioDaBase, primeiro, 1), QDate(m_exercicioDaBase, ultimo, 1).addMonths(1)};
+}
+
+void TdmGerador2026::LeExercicioDaBase()
+{
+    m_exercicioDaBase = 0;
+    if (!m_limitesPorData)
+        return;
+    // The exercise the balance's own text compares the years with; where the
+    // client has no single one, the text says what it finds and no bound is
+    // added.
+    TFDQuery& aux = dm.CdsAuxiliar;
+    aux.Close();
+    aux.SetSQL(QStringLiteral("SELECT FIRST 2 CAST(CADCLI.MEXER AS INTEGER) AS EXERCICIO FROM CADCLI") +
+               FiltraDB(QStringLiteral("CADCLI"), QStringLiteral("WHERE")));
+    try {
+        aux.Open();
+        if (aux.RecordCount() == 1 && !aux.Fields(0).IsNull() && aux.Fields(0).AsInteger() >= 1 &&
+            aux.Fields(0).AsInteger() <= 9999)
+            m_exercicioDaBase = aux.Fields(0).AsInteger();
+    } catch (const EDatabaseError&) {
+        // An exercise that is no number: the text's own comparison reports it.
+    }
+    aux.Close();
+}
+
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteDespesa() const
 {
     const bool anual = Regras().RemessaFinal(FMes);
     const QString sql = TextoSQLBalanceteDespesa();
+    const auto [de, ate] = DatasDaExecucao();
     const std::map<QString, TValue> params = ParametrosUsados(sql, {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
                                                           {QStringLiteral("INICIO"), TValue(dtini).toDate()},
-                                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()}});
+                                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()},
+                                                          {QStringLiteral("EXECUTADO_DE"), de},
+                                                          {QStringLiteral("EXECUTADO_ATE"), ate}});
     return {{sql, anual ? FiltraEntidade : true, params}};
+}
+
+TConsultaArquivo TdmGerador2026::ConsultaBalanceteDespesa()
+{
+    LeExercicioDaBase();
+    return MontaSQLBalanceteDespesa().front();
 }
 
 void TdmGerador2026::BalanceteDespesa(const TArquivoPlano& etapa)
 {
-    geraArquivo(etapa, MontaSQLBalanceteDespesa().front(), [this](TRegistroArquivo& registro) {
+    geraArquivo(etapa, ConsultaBalanceteDespesa(), [this](TRegistroArquivo& registro) {
                     std::vector<const TField*> chave;
                     for (const char* parte : kChave)
                         chave.push_back(&registro.Coluna(parte));
@@ -547,6 +605,7 @@ QString TdmGerador2026::NomeDosRecebimentos(TRecebidos faixa)
     switch (faixa) {
     case TRecebidos::NoBimestre: return QStringLiteral("RECEBIDOS_BIMESTRE");
     case TRecebidos::NoAno: return QStringLiteral("RECEBIDOS_ANO");
+    case TRecebidos::NoMes: return QStringLiteral("RECEBIDOS_MES");
     case TRecebidos::NoPeriodo: break;
     }
     return QStringLiteral("RECEBIDOS_PERIODO");
@@ -561,32 +620,57 @@ std::pair<int, int> TdmGerador2026::MesesDosRecebimentos(TRecebidos faixa) const
         return {impar, impar + 1};
     }
     case TRecebidos::NoAno: return {1, m};
+    case TRecebidos::NoMes: return {m, m};
     case TRecebidos::NoPeriodo: break;
     }
     return {m - Periodicidade().mesesPorPeriodo + 1, m};
 }
 
-QString TdmGerador2026::DatasDosRecebimentos(TRecebidos faixa) const
+QString TdmGerador2026::DatasDosRecebimentos(TRecebidos faixa, const QString& coluna) const
 {
-    const auto [primeiro, ultimo] = MesesDosRecebimentos(faixa);
-    if (m_primeiroAnoRecebimentos <= 0 || primeiro < 1 || ultimo > 12 || primeiro > ultimo)
+    // The revenue file's month is each query's own (one to twelve).
+    if (faixa != TRecebidos::NoMes) {
+        const auto [primeiro, ultimo] = MesesDosRecebimentos(faixa);
+        if (primeiro < 1 || ultimo > 12 || primeiro > ultimo)
+            return {};
+    }
+    if (m_primeiroAnoRecebimentos <= 0)
         return {};
     QStringList anos;
     for (int i = 0; i <= m_ultimoAnoRecebimentos - m_primeiroAnoRecebimentos; ++i)
-        anos << QStringLiteral("RECEIT.DTLAN >= CAST(:%1_DE%2 AS DATE) AND RECEIT.DTLAN < CAST(:%1_ATE%2 AS DATE)")
+        anos << QStringLiteral("%3 >= CAST(:%1_DE%2 AS DATE) AND %3 < CAST(:%1_ATE%2 AS DATE)")
                     .arg(NomeDosRecebimentos(faixa))
-                    .arg(i);
+                    .arg(i)
+                    .arg(coluna);
     return QStringLiteral(" AND (") + anos.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+void TdmGerador2026::PoeDatasDosRecebimentos(TRecebidos faixa, int primeiro, int ultimo,
+                                             std::map<QString, TValue>& valores) const
+{
+    if (m_primeiroAnoRecebimentos <= 0)
+        return;
+    // Each year's months from their first day to the day after the last. A
+    // month that is none (past December) leaves the bound empty: the month
+    // condition beside it keeps no receipt either.
+    const bool meses = primeiro >= 1 && ultimo <= 12 && primeiro <= ultimo;
+    const QString nome = NomeDosRecebimentos(faixa);
+    for (int ano = m_primeiroAnoRecebimentos; ano <= m_ultimoAnoRecebimentos; ++ano) {
+        const QString i = QString::number(ano - m_primeiroAnoRecebimentos);
+        valores[nome + QStringLiteral("_DE") + i] = meses ? TValue(QDate(ano, primeiro, 1)) : TValue();
+        valores[nome + QStringLiteral("_ATE") + i] = meses ? TValue(QDate(ano, ultimo, 1).addMonths(1)) : TValue();
+    }
 }
 
 void TdmGerador2026::LeAnosDosRecebimentos()
 {
-    // The exercise and one year beside it at most (receipts entered late or
-    // early): each year takes a date range of its own, and over more years
-    // the engine's union of ranges costs more than reading every receipt.
-    constexpr int kMaisAnos = 1;
+    // The exercise and a few years beside it (receipts entered late or
+    // early): each year takes a date range of its own, and over many years
+    // the engine's union of ranges would cost more than reading every
+    // receipt.
+    constexpr int kMaisAnos = 3;
     m_primeiroAnoRecebimentos = m_ultimoAnoRecebimentos = 0;
-    if (!m_datasDosRecebimentos)
+    if (!m_limitesPorData)
         return;
     TFDQuery& aux = dm.CdsAuxiliar;
     aux.Close();
@@ -613,19 +697,10 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteReceita() const
                                     {QStringLiteral("MES"), qint64(MesAtual.toInt())},
                                     {QStringLiteral("INICIO"), TValue(dtini).toDate()},
                                     {QStringLiteral("FIM"), TValue(dtfim).toDate()}};
-    // Each bound's months, from their first day to the day after the last.
-    if (m_primeiroAnoRecebimentos > 0)
-        for (const TRecebidos faixa : {TRecebidos::NoPeriodo, TRecebidos::NoBimestre, TRecebidos::NoAno}) {
-            const auto [primeiro, ultimo] = MesesDosRecebimentos(faixa);
-            if (primeiro < 1 || ultimo > 12 || primeiro > ultimo)
-                continue;
-            const QString nome = NomeDosRecebimentos(faixa);
-            for (int ano = m_primeiroAnoRecebimentos; ano <= m_ultimoAnoRecebimentos; ++ano) {
-                const QString i = QString::number(ano - m_primeiroAnoRecebimentos);
-                todos[nome + QStringLiteral("_DE") + i] = QDate(ano, primeiro, 1);
-                todos[nome + QStringLiteral("_ATE") + i] = QDate(ano, ultimo, 1).addMonths(1);
-            }
-        }
+    for (const TRecebidos faixa : {TRecebidos::NoPeriodo, TRecebidos::NoBimestre, TRecebidos::NoAno}) {
+        const auto [primeiro, ultimo] = MesesDosRecebimentos(faixa);
+        PoeDatasDosRecebimentos(faixa, primeiro, ultimo, todos);
+    }
     std::vector<TConsultaArquivo> consultas;
     for (int nivel = 1; nivel <= int(std::size(kPrefixo)); ++nivel) {
         const QString sql = MontaSQLBalanceteReceita(nivel);

@@ -90,8 +90,10 @@ QString TdmGerador2026::MontaSQLReceita(int nivel) const
     const QString escolhido = CodigoReceitaResolvido(QStringLiteral("A"), QStringLiteral("Z"));
     const QString origemOuProprio = QStringLiteral("(CASE WHEN Z.CODRE_ORIGEM IS NOT NULL THEN A.CODRE_ORIGEM ELSE A.CODRE END)");
     const QString semDeducoes = QStringLiteral(" AND %1 NOT LIKE '9999%' AND %1 NOT LIKE '95%'");
-    // Receipts of the chosen entity in the month (no year: the database is the exercise's).
-    const QString doMes = QStringLiteral(" AND RD.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM RE.DTLAN) = :MES") + filtro("RE");
+    // Receipts of the chosen entity in the month (no year: the database is
+    // the exercise's), also bounded by that month's dates in the receipts' years.
+    const QString doMes = QStringLiteral(" AND RD.EMPRESA = :EMPRESA AND EXTRACT(MONTH FROM RE.DTLAN) = :MES") +
+                          DatasDosRecebimentos(TRecebidos::NoMes, QStringLiteral("RE.DTLAN")) + filtro("RE");
 
     const QString comuns =
         QStringLiteral("A.TIPO AS TIPO_NIVEL, (SELECT TE.EMPRESA FROM TABEMPRESA TE WHERE TE.EMPRESA = :EMPRESA") +
@@ -185,6 +187,7 @@ std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLReceita() const
             std::map<QString, TValue> doNivel = params;
             doNivel[QStringLiteral("NIVEL")] = qint64(nivel);
             doNivel[QStringLiteral("MES")] = qint64(mes);
+            PoeDatasDosRecebimentos(TRecebidos::NoMes, mes, mes, doNivel);
             consultas.push_back({MontaSQLReceita(nivel), true, doNivel});
         }
     return consultas;
@@ -198,6 +201,7 @@ void TdmGerador2026::Receita(const TArquivoPlano& etapa)
     TClientDataSet& t = tabelaDa(etapa);
     PreparaTabela(t);
     CarregaContasReceita();
+    LeAnosDosRecebimentos();
     const std::vector<TConsultaArquivo> consultas = MontaSQLReceita();
     for (const TConsultaArquivo& consulta : consultas) {
         const int nivel = int(consulta.params.at(QStringLiteral("NIVEL")).toInt64());

@@ -53,7 +53,7 @@ TdmGerador2026::TPecasBalanceteDespesa TdmGerador::PecasBalanceteDespesa() const
 
 void TdmGerador::BalanceteDespesa(const TArquivoPlano& etapa)
 {
-    geraArquivo(etapa, MontaSQLBalanceteDespesa().front(), [](TRegistroArquivo& registro) {
+    geraArquivo(etapa, ConsultaBalanceteDespesa(), [](TRegistroArquivo& registro) {
         TField& aumento = registro.Campo("aumentoMovimentoOrcamentoQdd");
         TField& reducao = registro.Campo("reducaoMovimentoOrcamentoQdd");
         return [&aumento, &reducao] {

@@ -7,6 +7,7 @@
 
 namespace {
 const QString kReceita = QStringLiteral("BalanceteReceita.xml");
+const QString kRealizada = QStringLiteral("Receita.xml");
 const QString kVerificacao = QStringLiteral("BalanceteVerificacao.xml");
 const QString kDisponibilidade = QStringLiteral("ContaDisponibilidade.xml");
 } // namespace
@@ -43,11 +44,11 @@ TEST_F(Balancos2022, RevenueBalanceOfTheBimester)
         << linhas.join(u',').toStdString();
 }
 
-// Where the client's receipts are of two years at most, the revenue balance also
-// bounds their months by the dates of those months in each of those years:
-// the file is the one the months alone give (the receipt of March of the year
-// before still counts as March's, as the months count it). Over more years
-// the months alone are read.
+// Where the client's receipts are of four years at most, the revenue balance
+// and the revenue file also bound their months by the dates of those months
+// in each of those years: the files are the ones the months alone give (the
+// receipt of March of the year before still counts as March's, as the months
+// count it). Over more years the months alone are read.
 TEST_F(Balancos2022, RevenueBalanceBoundsTheReceiptsByTheirYears)
 {
     PreparaAreas({"receita"}, LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2022/receita.sql")));
@@ -67,15 +68,17 @@ TEST_F(Balancos2022, RevenueBalanceBoundsTheReceiptsByTheirYears)
         SCOPED_TRACE(c.nome);
         if (*c.linhas)
             db->Exec(QString::fromLatin1(c.linhas));
-        QString escritos[2];
+        QString escritos[2], realizadas[2];
         for (const bool datas : {false, true}) {
-            GeradorComo<TdmGerador2022>().SetDatasDosRecebimentos(datas);
-            Roda(QStringLiteral("02"), {kReceita});
+            GeradorComo<TdmGerador2022>().SetLimitesPorData(datas);
+            Roda(QStringLiteral("02"), {kReceita, kRealizada});
             ASSERT_FALSE(gerador->GetParar());
             EXPECT_EQ(GeradorComo<TdmGerador2022>().AnosDosRecebimentos(), datas && c.datas);
             escritos[datas] = Escrito(kReceita);
+            realizadas[datas] = Escrito(kRealizada);
         }
         EXPECT_EQ(escritos[true], escritos[false]);
+        EXPECT_EQ(realizadas[true], realizadas[false]);
         const QStringList linhas = Linhas(escritos[true], QStringLiteral("BalanceteReceita"),
                                           {"idContaReceitaOrcamentaria", "valorReceitaRealizadaAcumulada"});
         EXPECT_TRUE(linhas.contains(*c.linhas ? QStringLiteral("1112500100000000 1790.00")

@@ -127,6 +127,45 @@ TEST_F(Periodos2022, ExpenseBalanceOfThePeriod)
     }
 }
 
+// The execution of the expense balance is also bounded by its dates (the
+// period's months of the exercise, the year's days at its end): the file is
+// the one the text's conditions alone give. A liquidation of the year's
+// last evening is of the year; a payment of May of the following year is of
+// no period.
+TEST_F(Periodos2022, ExpenseBalanceBoundsTheExecutionByItsDates)
+{
+    PreparaAreas({"balancos"},
+                 QStringLiteral("INSERT INTO VIEWLIQ (DB, PK_VIEWLIQ, PKEMP, NUMSUB, DATAE, VADEM) "
+                                "VALUES (1, 8091, 8001, 2, '2023-12-31 23:30:00', 25.00);"
+                                "INSERT INTO RATEIO_PAGAMENTO (ID, DB, ORDPG, PKEMP, DTLAN, VALOR, EMPRESA) "
+                                "VALUES (8092, 1, 8092, 8001, '2024-05-20', 60.00, 1);"));
+    struct Caso {
+        const char* codigo;
+        const char* linha; // item, liquidated, paid
+    };
+    const Caso casos[] = {
+        {"03", "3390300100000000 200.00 150.00"},
+        {"07", "3390300100000000 225.00 150.00"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        QString escritos[2];
+        for (const bool limites : {false, true}) {
+            GeradorComo<TdmGerador2022>().SetLimitesPorData(limites);
+            Roda(QString::fromLatin1(c.codigo), {kDespesa});
+            ASSERT_FALSE(gerador->GetParar());
+            EXPECT_EQ(GeradorComo<TdmGerador2022>().MontaSQLBalanceteDespesa().front().texto.contains(
+                          QLatin1String(":EXECUTADO_DE")),
+                      limites);
+            escritos[limites] = Escrito(kDespesa);
+        }
+        EXPECT_EQ(escritos[true], escritos[false]);
+        const QStringList linhas = Linhas(escritos[true], QStringLiteral("BalanceteDespesa"),
+                                          {"idRubricaDespesa", "valorLiquidado", "valorPago"});
+        EXPECT_TRUE(linhas.contains(QLatin1String(c.linha))) << linhas.join(u',').toStdString();
+    }
+}
+
 // The revenue balance of the year end: the chosen entity's forecast,
 // deductions and receipts at "07", the chamber's with them at "08".
 TEST_F(Periodos2022, RevenueBalanceEntitiesAtTheYearEnd)
