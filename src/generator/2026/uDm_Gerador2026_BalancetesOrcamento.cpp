@@ -176,9 +176,12 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
     // the exercise's months, or of the year's days at its end) is also bounded
     // by its dates: the same rows, which the engine can take from an index on
     // the date instead of reading the whole year's for every line.
-    const QString executado = LimitesDaExecucao() ? QStringLiteral(" and %1 >= CAST(:EXECUTADO_DE AS DATE) and %1 < "
-                                                                   "CAST(:EXECUTADO_ATE AS DATE) ")
-                                                  : QString();
+    const bool limites = LimitesDaExecucao();
+    auto executado = [limites](const char* coluna) {
+        return limites ? QStringLiteral(" and %1 >= CAST(:EXECUTADO_DE AS DATE) and %1 < CAST(:EXECUTADO_ATE AS DATE) ")
+                             .arg(QLatin1String(coluna))
+                       : QString();
+    };
     const QString zero = QStringLiteral("cast(0 as numeric(14,2))");
     return QStringLiteral(
                "select a.empresa as EMPRESA, b.cgc as CODUNDGESTORA, a.empresa as CODORGAO, "
@@ -196,19 +199,19 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                          juncaoV) +
         // Neither a movement of kind RD nor any movement of a commitment of that kind.
         QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
-        p.empenho.arg(QStringLiteral("z.datae")) + anoEmpenho + executado.arg(QStringLiteral("z.datae")) + particaoZ +
+        p.empenho.arg(QStringLiteral("z.datae")) + anoEmpenho + executado("z.datae") + particaoZ +
         QStringLiteral(
             " AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA") +
         MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
         QStringLiteral(" AND R.TPEM = 'RD')),0) as valorEmpenhado") +
         QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp") +
         MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
-        linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) + executado.arg(QStringLiteral("h.datae")) +
+        linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) + executado("h.datae") +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.datae) = ") +
         exercicio + QStringLiteral("),0) as valorLiquidado") +
         QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp") +
         MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
-        linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) + executado.arg(QStringLiteral("h.dtlan")) +
+        linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) + executado("h.dtlan") +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.dtlan) = ") +
         exercicio + QStringLiteral("),0) as valorPago") +
         linhasDoOrcamento() +
