@@ -8,6 +8,7 @@
 #include "TestInstalacao.h"
 #include "UAguardeVista.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cmath>
@@ -645,6 +647,45 @@ private slots:
         QVERIFY2(!rotulos.contains(QStringLiteral("Look in:")), qPrintable(rotulos.join(QLatin1Char('|'))));
         QVERIFY2(!rotulos.contains(QStringLiteral("File &name:")), qPrintable(rotulos.join(QLatin1Char('|'))));
         QVERIFY2(rotulos.contains(QStringLiteral("Procurar em:")), qPrintable(rotulos.join(QLatin1Char('|'))));
+    }
+
+    // Whatever the system's locale (C.UTF-8 where the tests run), the
+    // program's is Brazilian Portuguese, and the list of Qt's file dialog
+    // (the generator's folder dialog) gives types, sizes and dates in it.
+    void fileDialogListInPortugueseWhateverTheSystemLocale()
+    {
+        TMirvaApplication::AdotaPortugues();
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(QLocale(), br);
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                 QStringLiteral("Pasta"));
+
+        QTemporaryDir pasta;
+        QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+        QFile arquivo(pasta.filePath(QStringLiteral("a.txt")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray(2000, 'x'));
+        QVERIFY(arquivo.flush());
+        QVERIFY(arquivo.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(9, 30)), QFileDevice::FileModificationTime));
+        arquivo.close();
+        QFileDialog dialogo(nullptr, QStringLiteral("Selecione onde o Arquivo será Gerado"), pasta.path());
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setViewMode(QFileDialog::Detail);
+        dialogo.show();
+        auto* detalhes = dialogo.findChild<QTreeView*>();
+        QVERIFY(detalhes);
+        QTRY_COMPARE(detalhes->model()->rowCount(detalhes->rootIndex()), 2);
+        QMap<QString, QStringList> linhas;
+        for (int r = 0; r < 2; ++r) {
+            QStringList colunas;
+            for (int c = 0; c < 4; ++c)
+                colunas << detalhes->model()->index(r, c, detalhes->rootIndex()).data().toString();
+            linhas.insert(colunas.front(), colunas);
+        }
+        QCOMPARE(linhas.value(QStringLiteral("sub")).value(2), QStringLiteral("Pasta"));
+        QCOMPARE(linhas.value(QStringLiteral("a.txt")).value(1), QStringLiteral("1,95 KiB"));
+        QCOMPARE(linhas.value(QStringLiteral("a.txt")).value(3), QStringLiteral("16/12/2026 09:30"));
+        QCOMPARE(detalhes->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Data de modificação"));
     }
 
     void noMainModuleEndsTheProgram()
