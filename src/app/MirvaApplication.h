@@ -14,6 +14,12 @@ public:
     static void HandleException(std::exception_ptr error);
     static inline std::function<void(std::exception_ptr)> ExceptionHandler;
 
+    // The program speaks Brazilian Portuguese whatever the system's locale:
+    // the default locale of its dates and numbers, Qt's translations
+    // (InstalaTraducoesQt) and the sizes and dates of the file dialogs' lists.
+    // Called by the constructor; may be called again.
+    static void AdotaPortugues();
+
     // Qt's own dialogs and buttons ("Look in:", "Yes", "No") in Portuguese, as
     // the rest of the program: Qt's translations from the system's Qt (Debian's
     // qt6-translations-l10n) or from a "translations" folder beside the

@@ -11,6 +11,7 @@
 #include "RelatorioRender.h"
 #include "SinaisTermino.h"
 #include "TabelasGeracao.h"
+#include "TrataErros.h"
 #include "UAguardeVista.h"
 #include "UiPort.h"
 #include "uAppException.h"
@@ -42,13 +43,43 @@ bool AvisaBaseInacessivel(const std::exception_ptr& falha, const QString& base)
         if (!e.HasCode(kIscIoOpenErr))
             return false;
         // A file on this machine can be looked for; a server's only through its words.
-        const bool ausente = !fb::ServidorDaBase(base) && !QFileInfo::exists(base);
+        const bool servidor = fb::ServidorDaBase(base).has_value();
+        const bool ausente = !servidor && !QFileInfo::exists(base);
+        // The file is named after the exercise of the settings: a year without
+        // a database is corrected there.
+        QString chave;
+        if (ausente || servidor) {
+            const TChaveAno ano = LeChaveAno();
+            chave = QStringLiteral("Verifique a chave Ano da seção [VELD] do arquivo %1: o exercício %2 que ela indica %3.\r")
+                        .arg(ano.arquivo, ano.ano,
+                             ausente ? QStringLiteral("não tem base de dados nesse local")
+                                     : QStringLiteral("pode não ter base de dados no servidor"));
+        }
         TMessageBox box;
         box.Text = QStringLiteral("Erro ao Conectar com a Base de Dados!\r") +
                    (ausente ? QStringLiteral("O arquivo da base de dados não foi encontrado:\r")
                             : QStringLiteral("O arquivo da base de dados não pôde ser aberto:\r")) +
-                   base + QStringLiteral("\rO Módulo será Finalizado!!");
+                   base + QStringLiteral("\r") + chave + QStringLiteral("O Módulo será Finalizado!!");
         box.Detalhe = OcultaCredenciais(e.Message());
+        box.Caption = QStringLiteral("Erro");
+        box.Type = TMsgDlgType::mtError;
+        UI().MessageBox(box);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The settings do not say where the exercise's database is (no VELD.INI, no
+// year in it, a folder that is not a full path): one box says what to
+// correct, and start-up ends before the session connection fails on it again.
+bool AvisaConfiguracao(const std::exception_ptr& falha)
+{
+    try {
+        std::rethrow_exception(falha);
+    } catch (const EInOutError& e) {
+        TMessageBox box;
+        box.Text = e.Message() + QStringLiteral("\rO Módulo será Finalizado!!");
         box.Caption = QStringLiteral("Erro");
         box.Type = TMsgDlgType::mtError;
         UI().MessageBox(box);
@@ -158,7 +189,8 @@ bool TPrograma::Inicia()
     TSinaisTermino::Reinstala();
     if (TSinaisTermino::SinalRecebido())
         return false;
-    if (falhaPrincipal && AvisaBaseInacessivel(falhaPrincipal, dm.Conexao.Params().Database()))
+    if (falhaPrincipal && (AvisaConfiguracao(falhaPrincipal) ||
+                           AvisaBaseInacessivel(falhaPrincipal, dm.Conexao.Params().Database())))
         return false;
     // Start-up goes on: the session connection reports a main connection that failed.
     if (falhaPrincipal)

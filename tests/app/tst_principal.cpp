@@ -8,6 +8,7 @@
 #include "TestInstalacao.h"
 #include "UAguardeVista.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeView>
 #include <QtTest>
 
 #include <cmath>
@@ -301,15 +303,83 @@ private slots:
             }
             const QString base = viaServidor ? servidor + QLatin1Char(':') + inst.dbPath : inst.dbPath;
             const QString motivo = viaServidor ? QStringLiteral("não pôde ser aberto") : QStringLiteral("não foi encontrado");
+            const QString ano = viaServidor ? QStringLiteral("pode não ter base de dados no servidor")
+                                            : QStringLiteral("não tem base de dados nesse local");
             QCOMPARE(ui.boxes.size(), size_t(1));
             const TMessageBox& caixa = ui.boxes.front();
             QCOMPARE(caixa.Text, QStringLiteral("Erro ao Conectar com a Base de Dados!\rO arquivo da base de dados %1:\r%2\r"
-                                                "O Módulo será Finalizado!!")
-                                     .arg(motivo, base));
+                                                "Verifique a chave Ano da seção [VELD] do arquivo %3VELD.INI: o exercício "
+                                                "2026 que ela indica %4.\rO Módulo será Finalizado!!")
+                                     .arg(motivo, base, inst.exeDir, ano));
             QCOMPARE(caixa.Caption, QStringLiteral("Erro"));
             QCOMPARE(caixa.Type, TMsgDlgType::mtError);
             QVERIFY2(caixa.Detalhe.contains(inst.dbPath) && caixa.Detalhe.contains(QStringLiteral("open")),
                      qPrintable(caixa.Detalhe));
+        }
+    }
+
+    // Settings that do not lead to the exercise's database: no VELD.INI
+    // beside the program, no year in it, or a year without a database. One
+    // box names what to correct and where, and start-up ends there, without
+    // a second box from the session connection that would fail on it again.
+    void settingsWithoutTheExerciseAreOneBoxNamingThem()
+    {
+        Settings::InitDeveloperFlags({QStringLiteral("mirva"), QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
+        const QString fim = QStringLiteral("\rO Módulo será Finalizado!!");
+        const QString semAno = QStringLiteral("A chave Ano da seção [VELD] do arquivo %1 não está preenchida: informe nela "
+                                              "o exercício que o módulo deve abrir (por exemplo, Ano=2026).") + fim;
+        const QString anoSemBase = QStringLiteral("Erro ao Conectar com a Base de Dados!\rO arquivo da base de dados não foi "
+                                                  "encontrado:\r%2ARQ%3/VELD%3.FDB\rVerifique a chave Ano da seção [VELD] do "
+                                                  "arquivo %1: o exercício %3 que ela indica não tem base de dados nesse "
+                                                  "local.") + fim;
+        struct Caso {
+            const char* nome;
+            std::optional<QString> ano; // none: VELD.INI without the key
+            bool semIni;
+            QString texto; // %1 the settings file, %2 the database folder, %3 the year
+        };
+        const Caso casos[] = {
+            {"no VELD.INI", QStringLiteral("2026"), true,
+             QStringLiteral("O arquivo de configuração VELD.INI não foi encontrado na pasta do programa:\r%1") + fim},
+            {"no key Ano", std::nullopt, false, semAno},
+            {"key Ano empty", QString(), false, semAno},
+            {"a year without a database", QStringLiteral("2031"), false, anoSemBase},
+            {"a year that is no year", QStringLiteral("20x6"), false, anoSemBase},
+        };
+        for (const Caso& c : casos) {
+            TestInstalacao inst;
+            inst.Exec(QString::fromUtf8(kCliente));
+            const QString ini = inst.exeDir + QStringLiteral("VELD.INI");
+            if (c.semIni) {
+                QVERIFY(QFile::remove(ini));
+            } else if (!c.ano) {
+                QFile f(ini);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+                f.close();
+                QCOMPARE(linhas.removeIf([](const QString& l) { return l.startsWith(QLatin1String("Ano=")); }), 1);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(linhas.join(QStringLiteral("\r\n")).toLatin1());
+            } else {
+                TIniFile(ini).WriteString(QStringLiteral("VELD"), QStringLiteral("Ano"), *c.ano);
+            }
+            RecordingUi ui;
+            {
+                TPrograma p;
+                QVERIFY2(!p.Inicia(), c.nome);
+                QVERIFY2(!p.dmFD.FDCnx.Connected(), c.nome);
+            }
+            const QString pastaBases = QFileInfo(inst.dbPath).absolutePath().chopped(QStringLiteral("ARQ2026").size());
+            const QString esperado = QString(c.texto)
+                                         .replace(QStringLiteral("%1"), ini)
+                                         .replace(QStringLiteral("%2"), pastaBases)
+                                         .replace(QStringLiteral("%3"), c.ano.value_or(QString()));
+            QVERIFY2(ui.boxes.size() == 1, qPrintable(QString::fromLatin1(c.nome) + QStringLiteral(": ") +
+                                                      ui.texts().join(QStringLiteral(" | "))));
+            const TMessageBox& caixa = ui.boxes.front();
+            QCOMPARE(caixa.Text, esperado);
+            QCOMPARE(caixa.Caption, QStringLiteral("Erro"));
+            QCOMPARE(caixa.Type, TMsgDlgType::mtError);
         }
     }
 
@@ -429,11 +499,12 @@ private slots:
         const Caso casos[] = {
             {"no database file", QStringList{QStringLiteral("--db"), QStringLiteral("1"), QStringLiteral("--usuario"),
                                              QStringLiteral("JOANA")},
-             true, {}, {semArquivo, QStringLiteral("ARQ2026/VELD2026.FDB\nO Módulo será Finalizado!!")}, {}},
+             true, {}, {semArquivo, QStringLiteral("ARQ2026/VELD2026.FDB\nVerifique a chave Ano"), QStringLiteral("\nO Módulo será Finalizado!!")}, {}},
             {"relative database folder", QStringList{QStringLiteral("--db"), QStringLiteral("1")}, false,
              QStringLiteral("dados/"),
-             {QStringLiteral("A pasta \"dados/ARQ2026/\" não é um caminho completo: defina a chave Caminho_Base_Dados"), conexao},
-             {}},
+             {QStringLiteral("A pasta \"dados/ARQ2026/\" não é um caminho completo: defina a chave Caminho_Base_Dados"),
+              QStringLiteral("\nO Módulo será Finalizado!!")},
+             conexao},
             {"hand-off refused", QStringList{QStringLiteral("--permissao"), QStringLiteral("F")}, false, {},
              {semPermissao}, conexao},
             {"no main module", std::nullopt, false, {}, {semModulo, semPermissao}, conexao},
@@ -479,8 +550,9 @@ private slots:
             }
             if (!c.ausente.isEmpty())
                 QVERIFY2(!erros.contains(c.ausente), qPrintable(erros));
-            // Without its database the program says so once, not in the engine's words first.
-            if (c.semBase)
+            // Without its database, or settings that lead to it, the program
+            // says so once, not in the engine's words first.
+            if (c.semBase || !c.caminhoBase.isEmpty())
                 QVERIFY2(Caixas(erros).size() == 1, qPrintable(erros));
         }
     }
@@ -575,6 +647,45 @@ private slots:
         QVERIFY2(!rotulos.contains(QStringLiteral("Look in:")), qPrintable(rotulos.join(QLatin1Char('|'))));
         QVERIFY2(!rotulos.contains(QStringLiteral("File &name:")), qPrintable(rotulos.join(QLatin1Char('|'))));
         QVERIFY2(rotulos.contains(QStringLiteral("Procurar em:")), qPrintable(rotulos.join(QLatin1Char('|'))));
+    }
+
+    // Whatever the system's locale (C.UTF-8 where the tests run), the
+    // program's is Brazilian Portuguese, and the list of Qt's file dialog
+    // (the generator's folder dialog) gives types, sizes and dates in it.
+    void fileDialogListInPortugueseWhateverTheSystemLocale()
+    {
+        TMirvaApplication::AdotaPortugues();
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        QCOMPARE(QLocale(), br);
+        QCOMPARE(QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms"),
+                 QStringLiteral("Pasta"));
+
+        QTemporaryDir pasta;
+        QVERIFY(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+        QFile arquivo(pasta.filePath(QStringLiteral("a.txt")));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+        arquivo.write(QByteArray(2000, 'x'));
+        QVERIFY(arquivo.flush());
+        QVERIFY(arquivo.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(9, 30)), QFileDevice::FileModificationTime));
+        arquivo.close();
+        QFileDialog dialogo(nullptr, QStringLiteral("Selecione onde o Arquivo será Gerado"), pasta.path());
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setViewMode(QFileDialog::Detail);
+        dialogo.show();
+        auto* detalhes = dialogo.findChild<QTreeView*>();
+        QVERIFY(detalhes);
+        QTRY_COMPARE(detalhes->model()->rowCount(detalhes->rootIndex()), 2);
+        QMap<QString, QStringList> linhas;
+        for (int r = 0; r < 2; ++r) {
+            QStringList colunas;
+            for (int c = 0; c < 4; ++c)
+                colunas << detalhes->model()->index(r, c, detalhes->rootIndex()).data().toString();
+            linhas.insert(colunas.front(), colunas);
+        }
+        QCOMPARE(linhas.value(QStringLiteral("sub")).value(2), QStringLiteral("Pasta"));
+        QCOMPARE(linhas.value(QStringLiteral("a.txt")).value(1), QStringLiteral("1,95 KiB"));
+        QCOMPARE(linhas.value(QStringLiteral("a.txt")).value(3), QStringLiteral("16/12/2026 09:30"));
+        QCOMPARE(detalhes->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Data de modificação"));
     }
 
     void noMainModuleEndsTheProgram()

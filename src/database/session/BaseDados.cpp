@@ -91,8 +91,17 @@ void TDM::ConexaoBeforeConnect()
             RequestTerminate();
     }
     const QString folder = RetornaCaminhoIni(QStringLiteral("VELD.INI"));
+    // Without the settings file, or without the exercise in it, every path
+    // below would be a guess: say which of the two is missing, where.
+    if (!LocateFile(folder, DefaultIniFileNames()))
+        throw EInOutError(QStringLiteral("O arquivo de configuração VELD.INI não foi encontrado na pasta do programa:\r") +
+                          folder + QStringLiteral("VELD.INI"));
     TIniFile ini(FindIniFile(folder));
     const QString ano = ini.ReadString(QStringLiteral("VELD"), QStringLiteral("Ano"), QString());
+    if (ano.isEmpty())
+        throw EInOutError(QStringLiteral("A chave Ano da seção [VELD] do arquivo %1 não está preenchida: informe nela o "
+                                         "exercício que o módulo deve abrir (por exemplo, Ano=2026).")
+                              .arg(ini.FileName()));
     Conexao.Params().Clear();
     Conexao.Params().Add(QStringLiteral("DriverID=FB"));
     Conexao.Params().SetValue(QStringLiteral("User_Name"), Settings::DatabaseUser());

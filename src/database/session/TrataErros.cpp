@@ -356,6 +356,12 @@ QString RetornaCaminho(const QString& code, const PathContext& context)
     return path;
 }
 
+TChaveAno LeChaveAno()
+{
+    const TIniFile ini(FindIniFile(RetornaCaminhoIni(QStringLiteral("VELD.INI"))));
+    return {ini.FileName(), ini.ReadString(kSection, QStringLiteral("Ano"), QString())};
+}
+
 bool CaminhoAbsoluto(const QString& path)
 {
     if (path.startsWith(QLatin1Char('/')) || path.startsWith(QLatin1Char('\\')))

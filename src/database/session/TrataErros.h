@@ -57,6 +57,14 @@ QString RetornaCaminho(const QString& code, const PathContext& context);
 // A path that does not depend on the current folder: "/x", "\\x" or "C:\x".
 bool CaminhoAbsoluto(const QString& path);
 
+// The settings file that start-up reads (its path, whether it exists or not)
+// and its key Ano, for the messages that must name them.
+struct TChaveAno {
+    QString arquivo;
+    QString ano;
+};
+TChaveAno LeChaveAno();
+
 // The path up to and including the first "VELD_8" (any case, written "VELD_8"),
 // or the whole path when it holds none.
 QString RaizInstalacao(const QString& path);
