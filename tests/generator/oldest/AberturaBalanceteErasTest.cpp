@@ -59,7 +59,7 @@ QString LinhasDoCaso(int exercicio)
         fundo << sintetica;
     fundo << QStringLiteral("93000000000000010");
     QString sql = conta("90000000000000000", "S", "ENCERRAMENTOS", {raiz}) +
-                  conta("91000000000000000", "A", "CONTA DO ENCERRAMENTO", {raiz, QStringLiteral("91000000000000000")}) +
+                  conta("91000000000000000", "A", "CONTA ENCERRADA", {raiz, QStringLiteral("91000000000000000")}) +
                   conta("92000000000000000", "A", "CONTRAPARTIDA", {raiz, QStringLiteral("92000000000000000")}) +
                   conta("93000000000000000", "S", "GRUPO PROFUNDO", {raiz, sintetica}) +
                   conta("93000000000000010", "A", "CONTA DE NÍVEL DEZ", fundo);
@@ -85,7 +85,10 @@ QString LinhasDoCaso(int exercicio)
     return sql;
 }
 
-void PrintTo(const CasoAbertura& c, std::ostream* os) { *os << c.era << " " << c.exercicio << " \"" << c.codigo << '"'; }
+void PrintTo(const CasoAbertura& c, std::ostream* os)
+{
+    *os << c.era << " " << c.exercicio << " \"" << c.codigo << '"';
+}
 
 qint64 Centavos(const QString& valor) { return qRound64(valor.toDouble() * 100); }
 
