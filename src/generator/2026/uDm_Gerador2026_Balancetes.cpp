@@ -138,11 +138,19 @@ std::array<QString, 3> TdmGerador2026::CondicoesBalancete(int passe, bool rasos)
 {
     const bool anual = Regras().RemessaFinal(FMes);
     const bool primeiroMes = MesInicial.toInt() == 1;
+    const QString eventos = QStringLiteral("('8.13-22', '8.13-23', '8.13-24')");
     // The closing entries of the year count whatever their kind in December
     // and in the first year-end remittance.
     const QString encerramento = (FMes == Regras().CodigoEncerramento() || FMes == Regras().PrimeiraRemessaFinal())
-                                     ? QStringLiteral("OR (Z.EVENTO IN ('8.13-22', '8.13-23', '8.13-24')) ")
+                                     ? QStringLiteral("OR (Z.EVENTO IN ") + eventos + QStringLiteral(") ")
                                      : QString();
+    // Those entries close the year, even when posted with an opening kind:
+    // the opening of the first period (which closes before them) and of the
+    // year end that takes them into its movement leaves them out, so that
+    // the opening and the movement make up the closing. An entry without an
+    // event is no closing event.
+    const QString semEncerramento =
+        QStringLiteral(" AND (Z.EVENTO IS NULL OR Z.EVENTO NOT IN ") + eventos + QStringLiteral(")");
     const QString entidade = QStringLiteral(" AND Z.UG = :UG ");
     // The second year-end remittance takes every entity.
     const QString u = (!anual || FMes == Regras().PrimeiraRemessaFinal()) ? entidade : QString();
@@ -155,13 +163,13 @@ std::array<QString, 3> TdmGerador2026::CondicoesBalancete(int passe, bool rasos)
     const QString e = rasos ? encerramento : QString();
     const QString x = rasos ? exclusao : QString();
     if (anual)
-        return {QStringLiteral("Z.IE <=1") + u,
+        return {QStringLiteral("Z.IE <=1") + (e.isEmpty() ? QString() : semEncerramento) + u,
                 QStringLiteral("CAST(Z.DATAE AS DATE) >= :INICIO AND CAST(Z.DATAE AS DATE) <= :FIM AND "
                                "((Z.IE > 1 and Z.IE <= ") + h +
                     QStringLiteral(") ") + x + e + QStringLiteral(")") + u,
                 QStringLiteral("CAST(Z.DATAE AS DATE) <= :FIM AND ((Z.IE <= ") + h + QStringLiteral(") ") + x + e +
                     QStringLiteral(")") + u};
-    return {primeiroMes ? QStringLiteral("Z.IE <=1") + entidade
+    return {primeiroMes ? QStringLiteral("Z.IE <=1") + semEncerramento + entidade
                         : QStringLiteral("Z.IE <=30 AND ") + AntesDoPeriodo(QStringLiteral("Z.DATAE")) + entidade,
             NosMesesDoPeriodo(QStringLiteral("Z.DATAE")) + QStringLiteral(" AND ((Z.IE > 1 and Z.IE <= 30) ") + e +
                 QStringLiteral(")") + entidade,
