@@ -36,6 +36,9 @@ constexpr F kCredor = {.element = "idCredor", .width = 14};
 // What the oldest files change from the 2021 ones, file group by file group.
 constexpr TDiferencaLayout kDiferencas[] = {
     // ---- Catalogue, expense-item and resource files.
+    // The remittance header is the bimonthly one only: the 2025 header would
+    // be a second table writing InfoRemessa.xml.
+    {.tabela = "InfoRemessa2025", .remove = true},
     {.tabela = "RecursoVinculado", .elemento = "idRecursoVinculado", .largura = 9},
 
     // ---- Budget-law, planning and budget-change files.

@@ -194,9 +194,10 @@ TEST_F(Periodos2022, RevenueBalanceEntitiesAtTheYearEnd)
     }
 }
 
-// The debt's summaries are read on the period's first and last days: the
-// bimester's (May's last day is not the third bimester's), the year's at
-// "07"; "08" writes no register file, even chosen.
+// The debt's summaries are read as they stand on the period's first and last
+// days: the bimester's, the year's at "07" (a debt whose newest summary is of
+// May is read with that one at the end of June and of the year, and with
+// none on a day before its first); "08" writes no register file, even chosen.
 TEST_F(Periodos2022, DebtSummariesOnThePeriodsFirstAndLastDays)
 {
     // The contract 6001's summaries of the second and third bimesters' bounds
@@ -218,8 +219,12 @@ TEST_F(Periodos2022, DebtSummariesOnThePeriodsFirstAndLastDays)
         {"02", {QStringLiteral("00000000000000006001 101000.00 1000.00 1000.00 100000.00")}},
         {"03",
          {QStringLiteral("00000000000000006001 100000.00 3000.00 3000.00 97000.00"),
-          QStringLiteral("0 300.00 0.00 0.00 0.00")}},
-        {"07", {QStringLiteral("00000000000000006001 110000.00 20000.00 20000.00 90000.00")}},
+          QStringLiteral("00000000000001232017 0.00 0.00 0.00 5000.00"),
+          QStringLiteral("0 300.00 50.00 50.00 250.00")}},
+        {"07",
+         {QStringLiteral("00000000000000006001 110000.00 20000.00 20000.00 90000.00"),
+          QStringLiteral("00000000000001232017 0.00 0.00 0.00 5000.00"),
+          QStringLiteral("0 0.00 50.00 50.00 250.00")}},
         {"08", {}},
     };
     PreparaAreas({"registros"}, extra);

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         Remessa{"13",
                 {"BemAtivoImobilizado.xml | i:1 | 13ª Remessa | i:3", "Departamento.xml | i:1 | 13ª Remessa | i:2",
                  "AlteracaoOrcamentaria.xml | i:0 | 13ª Remessa | i:18", "AlteracaoLei.xml | i:0 | 13ª Remessa | i:8",
-                 "Precatorio.xml | i:1 | 13ª Remessa | i:2", "DividaConsolidada.xml | i:1 | 13ª Remessa | i:1",
+                 "Precatorio.xml | i:1 | 13ª Remessa | i:2", "DividaConsolidada.xml | i:1 | 13ª Remessa | i:3",
                  "Convenio.xml | i:1 | 13ª Remessa | i:1"},
                 Junta(kLeiVazia, {kSemVinculo})},
         // Every entity: a law that changed lines of two entities is one law;

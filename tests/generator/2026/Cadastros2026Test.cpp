@@ -336,6 +336,44 @@ TEST_F(Cadastros2026, BudgetLawIsOneParameterRow)
     }
 }
 
+// The instalment summary is that of the newest day on or before the day
+// asked: a period starting or ending between two summaries of a debt reads
+// the earlier one, a period before the first reads none, one after the last
+// reads the last.
+TEST_F(Cadastros2026, DebtSummaryIsTheNewestOnOrBeforeTheDay)
+{
+    struct Caso {
+        const char* codigo;
+        const char* nome;
+        const char* registro; // saldoInicial/valorAmortizado/saldoAtual, empty: no record
+    };
+    const Caso casos[] = {
+        {"02", "before the first summary", ""},
+        {"03", "from the first summary's day to a day between the two", "100000.00/0.00/100000.00"},
+        {"04", "wholly between the two summaries", "100000.00/0.00/100000.00"},
+        {"05", "from a day between the two to the last summary's day", "100000.00/10000.00/90000.00"},
+        {"07", "after the last summary", "90000.00/10000.00/90000.00"},
+    };
+    Prepara(QStringLiteral(
+        "DELETE FROM DIVIDA_PARCELA_RESUMO_LINHAS;\n"
+        "INSERT INTO DIVIDA_PARCELA_RESUMO_LINHAS VALUES ('2026-03-01', 1, 1, 100000.00, 0, 0, 0, 0);\n"
+        "INSERT INTO DIVIDA_PARCELA_RESUMO_LINHAS VALUES ('2026-05-31', 1, 1, 90000.00, 0, 10000.00, 0, 0);\n"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.codigo) + ": " + c.nome);
+        Roda(QString::fromLatin1(c.codigo), {kDivida});
+        ASSERT_FALSE(gerador->GetParar());
+        const QString xml = QString::fromLatin1(LeBytes(gerador->GetPathXML() + kDivida));
+        QStringList registros;
+        for (const QString& r : Registros(xml, QStringLiteral("DividaConsolidada"), {})) {
+            QStringList valores;
+            for (const char* e : {"saldoInicial", "valorAmortizado", "saldoAtual"})
+                valores << r.section(QStringLiteral("<%1>").arg(QLatin1String(e)), 1).section(QLatin1Char('<'), 0, 0);
+            registros << valores.join(QLatin1Char('/'));
+        }
+        EXPECT_EQ(registros.join(QLatin1Char(' ')).toStdString(), c.registro);
+    }
+}
+
 // The suite's instalment summary takes the day as the text "dd.mm.yyyy". A
 // summary declared with a text argument, which reads the day from that text,
 // gives the same debt files as the one declared with a date.
@@ -348,13 +386,17 @@ TEST_F(Cadastros2026, DebtSummaryTakesTheDayAsText)
         "RETURNS (PKDIV INTEGER, DB INTEGER, SALDO_ATUAL NUMERIC(15,2), VLR_PRINC NUMERIC(15,2),\n"
         "  VLR_PRINC_PAGO NUMERIC(15,2), VLR_PRINC_CANC NUMERIC(15,2), VLR_PRINC_APAGAR NUMERIC(15,2))\n"
         "AS\n"
+        "DECLARE DIA DATE;\n"
         "BEGIN\n"
         "  IF (NOT :DATA SIMILAR TO '[0-9]{2}.[0-9]{2}.[0-9]{4}') THEN\n"
         "    EXCEPTION DIA_COMO_TEXTO 'not dd.mm.yyyy: ' || :DATA;\n"
+        "  DIA = CAST(SUBSTRING(:DATA FROM 7 FOR 4) || '-' || SUBSTRING(:DATA FROM 4 FOR 2) || '-' ||\n"
+        "    SUBSTRING(:DATA FROM 1 FOR 2) AS DATE);\n"
         "  FOR SELECT PKDIV, DB, SALDO_ATUAL, VLR_PRINC, VLR_PRINC_PAGO, VLR_PRINC_CANC, VLR_PRINC_APAGAR\n"
-        "      FROM DIVIDA_PARCELA_RESUMO_LINHAS\n"
-        "      WHERE DATA = CAST(SUBSTRING(:DATA FROM 7 FOR 4) || '-' || SUBSTRING(:DATA FROM 4 FOR 2) || '-' ||\n"
-        "        SUBSTRING(:DATA FROM 1 FOR 2) AS DATE)\n"
+        "      FROM (SELECT DB, PKDIV, SALDO_ATUAL, VLR_PRINC, VLR_PRINC_PAGO, VLR_PRINC_CANC, VLR_PRINC_APAGAR, DATA,\n"
+        "        MAX(DATA) OVER (PARTITION BY DB, PKDIV) AS ULTIMA\n"
+        "        FROM DIVIDA_PARCELA_RESUMO_LINHAS WHERE DATA <= :DIA) R\n"
+        "      WHERE R.DATA = R.ULTIMA\n"
         "      INTO :PKDIV, :DB, :SALDO_ATUAL, :VLR_PRINC, :VLR_PRINC_PAGO, :VLR_PRINC_CANC, :VLR_PRINC_APAGAR\n"
         "  DO SUSPEND;\n"
         "END^\n"
