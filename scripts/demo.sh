@@ -193,6 +193,13 @@ if [[ ! -f "$receitas" ]]; then
   printf '<?xml version="1.0" standalone="yes"?>\r\n<DATAPACKET Version="2.0"><METADATA><FIELDS/><PARAMS/></METADATA><ROWDATA/></DATAPACKET>\r\n' >"$receitas"
 fi
 
+# The fiscal goals of the budget guidelines law, which the budget remittance
+# reads from the file the planning module leaves in the exercise's folder.
+metas=${data_dir}ARQ$YEAR/LDOMETAS.XML
+if [[ ! -f "$metas" ]]; then
+  install -m 644 "$REPO/tests/fixtures/demo-ldometas.xml" "$metas"
+fi
+
 cd "$bin_dir"
 echo "demo: starting $bin_dir/mirva in developer mode"
 if [[ -z "${DISPLAY:-}" ]]; then

@@ -1,0 +1,107 @@
+// A newcomer's first runs of the demo: each exercise the demo offers, loaded
+// as demo.sh loads it (its database's rows and the fiscal goals' file it puts
+// into the exercise's data folder), runs the budget remittance, a period and
+// a year end with every file of the layout chosen. Each run ends with
+// "Arquivos gerados com sucesso!" and nothing in the error log, and the cash
+// file lists the bank account and the cash account, which both moved in March.
+#include "DemoSh.h"
+#include "EraSicap.h"
+#include "EsperadosGerador.h"
+#include "GeradorFixture.h"
+#include "MensagensGerador.h"
+#include "uDm_Gerador.h"
+#include "uDm_Gerador2021.h"
+#include "uDm_Gerador2022.h"
+#include "uDm_Gerador2025.h"
+#include "uDm_Gerador2026.h"
+
+#include <algorithm>
+#include <ostream>
+#include <vector>
+
+namespace {
+using FabricaEra = IDmGerador* (*)(TDM&);
+
+// The generator the window creates for a layout era.
+FabricaEra FabricaDa(const QString& era)
+{
+    if (era == QLatin1String("2026"))
+        return &TdmGerador2026::New;
+    if (era == QLatin1String("2025"))
+        return &TdmGerador2025::New;
+    if (era == QLatin1String("2022"))
+        return &TdmGerador2022::New;
+    if (era == QLatin1String("2021"))
+        return &TdmGerador2021::New;
+    return &TdmGerador::New;
+}
+
+struct ExercicioDemo {
+    const char* ano;
+    // The budget remittance, a period after March and a year end; the 2021
+    // exercise also a bimester of the oldest layout.
+    std::vector<const char*> codigos;
+};
+
+void PrintTo(const ExercicioDemo& e, std::ostream* os) { *os << e.ano; }
+} // namespace
+
+class DemoExercicio : public GeradorFixture, public ::testing::WithParamInterface<ExercicioDemo> {
+protected:
+    DemoExercicio()
+        : GeradorFixture(FabricaDa(EraSicap(QString::fromLatin1(GetParam().ano).toInt(), 0)), GetParam().ano, "")
+    {
+    }
+
+    QString Ano() const { return QString::fromLatin1(GetParam().ano); }
+
+    // The demo's database of the exercise, and the goals' file demo.sh puts beside it.
+    void PreparaDemo()
+    {
+        const QString linhas = LinhasDaDemo(Ano());
+        ASSERT_FALSE(linhas.isEmpty());
+        PreparaScript(linhas);
+        EscreveArquivo(base + QStringLiteral("ARQ%1/LDOMETAS.XML").arg(Ano()),
+                       LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-ldometas.xml")));
+    }
+};
+
+TEST_P(DemoExercicio, EndsEachRunWithoutProblems)
+{
+    PreparaDemo();
+    QString eraAtual = EraSicap(Ano().toInt(), 0);
+    for (const char* c : GetParam().codigos) {
+        const QString codigo = QString::fromLatin1(c);
+        SCOPED_TRACE(c);
+        const QString era = EraSicap(Ano().toInt(), codigo.toInt());
+        if (era != eraAtual) {
+            gerador.reset(FabricaDa(era)(*dm));
+            eraAtual = era;
+        }
+        ui.boxes.clear();
+        porta.listas.clear();
+        Roda(codigo, ArquivosSicap(era));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), std::vector<std::string>{});
+        EXPECT_EQ(ui.texts(), QStringList{MensagensGerador::kSucesso});
+        EXPECT_TRUE(porta.listas.empty());
+        if (codigo == QLatin1String("00")) {
+            // The goals come from the file demo.sh ships.
+            EXPECT_EQ(Valores(Escrito(QStringLiteral("MetaFiscalAnexoI.xml")), QStringLiteral("MetaFiscalAnexoI"),
+                              QStringLiteral("metaReceitaAnual")),
+                      QStringList{QStringLiteral("6090000.00")});
+            continue;
+        }
+        const QString caixa = era == QLatin1String("2026") ? QStringLiteral("AtivoFinanceiro")
+                                                           : QStringLiteral("ContaDisponibilidade");
+        QStringList contas = Valores(Escrito(caixa + QStringLiteral(".xml")), caixa, QStringLiteral("numeroContaCorrente"));
+        contas.sort();
+        EXPECT_EQ(contas, (QStringList{QStringLiteral("12345-6"), QStringLiteral("CAIXA")}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoExercicio,
+    ::testing::Values(ExercicioDemo{"2026", {"00", "03", "13"}}, ExercicioDemo{"2025", {"00", "03", "13"}},
+        ExercicioDemo{"2023", {"00", "03", "07"}}, ExercicioDemo{"2021", {"00", "02", "04", "07"}},
+        ExercicioDemo{"2019", {"00", "03", "07"}}),
+    [](const ::testing::TestParamInfo<ExercicioDemo>& i) { return std::string("Exercicio") + i.param.ano; });
