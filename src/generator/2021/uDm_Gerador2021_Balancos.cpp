@@ -1,8 +1,9 @@
 // The expense balance, the trial balance and the cash accounts of the 2021
 // layout. A resource is the court's nine-digit code of the line's link
-// (VINCODIGO.VINCULO_TCE, "001000000" when the link has none): budget lines
-// whose links share a court code make one record, and a commitment counts
-// for the code of its own link. The trial balance keeps no list of accounts:
+// (VINCODIGO.VINCULO_TCE, "001000000" when the link has none, or has it
+// empty): budget lines whose links share a court code make one record, and a
+// commitment counts for the code of its own link; one that no record counts
+// is reported. The trial balance keeps no list of accounts:
 // the cash-account file reads the bank accounts themselves.
 #include "uDm_Gerador2021.h"
 
@@ -108,19 +109,29 @@ void TdmGerador2021::EmpenhosForaDoBalancete()
         if (filtra && aux.FieldByName(QStringLiteral("EMPRESA")).AsString().trimmed() != Entidade)
             continue;
         auto texto = [&aux](const char* coluna) { return aux.FieldByName(QLatin1String(coluna)).AsString().trimmed(); };
-        fora.push_back({texto("NUMEROEMPENHO"), aux.FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+        fora.push_back({texto("NUMEROEMPENHO"),
+                        aux.FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
                         texto("FICHA"), texto("VINGRUPO") + QLatin1Char('.') + texto("VINCODIGO"),
                         Ret(u"V", aux.FieldByName(QStringLiteral("VALOR")).Value(), 2)});
     }
     aux.Close();
-    for (const TEmpenho& e : fora)
+    for (const TEmpenho& e : fora) {
+        const bool semVinculo = e.vinculo == QLatin1String(".");
         LOG(QStringLiteral("E"),
-            QStringLiteral("Empenho %1 de %2 (Ficha %3, Vinculo %4, Valor %5) enviado no Empenho.xml não consta em "
-                           "nenhum registro do BalanceteDespesa.xml!!!")
-                .arg(e.numero, e.data, e.ficha, e.vinculo, e.valor),
-            QStringLiteral("Entre no Módulo RER-UR, clique no botão \"Classif.Vinculo\" e informe no Vinculo %1 o "
-                           "vinculo do RER-UR de uma Ficha de Despesa da mesma classificação da Ficha %2.")
-                .arg(e.vinculo, e.ficha));
+            QStringLiteral("Empenho %1 de %2 (Ficha %3, Vinculo %4, Valor %5) não consta em nenhum registro do "
+                           "BalanceteDespesa.xml!!!")
+                .arg(e.numero.isEmpty() ? QStringLiteral("sem número") : e.numero, e.data, e.ficha,
+                     semVinculo ? QStringLiteral("não informado") : e.vinculo, e.valor),
+            semVinculo
+                ? QStringLiteral("Altere o Empenho e informe o seu Vinculo; depois, no Módulo RER-UR, clique no botão "
+                                 "\"Classif.Vinculo\" e informe o vinculo do RER-UR de uma Ficha de Despesa com "
+                                 "dotação da mesma classificação da Ficha %1.")
+                      .arg(e.ficha)
+                : QStringLiteral("Entre no Módulo RER-UR, clique no botão \"Classif.Vinculo\" e informe no Vinculo %1 o "
+                                 "vinculo do RER-UR de uma Ficha de Despesa com dotação da mesma classificação da "
+                                 "Ficha %2.")
+                      .arg(e.vinculo, e.ficha));
+    }
 }
 
 void TdmGerador2021::GeraBalanceteDespesa(const TArquivoPlano& etapa, const TMontaLinha& linha)

@@ -103,10 +103,9 @@ TEST_F(Balancos2021, ACommitmentNoRecordCountsIsReported)
         QStringLiteral("INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '02', '0010', '');\n");
     auto problema = [](const char* empenho, const char* ficha, const char* vinculo, const char* valor) {
         return QStringLiteral("'BalanceteDespesa.xml' | 'Impeditivo' | 'Empenho %1 de 21/09/2021 (Ficha %2, Vinculo "
-                              "%3, Valor %4) enviado no Empenho.xml não consta em nenhum registro do "
-                              "BalanceteDespesa.xml!!!' | 'Entre no Módulo RER-UR, clique no botão \"Classif.Vinculo\" "
-                              "e informe no Vinculo %3 o vinculo do RER-UR de uma Ficha de Despesa da mesma "
-                              "classificação da Ficha %2.'")
+                              "%3, Valor %4) não consta em nenhum registro do BalanceteDespesa.xml!!!' | 'Entre no "
+                              "Módulo RER-UR, clique no botão \"Classif.Vinculo\" e informe no Vinculo %3 o vinculo do "
+                              "RER-UR de uma Ficha de Despesa com dotação da mesma classificação da Ficha %2.'")
             .arg(QLatin1String(empenho), QLatin1String(ficha), QLatin1String(vinculo), QLatin1String(valor))
             .toStdString();
     };

@@ -148,9 +148,9 @@ TEST_F(BalancosAntigo, ACommitmentNoRecordCountsIsReported)
         "VALUES (1, 2112, 2112, 2112, 2103, '02', '0099', 33.00, '2019-09-21', 'OR', 1);\n");
     const std::vector<std::string> problema{
         "'BalanceteDespesa.xml' | 'Impeditivo' | 'Empenho 2112 de 21/09/2019 (Ficha 2103, Vinculo 02.0099, Valor "
-        "33.00) enviado no Empenho.xml não consta em nenhum registro do BalanceteDespesa.xml!!!' | 'Entre no Módulo "
+        "33.00) não consta em nenhum registro do BalanceteDespesa.xml!!!' | 'Entre no Módulo "
         "RER-UR, clique no botão \"Classif.Vinculo\" e informe no Vinculo 02.0099 o vinculo do RER-UR de uma Ficha de "
-        "Despesa da mesma classificação da Ficha 2103.'"};
+        "Despesa com dotação da mesma classificação da Ficha 2103.'"};
     for (const bool comEle : {false, true}) {
         SCOPED_TRACE(comEle);
         Prepara(comEle ? semVinculo : QString());
