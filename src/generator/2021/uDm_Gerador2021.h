@@ -61,6 +61,12 @@ public:
     // The updated appropriation of the line whose thirteen classification
     // parts and court code `linha` holds, in the main query's order.
     TValue CalculaDotacaoAtualizada(const std::vector<TValue>& linha);
+    // The court code of the link of alias `vinculo` as the balance reads it:
+    // "001000000" when the link has none, or has it empty.
+    static QString CodigoTce(const QString& vinculo);
+    // The commitments of the period that the balance counts in none of its
+    // records (EMPRESA, NUMEROEMPENHO, DATA, FICHA, VINGRUPO, VINCODIGO, VALOR).
+    QString TextoSQLEmpenhosForaDoBalancete() const;
     std::vector<TConsultaArquivo> MontaSQLAtivoFinanceiro() const override;
     // A synthetic account of level 3 or deeper over an analytic account of
     // the same statement whose opening or closing balance nets to something.
@@ -68,6 +74,11 @@ public:
 
 protected:
     TPecasBalanceteDespesa PecasBalanceteDespesa() const override;
+    // The balance's file from its query, with `linha` for each record, after
+    // an impeditive problem for each commitment of the period it counts in
+    // none of its records.
+    void GeraBalanceteDespesa(const TArquivoPlano& etapa, const TMontaLinha& linha);
+    void EmpenhosForaDoBalancete();
     bool ExcluiTipo32NoEncerramento() const override { return false; }
     bool EscreveLinhaBalancete(const TLinhaBalancete& l, const std::vector<TLinhaBalancete>& linhas) const override;
     bool ListaContasDoBalancete() const override { return false; }

@@ -1,11 +1,13 @@
 // The expense balance, the trial balance and the cash accounts of the 2021
 // layout. A resource is the court's nine-digit code of the line's link
-// (VINCODIGO.VINCULO_TCE, "001000000" when the link has none): budget lines
-// whose links share a court code make one record, and a commitment counts
-// for the code of its own link. The trial balance keeps no list of accounts:
+// (VINCODIGO.VINCULO_TCE, "001000000" when the link has none, or has it
+// empty): budget lines whose links share a court code make one record, and a
+// commitment counts for the code of its own link; one that no record counts
+// is reported. The trial balance keeps no list of accounts:
 // the cash-account file reads the bank accounts themselves.
 #include "uDm_Gerador2021.h"
 
+#include "BaseDados.h"
 #include "Construtores.h"
 
 #include <algorithm>
@@ -20,8 +22,14 @@ const char* const kClassificacao[] = {"EMPRESA",   "PODER",      "ORGAO",   "UNI
 const char* const kChaveLinha[] = {"CODORGAO",   "PODER",    "ORGAO",      "UNIDADE",          "CODFUNCAO",
                                    "CODSUBFUNCAO", "CODPROGRAMA", "CODPROJATIVIDADE", "CATEGORIA", "GRUPO",
                                    "MODALIDADE", "ELEMENTO", "DESDOBRO",   "CODRECVINCULADO"};
-const QString kRecursoDaLinha = QStringLiteral("coalesce(c.vinculo_tce, '001000000')");
+const QString kRecursoDaLinha = TdmGerador2021::CodigoTce(QStringLiteral("c"));
 } // namespace
+
+QString TdmGerador2021::CodigoTce(const QString& vinculo)
+{
+    // A code stored empty (or blank: the comparison pads) is no code either.
+    return QStringLiteral("coalesce(nullif(%1.vinculo_tce, ''), '001000000')").arg(vinculo);
+}
 
 // ---------------------------------------------------------- expense balance
 
@@ -31,7 +39,7 @@ TdmGerador2026::TPecasBalanceteDespesa TdmGerador2021::PecasBalanceteDespesa() c
     QString linha;
     for (const char* parte : kClassificacao)
         linha += QStringLiteral("y.%1 IS NOT DISTINCT FROM a.%1 and ").arg(QLatin1String(parte));
-    pecas.mesmaLinha = linha + QStringLiteral("coalesce(v.vinculo_tce, '001000000') = ") + kRecursoDaLinha + QLatin1Char(' ');
+    pecas.mesmaLinha = linha + CodigoTce(QStringLiteral("v")) + QStringLiteral(" = ") + kRecursoDaLinha + QLatin1Char(' ');
     // A line without appropriation takes ordinary credits only when it says so.
     pecas.ordinaria = QStringLiteral("((y.DOTAC <> 0) OR (y.DOTAC = 0 AND y.CREDITO = 'OR'))");
     pecas.recurso = QStringLiteral("CAST(SUBSTRING(LIST(DISTINCT a.ficha, ', ') FROM 1 FOR 1024) AS VARCHAR(1024)) as FICHAS, ") + kRecursoDaLinha;
@@ -52,15 +60,97 @@ TValue TdmGerador2021::CalculaDotacaoAtualizada(const std::vector<TValue>& linha
             QString condicao;
             for (const char* parte : kClassificacao)
                 condicao += QStringLiteral(" and %1.%2 IS NOT DISTINCT FROM :P_%2").arg(ficha, QLatin1String(parte));
-            return condicao + QStringLiteral(" and coalesce(%1.vinculo_tce, '001000000') = CAST(:P_RECURSO AS VARCHAR(14)) ")
-                                  .arg(vinculo);
+            return condicao + QStringLiteral(" and ") + CodigoTce(vinculo) +
+                   QStringLiteral(" = CAST(:P_RECURSO AS VARCHAR(14)) ");
         },
         std::move(valores));
 }
 
+QString TdmGerador2021::TextoSQLEmpenhosForaDoBalancete() const
+{
+    const TPecasBalanceteDespesa pecas = PecasBalanceteDespesa();
+    // The commitments of the period that Empenho.xml sends with the budget's
+    // lines, named as it names them (a reinforcement or an annulment by the
+    // commitment it refers to), none of whose records of the balance counts
+    // them: there is no balance line of their own line's classification
+    // under the court code of their own link, or the link itself is missing.
+    return QStringLiteral(
+               "select y.empresa as EMPRESA, "
+               "CASE WHEN z.REFORCO = 'S' THEN COALESCE(d.NEMPG, z.NEMPG) "
+               "WHEN z.VADEM < 0 THEN COALESCE(d.NEMPG, z.NEMPG) ELSE z.NEMPG END as NUMEROEMPENHO, "
+               "cast(z.datae as date) as DATA, z.ficha as FICHA, z.vingrupo as VINGRUPO, z.vincodigo as VINCODIGO, "
+               "z.vadem as VALOR from despes z inner join desdis y on y.ficha = z.ficha") +
+           MesmoDB(QStringLiteral("y"), QStringLiteral("z")) + QStringLiteral(" left join despes d on d.pkemp = z.pkempa") +
+           MesmoDB(QStringLiteral("d"), QStringLiteral("z")) +
+           QStringLiteral(" where y.extra = 'N' and z.vadem <> 0 ") + EmpenhoDoBalancete() +
+           QStringLiteral(" and not exists (select a.ficha") + LinhasDoBalancete() +
+           QStringLiteral(" and exists (select v.vingrupo from vincodigo v where v.vingrupo = z.vingrupo and "
+                          "v.vincodigo = z.vincodigo") +
+           MesmoDB(QStringLiteral("v"), QStringLiteral("z")) + QStringLiteral(" and ") + pecas.mesmaLinha +
+           QStringLiteral(")) order by 1, 3, 2, 4");
+}
+
+void TdmGerador2021::EmpenhosForaDoBalancete()
+{
+    const QString sql = TextoSQLEmpenhosForaDoBalancete();
+    TFDQuery& aux = dm.CdsAuxiliar;
+    aux.Close();
+    aux.SetSQL(sql);
+    for (const auto& [nome, valor] : ParametrosUsados(sql, ParametrosBalanceteDespesa()))
+        aux.ParamByName(nome).SetValue(valor);
+    aux.Open();
+    // The rows of the entities the balance itself keeps.
+    const bool filtra = FiltroBalanceteDespesa() && !Entidade.isEmpty() && Entidade.toInt() != 0;
+    struct TEmpenho {
+        QString numero, data, ficha, vinculo, valor;
+    };
+    std::vector<TEmpenho> fora;
+    for (aux.First(); !aux.Eof(); aux.Next()) {
+        if (filtra && aux.FieldByName(QStringLiteral("EMPRESA")).AsString().trimmed() != Entidade)
+            continue;
+        auto texto = [&aux](const char* coluna) { return aux.FieldByName(QLatin1String(coluna)).AsString().trimmed(); };
+        fora.push_back({texto("NUMEROEMPENHO"),
+                        aux.FieldByName(QStringLiteral("DATA")).AsDate().toString(QStringLiteral("dd/MM/yyyy")),
+                        texto("FICHA"), texto("VINGRUPO") + QLatin1Char('.') + texto("VINCODIGO"),
+                        Ret(u"V", aux.FieldByName(QStringLiteral("VALOR")).Value(), 2)});
+    }
+    aux.Close();
+    for (const TEmpenho& e : fora) {
+        const bool semVinculo = e.vinculo == QLatin1String(".");
+        LOG(QStringLiteral("E"),
+            QStringLiteral("Empenho %1 de %2 (Ficha %3, Vinculo %4, Valor %5) não consta em nenhum registro do "
+                           "BalanceteDespesa.xml!!!")
+                .arg(e.numero.isEmpty() ? QStringLiteral("sem número") : e.numero, e.data, e.ficha,
+                     semVinculo ? QStringLiteral("não informado") : e.vinculo, e.valor),
+            semVinculo
+                ? QStringLiteral("Altere o Empenho e informe o seu Vinculo; depois, no Módulo RER-UR, clique no botão "
+                                 "\"Classif.Vinculo\" e informe o vinculo do RER-UR de uma Ficha de Despesa com "
+                                 "dotação da mesma classificação da Ficha %1.")
+                      .arg(e.ficha)
+                : QStringLiteral("Entre no Módulo RER-UR, clique no botão \"Classif.Vinculo\" e informe no Vinculo %1 o "
+                                 "vinculo do RER-UR de uma Ficha de Despesa com dotação da mesma classificação da "
+                                 "Ficha %2.")
+                      .arg(e.vinculo, e.ficha));
+    }
+}
+
+void TdmGerador2021::GeraBalanceteDespesa(const TArquivoPlano& etapa, const TMontaLinha& linha)
+{
+    const QString arquivo = arquivoDa(etapa);
+    if (!CRIAR_ARQ(Tipo_Arq, arquivo))
+        return;
+    TClientDataSet& tabela = tabelaDa(etapa);
+    PreparaTabela(tabela);
+    const TConsultaArquivo consulta = ConsultaBalanceteDespesa();
+    // The figures stand as the records count them; what they leave out is
+    // told before the file is sent.
+    EmpenhosForaDoBalancete();
+    EscreveDaConsulta(arquivo, tabela, consulta, etapa.colunas, linha);
+}
+
 void TdmGerador2021::BalanceteDespesa(const TArquivoPlano& etapa)
 {
-    geraArquivo(etapa, ConsultaBalanceteDespesa(), [this](TRegistroArquivo& registro) {
+    GeraBalanceteDespesa(etapa, [this](TRegistroArquivo& registro) {
         std::vector<const TField*> chave;
         for (const char* parte : kChaveLinha)
             chave.push_back(&registro.Coluna(parte));

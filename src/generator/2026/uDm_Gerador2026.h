@@ -230,6 +230,19 @@ public:
     // The main query of the expense balance for the run's period.
     QString TextoSQLBalanceteDespesa() const;
     QString linhasDoOrcamento() const;
+    // The balance's budget lines `a` (entity `b`, link `c`): from the table
+    // to the end of the conditions that keep a line in the balance.
+    QString LinhasDoBalancete() const;
+    // The conditions that keep a commitment `z` in the balance's committed
+    // column, its line aside: the period, the exercise, and neither a
+    // cancellation nor a movement of a cancelled commitment.
+    QString EmpenhoDoBalancete() const;
+    // The entity filter and the values of the balance's parameters for the
+    // run's period (ParametrosUsados keeps those a text names).
+    bool FiltroBalanceteDespesa() const;
+    std::map<QString, TValue> ParametrosBalanceteDespesa() const;
+    QString exercicioDoBalancete() const;
+    QString executadoNoPeriodo(const char* coluna) const;
     // The updated appropriation of one budget line up to the end of the
     // period; `chave` holds the line's eighteen key parts in the order the
     // main query reads them. Null when the line has no appropriation row.

@@ -144,6 +144,64 @@ QString TdmGerador2026::linhasDoOrcamento() const
                           "from desald z where z.ficha = a.ficha ");
 }
 
+namespace {
+// The periods of the balance's sums; `nosMeses` is the era's condition on the
+// period's months of a date column %1.
+TPeriodosDespesa periodosDespesa(bool anual, const QString& nosMeses)
+{
+    // The year's dates are compared with the day of each movement: one timed
+    // late on the period's last day is still of the period.
+    return anual ? TPeriodosDespesa{QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
+                                    QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
+                                    QStringLiteral(" and cast(z.dtlan as date) <= :FIM ")}
+                 : TPeriodosDespesa{QStringLiteral(" and ") + nosMeses + QStringLiteral(" "),
+                                    QStringLiteral(" and ") + nosMeses + QStringLiteral(" "),
+                                    QStringLiteral(" and extract(month from z.dtlan) <= :MES ")};
+}
+} // namespace
+
+QString TdmGerador2026::exercicioDoBalancete() const
+{
+    return QStringLiteral("(select cadcli.mexer from cadcli") + FiltraDB(QStringLiteral("cadcli"), QStringLiteral("WHERE")) +
+           QStringLiteral(")");
+}
+
+QString TdmGerador2026::executadoNoPeriodo(const char* coluna) const
+{
+    // The execution of the period (commitments, liquidations and payments of
+    // the exercise's months, or of the year's days at its end) is also bounded
+    // by its dates: the same rows, which the engine can take from an index on
+    // the date instead of reading the whole year's for every line.
+    return LimitesDaExecucao()
+               ? QStringLiteral(" and %1 >= CAST(:EXECUTADO_DE AS DATE) and %1 < CAST(:EXECUTADO_ATE AS DATE) ")
+                     .arg(QLatin1String(coluna))
+               : QString();
+}
+
+QString TdmGerador2026::EmpenhoDoBalancete() const
+{
+    const bool anual = Regras().RemessaFinal(FMes);
+    const TPeriodosDespesa p = periodosDespesa(anual, NosMesesDoPeriodo(QStringLiteral("%1")));
+    // A month or bimester names month numbers only: the commitments are held
+    // to the exercise's year as the liquidations and payments are, or one
+    // carried over from an earlier year in the same month would count as
+    // committed now (and the months would not add up to the year's total).
+    const QString anoEmpenho =
+        anual ? QString() : QStringLiteral("and extract(year from z.datae) = ") + exercicioDoBalancete() + QStringLiteral(" ");
+    // Neither a movement of kind RD nor any movement of a commitment of that kind.
+    return p.empenho.arg(QStringLiteral("z.datae")) + anoEmpenho + executadoNoPeriodo("z.datae") +
+           FiltraDB(QStringLiteral("z"), QStringLiteral("AND")) +
+           QStringLiteral(" AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA") +
+           MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) + QStringLiteral(" AND R.TPEM = 'RD')");
+}
+
+QString TdmGerador2026::LinhasDoBalancete() const
+{
+    const TPeriodosDespesa p = periodosDespesa(Regras().RemessaFinal(FMes), NosMesesDoPeriodo(QStringLiteral("%1")));
+    return linhasDoOrcamento() + p.acumulado + FiltraDB(QStringLiteral("z"), QStringLiteral("AND")) +
+           QStringLiteral(")))") + FiltraDB(QStringLiteral("a"), QStringLiteral("AND"));
+}
+
 QString TdmGerador2026::TextoSQLBalanceteDespesa() const
 {
     const TPecasBalanceteDespesa pecas = PecasBalanceteDespesa();
@@ -151,37 +209,12 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
     const QString particaoZ = FiltraDB(QStringLiteral("z"), QStringLiteral("AND"));
     const QString juncaoY = MesmoDB(QStringLiteral("y"), QStringLiteral("z"));
     const QString juncaoV = MesmoDB(QStringLiteral("v"), QStringLiteral("y"));
-    // The year's dates are compared with the day of each movement: one timed
-    // late on the period's last day is still of the period.
-    const TPeriodosDespesa p =
-        anual ? TPeriodosDespesa{QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
-                                 QStringLiteral(" and (cast(%1 as date) >= :INICIO and cast(%1 as date) <= :FIM) "),
-                                 QStringLiteral(" and cast(z.dtlan as date) <= :FIM ")}
-              : TPeriodosDespesa{QStringLiteral(" and ") + NosMesesDoPeriodo(QStringLiteral("%1")) + QStringLiteral(" "),
-                                 QStringLiteral(" and ") + NosMesesDoPeriodo(QStringLiteral("%1")) + QStringLiteral(" "),
-                                 QStringLiteral(" and extract(month from z.dtlan) <= :MES ")};
-    const QString exercicio = QStringLiteral("(select cadcli.mexer from cadcli") +
-                              FiltraDB(QStringLiteral("cadcli"), QStringLiteral("WHERE")) + QStringLiteral(")");
+    const TPeriodosDespesa p = periodosDespesa(anual, NosMesesDoPeriodo(QStringLiteral("%1")));
+    const QString exercicio = exercicioDoBalancete();
     const QString linhaDoEmpenho =
         QStringLiteral(" inner join desdis y on y.ficha = z.ficha") + MesmoDB(QStringLiteral("y"), QStringLiteral("z")) +
         QStringLiteral(" inner join vincodigo v on v.vingrupo = z.vingrupo and v.vincodigo = z.vincodigo") +
         MesmoDB(QStringLiteral("v"), QStringLiteral("z")) + QStringLiteral(" where ") + pecas.mesmaLinha;
-    // A month or bimester names month numbers only: the commitments are held
-    // to the exercise's year as the liquidations and payments are, or one
-    // carried over from an earlier year in the same month would count as
-    // committed now (and the months would not add up to the year's total).
-    const QString anoEmpenho =
-        anual ? QString() : QStringLiteral("and extract(year from z.datae) = ") + exercicio + QStringLiteral(" ");
-    // The execution of the period (commitments, liquidations and payments of
-    // the exercise's months, or of the year's days at its end) is also bounded
-    // by its dates: the same rows, which the engine can take from an index on
-    // the date instead of reading the whole year's for every line.
-    const bool limites = LimitesDaExecucao();
-    auto executado = [limites](const char* coluna) {
-        return limites ? QStringLiteral(" and %1 >= CAST(:EXECUTADO_DE AS DATE) and %1 < CAST(:EXECUTADO_ATE AS DATE) ")
-                             .arg(QLatin1String(coluna))
-                       : QString();
-    };
     const QString zero = QStringLiteral("cast(0 as numeric(14,2))");
     return QStringLiteral(
                "select a.empresa as EMPRESA, b.cgc as CODUNDGESTORA, a.empresa as CODORGAO, "
@@ -197,26 +230,19 @@ QString TdmGerador2026::TextoSQLBalanceteDespesa() const
                        "cast(sum(a.dotac) as numeric(14,2)) / 12 as cronoDesenMensal2") +
         colunasAlteracao(pecas, pecas.alteracoes, p.alteracao.arg(QStringLiteral("z.dtlan")), particaoZ, juncaoY,
                          juncaoV) +
-        // Neither a movement of kind RD nor any movement of a commitment of that kind.
-        QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho +
-        p.empenho.arg(QStringLiteral("z.datae")) + anoEmpenho + executado("z.datae") + particaoZ +
-        QStringLiteral(
-            " AND Z.TPEM NOT IN ('RD') AND NOT EXISTS (SELECT R.PKEMP FROM DESPES R WHERE R.PKEMP = Z.PKEMPA") +
-        MesmoDB(QStringLiteral("R"), QStringLiteral("Z")) +
-        QStringLiteral(" AND R.TPEM = 'RD')),0) as valorEmpenhado") +
+        QStringLiteral(", coalesce((select sum(z.vadem) from despes z") + linhaDoEmpenho + EmpenhoDoBalancete() +
+        QStringLiteral("),0) as valorEmpenhado") +
         QStringLiteral(", coalesce((select sum(h.vadem) from viewliq h inner join despes z on z.pkemp = h.pkemp") +
         MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
-        linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) + executado("h.datae") +
+        linhaDoEmpenho + p.empenho.arg(QStringLiteral("h.datae")) + executadoNoPeriodo("h.datae") +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.datae) = ") +
         exercicio + QStringLiteral("),0) as valorLiquidado") +
         QStringLiteral(", coalesce((select sum(h.valor) from rateio_pagamento h inner join despes z on z.pkemp = h.pkemp") +
         MesmoDB(QStringLiteral("z"), QStringLiteral("h")) +
-        linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) + executado("h.dtlan") +
+        linhaDoEmpenho + p.alteracao.arg(QStringLiteral("h.dtlan")) + executadoNoPeriodo("h.dtlan") +
         FiltraDB(QStringLiteral("h"), QStringLiteral("AND")) + QStringLiteral(" and extract(year from h.dtlan) = ") +
         exercicio + QStringLiteral("),0) as valorPago") +
-        linhasDoOrcamento() +
-        p.acumulado + particaoZ + QStringLiteral(")))") + FiltraDB(QStringLiteral("a"), QStringLiteral("AND")) +
-        kAgrupamento + pecas.agrupaRecurso + pecas.ordem;
+        LinhasDoBalancete() + kAgrupamento + pecas.agrupaRecurso + pecas.ordem;
 }
 
 TValue TdmGerador2026::CalculaDotacaoAtualizadaFonte(const std::vector<TValue>& chave)
@@ -340,15 +366,23 @@ void TdmGerador2026::LeExercicioDaBase()
 
 std::vector<TConsultaArquivo> TdmGerador2026::MontaSQLBalanceteDespesa() const
 {
-    const bool anual = Regras().RemessaFinal(FMes);
     const QString sql = TextoSQLBalanceteDespesa();
+    return {{sql, FiltroBalanceteDespesa(), ParametrosUsados(sql, ParametrosBalanceteDespesa())}};
+}
+
+bool TdmGerador2026::FiltroBalanceteDespesa() const
+{
+    return Regras().RemessaFinal(FMes) ? FiltraEntidade : true;
+}
+
+std::map<QString, TValue> TdmGerador2026::ParametrosBalanceteDespesa() const
+{
     const auto [de, ate] = DatasDaExecucao();
-    const std::map<QString, TValue> params = ParametrosUsados(sql, {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
-                                                          {QStringLiteral("INICIO"), TValue(dtini).toDate()},
-                                                          {QStringLiteral("FIM"), TValue(dtfim).toDate()},
-                                                          {QStringLiteral("EXECUTADO_DE"), de},
-                                                          {QStringLiteral("EXECUTADO_ATE"), ate}});
-    return {{sql, anual ? FiltraEntidade : true, params}};
+    return {{QStringLiteral("MES"), qint64(MesAtual.toInt())},
+            {QStringLiteral("INICIO"), TValue(dtini).toDate()},
+            {QStringLiteral("FIM"), TValue(dtfim).toDate()},
+            {QStringLiteral("EXECUTADO_DE"), de},
+            {QStringLiteral("EXECUTADO_ATE"), ate}};
 }
 
 TConsultaArquivo TdmGerador2026::ConsultaBalanceteDespesa()

@@ -16,7 +16,8 @@ using TAlteracao = TdmGerador2026::TAlteracaoDespesa;
 std::vector<TAlteracao> alteracoes(bool anual)
 {
     const QString especial = QStringLiteral("(y.credito = 'ES') and ");
-    const QString vinculado = QStringLiteral(" and substring(coalesce(v.vinculo_tce, '001000000') from 1 for 4) <> '0010'");
+    const QString vinculado =
+        QStringLiteral(" and substring(") + TdmGerador2021::CodigoTce(QStringLiteral("v")) + QStringLiteral(" from 1 for 4) <> '0010'");
     return {
         {"cSuplRedDotacao", QStringLiteral("(y.credito is null or y.credito = 'OR') and z.valor > 0 and z.ie = 1"), false},
         {"cSuplSupeFinanceiro", QStringLiteral("y.dotac <> 0 and z.ie in (3,5) and z.valor <> 0"), false},
@@ -53,7 +54,7 @@ TdmGerador2026::TPecasBalanceteDespesa TdmGerador::PecasBalanceteDespesa() const
 
 void TdmGerador::BalanceteDespesa(const TArquivoPlano& etapa)
 {
-    geraArquivo(etapa, ConsultaBalanceteDespesa(), [](TRegistroArquivo& registro) {
+    GeraBalanceteDespesa(etapa, [](TRegistroArquivo& registro) {
         TField& aumento = registro.Campo("aumentoMovimentoOrcamentoQdd");
         TField& reducao = registro.Campo("reducaoMovimentoOrcamentoQdd");
         return [&aumento, &reducao] {

@@ -99,6 +99,76 @@ TEST_F(BalancosAntigo, ExpenseBalanceByRemittance)
     }
 }
 
+// A link whose court code is stored empty reads as "001000000" here too: its
+// line (80.00, with an excess of revenue of 5.00) joins that record, and its
+// change is no linked-resource increase.
+TEST_F(BalancosAntigo, AnEmptyCourtCodeJoinsTheFreeResource)
+{
+    const QString linha = QStringLiteral(
+        "INSERT INTO VINCODIGO (DB, VINGRUPO, VINCODIGO, VINCULO_TCE) VALUES (1, '02', '0010', '');\n"
+        "INSERT INTO DESDIS (DB, FICHA, EMPRESA, PODER, ORGAO, UNIDADE, FUNCAO, SUBFUNCAO, PROGRAMA, PROJATIV, "
+        "CATEGORIA, GRUPO, MODALIDADE, ELEMENTO, DESDOBRO, VINGRUPO, VINCODIGO, EXTRA, DOTAC, CREDITO) VALUES (1, 2106, "
+        "2, '02', '01', '01', '01', '031', '0001', '2021', '3', '3', '90', '39', '00', '02', '0010', 'N', 80, 'OR');\n"
+        "INSERT INTO DESALD (DB, NLANC, DECRETO, FICHA, IE, VALOR, DTLAN) VALUES (1, 2114, 2111, 2106, 2, 5.00, "
+        "'2019-09-14');\n");
+    struct Caso {
+        const char* codigo;
+        const char* livre; // the "001000000" record
+    };
+    // appropriation, supplementary excess of revenue, reduction, the two
+    // linked-resource changes, committed.
+    const Caso casos[] = {{"05", "3390390000000000 001000000 230.00 5.00 10.00 0.00 0.00 30.00"},
+                          {"07", "3390390000000000 001000000 230.00 5.00 0.00 0.00 0.00 30.00"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Prepara(linha);
+        Roda(QString::fromLatin1(c.codigo), {kDespesa}, QStringLiteral("2"));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'|').toStdString();
+        const QString xml = Escrito(kDespesa);
+        const QStringList linhas = Linhas(
+            xml, QStringLiteral("BalanceteDespesa"),
+            {"idProjetoAtividade", "idRubricaDespesa", "idRecursoVinculado", "dotacaoInicial",
+             "creditoSuplementarExcessoArrecadacao", "reducaoDotacaoOrcamentaria", "suplementaRecursoVinculado",
+             "reducaoRecursoVinculado", "valorEmpenhado"});
+        EXPECT_EQ(QueComecam(linhas, QStringLiteral("2021 3390390000000000 001")),
+                  QStringList{QStringLiteral("2021 ") + QLatin1String(c.livre)});
+        EXPECT_EQ(QueComecam(linhas, QStringLiteral("2021 ")).size(), 4);
+        EXPECT_FALSE(Valores(xml, QStringLiteral("BalanceteDespesa"), QStringLiteral("idRecursoVinculado"))
+                         .contains(QString()));
+    }
+}
+
+// A commitment of the exercise whose link is missing from VINCODIGO is
+// counted in no record: the figures stay, and the file fails with one
+// impeditive problem naming it. Without it, no problem.
+TEST_F(BalancosAntigo, ACommitmentNoRecordCountsIsReported)
+{
+    const QString semVinculo = QStringLiteral(
+        "INSERT INTO DESPES (DB, PKEMP, PKEMPA, NEMPG, FICHA, VINGRUPO, VINCODIGO, VADEM, DATAE, TPEM, CODIF) "
+        "VALUES (1, 2112, 2112, 2112, 2103, '02', '0099', 33.00, '2019-09-21', 'OR', 1);\n");
+    const std::vector<std::string> problema{
+        "'BalanceteDespesa.xml' | 'Impeditivo' | 'Empenho 2112 de 21/09/2019 (Ficha 2103, Vinculo 02.0099, Valor "
+        "33.00) não consta em nenhum registro do BalanceteDespesa.xml!!!' | 'Entre no Módulo "
+        "RER-UR, clique no botão \"Classif.Vinculo\" e informe no Vinculo 02.0099 o vinculo do RER-UR de uma Ficha de "
+        "Despesa com dotação da mesma classificação da Ficha 2103.'"};
+    for (const bool comEle : {false, true}) {
+        SCOPED_TRACE(comEle);
+        Prepara(comEle ? semVinculo : QString());
+        Roda(QStringLiteral("05"), {kDespesa}, QStringLiteral("2"));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'|').toStdString();
+        const QStringList linhas = Linhas(Escrito(kDespesa), QStringLiteral("BalanceteDespesa"),
+                                          {"idProjetoAtividade", "idRecursoVinculado", "valorEmpenhado"});
+        EXPECT_EQ(QueComecam(linhas, QStringLiteral("2021 ")),
+                  (QStringList{QStringLiteral("2021 1600000 0.00"), QStringLiteral("2021 001000000 30.00"),
+                               QStringLiteral("2021 1500000 0.00"), QStringLiteral("2021 1600000 0.00")}));
+        EXPECT_EQ(LogDoArquivo(Gerador().ArquivoLog()), comEle ? problema : std::vector<std::string>{});
+        ASSERT_EQ(Situacoes().size(), 1u);
+        EXPECT_EQ(Situacoes()[0].rfind(comEle ? "BalanceteDespesa.xml | i:0 | " : "BalanceteDespesa.xml | i:1 | ", 0),
+                  0u)
+            << Situacoes()[0];
+    }
+}
+
 // The control accounts of bimester "03": a synthetic account of level 3
 // whose balances net to nothing is never written, even over an analytic
 // account with a balance; level 4 still is. Every account sends its own
