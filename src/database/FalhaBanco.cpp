@@ -8,11 +8,11 @@
 
 namespace {
 // The server's codes (iberror.h).
-constexpr int isc_dsql_field_err = 335544578;        // Column unknown
-constexpr int isc_dsql_relation_err = 335544580;     // Table unknown
-constexpr int isc_dsql_procedure_err = 335544581;    // Procedure unknown
-constexpr int isc_read_only_database = 335544765;    // attempted update on read-only database
-constexpr int isc_dsql_table_not_found = 336397206;  // Table @1 does not exist (DDL)
+constexpr int isc_dsql_field_err = 335544578; // Column unknown
+constexpr int isc_dsql_relation_err = 335544580; // Table unknown
+constexpr int isc_dsql_procedure_err = 335544581; // Procedure unknown
+constexpr int isc_read_only_database = 335544765; // attempted update on read-only database
+constexpr int isc_dsql_table_not_found = 336397206; // Table @1 does not exist (DDL)
 
 // A name as SQL writes it: a quoted one keeps its case, a plain one is upper case.
 const QString kNome = QStringLiteral(R"((?:"[^"]+"|[A-Za-z][A-Za-z0-9_$]*))");
@@ -31,8 +31,8 @@ QString semComentariosNemTextos(const QString& sql)
     QString s = sql;
     static const QRegularExpression textos(QStringLiteral("'(?:[^']|'')*'"));
     s.replace(textos, QStringLiteral("''"));
-    static const QRegularExpression comentarios(QStringLiteral(R"(--[^\n]*|/\*.*?\*/)"),
-                                                QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression comentarios(
+        QStringLiteral(R"(--[^\n]*|/\*.*?\*/)"), QRegularExpression::DotMatchesEverythingOption);
     s.replace(comentarios, QStringLiteral(" "));
     return s.trimmed();
 }
@@ -109,13 +109,14 @@ std::pair<QString, QString> escritaDoComando(const QString& sql)
     };
     const QString s = semComentariosNemTextos(sql);
     for (const Forma& f : formas) {
-        const QRegularExpression re(QStringLiteral("^") + QString::fromLatin1(f.padrao).arg(kNome),
-                                    QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression re(
+            QStringLiteral("^") + QString::fromLatin1(f.padrao).arg(kNome), QRegularExpression::CaseInsensitiveOption);
         if (const auto m = re.match(s); m.hasMatch())
             return {QString::fromUtf8(f.acao), semAspas(m.captured(1))};
     }
-    static const QRegularExpression ddl(QStringLiteral(R"(^(?:CREATE|RECREATE|ALTER|DROP|COMMENT|GRANT|REVOKE|SET\s+GENERATOR)\b)"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ddl(
+        QStringLiteral(R"(^(?:CREATE|RECREATE|ALTER|DROP|COMMENT|GRANT|REVOKE|SET\s+GENERATOR)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
     if (ddl.match(s).hasMatch())
         return {QStringLiteral("alterar a estrutura do banco de dados"), {}};
     return {QStringLiteral("gravar no banco de dados"), {}};
@@ -159,16 +160,15 @@ QString TFalhaBanco::Texto() const
         return QStringLiteral("A tabela %1 não foi encontrada no banco de dados.").arg(aspas.arg(objeto));
     case Tipo::ColunaAusente:
         return objeto.isEmpty()
-                   ? QStringLiteral("O campo %1 não foi encontrado no banco de dados.").arg(aspas.arg(coluna))
-                   : QStringLiteral("O campo %1 não foi encontrado na tabela %2 do banco de dados.")
-                         .arg(aspas.arg(coluna), aspas.arg(objeto));
+            ? QStringLiteral("O campo %1 não foi encontrado no banco de dados.").arg(aspas.arg(coluna))
+            : QStringLiteral("O campo %1 não foi encontrado na tabela %2 do banco de dados.")
+                  .arg(aspas.arg(coluna), aspas.arg(objeto));
     case Tipo::ProcedimentoAusente:
         return QStringLiteral("O procedimento %1 não foi encontrado no banco de dados.").arg(aspas.arg(objeto));
     case Tipo::SomenteLeitura:
         return QStringLiteral("O banco de dados está somente para leitura: não foi possível ") + acao +
-               (objeto.isEmpty() ? QString() : QLatin1Char(' ') + aspas.arg(objeto)) + QLatin1Char('.');
-    case Tipo::Outra:
-        break;
+            (objeto.isEmpty() ? QString() : QLatin1Char(' ') + aspas.arg(objeto)) + QLatin1Char('.');
+    case Tipo::Outra: break;
     }
     return {};
 }

@@ -10,11 +10,11 @@ class EDatabaseError;
 
 struct TFalhaBanco {
     enum class Tipo {
-        Outra,               // none of the kinds below
-        TabelaAusente,       // a table (or view) the database does not have
-        ColunaAusente,       // a column of a table the database does not have
+        Outra, // none of the kinds below
+        TabelaAusente, // a table (or view) the database does not have
+        ColunaAusente, // a column of a table the database does not have
         ProcedimentoAusente, // a stored procedure the database does not have
-        SomenteLeitura,      // the database is read-only and a statement would write
+        SomenteLeitura, // the database is read-only and a statement would write
     };
     Tipo tipo = Tipo::Outra;
     // The missing table or procedure; a missing column's table when the

@@ -411,7 +411,7 @@ std::unique_ptr<fb::Cursor> TFDConnection::OpenCursor(const QString& sql, const 
     if (m_tra)
         return nullptr;
     std::lock_guard uso(m_att->Lock());
-    return comComando(sql, [&] { return watched([&]() -> std::unique_ptr<fb::Cursor> {
+    auto abre = [&]() -> std::unique_ptr<fb::Cursor> {
         auto cursor = std::make_unique<fb::Cursor>(*m_att, sql);
         if (!cursor->Prepared().IsSelect())
             return nullptr;
@@ -425,7 +425,8 @@ std::unique_ptr<fb::Cursor> TFDConnection::OpenCursor(const QString& sql, const 
         }
         cursor->Open(values);
         return cursor;
-    }); });
+    };
+    return comComando(sql, [&] { return watched(abre); });
 }
 
 const TTableKeys& TFDConnection::TableKeys(const QString& table)

@@ -456,8 +456,13 @@ TEST_F(Gerador2026, RunEndedByAnErrorStillSavesItsLog)
                                0),
               0u)
         << log.back();
-    EXPECT_NE(log.back().find("TABSUBFUNCAO"), std::string::npos) << log.back();
-    EXPECT_NE(log.back().find(" | 'Corrija o problema informado e gere os arquivos novamente.'"), std::string::npos);
+    // A table the database lacks is named in Portuguese, with how to put it back.
+    EXPECT_NE(log.back().find("a tabela \"TABSUBFUNCAO\" não foi encontrada no banco de dados. Detalhe: "),
+              std::string::npos)
+        << log.back();
+    EXPECT_NE(log.back().find(" | 'Atualize a estrutura da base de dados (Módulo Principal, menu Utilitarios, Atualização "
+                              "da Base de Dados) e gere os arquivos novamente.'"),
+              std::string::npos);
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Programa.xml")});
     EXPECT_TRUE(ui.boxes.empty());
 }
