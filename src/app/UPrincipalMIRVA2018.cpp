@@ -365,6 +365,10 @@ bool TFrmPrincipalMIRVA::FormShow()
     Exerc->setText(QStringLiteral("Ex: ") + exercicio);
     Scliente->setText(DmFD->qryAux.FieldByName(QStringLiteral("CLNT1")).AsString());
 
+    // Only the 2021 layout reads the court's resource table: a database
+    // without it still opens, and a run that needs it says it is missing.
+    if (!DmFD->FDCnx.TableExists(QStringLiteral("TCEAL_VINCULO")))
+        return true;
     DmFD->QRATUALIZA.Close();
     const QString filtroVinculo = DM && DM->CadCli ? DM->CadCli->FiltraDB(QString(), QStringLiteral("AND")) : QString();
     DmFD->QRATUALIZA.SetSQL(QStringLiteral("UPDATE TCEAL_VINCULO SET ANO = :ANO WHERE ANO <> :ANO") + filtroVinculo);

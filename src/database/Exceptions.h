@@ -1,7 +1,11 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 // Database failures (what the server or the data said) and programming errors
@@ -9,20 +13,45 @@
 // handler can word the first for the user and report the second as a fault.
 class EDatabaseError : public std::runtime_error {
 public:
+    // `codeArguments`: the text arguments of each code of `errorCodes`, in
+    // the same order (the name of a table the server does not know, ...).
     explicit EDatabaseError(const QString& message, int errorCode = 0, QString sqlState = {},
-                            std::vector<int> errorCodes = {})
+                            std::vector<int> errorCodes = {}, std::vector<QStringList> codeArguments = {})
         : std::runtime_error(message.toStdString()), m_message(message), m_errorCode(errorCode),
-          m_sqlState(std::move(sqlState)), m_errorCodes(std::move(errorCodes)) {}
+          m_sqlState(std::move(sqlState)), m_errorCodes(std::move(errorCodes)), m_codeArguments(std::move(codeArguments))
+    {
+        m_codeArguments.resize(m_errorCodes.size());
+    }
     const QString& Message() const { return m_message; }
     // The Firebird error code (isc_* / gds code), 0 when the error did not come from the server.
     int ErrorCode() const { return m_errorCode; }
     const QString& SQLState() const { return m_sqlState; }
     // Every code of the server's status vector, most general first.
     const std::vector<int>& ErrorCodes() const { return m_errorCodes; }
+    const std::vector<QStringList>& CodeArguments() const { return m_codeArguments; }
     bool HasCode(int code) const
     {
         return m_errorCode == code || std::find(m_errorCodes.begin(), m_errorCodes.end(), code) != m_errorCodes.end();
     }
+    // The first text the server gave with `code`: its own argument, or that
+    // of the plain message that follows it (where Firebird puts the name of
+    // an unknown table or column). Empty when the status has none.
+    QString ArgumentOf(int code) const
+    {
+        constexpr int isc_random = 335544382;
+        for (size_t i = 0; i < m_errorCodes.size(); ++i) {
+            if (m_errorCodes[i] != code)
+                continue;
+            if (!m_codeArguments[i].isEmpty())
+                return m_codeArguments[i].front();
+            if (i + 1 < m_errorCodes.size() && m_errorCodes[i + 1] == isc_random && !m_codeArguments[i + 1].isEmpty())
+                return m_codeArguments[i + 1].front();
+        }
+        return {};
+    }
+    // The statement the server refused, when the error came from running one.
+    const QString& Statement() const { return m_statement; }
+    void SetStatement(const QString& sql) { m_statement = sql; }
     // The link to the server is gone: reopening the connection is what helps.
     // A read error and a database gone off line are not counted: their
     // messages tell the user whom to call instead.
@@ -42,6 +71,8 @@ private:
     int m_errorCode;
     QString m_sqlState;
     std::vector<int> m_errorCodes;
+    std::vector<QStringList> m_codeArguments;
+    QString m_statement;
 };
 
 // A field that the code asks for and the dataset does not have: the exception
@@ -78,3 +109,28 @@ class EAbort : public std::runtime_error {
 public:
     EAbort() : std::runtime_error("Operation aborted") {}
 };
+
+// Memory the system refused, in the user's words with what was being done
+// (the file a run was writing). Still a std::bad_alloc to whoever catches that.
+class EMemoriaInsuficiente : public std::bad_alloc {
+public:
+    explicit EMemoriaInsuficiente(const QString& message) : m_message(message), m_utf8(message.toUtf8()) {}
+    const QString& Message() const { return m_message; }
+    const char* what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};
+
+// The error is the system refusing memory: an allocation, or a thread or a
+// mapping it would not make.
+inline bool FaltaDeMemoria(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return true;
+    if (const auto* sistema = dynamic_cast<const std::system_error*>(&e))
+        return sistema->code() == std::errc::not_enough_memory ||
+               sistema->code() == std::errc::resource_unavailable_try_again;
+    return false;
+}

@@ -31,15 +31,28 @@ IUtil* Util() { return Master()->getUtilInterface(); }
 void Raise(IStatus* status)
 {
     std::vector<int> codes;
+    // The texts that go with each code: the names the server puts into its
+    // message (the unknown table, the unknown column).
+    std::vector<QStringList> arguments;
     const ISC_STATUS* v = status->getErrors();
     for (const ISC_STATUS* p = v; p && *p != isc_arg_end;) {
         const ISC_STATUS kind = *p++;
-        if (kind == isc_arg_gds)
+        if (kind == isc_arg_gds) {
             codes.push_back(int(*p++));
-        else if (kind == isc_arg_cstring)
+            arguments.emplace_back();
+        } else if (kind == isc_arg_cstring) {
+            const auto length = qsizetype(p[0]);
+            const auto* text = reinterpret_cast<const char*>(p[1]);
+            if (!arguments.empty() && text)
+                arguments.back() << QString::fromLocal8Bit(text, length);
             p += 2;
-        else
+        } else if (kind == isc_arg_string || kind == isc_arg_interpreted) {
+            const auto* text = reinterpret_cast<const char*>(*p++);
+            if (!arguments.empty() && text && kind == isc_arg_string)
+                arguments.back() << QString::fromLocal8Bit(text);
+        } else {
             ++p;
+        }
     }
     char text[4096] = {};
     Util()->formatStatus(text, sizeof(text) - 1, status);
@@ -47,7 +60,8 @@ void Raise(IStatus* status)
     fb_sqlstate(sqlState, v);
     QString message = QString::fromLocal8Bit(text).trimmed();
     const int code = codes.empty() ? 0 : codes.front();
-    throw EDatabaseError(message, code, QString::fromLatin1(sqlState, int(strnlen(sqlState, 5))), codes);
+    throw EDatabaseError(message, code, QString::fromLatin1(sqlState, int(strnlen(sqlState, 5))), codes,
+                         std::move(arguments));
 }
 
 Status::Status() : m_status(Master()->getStatus()), m_wrapper(m_status) {}

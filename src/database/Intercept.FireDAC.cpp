@@ -263,6 +263,22 @@ void TFDConnection::Rollback()
     tra->Rollback();
 }
 
+namespace {
+// Runs `work`; a database error it raises names the statement it ran, so
+// that a refusal can be told by what it refused (the table a read-only
+// database would not update).
+template <class F> auto comComando(const QString& sql, F&& work)
+{
+    try {
+        return work();
+    } catch (EDatabaseError& e) {
+        if (e.Statement().isEmpty())
+            e.SetStatement(sql);
+        throw;
+    }
+}
+} // namespace
+
 template <class F> auto TFDConnection::inTransaction(F&& work)
 {
     Open();
@@ -360,18 +376,20 @@ std::vector<TFieldDef> TFDConnection::describe(const std::vector<fb::ColumnInfo>
 TFDConnection::Result TFDConnection::Run(const QString& sql, const std::vector<TValue>& values, bool describe,
                                          TLoadedRows* packed)
 {
-    Result r = inTransaction([&](fb::Transaction& tra) {
-        Result res;
-        fb::Statement stmt(*m_att, tra, sql);
-        if (describe)
-            res.fields = this->describe(stmt.Columns());
-        if (packed) {
-            *packed = TLoadedRows();
-            res.rowsAffected = stmt.Fetch(values, *packed);
-        } else {
-            res.rowsAffected = stmt.Execute(values, &res.rows);
-        }
-        return res;
+    Result r = comComando(sql, [&] {
+        return inTransaction([&](fb::Transaction& tra) {
+            Result res;
+            fb::Statement stmt(*m_att, tra, sql);
+            if (describe)
+                res.fields = this->describe(stmt.Columns());
+            if (packed) {
+                *packed = TLoadedRows();
+                res.rowsAffected = stmt.Fetch(values, *packed);
+            } else {
+                res.rowsAffected = stmt.Execute(values, &res.rows);
+            }
+            return res;
+        });
     });
     if (describe) {
         for (auto& d : r.fields) {
@@ -393,7 +411,7 @@ std::unique_ptr<fb::Cursor> TFDConnection::OpenCursor(const QString& sql, const 
     if (m_tra)
         return nullptr;
     std::lock_guard uso(m_att->Lock());
-    return watched([&]() -> std::unique_ptr<fb::Cursor> {
+    auto abre = [&]() -> std::unique_ptr<fb::Cursor> {
         auto cursor = std::make_unique<fb::Cursor>(*m_att, sql);
         if (!cursor->Prepared().IsSelect())
             return nullptr;
@@ -407,7 +425,8 @@ std::unique_ptr<fb::Cursor> TFDConnection::OpenCursor(const QString& sql, const 
         }
         cursor->Open(values);
         return cursor;
-    });
+    };
+    return comComando(sql, [&] { return watched(abre); });
 }
 
 const TTableKeys& TFDConnection::TableKeys(const QString& table)
@@ -456,6 +475,13 @@ qint64 TFDConnection::ExecSQL(const QString& sql, const std::map<QString, TValue
 {
     auto [text, values] = bindByName(sql, params);
     return Run(text, values, false).rowsAffected;
+}
+
+bool TFDConnection::TableExists(const QString& table)
+{
+    return ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NOME"),
+                         {{QStringLiteral("NOME"), table}})
+               .toInt64() > 0;
 }
 
 qint64 TFDConnection::ExecSQLPositional(const QString& sql, const std::vector<TValue>& values)

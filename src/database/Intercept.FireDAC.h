@@ -103,6 +103,9 @@ public:
     qint64 ExecSQLPositional(const QString& sql, const std::vector<TValue>& values);
     // The first column of the first row, or null.
     TValue ExecSQLScalar(const QString& sql, const std::map<QString, TValue>& params = {});
+    // The database has a table (or view) of that name (as the catalogue
+    // keeps it: upper case unless it was created quoted).
+    bool TableExists(const QString& table);
 
     // Creates the database named by the parameters (used by tests and the demo set-up).
     void CreateDatabase();

@@ -62,8 +62,10 @@ void Run(TFDConnection& connection, const QString& script)
         try {
             connection.ExecSQLPositional(stmt, {});
         } catch (const EDatabaseError& e) {
-            throw EDatabaseError(e.Message() + QStringLiteral("\nIn statement:\n") + stmt.left(400), e.ErrorCode(),
-                                 e.SQLState(), e.ErrorCodes());
+            EDatabaseError comComando(e.Message() + QStringLiteral("\nIn statement:\n") + stmt.left(400), e.ErrorCode(),
+                                      e.SQLState(), e.ErrorCodes(), e.CodeArguments());
+            comComando.SetStatement(e.Statement());
+            throw comComando;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "BaseDadosFD.h"
 #include "Dados_SLogFD.h"
 #include "Exceptions.h"
+#include "FalhaBanco.h"
 #include "Reconexao.h"
 #include "Settings.h"
 #include "TrataErros.h"
@@ -43,17 +44,24 @@ QString AteQuebra(const QString& s)
     return lf < 0 ? s : s.left(lf);
 }
 
-void Mostra(QString text, TMsgDlgType type = TMsgDlgType::mtInformation, QString caption = u"Atenção"_s)
+void Mostra(QString text, TMsgDlgType type = TMsgDlgType::mtInformation, QString caption = u"Atenção"_s,
+            const QString& detalhe = {})
 {
     TMessageBox box;
     box.Text = OcultaCredenciais(text);
     box.Caption = std::move(caption);
     box.Type = type;
     box.Buttons = mbOK;
+    box.Detalhe = OcultaCredenciais(detalhe);
     UI().MessageBox(box);
 }
 
-void MostraEstrutura(const QString& text) { Mostra(text, TMsgDlgType::mtInformation, u"ERRO DE ESTRUTURA"_s); }
+void MostraEstrutura(const QString& text, const QString& detalhe = {})
+{
+    Mostra(text, TMsgDlgType::mtInformation, u"ERRO DE ESTRUTURA"_s, detalhe);
+}
+
+void MostraSemMemoria(const QString& text) { Mostra(text, TMsgDlgType::mtWarning); }
 
 const QString G1 = u"Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!"_s;
 const QString G2 =
@@ -172,6 +180,45 @@ void CadeiaBanco(const QString& M, bool podeReconectar)
     }
 }
 
+// What the database lacks, or a database that takes no writes, told by the
+// server's codes and the names that go with them: the structure messages
+// name the table or column, the engine's text is the detail. False for
+// any other error.
+bool MostraFalhaBanco(const EDatabaseError& e)
+{
+    const TFalhaBanco falha = ClassificaFalhaBanco(e);
+    const QString& detalhe = e.Message();
+    switch (falha.tipo) {
+    case TFalhaBanco::Tipo::TabelaAusente:
+        MostraEstrutura(u"A Tabela \""_s + falha.objeto + u"\" não foi encontrada no banco de dados !! "_s + CR + kAtualize + CR +
+                            G1 + CR + CR + K3,
+                        detalhe);
+        return true;
+    case TFalhaBanco::Tipo::ColunaAusente:
+        if (falha.objeto.isEmpty())
+            MostraEstrutura(u"O Campo \""_s + falha.coluna + u"\" não foi encontrado na tabela !! "_s + CR + kAtualize + CR + G1 +
+                                CR + CR + K4,
+                            detalhe);
+        else
+            MostraEstrutura(u"O Campo \""_s + falha.coluna + u"\" não foi encontrado na tabela "_s + falha.objeto + u"!! "_s + CR +
+                                kAtualize + CR + G1 + CR + CR + K1,
+                            detalhe);
+        return true;
+    case TFalhaBanco::Tipo::ProcedimentoAusente:
+        MostraEstrutura(u"O Procedimento \""_s + falha.objeto + u"\" não foi encontrado no banco de dados !! "_s + CR + kAtualize +
+                            CR + G1 + CR + CR + K3,
+                        detalhe);
+        return true;
+    case TFalhaBanco::Tipo::SomenteLeitura:
+        Mostra(falha.Texto() + CR + u"Peça ao responsável pelo banco de dados que o libere para gravação e repita a operação."_s,
+               TMsgDlgType::mtWarning, u"Atenção"_s, detalhe);
+        return true;
+    case TFalhaBanco::Tipo::Outra:
+        break;
+    }
+    return false;
+}
+
 // Errors that come neither from the database layer nor from a conversion.
 void CadeiaOutros(const QString& M, bool podeReconectar)
 {
@@ -199,16 +246,23 @@ void Classifica(const std::exception_ptr& error, bool podeReconectar)
             std::rethrow_exception(error);
         } catch (const EAbort&) {
             // The user has been told already.
+        } catch (const EMemoriaInsuficiente& e) {
+            // Worded by whoever knew what was being done.
+            MostraSemMemoria(e.Message());
         } catch (const EDatabaseError& e) {
             if (ConexaoPerdida(e))
                 OfereceReconexao(e.Message(), false, podeReconectar);
-            else if (!TfrmAppException::MostraErroIB(e))
+            else if (!MostraFalhaBanco(e) && !TfrmAppException::MostraErroIB(e))
                 CadeiaBanco(e.Message(), podeReconectar);
         } catch (const EConvertError& e) {
             Mostra(u"Data ou Número Inválido."_s + CR +
                    u" Verifique se os dados digitados estão dentro da faixa permitida! O seguinte Erro Ocorreu:"_s + e.Message());
         } catch (const std::exception& e) {
-            CadeiaOutros(QString::fromUtf8(e.what()), podeReconectar);
+            if (FaltaDeMemoria(e))
+                MostraSemMemoria(u"Memória insuficiente para concluir a operação."_s + CR +
+                                 u"Feche outros programas para liberar memória e tente novamente."_s);
+            else
+                CadeiaOutros(QString::fromUtf8(e.what()), podeReconectar);
         } catch (...) {
             CadeiaOutros(QString(), podeReconectar);
         }

@@ -152,7 +152,7 @@ TEST_F(AppExceptionTest, FirebirdCodesOfRealStatementsGiveTheirMessages)
 
     // A code without a message of its own is not swallowed: the server's text is shown.
     ui.boxes.clear();
-    const auto error = Falha([&] { a->ExecSQL(u"SELECT X FROM NAO_EXISTE"_s); });
+    const auto error = Falha([&] { a->ExecSQL(u"SELEC X FROM RDB$DATABASE"_s); });
     handler.AppException(error);
     EXPECT_EQ(ui.texts(), QStringList{ComoErroBanco(error)->Message()});
 }
@@ -347,6 +347,20 @@ TEST_F(AppExceptionTest, ErrorsAreWordedByKindAndText)
              u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"DAVADI\" através do módulo \"atualizador automático via internet\" ou pelo site."_s,
          u"ERRO DE ESTRUTURA"_s},
         {"anything else", other("pane"), u"O seguinte erro ocorreu..."_s + CR + u"Erro:pane"_s},
+        // Memory refused: in the words of whoever knew what was being done,
+        // or in general words; never the library's name of the error.
+        {"memory refused while writing a file",
+         std::make_exception_ptr(EMemoriaInsuficiente(u"Memória insuficiente para gravar o arquivo X.xml."_s)),
+         u"Memória insuficiente para gravar o arquivo X.xml."_s, u"Atenção"_s, TMsgDlgType::mtWarning},
+        {"memory refused", std::make_exception_ptr(std::bad_alloc()),
+         u"Memória insuficiente para concluir a operação."_s + CR +
+             u"Feche outros programas para liberar memória e tente novamente."_s,
+         u"Atenção"_s, TMsgDlgType::mtWarning},
+        {"thread refused for want of memory",
+         std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again))),
+         u"Memória insuficiente para concluir a operação."_s + CR +
+             u"Feche outros programas para liberar memória e tente novamente."_s,
+         u"Atenção"_s, TMsgDlgType::mtWarning},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -361,6 +375,66 @@ TEST_F(AppExceptionTest, ErrorsAreWordedByKindAndText)
         EXPECT_EQ(ui.boxes[0].Caption, k.caption);
         EXPECT_EQ(ui.boxes[0].Type, k.type);
     }
+}
+
+// What the database lacks, and a read-only database, told by the server's
+// codes on real statements: the structure messages name the table or the
+// column (by the table its alias stands for), the read-only one what was
+// being written; the engine's English text is the detail.
+TEST_F(AppExceptionTest, MissingObjectsAndReadOnlyDatabaseAreNamedInPortuguese)
+{
+    const QString G1 = u"Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!"_s;
+    const QString atualize = u"Atualize a estrutura dos arquivos!!!"_s;
+    const QString K1 = u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"DAVADI\" pelo "
+                       u"\"ATUALIZADOR AUTOMÁTICO\" ou pela internet no site."_s;
+    const QString K3 = u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"DAVADI\" pelo "
+                       u"atualizador automático ou pela internet no site. "_s;
+    const QString K4 = u"Caso a atualização não resolver o problema, atualize a \"Definição das tabelas\"-\"DAVADI\" através "
+                       u"do módulo \"atualizador automático via internet\" ou pelo site."_s;
+    TestDatabase db(u"INSERT INTO TABDB (DB) VALUES (1);"
+                    "INSERT INTO TCEAL_VINCULO (DB, ANO, VINCULO_TCE) VALUES (1, 2025, '1');"
+                    "DROP TABLE VINCODIGO;"
+                    "CREATE TABLE VINCODIGO (DB INTEGER, VINGRUPO VARCHAR(4), VINCODIGO VARCHAR(4));"_s);
+    struct Case {
+        const char* name;
+        QString sql;
+        QString text;
+        QString caption = u"ERRO DE ESTRUTURA"_s;
+        TMsgDlgType type = TMsgDlgType::mtInformation;
+        bool readOnly = false;
+    };
+    const Case cases[] = {
+        {"missing table", u"SELECT A.ANO FROM TCEAL_VINCULOS A"_s,
+         u"A Tabela \"TCEAL_VINCULOS\" não foi encontrada no banco de dados !! "_s + CR + atualize + CR + G1 + CR + CR + K3},
+        {"missing column of an aliased table",
+         u"SELECT Z.NEMPG FROM DESPES Z JOIN VINCODIGO W ON W.VINGRUPO = Z.VINGRUPO AND W.VINCODIGO = Z.VINCODIGO "
+         "WHERE W.VINCULO_TCE <> ''"_s,
+         u"O Campo \"VINCULO_TCE\" não foi encontrado na tabela VINCODIGO!! "_s + CR + atualize + CR + G1 + CR + CR + K1},
+        {"missing column of no table the statement tells",
+         u"SELECT VINCULO_TCE FROM DESPES Z JOIN VINCODIGO W ON W.VINCODIGO = Z.VINCODIGO"_s,
+         u"O Campo \"VINCULO_TCE\" não foi encontrado na tabela !! "_s + CR + atualize + CR + G1 + CR + CR + K4},
+        {"read-only database", u"UPDATE TCEAL_VINCULO SET ANO = 2026 WHERE ANO <> 2026"_s,
+         u"O banco de dados está somente para leitura: não foi possível atualizar a tabela \"TCEAL_VINCULO\"."_s + CR +
+             u"Peça ao responsável pelo banco de dados que o libere para gravação e repita a operação."_s,
+         u"Atenção"_s, TMsgDlgType::mtWarning, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db.SetReadOnly(k.readOnly);
+        auto c = db.Connect();
+        ui.boxes.clear();
+        const auto error = Falha([&] { c->ExecSQL(k.sql); });
+        const auto e = ComoErroBanco(error);
+        ASSERT_TRUE(e);
+        handler.AppException(error);
+        ASSERT_EQ(ui.boxes.size(), 1u);
+        EXPECT_EQ(ui.boxes[0].Text, k.text);
+        EXPECT_EQ(ui.boxes[0].Caption, k.caption);
+        EXPECT_EQ(ui.boxes[0].Type, k.type);
+        EXPECT_EQ(ui.boxes[0].Detalhe, e->Message());
+        c->Close();
+    }
+    db.SetReadOnly(false);
 }
 
 TEST_F(AppExceptionTest, ActivationInstallsTheHandler)

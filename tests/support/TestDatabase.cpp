@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <firebird/Interface.h>
+#include <ibase.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +118,33 @@ void TestDatabase::Exec(const QString& script) const
 {
     auto c = Connect();
     SqlScript::Run(*c, script);
+}
+
+void TestDatabase::SetReadOnly(const QString& path, bool readOnly)
+{
+    using namespace Firebird;
+    IMaster* master = fb_get_master_interface();
+    IStatus* status = master->getStatus();
+    CheckStatusWrapper st(status);
+    IXpbBuilder* dpb = master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+    const QByteArray user = Settings::DatabaseUser().toUtf8();
+    dpb->insertString(&st, isc_dpb_user_name, user.constData());
+    dpb->insertInt(&st, isc_dpb_set_db_readonly, readOnly ? 1 : 0);
+    const QByteArray file = QFile::encodeName(path);
+    IProvider* provider = master->getDispatcher();
+    IAttachment* att =
+        provider->attachDatabase(&st, file.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
+    QString erro;
+    if (st.getState() & IStatus::STATE_ERRORS) {
+        char texto[1024] = {};
+        master->getUtilInterface()->formatStatus(texto, sizeof(texto) - 1, &st);
+        erro = QString::fromLocal8Bit(texto);
+    } else {
+        att->detach(&st);
+    }
+    provider->release();
+    dpb->dispose();
+    status->dispose();
+    if (!erro.isEmpty())
+        throw std::runtime_error("cannot change the access mode of " + path.toStdString() + ": " + erro.toStdString());
 }

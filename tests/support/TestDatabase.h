@@ -32,6 +32,10 @@ public:
     void Configure(TFDConnection& connection, bool viaServer = false) const;
     // Runs a script on a short-lived embedded connection.
     void Exec(const QString& script) const;
+    // Puts the database into read-only mode, or back into read-write, as
+    // gfix -mode does (no connection may be open on it).
+    void SetReadOnly(bool readOnly) const { SetReadOnly(m_path, readOnly); }
+    static void SetReadOnly(const QString& path, bool readOnly);
 
     // "host/port" of the test server; fails the test when the variable is missing.
     static QString Server();

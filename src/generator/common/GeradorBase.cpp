@@ -2,6 +2,7 @@
 
 #include "BaseDados.h"
 #include "Exceptions.h"
+#include "FalhaBanco.h"
 #include "Funcoes.h"
 #include "IniFile.h"
 #include "LayoutRegistro.h"
@@ -24,6 +25,13 @@
 namespace {
 const QString kIndicativo = QStringLiteral("Indicativo");
 const QString kImpeditivo = QStringLiteral("Impeditivo");
+const QString kCorrecaoSemMemoria =
+    QStringLiteral("Feche outros programas para liberar memória e gere os arquivos novamente.");
+const QString kCorrecaoEstrutura = QStringLiteral(
+    "Atualize a estrutura da base de dados (Módulo Principal, menu Utilitarios, Atualização da Base de Dados) e gere "
+    "os arquivos novamente.");
+const QString kCorrecaoSomenteLeitura =
+    QStringLiteral("Peça ao responsável pelo banco de dados que o libere para gravação e gere os arquivos novamente.");
 
 bool somenteDigitos(const QString& texto)
 {
@@ -556,6 +564,14 @@ void TGeradorBase::Gerar()
         }
     } catch (const std::exception& e) {
         GravaLogInterrompido(&e);
+        // Memory refused is told with the file it stopped at: the handler
+        // that shows it does not know the run.
+        if (FaltaDeMemoria(e) && !dynamic_cast<const EMemoriaInsuficiente*>(&e))
+            throw EMemoriaInsuficiente(
+                (Arquivo.isEmpty() ? QStringLiteral("Memória insuficiente: a geração foi interrompida.")
+                                   : QStringLiteral("Memória insuficiente para gravar o arquivo ") + Arquivo +
+                                         QStringLiteral(": a geração foi interrompida.")) +
+                QLatin1Char('\r') + kCorrecaoSemMemoria);
         throw;
     } catch (...) {
         GravaLogInterrompido(nullptr);
@@ -685,17 +701,33 @@ void TGeradorBase::GravaLogInterrompido(const std::exception* e) noexcept
     // Whatever goes wrong here must not hide the error that ended the run.
     try {
         QString motivo;
-        if (const auto* banco = dynamic_cast<const EDatabaseError*>(e))
-            motivo = banco->Message();
-        else if (const auto* conversao = dynamic_cast<const EConvertError*>(e))
+        QString correcao = QStringLiteral("Corrija o problema informado e gere os arquivos novamente.");
+        if (const auto* banco = dynamic_cast<const EDatabaseError*>(e)) {
+            // What the database lacks, or that it takes no writes, in the
+            // user's words; the engine's text as the detail.
+            const TFalhaBanco falha = ClassificaFalhaBanco(*banco);
+            if (falha.Conhecida()) {
+                QString texto = falha.Texto();
+                texto[0] = texto[0].toLower();
+                motivo = texto + QStringLiteral(" Detalhe: ") + TextoDoMotorEmUmaLinha(banco->Message());
+                correcao = falha.DeEstrutura() ? kCorrecaoEstrutura : kCorrecaoSomenteLeitura;
+            } else {
+                motivo = banco->Message();
+            }
+        } else if (const auto* conversao = dynamic_cast<const EConvertError*>(e)) {
             motivo = conversao->Message();
-        else if (e && !dynamic_cast<const EAbort*>(e))
+        } else if (e && FaltaDeMemoria(*e)) {
+            motivo = Arquivo.isEmpty() ? QStringLiteral("memória insuficiente.")
+                                       : QStringLiteral("memória insuficiente para gravar o arquivo.");
+            correcao = kCorrecaoSemMemoria;
+        } else if (e && !dynamic_cast<const EAbort*>(e)) {
             motivo = QString::fromUtf8(e->what());
+        }
         LOG(QStringLiteral("E"),
             QStringLiteral("A geração foi interrompida") +
                 (Arquivo.isEmpty() ? QString() : QStringLiteral(" no arquivo ") + Arquivo) +
                 (motivo.isEmpty() ? QStringLiteral("!") : QStringLiteral(": ") + motivo),
-            QStringLiteral("Corrija o problema informado e gere os arquivos novamente."));
+            correcao);
         GravaLog();
     } catch (...) {
     }

@@ -2,6 +2,7 @@
 // 2021 layout on the 2025 fixture moved to 2021, with the court's registry
 // and resource codes of tests/fixtures/gerador2021/catalogo.sql.
 #include "Gerador2021Fixture.h"
+#include "Exceptions.h"
 #include "MensagensGerador.h"
 
 #include <tuple>
@@ -102,4 +103,31 @@ TEST_F(Catalogo2021, ResourceCodeAndItemLevelsByTheClientsExercise)
         EXPECT_EQ(Escrito(kRubrica),
             QString::fromLatin1(EsperadoEm(QStringLiteral("gerador2022"), {QStringLiteral("comum")}, kRubrica)));
     }
+}
+
+// A database without the court's resource table, which only this layout
+// reads: the run stops at the resource file with an error that names the
+// table, and its log row says so in Portuguese, the engine's text as the
+// detail; the files before it are written.
+TEST_F(Catalogo2021, DatabaseWithoutTheResourceTableSaysWhichTable)
+{
+    PreparaAreas({"catalogo"}, QStringLiteral("DROP TABLE TCEAL_VINCULO;"));
+    try {
+        Roda(QStringLiteral("04"), {kOrgao, kRecurso});
+        ADD_FAILURE() << "the run did not stop";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("TCEAL_VINCULO"))) << e.Message().toStdString();
+    }
+    const auto log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+    ASSERT_FALSE(log.empty());
+    const std::string inicio = "'RecursoVinculado.xml' | 'Impeditivo' | 'A geração foi interrompida no arquivo "
+                               "RecursoVinculado.xml: a tabela \"TCEAL_VINCULO\" não foi encontrada no banco de dados. "
+                               "Detalhe: Dynamic SQL Error; ";
+    EXPECT_EQ(log.back().substr(0, inicio.size()), inicio) << log.back();
+    EXPECT_NE(log.back().find("Table unknown; TCEAL_VINCULO"), std::string::npos) << log.back();
+    EXPECT_NE(log.back().find(" | 'Atualize a estrutura da base de dados (Módulo Principal, menu Utilitarios, "
+                              "Atualização da Base de Dados) e gere os arquivos novamente.'"),
+              std::string::npos)
+        << log.back();
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{kOrgao});
 }

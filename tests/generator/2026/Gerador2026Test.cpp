@@ -456,9 +456,61 @@ TEST_F(Gerador2026, RunEndedByAnErrorStillSavesItsLog)
                                0),
               0u)
         << log.back();
-    EXPECT_NE(log.back().find("TABSUBFUNCAO"), std::string::npos) << log.back();
-    EXPECT_NE(log.back().find(" | 'Corrija o problema informado e gere os arquivos novamente.'"), std::string::npos);
+    // A table the database lacks is named in Portuguese, with how to put it back.
+    EXPECT_NE(log.back().find("a tabela \"TABSUBFUNCAO\" não foi encontrada no banco de dados. Detalhe: "),
+              std::string::npos)
+        << log.back();
+    EXPECT_NE(log.back().find(" | 'Atualize a estrutura da base de dados (Módulo Principal, menu Utilitarios, Atualização "
+                              "da Base de Dados) e gere os arquivos novamente.'"),
+              std::string::npos);
     EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Programa.xml")});
+    EXPECT_TRUE(ui.boxes.empty());
+}
+
+namespace {
+// The accounting movements' builder refused memory after the renumbering,
+// as under an address-space limit.
+class TGeradorSemMemoria final : public TdmGerador2026 {
+public:
+    using TdmGerador2026::TdmGerador2026;
+    std::vector<TConsultaArquivo> MontaSQLMovimentoContabil() const override { throw std::bad_alloc(); }
+};
+
+class Gerador2026SemMemoria : public GeradorFixture {
+protected:
+    Gerador2026SemMemoria()
+        : GeradorFixture([](TDM& dm) -> IDmGerador* { return new TGeradorSemMemoria(dm); }, "2026",
+                         MIRVA_FIXTURES_DIR "/gerador2026/dados.sql")
+    {
+    }
+};
+} // namespace
+
+// Memory refused while a file is written ends the run with the file named in
+// Portuguese, in the log row and in what the user is shown; the files before
+// it stay, and the library's name of the error appears nowhere.
+TEST_F(Gerador2026SemMemoria, MemoryRefusedNamesTheFileInPortuguese)
+{
+    Prepara();
+    QString mensagem;
+    try {
+        Roda(QStringLiteral("03"), {QStringLiteral("Orgao.xml"), QStringLiteral("MovimentoContabil.xml")});
+        ADD_FAILURE() << "the run did not end";
+    } catch (const std::bad_alloc& e) {
+        // Still memory refused to whoever catches that, now with its words.
+        mensagem = QString::fromUtf8(e.what());
+    }
+    EXPECT_EQ(mensagem, QStringLiteral("Memória insuficiente para gravar o arquivo MovimentoContabil.xml: a geração foi "
+                                       "interrompida.\rFeche outros programas para liberar memória e gere os arquivos "
+                                       "novamente."));
+    const auto log = LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"));
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "'MovimentoContabil.xml' | 'Impeditivo' | 'A geração foi interrompida no arquivo "
+                          "MovimentoContabil.xml: memória insuficiente para gravar o arquivo.' | 'Feche outros programas "
+                          "para liberar memória e gere os arquivos novamente.'");
+    for (const std::string& linha : log)
+        EXPECT_EQ(linha.find("bad_alloc"), std::string::npos) << linha;
+    EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{QStringLiteral("Orgao.xml")});
     EXPECT_TRUE(ui.boxes.empty());
 }
 
