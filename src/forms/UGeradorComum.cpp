@@ -194,6 +194,16 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
     p3->setObjectName(QStringLiteral("p3"));
     p3->setValue(0);
     g->addWidget(p3, 7, 0, 1, 3);
+    lblSituacao = new QLabel;
+    lblSituacao->setObjectName(QStringLiteral("lblSituacao"));
+    lblSituacao->setWordWrap(true);
+    // A long folder never widens the window past the child area; the whole
+    // line stays in the tooltip.
+    lblSituacao->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblSituacao->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblSituacao->setStyleSheet(QStringLiteral("color: rgb(128,0,0);"));
+    lblSituacao->setVisible(false);
+    g->addWidget(lblSituacao, 8, 0, 1, 3);
     auto* botoes = new QHBoxLayout;
     lblTempo = new QLabel(QStringLiteral("..."));
     lblTempo->setObjectName(QStringLiteral("lblTempo"));
@@ -214,7 +224,7 @@ TFrmGeradorBase::TFrmGeradorBase(const TConfiguracao& configuracao, QWidget* par
     BtnCancelar->setObjectName(m_config.botaoCancelar);
     botoes->addWidget(BtnGerar);
     botoes->addWidget(BtnCancelar);
-    g->addLayout(botoes, 8, 0, 1, 3);
+    g->addLayout(botoes, 9, 0, 1, 3);
     PcPrinc->addTab(TsGerador, QStringLiteral("Gerador XML"));
 
     TsSQL = new QWidget;
@@ -477,6 +487,7 @@ void TFrmGeradorBase::BtnGerarClick()
             dmGerador->SetArquivosSelecionados(item->text().toUpper());
     }
     Memo1->clear();
+    MostraSituacao(QString());
     struct Fim {
         TFrmGeradorBase* w;
         IPortaGeracao* anterior;
@@ -561,4 +572,11 @@ void TFrmGeradorBase::AcrescentaSQL(const QStringList& linhas)
 {
     for (const QString& l : linhas)
         Memo1->appendPlainText(l);
+}
+
+void TFrmGeradorBase::MostraSituacao(const QString& texto)
+{
+    lblSituacao->setText(texto);
+    lblSituacao->setToolTip(texto);
+    lblSituacao->setVisible(!texto.isEmpty());
 }

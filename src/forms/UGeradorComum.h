@@ -59,6 +59,7 @@ public:
     // Run port: the SQL tab is this window's; the rest is the shared Qt port's.
     void ProcessaMensagens() override;
     void AcrescentaSQL(const QStringList& linhas) override;
+    void MostraSituacao(const QString& texto) override;
 
     QLabel* PnTitulo;
     QTabWidget* PcPrinc;
@@ -71,6 +72,9 @@ public:
     QToolButton* sb;
     QTableWidget* DBGrid1;
     QProgressBar* p3;
+    // The status line under the progress bar: how the last run ended when
+    // it ended without its closing box (cancelled); empty otherwise.
+    QLabel* lblSituacao;
     QPushButton* BtnGerar;
     QPushButton* BtnCancelar;
     QLabel* lblTempo;

@@ -1,5 +1,7 @@
 #include "Exceptions.h"
 #include "IniFile.h"
+#include "LogMirva.h"
+#include "TabelasGeracao.h"
 #include "Intercept.Tclientdataset.h"
 #include "Programa.h"
 #include "RecordingUi.h"
@@ -448,6 +450,64 @@ private slots:
         QVERIFY(w.DBGrid1->rowCount() < 5);
         QVERIFY(w.BtnGerar->isEnabled());
         QVERIFY(w.CbRef->isEnabled());
+    }
+
+    // A cancelled run shows no closing box, but the window's status line says
+    // how many of the chosen files are in the folder, and the problems found
+    // before the cancel are the error log the main window prints. The next
+    // run starts with the line cleared.
+    void cancelledRunSaysHowFarItGotAndKeepsItsLog()
+    {
+        Sessao s(QStringLiteral("2026"), DadosGerador());
+        QVERIFY(s.ReceitasDoTribunal());
+
+        // Cancel while the run opens its `cancelaNo`th file.
+        struct Janela : TFrmGerador2025 {
+            int bombeios = 0;
+            int cancelaNo = 0;
+            void ProcessaMensagens() override
+            {
+                if (++bombeios == cancelaNo)
+                    BtnCancelarClick();
+                TFrmGerador2025::ProcessaMensagens();
+            }
+        } w;
+        w.show();
+        QTemporaryDir saida;
+        // Funcao, InfoRemessa, Orgao and Programa (an indicative problem) are
+        // written; RubricaDespesa is under way when Cancel comes.
+        const QStringList arquivos{QStringLiteral("Funcao.xml"), QStringLiteral("InfoRemessa.xml"),
+                                   QStringLiteral("Orgao.xml"), QStringLiteral("Programa.xml"),
+                                   QStringLiteral("RubricaDespesa.xml"), QStringLiteral("SubFuncao.xml")};
+        EscolheRemessa(w, 3, saida.path(), arquivos);
+        w.cancelaNo = 5;
+        FechaModais modais;
+        QVERIFY(!w.lblSituacao->isVisibleTo(&w));
+        w.BtnGerarClick();
+
+        const QString pasta = saida.path() + QStringLiteral("/MES032026/");
+        QCOMPARE(w.Gerador()->GetPathXML(), pasta);
+        QCOMPARE(QDir(pasta).entryList(QDir::Files).size(), 4);
+        QCOMPARE(w.lblSituacao->text(), QStringLiteral("Geração cancelada: 4 de 6 arquivos gravados em ") + pasta);
+        QVERIFY(w.lblSituacao->isVisibleTo(&w));
+        QCOMPARE(s.ui.texts(), QStringList());
+        QCOMPARE(modais.classes, QStringList());
+        QVERIFY(w.BtnGerar->isEnabled());
+
+        TClientDataSet log;
+        DeclaraCdsLog(log);
+        CarregaLogMirva(log, CaminhoLogMirva());
+        QCOMPARE(log.RecordCount(), 1);
+        QCOMPARE(log.FieldByName(QStringLiteral("ARQUIVO")).AsString(), QStringLiteral("Programa.xml"));
+        QCOMPARE(log.FieldByName(QStringLiteral("TIPOERRO")).AsString(), QStringLiteral("Indicativo"));
+
+        // A run to its end: the line goes, the closing box comes.
+        w.cancelaNo = 0;
+        EscolheRemessa(w, 3, saida.path(), {QStringLiteral("Funcao.xml")});
+        w.BtnGerarClick();
+        QCOMPARE(w.lblSituacao->text(), QString());
+        QVERIFY(!w.lblSituacao->isVisibleTo(&w));
+        QCOMPARE(s.ui.texts(), QStringList{QStringLiteral("Arquivos gerados com sucesso!")});
     }
 
     void cancelAfterARunThatFailedGivesTheInputsBack()

@@ -75,6 +75,7 @@ public:
     {
         relatorios.push_back({relatorio, DumpRows(dados)});
     }
+    void MostraSituacao(const QString& texto) override { situacoes << texto; }
     // The files opened by the run, in order, from the SQL trace.
     QStringList ArquivosAbertos() const
     {
@@ -89,6 +90,8 @@ public:
     QStringList sql;
     std::vector<QStringList> listas;
     std::vector<std::pair<TRelatorioGeracao, std::vector<std::string>>> relatorios;
+    // The status lines the run showed.
+    QStringList situacoes;
 };
 
 // Releases a generator the only way its interface allows.

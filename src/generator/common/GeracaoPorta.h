@@ -51,6 +51,9 @@ public:
     virtual void MostraListaErros(const QStringList& /*linhas*/) {}
     // A report on `dados`, previewed on the screen.
     virtual void ImprimeRelatorio(TRelatorioGeracao /*relatorio*/, TDataSet& /*dados*/) {}
+    // The run's status line in the generator window: how a run that ends
+    // without its closing box ended (a cancelled one).
+    virtual void MostraSituacao(const QString& /*texto*/) {}
 };
 
 // The port in force, never null.

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSet>
 
 #include <utility>
 
@@ -520,6 +521,7 @@ void TGeradorBase::Gerar()
     cancelar = false;
     BaseDados::CancelaGeracao = false;
     FArquivoLog.clear();
+    FArquivosEscolhidos = 0;
     // The database may have changed its tables since the last run.
     m_tabelasComDB.clear();
     // A log left by an earlier run must not be printed as this run's.
@@ -578,7 +580,13 @@ void TGeradorBase::Gerar()
         throw;
     }
 
-    if (!Cancelado()) {
+    if (Cancelado()) {
+        // No closing box, but the problems found so far are kept, and the
+        // window says how far the run got, so that a partial folder is never
+        // taken for a remittance.
+        GravaLogCancelado();
+        PortaGeracao().MostraSituacao(SituacaoCancelada(ArquivosGravados(), FArquivosEscolhidos, PathXML));
+    } else {
         GravaLog();
         if (!ErroGeral) {
             MostraMensagem(QStringLiteral("Arquivos gerados com sucesso!"), TMsgDlgType::mtInformation, mbOK);
@@ -638,6 +646,7 @@ bool TGeradorBase::GeraArquivos(const std::vector<TEtapaGeracao>& etapas)
         // no files without a name; with the folder held, none is being written.
         Platform::RemoveParciaisOcultos(PathXML);
         Tipo_Arq = m_periodicidade.TipoArquivoCatalogo(FMes);
+        FArquivosEscolhidos = ArquivosEscolhidos(etapas);
         IniciaArquivos();
         PreparaTabela(CdsGerando);
 
@@ -731,6 +740,44 @@ void TGeradorBase::GravaLogInterrompido(const std::exception* e) noexcept
         GravaLog();
     } catch (...) {
     }
+}
+
+void TGeradorBase::GravaLogCancelado() noexcept
+{
+    // A cancel may come from a signal on the program's way out: whatever goes
+    // wrong with the log must not keep the run from returning.
+    try {
+        GravaLog();
+    } catch (...) {
+    }
+}
+
+int TGeradorBase::ArquivosEscolhidos(const std::vector<TEtapaGeracao>& etapas) const
+{
+    QSet<QString> escolhidos;
+    for (const TEtapaGeracao& etapa : etapas)
+        if (ArquivoSelecionado(etapa.arquivo))
+            escolhidos.insert(etapa.arquivo.toUpper());
+    return int(escolhidos.size());
+}
+
+int TGeradorBase::ArquivosGravados() const
+{
+    // A file is in the folder exactly when its status row has a size.
+    if (!CdsGerando.Active())
+        return 0;
+    const int tamanho = CdsGerando.FieldIndex(QStringLiteral("TAMANHO"));
+    int gravados = 0;
+    for (int r = 0; r < CdsGerando.RecordCount(); ++r)
+        if (!CdsGerando.RowValues(r)[size_t(tamanho)].isNull())
+            ++gravados;
+    return gravados;
+}
+
+QString SituacaoCancelada(int gravados, int escolhidos, const QString& pasta)
+{
+    return QStringLiteral("Geração cancelada: %1 de %2 arquivos gravados em %3")
+        .arg(QString::number(gravados), QString::number(escolhidos), pasta);
 }
 
 void TGeradorBase::GravaLog()

@@ -46,6 +46,10 @@ private:
     TMsgDlgType m_tipo;
 };
 
+// The status line of a cancelled run: `gravados` of the `escolhidos` files
+// are in `pasta`, the remittance folder.
+QString SituacaoCancelada(int gravados, int escolhidos, const QString& pasta);
+
 // The generator framework every layout era shares: the run's settings, the
 // run driver (Gerar) and the frame every file builder is written on
 // (CRIAR_ARQ, SQL, Ret, LOG, Fecha_arq) with its status table and error log.
@@ -129,6 +133,10 @@ public:
     TValue EntidadeParam() const;
     // Where this run wrote LOG_MIRVA.XML; empty when it wrote none.
     const QString& ArquivoLog() const { return FArquivoLog; }
+    // The files of the run's code the user chose (known once the file phase
+    // has begun), and those of them this run wrote into the folder.
+    int ArquivosEscolhidos() const { return FArquivosEscolhidos; }
+    int ArquivosGravados() const;
 
     // The plan of the code, in call order (only the files the code writes).
     std::vector<TEtapaGeracao> EtapasDoCodigo(const QString& codigo);
@@ -259,10 +267,14 @@ private:
     void GravaLogInterrompido(const std::exception* e) noexcept;
     // Saves the run's log as LOG_MIRVA.XML (a box when it cannot).
     void GravaLog();
+    // GravaLog for a cancelled run: nothing raised goes further.
+    void GravaLogCancelado() noexcept;
+    int ArquivosEscolhidos(const std::vector<TEtapaGeracao>& etapas) const;
 
     const TRegrasEra& m_regras;
     const TPeriodicidade& m_periodicidade;
 
     QString FArquivoLog;
+    int FArquivosEscolhidos = 0;
     mutable std::map<QString, bool> m_tabelasComDB;
 };

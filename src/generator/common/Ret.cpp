@@ -92,16 +92,22 @@ QString retAmount(const TValue& valor, int tamanho)
 
 } // namespace
 
-QString LimpaTexto(const QString& texto)
+QString LimpaControles(const QString& texto)
 {
-    QString limpo = FuncoesTCE::RemoveAcentos(texto);
     auto controle = [](QChar c) { return c.unicode() < 0x20 && c.unicode() != '\t'; };
     // Written only when needed: a text with nothing to blank stays shared.
-    if (std::any_of(limpo.cbegin(), limpo.cend(), controle))
-        for (QChar& c : limpo)
-            if (controle(c))
-                c = QLatin1Char(' ');
+    if (std::none_of(texto.cbegin(), texto.cend(), controle))
+        return texto;
+    QString limpo = texto;
+    for (QChar& c : limpo)
+        if (controle(c))
+            c = QLatin1Char(' ');
     return limpo;
+}
+
+QString LimpaTexto(const QString& texto)
+{
+    return LimpaControles(FuncoesTCE::RemoveAcentos(texto));
 }
 
 bool LimpaTextoBytes(const char* de, size_t n, char* para)

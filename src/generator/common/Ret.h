@@ -11,6 +11,10 @@ class TField;
 // other than tab blanked too: one stray control character would make the whole
 // file unreadable for the court, and a line break would split an element.
 QString LimpaTexto(const QString& texto);
+// LimpaTexto's blanking of control characters alone (tab kept), for texts
+// that keep their accents and punctuation but must still stand in XML: XML 1.0
+// has no way to write those characters, not even as character references.
+QString LimpaControles(const QString& texto);
 // LimpaTexto on text already in the suite's code page, where one character is
 // one byte: `para` receives `n` bytes. Answers whether every byte written can
 // stand in element text as it is (always, with the court's table).

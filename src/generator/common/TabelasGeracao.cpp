@@ -1,6 +1,7 @@
 #include "TabelasGeracao.h"
 
 #include "LayoutRegistro.h"
+#include "Ret.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,12 +36,56 @@ void DeclaraCdsLog(TClientDataSet& cds)
     DeclaraTabela(cds, {.table = "CdsLog", .file = nullptr, .fields = kLog});
 }
 
+namespace {
+// The log's texts carry what the database held (a creditor's name, a
+// document number) and may hold control characters: the packet could only
+// write them as character references XML 1.0 forbids, and the log would not
+// open again. They are blanked as the remittance files blank them; accents
+// and punctuation stay, since the log is read by people.
+void LimpaTextosLog(TClientDataSet& cdsLog)
+{
+    cdsLog.CheckBrowseMode();
+    std::vector<TField*> textos;
+    for (int i = 0; i < cdsLog.FieldCount(); ++i)
+        if (TField& f = cdsLog.Fields(i); f.DataType() == TFieldType::ftString || f.DataType() == TFieldType::ftMemo)
+            textos.push_back(&f);
+    if (textos.empty())
+        return;
+    // The packet holds every row, hidden or not.
+    const bool filtrada = cdsLog.Filtered();
+    cdsLog.SetFiltered(false);
+    const int posicao = cdsLog.RecNo();
+    for (cdsLog.First(); !cdsLog.Eof(); cdsLog.Next()) {
+        bool editando = false;
+        for (TField* f : textos) {
+            if (f->IsNull())
+                continue;
+            const QString texto = f->AsString();
+            const QString limpo = LimpaControles(texto);
+            if (limpo.constData() == texto.constData() || limpo == texto)
+                continue;
+            if (!editando)
+                cdsLog.Edit();
+            editando = true;
+            f->SetAsString(limpo);
+        }
+        if (editando)
+            cdsLog.Post();
+    }
+    cdsLog.SetFiltered(filtrada);
+    if (posicao > 0)
+        cdsLog.SetRecNo(posicao);
+}
+} // namespace
+
 void SalvaLogMirva(TClientDataSet& cdsLog, const QString& arquivo)
 {
     if (QFile::exists(arquivo))
         QFile::remove(arquivo);
-    if (cdsLog.Active())
-        cdsLog.SaveToFile(arquivo);
+    if (!cdsLog.Active())
+        return;
+    LimpaTextosLog(cdsLog);
+    cdsLog.SaveToFile(arquivo);
 }
 
 void CarregaLogMirva(TClientDataSet& cdsLog, const QString& arquivo)

@@ -21,8 +21,9 @@ inline constexpr const char* kArquivoLog = "LOG_MIRVA.XML";
 
 // The end of a run: an older log file is deleted, then the log is saved as an
 // XML data packet when it is open (a run on a generator that never logged a
-// problem leaves no file). Raises EDatabaseError when the file cannot be
-// written.
+// problem leaves no file). Control characters in its texts (tab aside) are
+// blanked first, in the table too, so that the file always opens again.
+// Raises EDatabaseError when the file cannot be written.
 void SalvaLogMirva(TClientDataSet& cdsLog, const QString& arquivo);
 
 // An error-log file that cannot be shown; the message names the file and what

@@ -1,3 +1,4 @@
+#include "EsperadosGerador.h"
 #include "GeradorFixture.h"
 #include "SinaisTermino.h"
 #include "uDm_Gerador2026.h"
@@ -64,9 +65,10 @@ protected:
     }
 };
 
-// A signal at the third file does what Cancel at the third file does: the two
-// files before it stay, the third is neither written nor finished in the
-// status grid, no log and no closing message; the signal also asks to quit.
+// A signal at the fifth file does what Cancel at the fifth file does: the
+// four files before it stay, the fifth is neither written nor finished in the
+// status grid, no closing message; the problems found so far are the log, and
+// the status line says how far the run got. The signal also asks to quit.
 TEST_F(SinaisTerminoGerador, SignalDuringARunCancelsItAsTheCancelButtonDoes)
 {
     struct Caso {
@@ -82,7 +84,7 @@ TEST_F(SinaisTerminoGerador, SignalDuringARunCancelsItAsTheCancelButtonDoes)
         EscreveArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML"), "<old/>");
         PedidosTermino pedidos;
         PortaInterrompida bomba;
-        bomba.arquivo = 3;
+        bomba.arquivo = 5;
         bomba.interrupcao = [&c] {
             if (c.sinal)
                 ::kill(::getpid(), c.sinal);
@@ -93,14 +95,19 @@ TEST_F(SinaisTerminoGerador, SignalDuringARunCancelsItAsTheCancelButtonDoes)
         QCoreApplication::processEvents();
 
         const QString pasta = saida + QStringLiteral("/MES032026/");
-        EXPECT_EQ(bomba.ArquivosAbertos(), kArquivos.mid(0, 3));
-        EXPECT_EQ(ArquivosEscritos(pasta), kArquivos.mid(0, 2));
+        EXPECT_EQ(bomba.ArquivosAbertos(), kArquivos);
+        EXPECT_EQ(ArquivosEscritos(pasta), kArquivos.mid(0, 4));
         EXPECT_EQ(QDir(saida).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   QStringList{QStringLiteral("MES032026")});
-        EXPECT_EQ(Situacoes(), (std::vector<std::string>{"Orgao.xml | null | Relacional | null",
+        EXPECT_EQ(Situacoes(), (std::vector<std::string>{"RubricaDespesa.xml | null | Relacional | null",
+                                                         "Programa.xml | i:4 | Relacional | i:2",
+                                                         "Orgao.xml | i:1 | Relacional | i:2",
                                                          "InfoRemessa.xml | i:1 | Relacional | i:1",
                                                          "Funcao.xml | i:1 | Relacional | i:3"}));
-        EXPECT_FALSE(QFile::exists(pastaExe + QStringLiteral("LOG_MIRVA.XML")));
+        EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")),
+                  std::vector<std::string>{"'Programa.xml' | 'Indicativo' | 'Público Alvo do Programa 0002 vazio!!!' | "
+                                           "'Entre no Módulo PPA/LDO, clique no Menu Tabelas Auxiliares > 05 - Programas.'"});
+        EXPECT_EQ(bomba.situacoes, QStringList{QStringLiteral("Geração cancelada: 4 de 5 arquivos gravados em ") + pasta});
         EXPECT_EQ(ui.texts(), QStringList());
         EXPECT_TRUE(bomba.relatorios.empty());
         EXPECT_FALSE(gerador->GetParar());
@@ -165,4 +172,7 @@ TEST_F(SinaisTerminoGerador, SignalWhileTheJournalLockIsLiftedGivesItBack)
     EXPECT_EQ(ArquivosEscritos(saida + QStringLiteral("/MES032026/")), QStringList());
     EXPECT_EQ(Situacoes(), std::vector<std::string>{});
     EXPECT_EQ(ui.texts(), QStringList());
+    EXPECT_EQ(bomba.situacoes,
+              QStringList{QStringLiteral("Geração cancelada: 0 de 5 arquivos gravados em ") + saida +
+                          QStringLiteral("/MES032026/")});
 }

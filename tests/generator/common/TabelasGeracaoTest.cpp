@@ -109,3 +109,56 @@ TEST(XmlLogMirva, LoadingABadLogNamesTheFileAndTheFault)
         }
     }
 }
+
+// Texts of the database reach the log (a creditor's name in a problem): a
+// control character in one must not make the log unreadable when the main
+// window opens it later. It is blanked as the remittance files blank it; tab,
+// accents and punctuation stay.
+TEST(XmlLogMirva, ControlCharactersInTextsLeaveALogThatOpensAgain)
+{
+    struct Caso {
+        const char* nome;
+        QString texto;
+        QString lido;
+    };
+    const QChar nulo(0);
+    const Caso casos[] = {
+        {"NUL", QStringLiteral("Credor") + nulo + QStringLiteral("Ltda"), QStringLiteral("Credor Ltda")},
+        {"SOH", QStringLiteral("Credor\x01Ltda"), QStringLiteral("Credor Ltda")},
+        {"ESC", QStringLiteral("Credor\x1bLtda"), QStringLiteral("Credor Ltda")},
+        {"US", QStringLiteral("\x1f" "Credor"), QStringLiteral(" Credor")},
+        {"line breaks", QStringLiteral("Credor\r\nLtda\n"), QStringLiteral("Credor  Ltda ")},
+        {"tab", QStringLiteral("Credor\tLtda"), QStringLiteral("Credor\tLtda")},
+        {"accents and marks", QStringLiteral("Ação & <Cia>, \"São\" 'Ü' ç"),
+         QStringLiteral("Ação & <Cia>, \"São\" 'Ü' ç")},
+    };
+    QTemporaryDir dir;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = QDir(dir.path()).filePath(QString::fromLatin1(c.nome) + QStringLiteral(".xml"));
+        TClientDataSet log;
+        DeclaraCdsLog(log);
+        PreparaTabela(log);
+        log.AppendRecord({TValue("Credor.xml"), TValue("Impeditivo"), TValue(QStringLiteral("ok")), TValue("ok")});
+        log.AppendRecord({TValue(c.texto), TValue("Impeditivo"), TValue(QStringLiteral("Credor: ") + c.texto),
+                          TValue(c.texto)});
+        SalvaLogMirva(log, arquivo);
+
+        TClientDataSet lido;
+        DeclaraCdsLog(lido);
+        try {
+            CarregaLogMirva(lido, arquivo);
+        } catch (const ELogMirva& e) {
+            ADD_FAILURE() << e.Mensagem().toStdString();
+            continue;
+        }
+        ASSERT_EQ(lido.RecordCount(), 2);
+        lido.Last();
+        EXPECT_EQ(lido.FieldByName("ARQUIVO").AsString(), c.lido);
+        EXPECT_EQ(lido.FieldByName("PROBLEMA").AsString(), QStringLiteral("Credor: ") + c.lido);
+        EXPECT_EQ(lido.FieldByName("CORRECAO").AsString(), c.lido);
+        // The run's own table shows what the file holds.
+        log.Last();
+        EXPECT_EQ(log.FieldByName("PROBLEMA").AsString(), QStringLiteral("Credor: ") + c.lido);
+    }
+}
