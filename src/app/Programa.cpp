@@ -30,6 +30,18 @@
 #include <QLabel>
 
 namespace {
+// The one box of a start-up that cannot go on: what is wrong, then that the
+// module ends.
+void FinalizaComErro(const QString& texto, const QString& detalhe = {})
+{
+    TMessageBox box;
+    box.Text = texto + QStringLiteral("O Módulo será Finalizado!!");
+    box.Detalhe = detalhe;
+    box.Caption = QStringLiteral("Erro");
+    box.Type = TMsgDlgType::mtError;
+    UI().MessageBox(box);
+}
+
 // The engine could not open the exercise's database file (missing, or not
 // readable by it): nothing of the module can work. One box says so in the
 // user's words and names the file, with the engine's own text as its
@@ -55,15 +67,11 @@ bool AvisaBaseInacessivel(const std::exception_ptr& falha, const QString& base)
                              ausente ? QStringLiteral("não tem base de dados nesse local")
                                      : QStringLiteral("pode não ter base de dados no servidor"));
         }
-        TMessageBox box;
-        box.Text = QStringLiteral("Erro ao Conectar com a Base de Dados!\r") +
-                   (ausente ? QStringLiteral("O arquivo da base de dados não foi encontrado:\r")
-                            : QStringLiteral("O arquivo da base de dados não pôde ser aberto:\r")) +
-                   base + QStringLiteral("\r") + chave + QStringLiteral("O Módulo será Finalizado!!");
-        box.Detalhe = OcultaCredenciais(e.Message());
-        box.Caption = QStringLiteral("Erro");
-        box.Type = TMsgDlgType::mtError;
-        UI().MessageBox(box);
+        FinalizaComErro(QStringLiteral("Erro ao Conectar com a Base de Dados!\r") +
+                            (ausente ? QStringLiteral("O arquivo da base de dados não foi encontrado:\r")
+                                     : QStringLiteral("O arquivo da base de dados não pôde ser aberto:\r")) +
+                            base + QStringLiteral("\r") + chave,
+                        OcultaCredenciais(e.Message()));
         return true;
     } catch (...) {
         return false;
@@ -78,11 +86,7 @@ bool AvisaConfiguracao(const std::exception_ptr& falha)
     try {
         std::rethrow_exception(falha);
     } catch (const EInOutError& e) {
-        TMessageBox box;
-        box.Text = e.Message() + QStringLiteral("\rO Módulo será Finalizado!!");
-        box.Caption = QStringLiteral("Erro");
-        box.Type = TMsgDlgType::mtError;
-        UI().MessageBox(box);
+        FinalizaComErro(e.Message() + QStringLiteral("\r"));
         return true;
     } catch (...) {
         return false;

@@ -30,25 +30,8 @@ namespace {
 // installation's database, with the court's revenue codes a run reads.
 void BaseSemVinculo(const TestInstalacao& inst, int ano)
 {
-    QString linhas;
-    for (const char* area : {"gerador2025/dados", "gerador2025/verificacoes", "gerador2025/catalogo"}) {
-        QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/%1.sql").arg(QLatin1String(area)));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        linhas += QString::fromUtf8(f.readAll()) + QLatin1Char('\n');
-    }
-    linhas.replace(QStringLiteral("2024"), QString::number(ano - 1)).replace(QStringLiteral("2025"), QString::number(ano));
-    const TestDatabase db(linhas + QStringLiteral("INSERT INTO TABDB (DB) VALUES (1); DROP TABLE TCEAL_VINCULO;"));
-    TornaSemParticao(db);
-    QVERIFY(QFile::remove(inst.dbPath));
-    QVERIFY(QFile::copy(db.Path(), inst.dbPath));
-    const QString davadi = inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
-    QVERIFY(QDir().mkpath(davadi));
-    TClientDataSet codigos;
-    const std::pair<const char*, int> campos[] = {{"CODIGO", 30}, {"DESCRICAO", 256}, {"TIPO", 10}, {"NIVEL", 10}};
-    for (const auto& [nome, tamanho] : campos)
-        codigos.AddField(QLatin1String(nome), TFieldType::ftString, tamanho);
-    codigos.CreateDataSet();
-    codigos.SaveToFile(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
+    InstalaBaseSemParticao(inst, {"gerador2025/dados", "gerador2025/verificacoes", "gerador2025/catalogo"}, ano,
+                           QStringLiteral(" DROP TABLE TCEAL_VINCULO;"));
 }
 } // namespace
 

@@ -31,28 +31,9 @@ namespace {
 // partition structure, as the installation's database.
 void BaseDe2019(const TestInstalacao& inst)
 {
-    QString linhas;
     // What the windows read besides: the columns and procedures of the printed reports.
-    for (const char* area : {"gerador2025/dados", "gerador2025/verificacoes", "gerador2025/catalogo", "relatorios/esquema"}) {
-        QFile f(QStringLiteral(MIRVA_FIXTURES_DIR "/%1.sql").arg(QLatin1String(area)));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        linhas += QString::fromUtf8(f.readAll()) + QLatin1Char('\n');
-    }
-    linhas.replace(QStringLiteral("2024"), QStringLiteral("2018")).replace(QStringLiteral("2025"), QStringLiteral("2019"));
-    const TestDatabase db(linhas + QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);"));
-    TornaSemParticao(db);
-    QVERIFY(QFile::remove(inst.dbPath));
-    QVERIFY(QFile::copy(db.Path(), inst.dbPath));
-    // The court's revenue codes (a data packet of its own fields), which a
-    // run and the deductions window read in the table-definitions folder.
-    const QString davadi = inst.dir.filePath(QStringLiteral("dados/DAVADI/"));
-    QVERIFY(QDir().mkpath(davadi));
-    TClientDataSet codigos;
-    const std::pair<const char*, int> campos[] = {{"CODIGO", 30}, {"DESCRICAO", 256}, {"TIPO", 10}, {"NIVEL", 10}};
-    for (const auto& [nome, tamanho] : campos)
-        codigos.AddField(QLatin1String(nome), TFieldType::ftString, tamanho);
-    codigos.CreateDataSet();
-    codigos.SaveToFile(davadi + QStringLiteral("MIRVA_RECEITAS_2013.XML"));
+    InstalaBaseSemParticao(inst, {"gerador2025/dados", "gerador2025/verificacoes", "gerador2025/catalogo", "relatorios/esquema"},
+                           2019);
 }
 } // namespace
 
