@@ -49,6 +49,15 @@ public:
         }
         return {};
     }
+    // The operating system's error numbers that came with the codes (a POSIX
+    // server's errno, a Windows server's GetLastError), in the server's order:
+    // a write refused for a full disk or a file-size limit says it only here.
+    struct SystemError {
+        bool windows;
+        int code;
+    };
+    const std::vector<SystemError>& SystemErrors() const { return m_systemErrors; }
+    void AddSystemError(bool windows, int code) { m_systemErrors.push_back({windows, code}); }
     // The statement the server refused, when the error came from running one.
     const QString& Statement() const { return m_statement; }
     void SetStatement(const QString& sql) { m_statement = sql; }
@@ -72,6 +81,7 @@ private:
     QString m_sqlState;
     std::vector<int> m_errorCodes;
     std::vector<QStringList> m_codeArguments;
+    std::vector<SystemError> m_systemErrors;
     QString m_statement;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -13,6 +15,55 @@ constexpr int isc_dsql_relation_err = 335544580; // Table unknown
 constexpr int isc_dsql_procedure_err = 335544581; // Procedure unknown
 constexpr int isc_read_only_database = 335544765; // attempted update on read-only database
 constexpr int isc_dsql_table_not_found = 336397206; // Table @1 does not exist (DDL)
+
+// Another transaction in the way.
+constexpr int kConflito[] = {
+    335544336, // isc_deadlock
+    335544345, // isc_lock_conflict
+    335544451, // isc_update_conflict
+    335544510, // isc_lock_timeout
+    335544878, // isc_concurrent_transaction
+    336397329, // isc_dsql_wlock_conflict
+};
+// Memory refused to the engine or to the client library.
+constexpr int kSemMemoria[] = {
+    335544430, // isc_virmemexh: unable to allocate memory from operating system
+    335544676, // isc_sort_mem_err: sort error: not enough memory
+};
+constexpr int isc_out_of_temp_space = 335544985; // No free space found in temporary directories
+constexpr int isc_io_error = 335544344; // I/O error during "@1" operation for file "@2"
+// The link to the server gone, or never made.
+constexpr int kConexaoPerdida[] = {
+    335544648, // isc_conn_lost
+    335544704, // isc_net_lookup_err
+    335544721, // isc_network_error: Unable to complete network request to host
+    335544722, // isc_net_connect_err
+    335544723, // isc_net_connect_listen_err
+    335544726, // isc_net_read_err: Error reading data from the connection
+    335544727, // isc_net_write_err
+    335544856, // isc_att_shutdown: the attachment was cut on the server
+    335544971, // isc_net_server_shutdown
+};
+
+template <size_t N> bool temAlgum(const EDatabaseError& erro, const int (&codigos)[N])
+{
+    return std::any_of(std::begin(codigos), std::end(codigos), [&](int c) { return erro.HasCode(c); });
+}
+
+// A write of the engine's files refused because the disk is full, a quota is
+// used up or the file has reached the size the system allows. The numbers are
+// the server's, whatever system this program runs on.
+bool semEspacoNoDisco(const EDatabaseError& erro)
+{
+    if (!erro.HasCode(isc_io_error))
+        return false;
+    for (const EDatabaseError::SystemError& s : erro.SystemErrors()) {
+        if (s.windows ? (s.code == 112 /* ERROR_DISK_FULL */ || s.code == 39 /* ERROR_HANDLE_DISK_FULL */)
+                      : (s.code == 28 /* ENOSPC */ || s.code == 27 /* EFBIG */ || s.code == 122 /* EDQUOT */))
+            return true;
+    }
+    return false;
+}
 
 // A name as SQL writes it: a quoted one keeps its case, a plain one is upper case.
 const QString kNome = QStringLiteral(R"((?:"[^"]+"|[A-Za-z][A-Za-z0-9_$]*))");
@@ -149,6 +200,18 @@ TFalhaBanco ClassificaFalhaBanco(const EDatabaseError& erro)
         if (!f.objeto.isEmpty())
             f.tipo = TFalhaBanco::Tipo::ProcedimentoAusente;
     }
+    if (f.Conhecida())
+        return f;
+    // A lost link comes first: whatever else the status says, nothing more
+    // can be done on that connection.
+    if (temAlgum(erro, kConexaoPerdida))
+        f.tipo = TFalhaBanco::Tipo::ConexaoPerdida;
+    else if (temAlgum(erro, kSemMemoria))
+        f.tipo = TFalhaBanco::Tipo::SemMemoria;
+    else if (erro.HasCode(isc_out_of_temp_space) || semEspacoNoDisco(erro))
+        f.tipo = TFalhaBanco::Tipo::SemEspaco;
+    else if (temAlgum(erro, kConflito))
+        f.tipo = TFalhaBanco::Tipo::Conflito;
     return f;
 }
 
@@ -168,6 +231,12 @@ QString TFalhaBanco::Texto() const
     case Tipo::SomenteLeitura:
         return QStringLiteral("O banco de dados está somente para leitura: não foi possível ") + acao +
             (objeto.isEmpty() ? QString() : QLatin1Char(' ') + aspas.arg(objeto)) + QLatin1Char('.');
+    // Short: a log row gives a problem 255 characters, and the engine's text follows.
+    case Tipo::Conflito: return QStringLiteral("Outro usuário alterava os mesmos registros ao mesmo tempo.");
+    case Tipo::SemMemoria: return QStringLiteral("Faltou memória ao banco de dados.");
+    case Tipo::SemEspaco:
+        return QStringLiteral("O banco de dados ficou sem espaço em disco ou atingiu o tamanho máximo de arquivo.");
+    case Tipo::ConexaoPerdida: return QStringLiteral("A conexão com o banco de dados caiu ou não pôde ser aberta.");
     case Tipo::Outra: break;
     }
     return {};

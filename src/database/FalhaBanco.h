@@ -1,9 +1,10 @@
 #pragma once
 // Database failures that a user can act on, told in the user's words: an
-// object the database lacks (its structure is older than the program), or a
-// database that takes no writes. Read from the server's error codes and the
-// names that go with them, never from its English text; the engine's text
-// stays for the detail.
+// object the database lacks (its structure is older than the program), a
+// database that takes no writes, another user's change in the way, memory or
+// disk space the engine did not get, a connection lost. Read from the
+// server's error codes and the names that go with them, never from its
+// English text; the engine's text stays for the detail.
 #include <QString>
 
 class EDatabaseError;
@@ -15,6 +16,10 @@ struct TFalhaBanco {
         ColunaAusente, // a column of a table the database does not have
         ProcedimentoAusente, // a stored procedure the database does not have
         SomenteLeitura, // the database is read-only and a statement would write
+        Conflito, // another transaction holds the rows (deadlock, update or lock conflict)
+        SemMemoria, // the engine or the client library got no memory
+        SemEspaco, // temporary space, disk or file-size limit exhausted by the engine
+        ConexaoPerdida, // the link to the server is lost, or the server cannot be reached
     };
     Tipo tipo = Tipo::Outra;
     // The missing table or procedure; a missing column's table when the

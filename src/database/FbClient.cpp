@@ -34,6 +34,7 @@ void Raise(IStatus* status)
     // The texts that go with each code: the names the server puts into its
     // message (the unknown table, the unknown column).
     std::vector<QStringList> arguments;
+    std::vector<EDatabaseError::SystemError> sistema;
     const ISC_STATUS* v = status->getErrors();
     for (const ISC_STATUS* p = v; p && *p != isc_arg_end;) {
         const ISC_STATUS kind = *p++;
@@ -50,6 +51,8 @@ void Raise(IStatus* status)
             const auto* text = reinterpret_cast<const char*>(*p++);
             if (!arguments.empty() && text && kind == isc_arg_string)
                 arguments.back() << QString::fromLocal8Bit(text);
+        } else if (kind == isc_arg_unix || kind == isc_arg_win32) {
+            sistema.push_back({kind == isc_arg_win32, int(*p++)});
         } else {
             ++p;
         }
@@ -60,8 +63,11 @@ void Raise(IStatus* status)
     fb_sqlstate(sqlState, v);
     QString message = QString::fromLocal8Bit(text).trimmed();
     const int code = codes.empty() ? 0 : codes.front();
-    throw EDatabaseError(message, code, QString::fromLatin1(sqlState, int(strnlen(sqlState, 5))), codes,
-                         std::move(arguments));
+    EDatabaseError erro(
+        message, code, QString::fromLatin1(sqlState, int(strnlen(sqlState, 5))), codes, std::move(arguments));
+    for (const auto& s : sistema)
+        erro.AddSystemError(s.windows, s.code);
+    throw erro;
 }
 
 Status::Status() : m_status(Master()->getStatus()), m_wrapper(m_status) {}

@@ -213,7 +213,12 @@ bool MostraFalhaBanco(const EDatabaseError& e)
         Mostra(falha.Texto() + CR + u"Peça ao responsável pelo banco de dados que o libere para gravação e repita a operação."_s,
                TMsgDlgType::mtWarning, u"Atenção"_s, detalhe);
         return true;
+    case TFalhaBanco::Tipo::Conflito:
+    case TFalhaBanco::Tipo::SemMemoria:
+    case TFalhaBanco::Tipo::SemEspaco:
+    case TFalhaBanco::Tipo::ConexaoPerdida:
     case TFalhaBanco::Tipo::Outra:
+        // Worded by the table of codes, as the system always has.
         break;
     }
     return false;

@@ -1,16 +1,23 @@
 // Database failures told by the server's codes and the names that go with
-// them: a table, column or procedure the database lacks, and a read-only
-// database with what it refused to write. Every error here comes from a
-// real statement on a real database.
+// them: a table, column or procedure the database lacks, a read-only
+// database with what it refused to write, another transaction in the way, a
+// lost or unreachable server, memory or space the engine did not get. Every
+// error here comes from a real statement on a real database, but for those
+// the engine cannot be made to give in a test, built as the server sends them.
 #include "Exceptions.h"
 #include "FalhaBanco.h"
 #include "Intercept.FireDAC.h"
+#include "ServidoresMudos.h"
 #include "TestDatabase.h"
 
+#include <QFileInfo>
+
+#include <csignal>
 #include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 std::optional<EDatabaseError> Falha(const std::function<void()>& comando)
@@ -119,10 +126,13 @@ TEST(FalhaBanco, ReadOnlyDatabaseNamesWhatWasBeingWritten)
          "O banco de dados está somente para leitura: não foi possível incluir registros na tabela \"TABDB\".",
          "read-only database"},
         {"delete after a comment",
-         [](TFDConnection& c) { c.ExecSQL(QStringLiteral("/* limpeza */ DELETE FROM TCEAL_VINCULO WHERE ANO = 2025")); },
-         T::SomenteLeitura,
-         "O banco de dados está somente para leitura: não foi possível excluir registros da tabela \"TCEAL_VINCULO\".",
-         "read-only database"},
+            [](TFDConnection& c) {
+                c.ExecSQL(QStringLiteral("/* limpeza */ DELETE FROM TCEAL_VINCULO WHERE ANO = 2025"));
+            },
+            T::SomenteLeitura,
+            "O banco de dados está somente para leitura: não foi possível excluir registros da tabela "
+            "\"TCEAL_VINCULO\".",
+            "read-only database"},
         {"change of structure",
          [](TFDConnection& c) { c.ExecSQL(QStringLiteral("ALTER TABLE CADCLI ADD NOVA_COLUNA INTEGER")); },
          T::SomenteLeitura,
@@ -162,4 +172,120 @@ TEST(FalhaBanco, EngineTextOnOneLine)
     EXPECT_EQ(TextoDoMotorEmUmaLinha(QStringLiteral("Dynamic SQL Error\n-SQL error code = -204\n-Table unknown\n-VINCODIGO\n"
                                                     "-At line 1, column 15")),
               QStringLiteral("Dynamic SQL Error; SQL error code = -204; Table unknown; VINCODIGO; At line 1, column 15"));
+}
+
+// Another transaction holding the rows, the server cutting the attachment, a
+// server nobody listens for: each found by its codes, the engine's text kept.
+TEST(FalhaBanco, ConflictsAndLostConnectionsAreToldByTheirCodes)
+{
+    TestDatabase db(QStringLiteral("INSERT INTO TABDB (DB) VALUES (1);"
+                                   "INSERT INTO TCEAL_VINCULO (DB, ANO, VINCULO_TCE) VALUES (1, 2025, '1');"));
+    using T = TFalhaBanco::Tipo;
+    const char* kConflito = "Outro usuário alterava os mesmos registros ao mesmo tempo.";
+    const char* kPerdida = "A conexão com o banco de dados caiu ou não pôde ser aberta.";
+
+    // Two users changing one row: the second is refused at once.
+    auto primeiro = db.Connect();
+    auto segundo = db.Connect();
+    primeiro->StartTransaction();
+    primeiro->ExecSQL(QStringLiteral("UPDATE TCEAL_VINCULO SET ANO = 2026"));
+    Confere(*segundo,
+        {"update conflict", [](TFDConnection& c) { c.ExecSQL(QStringLiteral("UPDATE TCEAL_VINCULO SET ANO = 2027")); },
+            T::Conflito, kConflito, "concurrent"});
+    primeiro->Rollback();
+    // The server cannot open a file this process's engine holds.
+    primeiro.reset();
+    segundo.reset();
+
+    // The server cuts the attachment (as a lost link does) under an open connection.
+    auto remota = db.Connect(/*viaServer=*/true);
+    const qint64 id = remota->ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt64();
+    db.Connect(/*viaServer=*/true)
+        ->ExecSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id));
+    Confere(*remota,
+        {"attachment cut", [](TFDConnection& c) { c.ExecSQL(QStringLiteral("SELECT COUNT(*) FROM TCEAL_VINCULO")); },
+            T::ConexaoPerdida, kPerdida, "shutdown"});
+
+    // A port nobody listens on: the server cannot be reached.
+    int porta = 0;
+    ::close(servidores_mudos::EscutaLoopback(1, porta));
+    TFDConnection semServidor(QStringLiteral("SemServidor"));
+    Confere(semServidor,
+        {"server unreachable",
+            [&](TFDConnection& c) {
+                db.Configure(c, /*viaServer=*/true);
+                c.Params().SetDatabase(QStringLiteral("127.0.0.1/%1:").arg(porta) + db.Path());
+                c.Open();
+            },
+            T::ConexaoPerdida, kPerdida, "127.0.0.1"});
+}
+
+// What the engine says when memory, temporary space or the disk give out,
+// as its status vectors carry it: codes, and the system's error number of a
+// refused write. A write refused for another reason is no lack of space.
+TEST(FalhaBanco, MemoryAndSpaceTheEngineDidNotGet)
+{
+    using T = TFalhaBanco::Tipo;
+    struct Sistema {
+        bool windows;
+        int codigo;
+    };
+    struct CasoStatus {
+        const char* nome;
+        std::vector<int> codigos;
+        std::vector<Sistema> sistema;
+        T tipo;
+    };
+    constexpr int virmemexh = 335544430, sort_err = 335544675, sort_mem_err = 335544676, out_of_temp_space = 335544985,
+                  io_error = 335544344, io_write_err = 335544737, io_open_err = 335544734, net_read_err = 335544726,
+                  random = 335544382;
+    const CasoStatus casos[] = {
+        {"engine memory", {virmemexh}, {}, T::SemMemoria},
+        {"sort memory", {sort_err, sort_mem_err}, {}, T::SemMemoria},
+        {"temporary space", {out_of_temp_space, io_error, io_write_err}, {{false, 27}}, T::SemEspaco},
+        {"database file too large", {io_error, io_write_err}, {{false, 27}}, T::SemEspaco},
+        {"disk full", {io_error, io_write_err}, {{false, 28}}, T::SemEspaco},
+        {"disk full on a Windows server", {io_error, io_write_err}, {{true, 112}}, T::SemEspaco},
+        {"file refused for want of rights", {io_error, io_open_err}, {{false, 13}}, T::Outra},
+        {"read cut in the middle", {net_read_err}, {}, T::ConexaoPerdida},
+        {"an exception of the database's own", {random}, {}, T::Outra},
+    };
+    for (const CasoStatus& k : casos) {
+        SCOPED_TRACE(k.nome);
+        EDatabaseError erro(QStringLiteral("texto do motor"), k.codigos.front(), {}, k.codigos);
+        for (const Sistema& s : k.sistema)
+            erro.AddSystemError(s.windows, s.codigo);
+        const TFalhaBanco falha = ClassificaFalhaBanco(erro);
+        EXPECT_EQ(falha.tipo, k.tipo);
+        EXPECT_EQ(falha.Texto().isEmpty(), k.tipo == T::Outra);
+    }
+}
+
+// The database file reaching the size the system allows: the engine's write
+// is refused with "File too large", which only the system's error number tells.
+TEST(FalhaBanco, DatabaseFileAtTheSizeLimitIsALackOfSpace)
+{
+    TestDatabase db(QStringLiteral("CREATE TABLE CRESCE (TEXTO VARCHAR(8000));"));
+    auto c = db.Connect();
+    // A write past the limit fails instead of ending the process.
+    const auto sinalAntes = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antes{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    rlimit limite = antes;
+    limite.rlim_cur = rlim_t(QFileInfo(db.Path()).size() + 256 * 1024);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    const auto erro = Falha([&] {
+        for (int i = 0; i < 100; ++i) {
+            c->StartTransaction();
+            c->ExecSQL(QStringLiteral(
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 20) DO BEGIN "
+                "INSERT INTO CRESCE VALUES (RPAD('', 8000, UUID_TO_CHAR(GEN_UUID()))); I = I + 1; END END"));
+            c->Commit();
+        }
+    });
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinalAntes);
+    ASSERT_TRUE(erro);
+    EXPECT_EQ(ClassificaFalhaBanco(*erro).tipo, TFalhaBanco::Tipo::SemEspaco) << erro->Message().toStdString();
+    EXPECT_TRUE(erro->Message().contains(QStringLiteral("File too large"))) << erro->Message().toStdString();
 }

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+// The log row of a journal renumbering that failed and changed nothing: the
+// problem and its correction, by what the database said.
+std::pair<QString, QString> FalhaDaNumeracao(const QString& arquivo, const EDatabaseError& erro);
+
 // The generator of the 2026 layout (exercises from 2026 on).
 class TdmGerador2026 : public TGeradorEra {
 public:

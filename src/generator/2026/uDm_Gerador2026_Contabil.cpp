@@ -8,6 +8,7 @@
 #include "AuditoriaGeracao.h"
 #include "BaseDados.h"
 #include "Exceptions.h"
+#include "FalhaBanco.h"
 #include "Transacao.h"
 
 #include <QDate>
@@ -134,6 +135,20 @@ QString TdmGerador2026::periodoDiario(const QString& coluna)
     // cast of the column compares the same days but reads every row).
     return coluna + QStringLiteral(" >= CAST(:INICIO AS DATE) AND ") + coluna +
         QStringLiteral(" < CAST(:DEPOIS AS DATE)");
+}
+
+std::pair<QString, QString> FalhaDaNumeracao(const QString& arquivo, const EDatabaseError& erro)
+{
+    const QString inicio = QStringLiteral("O arquivo ") + arquivo +
+        QStringLiteral(" não foi gerado: a numeração dos lançamentos contábeis falhou e nada foi alterado");
+    // Another user changing the same lines is what a renumbering meets most.
+    const QString correcaoConflito = QStringLiteral(
+        "Verifique se outro usuário está alterando os lançamentos contábeis do período e gere o arquivo novamente.");
+    const TFalhaBanco falha = ClassificaFalhaBanco(erro);
+    if (!falha.Conhecida())
+        return {inicio + QStringLiteral(" (") + erro.Message() + QStringLiteral(")."), correcaoConflito};
+    return {inicio + QStringLiteral(": ") + CausaFalhaBanco(falha, erro),
+        falha.tipo == TFalhaBanco::Tipo::Conflito ? correcaoConflito : CorrecaoFalhaBanco(falha, true)};
 }
 
 bool TdmGerador2026::renumeraLancamentos()
@@ -269,12 +284,8 @@ bool TdmGerador2026::renumeraLancamentos()
     } catch (const EDatabaseError& e) {
         PortaGeracao().FechaAguarde();
         // The transaction is rolled back: numbers and locks are as they were.
-        LOG(QStringLiteral("E"),
-            QStringLiteral("O arquivo ") + Arquivo +
-                QStringLiteral(" não foi gerado: a numeração dos lançamentos contábeis falhou e nada foi alterado (") +
-                e.Message() + QStringLiteral(")."),
-            QStringLiteral("Verifique se outro usuário está alterando os lançamentos contábeis do período e gere o "
-                           "arquivo novamente."));
+        const auto [problema, correcao] = FalhaDaNumeracao(Arquivo, e);
+        LOG(QStringLiteral("E"), problema, correcao);
         return false;
     } catch (...) {
         PortaGeracao().FechaAguarde();

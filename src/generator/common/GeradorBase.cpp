@@ -28,11 +28,6 @@ const QString kIndicativo = QStringLiteral("Indicativo");
 const QString kImpeditivo = QStringLiteral("Impeditivo");
 const QString kCorrecaoSemMemoria =
     QStringLiteral("Feche outros programas para liberar memória e gere os arquivos novamente.");
-const QString kCorrecaoEstrutura = QStringLiteral(
-    "Atualize a estrutura da base de dados (Módulo Principal, menu Utilitarios, Atualização da Base de Dados) e gere "
-    "os arquivos novamente.");
-const QString kCorrecaoSomenteLeitura =
-    QStringLiteral("Peça ao responsável pelo banco de dados que o libere para gravação e gere os arquivos novamente.");
 
 bool somenteDigitos(const QString& texto)
 {
@@ -716,10 +711,8 @@ void TGeradorBase::GravaLogInterrompido(const std::exception* e) noexcept
             // user's words; the engine's text as the detail.
             const TFalhaBanco falha = ClassificaFalhaBanco(*banco);
             if (falha.Conhecida()) {
-                QString texto = falha.Texto();
-                texto[0] = texto[0].toLower();
-                motivo = texto + QStringLiteral(" Detalhe: ") + TextoDoMotorEmUmaLinha(banco->Message());
-                correcao = falha.DeEstrutura() ? kCorrecaoEstrutura : kCorrecaoSomenteLeitura;
+                motivo = CausaFalhaBanco(falha, *banco);
+                correcao = CorrecaoFalhaBanco(falha, false);
             } else {
                 motivo = banco->Message();
             }
@@ -772,6 +765,47 @@ int TGeradorBase::ArquivosGravados() const
         if (!CdsGerando.RowValues(r)[size_t(tamanho)].isNull())
             ++gravados;
     return gravados;
+}
+
+QString CausaFalhaBanco(const TFalhaBanco& falha, const EDatabaseError& erro)
+{
+    QString texto = falha.Texto();
+    if (texto.isEmpty())
+        return {};
+    texto[0] = texto[0].toLower();
+    return texto + QStringLiteral(" Detalhe: ") + TextoDoMotorEmUmaLinha(erro.Message());
+}
+
+QString CorrecaoFalhaBanco(const TFalhaBanco& falha, bool umArquivo)
+{
+    const char* providencia = nullptr;
+    switch (falha.tipo) {
+    case TFalhaBanco::Tipo::TabelaAusente:
+    case TFalhaBanco::Tipo::ColunaAusente:
+    case TFalhaBanco::Tipo::ProcedimentoAusente:
+        providencia = "Atualize a estrutura da base de dados (Módulo Principal, menu Utilitarios, Atualização da Base "
+                      "de Dados)";
+        break;
+    case TFalhaBanco::Tipo::SomenteLeitura:
+        providencia = "Peça ao responsável pelo banco de dados que o libere para gravação";
+        break;
+    case TFalhaBanco::Tipo::Conflito: providencia = "Aguarde que o outro usuário termine a alteração"; break;
+    case TFalhaBanco::Tipo::SemMemoria:
+        // The engine's memory is this computer's, or the server's.
+        providencia = "Feche outros programas para liberar memória neste computador e, se o banco de dados estiver em "
+                      "um servidor, peça ao seu responsável que verifique a memória do servidor";
+        break;
+    case TFalhaBanco::Tipo::SemEspaco:
+        providencia = "Libere espaço no disco do banco de dados e na sua pasta de arquivos temporários (ou peça ao "
+                      "responsável pelo servidor que o faça, ou que aumente o tamanho máximo de arquivo permitido)";
+        break;
+    case TFalhaBanco::Tipo::ConexaoPerdida:
+        providencia = "Verifique a conexão de rede com o servidor do banco de dados e se ele está em funcionamento";
+        break;
+    case TFalhaBanco::Tipo::Outra: return {};
+    }
+    return QString::fromUtf8(providencia) +
+        (umArquivo ? QStringLiteral(" e gere o arquivo novamente.") : QStringLiteral(" e gere os arquivos novamente."));
 }
 
 QString SituacaoCancelada(int gravados, int escolhidos, const QString& pasta)

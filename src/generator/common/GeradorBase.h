@@ -21,6 +21,8 @@
 
 class TDM;
 class EConvertError;
+class EDatabaseError;
+struct TFalhaBanco;
 
 // One file of an era's plan as a run of one code uses it: the builder that
 // writes it, called with its plan row. A builder that this version does not
@@ -49,6 +51,14 @@ private:
 // The status line of a cancelled run: `gravados` of the `escolhidos` files
 // are in `pasta`, the remittance folder.
 QString SituacaoCancelada(int gravados, int escolhidos, const QString& pasta);
+
+// A database failure of a known kind in a log row: the cause, to follow
+// "...: " (lower case first, the engine's text after "Detalhe:"), and what
+// the user should do, ending with generating the one file again
+// (`umArquivo`) or the remittance's files. Empty for a failure of no known
+// kind, which keeps its own wording.
+QString CausaFalhaBanco(const TFalhaBanco& falha, const EDatabaseError& erro);
+QString CorrecaoFalhaBanco(const TFalhaBanco& falha, bool umArquivo);
 
 // The generator framework every layout era shares: the run's settings, the
 // run driver (Gerar) and the frame every file builder is written on

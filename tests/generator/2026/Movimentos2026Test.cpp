@@ -1,12 +1,15 @@
 // The month's revenue, extra-budget movements, transfers and accounting
 // movements, on the fixture of two clients with the movement rows added.
 #include "Esperados2026.h"
+#include "Exceptions.h"
 #include "GeradorFixture.h"
 #include "uDm_Gerador2026.h"
 
 #include "Intercept.Tclientdataset.h"
 
 #include <QDate>
+
+#include <functional>
 
 namespace {
 const QString kReceita = QStringLiteral("Receita.xml");
@@ -35,7 +38,11 @@ public:
     void MostraAguarde(const QString& texto, int tag, int maximo) override
     {
         janelas << QStringLiteral("%1|%2|%3").arg(texto).arg(tag).arg(maximo);
+        if (aoMostrar)
+            aoMostrar(texto);
     }
+    // What else happens while a wait window shows (the database going away).
+    std::function<void(const QString&)> aoMostrar;
     void PosicaoAguarde(int p) override { posicoes.push_back(p); }
     void FechaAguarde() override { janelas << QStringLiteral("fecha"); }
     QStringList janelas;
@@ -373,6 +380,157 @@ TEST_F(Movimentos2026, FailedRenumberingChangesNothing)
     // The wait window does not stay up.
     ASSERT_FALSE(aguarde.janelas.isEmpty());
     EXPECT_EQ(aguarde.janelas.back(), QStringLiteral("fecha"));
+}
+
+// A renumbering that fails says why, by what the database said: another
+// user's change keeps the advice to look for that user, a connection lost
+// on the way says so and what to check. Either way nothing was changed and no
+// file goes out.
+TEST_F(Movimentos2026, FailedRenumberingSaysWhyByWhatTheDatabaseSaid)
+{
+    const std::string inicio = "'MovimentoContabil.xml' | 'Impeditivo' | 'O arquivo MovimentoContabil.xml não foi "
+                               "gerado: a numeração dos lançamentos contábeis falhou e nada foi alterado: ";
+    {
+        SCOPED_TRACE("another user's change");
+        PreparaMovimentos();
+        // Another user holds a March line, changed and not yet saved.
+        auto outro = db->Connect();
+        outro->StartTransaction();
+        outro->ExecSQL(QStringLiteral("UPDATE CONDIA_TCE SET DISCRI = 'outro usuário' WHERE SEQUENCIA = 1009"));
+        Roda(QStringLiteral("03"), {kMovimento});
+        outro->Rollback();
+        ASSERT_FALSE(gerador->GetParar());
+        const auto log = LogDoArquivo(Gerador().ArquivoLog());
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].rfind(inicio +
+                          "outro usuário alterava os mesmos registros ao mesmo tempo. Detalhe: "
+                          "deadlock; update conflicts with concurrent update",
+                      0),
+            0u)
+            << log[0];
+        EXPECT_NE(log[0].find("'Verifique se outro usuário está alterando os lançamentos contábeis do período e gere "
+                              "o arquivo novamente.'"),
+            std::string::npos)
+            << log[0];
+        EXPECT_EQ(Numeros(), kNumerosIniciais);
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{});
+        TearDown();
+    }
+    {
+        SCOPED_TRACE("connection lost");
+        Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")), /*viaServidor=*/true);
+        const qint64 conexao =
+            dm->Conexao.ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt64();
+        auto administrador = db->Connect(/*viaServer=*/true);
+        PortaAguarde aguarde;
+        // The server cuts the run's connection in the middle of the renumbering.
+        aguarde.aoMostrar = [&](const QString& texto) {
+            if (texto.startsWith(QStringLiteral("Aguarde, Atualizando")))
+                administrador->ExecSQL(
+                    QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(conexao));
+        };
+        Roda(QStringLiteral("03"), {kMovimento});
+        const auto log = LogDoArquivo(Gerador().ArquivoLog());
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log[0].rfind(inicio + "a conexão com o banco de dados caiu ou não pôde ser aberta. Detalhe: ", 0), 0u)
+            << log[0];
+        EXPECT_NE(log[0].find("'Verifique a conexão de rede com o servidor do banco de dados e se ele está em "
+                              "funcionamento e gere o arquivo novamente.'"),
+            std::string::npos)
+            << log[0];
+        EXPECT_EQ(ArquivosEscritos(gerador->GetPathXML()), QStringList{});
+        // The server holds the file: the numbers are read through it.
+        QStringList iniciais;
+        for (const std::string& n : kNumerosIniciais)
+            iniciais << QString::fromStdString(n)
+                            .remove(QStringLiteral("i:"))
+                            .replace(QStringLiteral(" | "), QStringLiteral("|"))
+                            .remove(QStringLiteral("null"));
+        EXPECT_EQ(Linhas(*administrador,
+                      QStringLiteral("SELECT DB, SEQUENCIA, SEQ_SAGRES FROM CONDIA_TCE ORDER BY DB, SEQUENCIA")),
+            iniciais);
+    }
+}
+
+// A run the server cuts off in the middle of a file says so in Portuguese,
+// with what to check and the engine's text as the detail.
+TEST_F(Movimentos2026, ARunCutOffByTheServerSaysSo)
+{
+    Prepara(LeTexto(QStringLiteral(MIRVA_FIXTURES_DIR "/gerador2026/movimentos.sql")), /*viaServidor=*/true);
+    const qint64 conexao =
+        dm->Conexao.ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toInt64();
+    auto administrador = db->Connect(/*viaServer=*/true);
+    struct PortaQueCorta : PortaGravada {
+        std::function<void(const QStringList&)> aoAcrescentar;
+        void AcrescentaSQL(const QStringList& linhas) override
+        {
+            PortaGravada::AcrescentaSQL(linhas);
+            aoAcrescentar(linhas);
+        }
+    } corta;
+    // Cut as the transfers' file begins.
+    corta.aoAcrescentar = [&](const QStringList& linhas) {
+        if (linhas.join(QString()).contains(QStringLiteral("--***** Transferencia.xml")))
+            administrador->ExecSQL(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(conexao));
+    };
+    // The error goes on to the program's handler, which offers to reconnect.
+    EXPECT_THROW(Roda(QStringLiteral("03"), {kTransferencia}), EDatabaseError);
+    const auto log = LogDoArquivo(Gerador().ArquivoLog());
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0],
+              "'Transferencia.xml' | 'Impeditivo' | 'A geração foi interrompida no arquivo Transferencia.xml: a conexão "
+              "com o banco de dados caiu ou não pôde ser aberta. Detalhe: connection shutdown' | 'Verifique a conexão "
+              "de rede com o servidor do banco de dados e se ele está em funcionamento e gere os arquivos novamente.'");
+}
+
+// What the engine gives when memory or space run out, as its status vectors
+// carry it: the renumbering's row names the cause and its own correction;
+// another user's change, or an error of no known kind, keep the advice to
+// look for another user's change.
+TEST(FalhaDaNumeracao, CauseAndCorrectionByTheDatabasesCodes)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<int> codigos;
+        const char* texto;
+        const char* problema; // after "... nada foi alterado"
+        const char* correcao;
+    };
+    const char* kOutroUsuario =
+        "Verifique se outro usuário está alterando os lançamentos contábeis do período e gere o arquivo novamente.";
+    const Caso casos[] = {
+        {"engine memory", {335544430}, "unable to allocate memory from operating system",
+         ": faltou memória ao banco de dados. Detalhe: unable to allocate memory from operating system",
+         "Feche outros programas para liberar memória neste computador e, se o banco de dados estiver em um servidor, "
+         "peça ao seu responsável que verifique a memória do servidor e gere o arquivo novamente."},
+        {"sort memory", {335544675, 335544676}, "sort error\n-sort error: not enough memory",
+         ": faltou memória ao banco de dados. Detalhe: sort error; sort error: not enough memory",
+         "Feche outros programas para liberar memória neste computador e, se o banco de dados estiver em um servidor, "
+         "peça ao seu responsável que verifique a memória do servidor e gere o arquivo novamente."},
+        {"temporary space", {335544985}, "No free space found in temporary directories\n-File too large",
+         ": o banco de dados ficou sem espaço em disco ou atingiu o tamanho máximo de arquivo. Detalhe: No free space "
+         "found in temporary directories; File too large",
+         "Libere espaço no disco do banco de dados e na sua pasta de arquivos temporários (ou peça ao responsável pelo "
+         "servidor que o faça, ou que aumente o tamanho máximo de arquivo permitido) e gere o arquivo novamente."},
+        {"read cut", {335544726}, "Error reading data from the connection.",
+         ": a conexão com o banco de dados caiu ou não pôde ser aberta. Detalhe: Error reading data from the connection.",
+         "Verifique a conexão de rede com o servidor do banco de dados e se ele está em funcionamento e gere o arquivo "
+         "novamente."},
+        {"lock conflict", {335544345, 335544336, 335544451}, "lock conflict on no wait transaction",
+         ": outro usuário alterava os mesmos registros ao mesmo tempo. Detalhe: lock conflict on no wait transaction",
+         kOutroUsuario},
+        {"trigger's exception", {335544517, 335544382}, "exception 1\n-NUMERO_RECUSADO",
+         " (exception 1\n-NUMERO_RECUSADO).", kOutroUsuario},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.nome);
+        const EDatabaseError erro(QString::fromUtf8(k.texto), k.codigos.front(), {}, k.codigos);
+        const auto [problema, correcao] = FalhaDaNumeracao(QStringLiteral("MovimentoContabil.xml"), erro);
+        EXPECT_EQ(problema, QStringLiteral("O arquivo MovimentoContabil.xml não foi gerado: a numeração dos lançamentos "
+                                           "contábeis falhou e nada foi alterado") +
+                                QString::fromUtf8(k.problema));
+        EXPECT_EQ(correcao, QString::fromUtf8(k.correcao));
+    }
 }
 
 class DemoMovimentos2026 : public GeradorFixture {
