@@ -185,12 +185,14 @@ if [[ ! -e "$db_file" ]]; then
   fi
 fi
 
-# The court's revenue codes lie in the table-definitions folder; a run does not
-# start without the file. The demo ships an empty list.
+# The court's revenue codes lie in the table-definitions folder: a run does not
+# start without the file, and the revenue-deductions window picks its codes
+# from it. The demo ships the codes of its deductions; the list without fields
+# an earlier demo laid out gives way to it.
 receitas=${data_dir}DAVADI/MIRVA_RECEITAS_2013.XML
-if [[ ! -f "$receitas" ]]; then
+if [[ ! -f "$receitas" ]] || grep -q '<FIELDS/>' "$receitas"; then
   mkdir -p "$(dirname "$receitas")"
-  printf '<?xml version="1.0" standalone="yes"?>\r\n<DATAPACKET Version="2.0"><METADATA><FIELDS/><PARAMS/></METADATA><ROWDATA/></DATAPACKET>\r\n' >"$receitas"
+  install -m 644 "$REPO/tests/fixtures/demo-receitas.xml" "$receitas"
 fi
 
 # The fiscal goals of the budget guidelines law, which the budget remittance

@@ -1,9 +1,11 @@
 // A newcomer's first runs of the demo: each exercise the demo offers, loaded
-// as demo.sh loads it (its database's rows and the fiscal goals' file it puts
-// into the exercise's data folder), runs the budget remittance, a period and
+// as demo.sh loads it (its database's rows, the fiscal goals' file it puts
+// into the exercise's data folder and the court's revenue codes it puts into
+// the table-definitions folder), runs the budget remittance, a period and
 // a year end with every file of the layout chosen. Each run ends with
 // "Arquivos gerados com sucesso!" and nothing in the error log, and the cash
 // file lists the bank account and the cash account, which both moved in March.
+// The revenue-deductions window reads its deductions and its codes.
 #include "DemoSh.h"
 #include "EraSicap.h"
 #include "EsperadosGerador.h"
@@ -14,6 +16,7 @@
 #include "uDm_Gerador2022.h"
 #include "uDm_Gerador2025.h"
 #include "uDm_Gerador2026.h"
+#include "uDm_ReceitaDed.h"
 
 #include <algorithm>
 #include <ostream>
@@ -55,7 +58,7 @@ protected:
 
     QString Ano() const { return QString::fromLatin1(GetParam().ano); }
 
-    // The demo's database of the exercise, and the goals' file demo.sh puts beside it.
+    // The demo's database of the exercise, and the files demo.sh puts beside it.
     void PreparaDemo()
     {
         const QString linhas = LinhasDaDemo(Ano());
@@ -63,6 +66,8 @@ protected:
         PreparaScript(linhas);
         EscreveArquivo(base + QStringLiteral("ARQ%1/LDOMETAS.XML").arg(Ano()),
                        LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-ldometas.xml")));
+        EscreveArquivo(base + QStringLiteral("DAVADI/MIRVA_RECEITAS_2013.XML"),
+                       LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-receitas.xml")));
     }
 };
 
@@ -98,6 +103,31 @@ TEST_P(DemoExercicio, EndsEachRunWithoutProblems)
         contas.sort();
         EXPECT_EQ(contas, (QStringList{QStringLiteral("12345-6"), QStringLiteral("CAIXA")}));
     }
+}
+
+// The hidden "Receitas Deduç." window opens on the demo without a box: its
+// deductions, the codes its picker offers and the check of a stored code all
+// come from the codes file demo.sh ships.
+TEST_P(DemoExercicio, DeductionsWindowReadsTheRevenueCodes)
+{
+    PreparaDemo();
+    TdmReceitaDed deducoes(dm->Conexao, dm->CadCli.get());
+    ASSERT_NO_THROW(deducoes.iniciaFormRec());
+    QStringList receitas;
+    for (deducoes.CdsRec.First(); !deducoes.CdsRec.Eof(); deducoes.CdsRec.Next())
+        receitas << deducoes.CdsRec.FieldByName(QStringLiteral("CODRE")).AsString();
+    EXPECT_EQ(receitas, (QStringList{QStringLiteral("1112.50.0.1.00.00.00.00"), QStringLiteral("1711.51.0.1.01.00.00.00")}));
+
+    ASSERT_NO_THROW(deducoes.iniciaFormRecLista());
+    QStringList oferecidos;
+    for (deducoes.CdsLista.First(); !deducoes.CdsLista.Eof(); deducoes.CdsLista.Next())
+        oferecidos << deducoes.CdsLista.FieldByName(QStringLiteral("CODIGO")).AsString() + QLatin1Char(' ') +
+                          deducoes.CdsLista.FieldByName(QStringLiteral("TIPO")).AsString();
+    EXPECT_EQ(oferecidos, (QStringList{QStringLiteral("91700000000 S"), QStringLiteral("91711510000 S"),
+                                       QStringLiteral("91711510101 A"), QStringLiteral("91711520101 A")}));
+    // A stored code is checked by its digits against the analytic codes.
+    EXPECT_TRUE(deducoes.CodigoValido(QStringLiteral("9.1.7.1.1.5.1.0.1.0.1")));
+    EXPECT_FALSE(deducoes.CodigoValido(QStringLiteral("91711510000")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, DemoExercicio,
