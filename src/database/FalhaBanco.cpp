@@ -32,16 +32,13 @@ constexpr int kSemMemoria[] = {
 };
 constexpr int isc_out_of_temp_space = 335544985; // No free space found in temporary directories
 constexpr int isc_io_error = 335544344; // I/O error during "@1" operation for file "@2"
-// The link to the server gone, or never made.
-constexpr int kConexaoPerdida[] = {
-    335544648, // isc_conn_lost
+// Beside a lost link (EDatabaseError::LinkLost), a server never reached or
+// gone in the middle of an answer.
+constexpr int kSemConexao[] = {
     335544704, // isc_net_lookup_err
-    335544721, // isc_network_error: Unable to complete network request to host
     335544722, // isc_net_connect_err
     335544723, // isc_net_connect_listen_err
     335544726, // isc_net_read_err: Error reading data from the connection
-    335544727, // isc_net_write_err
-    335544856, // isc_att_shutdown: the attachment was cut on the server
     335544971, // isc_net_server_shutdown
 };
 
@@ -204,7 +201,7 @@ TFalhaBanco ClassificaFalhaBanco(const EDatabaseError& erro)
         return f;
     // A lost link comes first: whatever else the status says, nothing more
     // can be done on that connection.
-    if (temAlgum(erro, kConexaoPerdida))
+    if (erro.LinkLost() || temAlgum(erro, kSemConexao))
         f.tipo = TFalhaBanco::Tipo::ConexaoPerdida;
     else if (temAlgum(erro, kSemMemoria))
         f.tipo = TFalhaBanco::Tipo::SemMemoria;

@@ -10,12 +10,8 @@
 #include "EraSicap.h"
 #include "EsperadosGerador.h"
 #include "GeradorFixture.h"
+#include "GeradoresEra.h"
 #include "MensagensGerador.h"
-#include "uDm_Gerador.h"
-#include "uDm_Gerador2021.h"
-#include "uDm_Gerador2022.h"
-#include "uDm_Gerador2025.h"
-#include "uDm_Gerador2026.h"
 #include "uDm_ReceitaDed.h"
 
 #include <algorithm>
@@ -23,22 +19,6 @@
 #include <vector>
 
 namespace {
-using FabricaEra = IDmGerador* (*)(TDM&);
-
-// The generator the window creates for a layout era.
-FabricaEra FabricaDa(const QString& era)
-{
-    if (era == QLatin1String("2026"))
-        return &TdmGerador2026::New;
-    if (era == QLatin1String("2025"))
-        return &TdmGerador2025::New;
-    if (era == QLatin1String("2022"))
-        return &TdmGerador2022::New;
-    if (era == QLatin1String("2021"))
-        return &TdmGerador2021::New;
-    return &TdmGerador::New;
-}
-
 struct ExercicioDemo {
     const char* ano;
     // The budget remittance, a period after March and a year end; the 2021
@@ -52,7 +32,7 @@ void PrintTo(const ExercicioDemo& e, std::ostream* os) { *os << e.ano; }
 class DemoExercicio : public GeradorFixture, public ::testing::WithParamInterface<ExercicioDemo> {
 protected:
     DemoExercicio()
-        : GeradorFixture(FabricaDa(EraSicap(QString::fromLatin1(GetParam().ano).toInt(), 0)), GetParam().ano, "")
+        : GeradorFixture(FabricaDaEra(EraSicap(QString::fromLatin1(GetParam().ano).toInt(), 0)), GetParam().ano, "")
     {
     }
 
@@ -80,7 +60,7 @@ TEST_P(DemoExercicio, EndsEachRunWithoutProblems)
         SCOPED_TRACE(c);
         const QString era = EraSicap(Ano().toInt(), codigo.toInt());
         if (era != eraAtual) {
-            gerador.reset(FabricaDa(era)(*dm));
+            gerador.reset(FabricaDaEra(era)(*dm));
             eraAtual = era;
         }
         ui.boxes.clear();

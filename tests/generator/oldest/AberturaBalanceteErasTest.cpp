@@ -4,10 +4,7 @@
 // '8.13-23' posted with an opening kind closes the year: a record's opening
 // and movement must make up its closing wherever the period counts it.
 #include "../2022/Gerador2022Fixture.h"
-#include "uDm_Gerador.h"
-#include "uDm_Gerador2021.h"
-#include "uDm_Gerador2025.h"
-#include "uDm_Gerador2026.h"
+#include "GeradoresEra.h"
 
 #include <QMap>
 
@@ -95,26 +92,12 @@ qint64 Centavos(const QString& valor) { return qRound64(valor.toDouble() * 100);
 class AberturaBalanceteEras : public Gerador2022Fixture, public ::testing::WithParamInterface<CasoAbertura> {
 protected:
     AberturaBalanceteEras()
-        : Gerador2022Fixture(GetParam().exercicio, FabricaDa(GetParam().era), PastasDa(GetParam().era))
+        : Gerador2022Fixture(GetParam().exercicio, FabricaDaEra(QString::fromLatin1(GetParam().era)), PastasDa(GetParam().era))
     {
         semParticao = Era() == QLatin1String("antigo");
     }
 
     QString Era() const { return QString::fromLatin1(GetParam().era); }
-
-    static Fabrica FabricaDa(const char* era)
-    {
-        const QString e = QString::fromLatin1(era);
-        if (e == QLatin1String("2026"))
-            return &TdmGerador2026::New;
-        if (e == QLatin1String("2025"))
-            return &TdmGerador2025::New;
-        if (e == QLatin1String("2022"))
-            return &TdmGerador2022::New;
-        if (e == QLatin1String("2021"))
-            return &TdmGerador2021::New;
-        return &TdmGerador::New;
-    }
 
     // The older eras' own tables and rows, as their fixtures load them.
     static QStringList PastasDa(const char* era)
