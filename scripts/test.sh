@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the local Firebird server, runs
-# every test with CTest and stops the server again. Exits with CTest's code.
+# Installs what is missing, builds, starts the tests' own Firebird server
+# (scripts/firebird-server.sh: its own folder and port, the machine's own
+# Firebird left as it is), runs every test with CTest and stops the server
+# again. Exits with CTest's code.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -26,7 +28,9 @@ if ! bash scripts/firebird-server.sh status >/dev/null; then
 fi
 bash scripts/firebird-server.sh start
 
-export MIRVA_TEST_FB_SERVER=127.0.0.1/3050
+# The tests reach that server, and their embedded engine shares its
+# configuration, lock and temporary folders.
+eval "$(bash scripts/firebird-server.sh env)"
 
 rc=0
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" || rc=$?

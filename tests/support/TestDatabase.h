@@ -26,7 +26,7 @@ public:
     // The folder holding the file (with a trailing separator).
     QString Folder() const;
     // Connection parameters for the embedded engine, or for the test server
-    // (MIRVA_TEST_FB_SERVER, "127.0.0.1/3050") when `viaServer`.
+    // (MIRVA_TEST_FB_SERVER, such as "127.0.0.1/3055") when `viaServer`.
     QString DatabaseName(bool viaServer = false) const;
     std::unique_ptr<TFDConnection> Connect(bool viaServer = false) const;
     void Configure(TFDConnection& connection, bool viaServer = false) const;
