@@ -193,8 +193,8 @@ start() {
   pid=$!
   echo "$pid" >"$PID_FILE"
 
-  local waited=0
-  until port_answers && [[ -n "$(server_version)" ]]; do
+  local waited=0 version=""
+  until port_answers && version=$(server_version) && [[ -n $version ]]; do
     if ! alive "$pid"; then
       rm -f "$PID_FILE"
       # Taken between the check above and the server's bind.
@@ -213,7 +213,7 @@ start() {
     sleep 0.1
     waited=$((waited + 1))
   done
-  log "started server $pid on $HOST:$PORT from $DIR ($(server_version))"
+  log "started server $pid on $HOST:$PORT from $DIR ($version)"
 }
 
 stop() {
