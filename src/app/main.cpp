@@ -19,6 +19,7 @@ int main(int argc, char** argv)
     Platform::IgnoraLimiteTamanhoArquivo();
     TSinaisTermino::Retem();
     TMirvaApplication app(argc, argv);
+    Platform::CaracteresEmUtf8();
     QApplication::setApplicationName(QStringLiteral("RER-UR"));
     Settings::InitDeveloperFlags(QApplication::arguments());
     // Unattended start-up checks answer boxes themselves; see the README.

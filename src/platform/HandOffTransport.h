@@ -36,6 +36,10 @@ std::unique_ptr<IHandOffTransport> CriaTransporteHandOff(std::chrono::millisecon
 // created with mode 0700). The empty text when the folder cannot be made, or
 // when the /tmp folder is not a private folder of this user.
 QString DiretorioRuntimeHandOff();
+// The private folder mirva-<uid> in the shared folder `temporaria`, under the
+// same rules: made with mode 0700, the empty text when it cannot be made or
+// is not this user's alone.
+QString PastaPrivadaEm(const QString& temporaria);
 
 // The socket path for the main module of window class `classe`; empty when the
 // runtime folder is unusable or the path does not fit a socket address.

@@ -144,9 +144,14 @@ QString DiretorioRuntimeHandOff()
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!xdg.isEmpty())
         return xdg;
+    return PastaPrivadaEm(QStringLiteral("/tmp"));
+}
 
+QString PastaPrivadaEm(const QString& temporaria)
+{
     const uid_t eu = ::geteuid();
-    const QByteArray pasta = "/tmp/mirva-" + QByteArray::number(static_cast<qulonglong>(eu));
+    const QByteArray pasta =
+        QFile::encodeName(temporaria) + "/mirva-" + QByteArray::number(static_cast<qulonglong>(eu));
     if (::mkdir(pasta.constData(), 0700) != 0 && errno != EEXIST)
         return {};
     // A folder someone else made in /tmp could let that someone stand in for

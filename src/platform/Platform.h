@@ -143,6 +143,16 @@ bool GravaArquivo(const QString& fileName, const QByteArray& bytes, QString* err
 // database engine writes before any file of ours is opened.
 void IgnoraLimiteTamanhoArquivo();
 
+// Makes the process's character type UTF-8 when the environment's is not (no
+// locale set: a login through su -, cron, a container), keeping the rest of
+// the locale. The program's texts and file names are UTF-8, and the database
+// client converts a database's file name from the character type: in the C
+// locale a folder such as "Área de Trabalho" cannot be opened. Dates, numbers
+// and amounts never go through the locale, so nothing else changes. Call it
+// once the application object exists (it sets the locale from the
+// environment) and before the first connection. Nothing to do on Windows.
+void CaracteresEmUtf8();
+
 // What a TCP connection to a host and port got within a deadline.
 enum class TAtendimentoTcp {
     Atende,           // the connection was accepted

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <pthread.h>
 #include <pwd.h>
 #include <sys/mman.h>
@@ -15,6 +16,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <clocale>
 #include <condition_variable>
 #include <csignal>
 #include <cstdlib>
@@ -110,6 +112,27 @@ TCarimboArquivo CarimboArquivo(const QString& fileName)
             .alterado = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
             .status = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec,
             .numero = quint64(st.st_ino)};
+}
+
+void CaracteresEmUtf8()
+{
+    const auto utf8 = [] {
+        const char* codigo = nl_langinfo(CODESET);
+        return qstricmp(codigo, "UTF-8") == 0 || qstricmp(codigo, "utf8") == 0;
+    };
+    if (utf8())
+        return;
+    // The same language in UTF-8 where the system has it (pt_BR.ISO-8859-1
+    // becomes pt_BR.UTF-8), else the C locale's UTF-8 form, which glibc
+    // always has.
+    QByteArray idioma = std::setlocale(LC_CTYPE, nullptr);
+    if (const qsizetype ponto = idioma.indexOf('.'); ponto >= 0)
+        idioma.truncate(ponto);
+    if (const qsizetype arroba = idioma.indexOf('@'); arroba >= 0)
+        idioma.truncate(arroba);
+    for (const QByteArray& nome : {idioma + ".UTF-8", QByteArray("C.UTF-8"), QByteArray("C.utf8")})
+        if (std::setlocale(LC_CTYPE, nome.constData()) && utf8())
+            return;
 }
 
 bool RenovaDataArquivo(const QString& fileName)

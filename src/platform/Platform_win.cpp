@@ -106,6 +106,12 @@ TCarimboArquivo CarimboArquivo(const QString& fileName)
             .alterado = junta(dados.ftLastWriteTime.dwHighDateTime, dados.ftLastWriteTime.dwLowDateTime) * 100};
 }
 
+void CaracteresEmUtf8()
+{
+    // The database client takes file names in the system's code page here,
+    // and the program's own file calls are wide: nothing to change.
+}
+
 bool RenovaDataArquivo(const QString& fileName)
 {
     // Only the right to change attributes, and sharing everything: a lock

@@ -4,6 +4,7 @@
 #include "RecordingUi.h"
 #include "ServidoresMudos.h"
 #include "IniFile.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "TestInstalacao.h"
 #include "UAguardeVista.h"
@@ -104,14 +105,18 @@ QString CopiaPrograma(const TestInstalacao& inst)
 }
 
 // `durante` runs once the program has started; `ambiente` adds variables,
-// `noFilho` runs in the child before the program does.
+// `noFilho` runs in the child before the program does; `semVariaveis` are
+// left out of the program's environment.
 Execucao RodaDesacompanhado(const TestInstalacao& inst, const std::function<void(QProcess&)>& durante = {},
-                            const QProcessEnvironment& ambiente = {}, const std::function<void()>& noFilho = {})
+                            const QProcessEnvironment& ambiente = {}, const std::function<void()>& noFilho = {},
+                            const QStringList& semVariaveis = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MIRVA_CAIXAS_AUTOMATICAS"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(ambiente);
+    for (const QString& v : semVariaveis)
+        env.remove(v);
     QProcess p;
     p.setProgram(CopiaPrograma(inst));
     p.setArguments({QStringLiteral("x"), QStringLiteral(MIRVA_DEV_SWITCH)});
@@ -151,6 +156,9 @@ QStringList Caixas(const QString& erros)
 class TstPrincipal : public QObject {
     Q_OBJECT
 private slots:
+    // This program opens the installations' databases too, as the program does.
+    void initTestCase() { Platform::CaracteresEmUtf8(); }
+
     void cleanup()
     {
         Settings::ResetDeveloperFlagsForTests();
@@ -445,6 +453,33 @@ private slots:
             QVERIFY2(Caixas(r.erros).isEmpty(), qPrintable(r.erros));
             QCOMPARE(mudo.pedidos(), 1);
         }
+    }
+
+    // A database in a folder whose name has accents (a Brazilian desktop is
+    // "Área de Trabalho") opens whatever locale the program was started in:
+    // without one the database client could not read its file name.
+    void accentedFolderOpensWithoutALocale()
+    {
+        TestInstalacao inst({}, QStringLiteral("2026"), QStringLiteral("Área de Trabalho/rerur demo"));
+        inst.Exec(QString::fromUtf8(kCliente));
+        QStringList locale{QStringLiteral("LANG"), QStringLiteral("LANGUAGE"), QStringLiteral("LC_ALL")};
+        for (const QString& v : QProcessEnvironment::systemEnvironment().keys())
+            if (v.startsWith(QLatin1String("LC_")))
+                locale << v;
+        bool aberto = false;
+        const Execucao r = RodaDesacompanhado(
+            inst,
+            [&](QProcess& p) {
+                // Time to open the database and the window, or to end with a box.
+                p.waitForFinished(3000);
+                aberto = p.state() == QProcess::Running;
+                if (aberto)
+                    ::kill(pid_t(p.processId()), SIGTERM);
+            },
+            {}, {}, locale);
+        QVERIFY2(aberto, qPrintable(r.erros));
+        QVERIFY2(Caixas(r.erros).isEmpty(), qPrintable(r.erros));
+        QCOMPARE(r.codigo, 128 + SIGTERM);
     }
 
     // A file-size limit below the database's size: the embedded engine's

@@ -9,11 +9,12 @@
 
 #include <QDir>
 
-TestInstalacao::TestInstalacao(const QString& server, const QString& ano)
+TestInstalacao::TestInstalacao(const QString& server, const QString& ano, const QString& pasta)
 {
-    exeDir = dir.filePath(QStringLiteral("bin")) + QLatin1Char('/');
+    const QDir raiz(pasta.isEmpty() ? dir.path() : dir.filePath(pasta));
+    exeDir = raiz.filePath(QStringLiteral("bin")) + QLatin1Char('/');
     QDir().mkpath(exeDir);
-    const QString base = dir.filePath(QStringLiteral("dados")) + QLatin1Char('/');
+    const QString base = raiz.filePath(QStringLiteral("dados")) + QLatin1Char('/');
     dbPath = base + QStringLiteral("ARQ") + ano + QStringLiteral("/VELD") + ano + QStringLiteral(".FDB");
     TestDatabase::CopyTemplateTo(dbPath);
     TIniFile ini(exeDir + QStringLiteral("VELD.INI"));

@@ -7,8 +7,10 @@
 // While it lives, the program takes its folder as the executable's.
 class TestInstalacao {
 public:
-    // `server` empty: local (embedded engine); else "host/port".
-    explicit TestInstalacao(const QString& server = {}, const QString& ano = QStringLiteral("2026"));
+    // `server` empty: local (embedded engine); else "host/port". `pasta`
+    // names folders of the installation's own below the temporary one.
+    explicit TestInstalacao(const QString& server = {}, const QString& ano = QStringLiteral("2026"),
+                            const QString& pasta = {});
     ~TestInstalacao();
     // Runs a script on the installation's database (embedded connection).
     void Exec(const QString& script) const;
