@@ -6,6 +6,7 @@
 
 #include "Construtores.h"
 #include "Exceptions.h"
+#include "LogMirva.h"
 #include "TrataErros.h"
 
 #include <QDir>
@@ -14,7 +15,10 @@ using Construtores::ParametrosUsados;
 
 QString TdmGerador2021::ArquivoContas9()
 {
-    return QDir(RetornaCaminhoIni(QStringLiteral("VELD.INI"))).filePath(QStringLiteral("RECEITAS_9_TO.XML"));
+    // Nothing reads the list back: where the program's folder is closed to
+    // the user it goes where the log goes.
+    return QDir(PastaDeGravacao(RetornaCaminhoIni(QStringLiteral("VELD.INI"))))
+        .filePath(QStringLiteral("RECEITAS_9_TO.XML"));
 }
 
 std::vector<TConsultaArquivo> TdmGerador2021::MontaSQLContaReceita() const

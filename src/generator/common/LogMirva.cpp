@@ -27,10 +27,14 @@ QString pastaUsuario()
 }
 } // namespace
 
+QString PastaDeGravacao(const QString& pastaExecutavel)
+{
+    return podeGravar(pastaExecutavel) ? pastaExecutavel : pastaUsuario();
+}
+
 QString CaminhoLogMirva(const QString& pastaExecutavel)
 {
-    const QString pasta = podeGravar(pastaExecutavel) ? pastaExecutavel : pastaUsuario();
-    return QDir(pasta).filePath(QString::fromLatin1(kArquivoLog));
+    return QDir(PastaDeGravacao(pastaExecutavel)).filePath(QString::fromLatin1(kArquivoLog));
 }
 
 QString CaminhoLogMirva()

@@ -4,10 +4,14 @@
 // nine-digit resources in the revenue and the revenue balance, and the
 // balance's forecasts of a bimester taken as at the year end.
 #include "Gerador2021Fixture.h"
+#include "LogMirva.h"
+#include "PastaProtegida.h"
 #include "RemessasReceita.h"
 #include "../2022/Linhas2022.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +166,47 @@ TEST_F(Receita2021, AccountsBeginningWithNineBesideTheSettings)
     EXPECT_EQ(QDir(atual.path()).entryList(QDir::Files), QStringList());
     TClientDataSet contas;
     contas.LoadFromFile(pastaExe + kContas9);
+    EXPECT_EQ(DumpRows(contas),
+        (std::vector<std::string>{"'9900000000000000' | 'RECURSOS DE EXERCICIOS ANTERIORES' | 'S' | '02'"}));
+}
+
+// A program folder the user cannot write (a system-wide installation): the
+// list goes to the user's data folder, where the log goes, and the run has no
+// problem of it.
+TEST_F(Receita2021, ListOfAProgramFolderTheUserCannotWriteGoesToTheDataFolder)
+{
+    PreparaReceita();
+    QTemporaryDir dados;
+    ASSERT_TRUE(dados.isValid());
+    // The user's data folder of this test's own.
+    struct DadosDoUsuario {
+        QByteArray antigo = qgetenv("XDG_DATA_HOME");
+        explicit DadosDoUsuario(const QString& pasta) { qputenv("XDG_DATA_HOME", QFile::encodeName(pasta)); }
+        ~DadosDoUsuario()
+        {
+            if (antigo.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", antigo);
+        }
+    } usuario(dados.path());
+    const QString pastaUsuario = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    std::vector<std::string> log;
+    {
+        PastaProtegida protegida(pastaExe);
+        if (!protegida.motivo.isEmpty())
+            GTEST_SKIP() << protegida.motivo.toStdString();
+        Roda(QStringLiteral("04"), {kConta});
+        log = LogDoArquivo(CaminhoLogMirva(pastaExe));
+    }
+    ASSERT_FALSE(gerador->GetParar());
+
+    EXPECT_TRUE(pastaUsuario.startsWith(dados.path())) << pastaUsuario.toStdString();
+    for (const std::string& linha : log)
+        EXPECT_EQ(linha.find("RECEITAS_9_TO.XML"), std::string::npos) << linha;
+    EXPECT_FALSE(QFile::exists(pastaExe + kContas9));
+    TClientDataSet contas;
+    contas.LoadFromFile(QDir(pastaUsuario).filePath(kContas9));
     EXPECT_EQ(DumpRows(contas),
         (std::vector<std::string>{"'9900000000000000' | 'RECURSOS DE EXERCICIOS ANTERIORES' | 'S' | '02'"}));
 }
