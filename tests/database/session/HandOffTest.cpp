@@ -21,6 +21,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -411,11 +412,28 @@ TEST_F(HandOffTest, SilentMainModuleTimesOut)
     EXPECT_FALSE(sessao.RespostaRecebida);
 }
 
+namespace {
+constexpr uid_t kNinguem = 65534;
+
+// Whether a child of this process may become the user "nobody": real root
+// may, an ordinary user may not, nor the root of a user namespace that maps
+// only its own user.
+bool PodeSerOutroUsuario()
+{
+    const pid_t filho = ::fork();
+    if (filho == 0)
+        ::_exit(::setgid(kNinguem) == 0 && ::setuid(kNinguem) == 0 ? 0 : 1);
+    int estado = 0;
+    return filho > 0 && ::waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
+}
+} // namespace
+
 TEST_F(HandOffTest, ReplyFromAnotherUserIsRefusedAndGetsNoRequest)
 {
-    ASSERT_EQ(::geteuid(), 0u) << "serving as another user needs root";
+    if (!PodeSerOutroUsuario())
+        GTEST_SKIP() << "needs root: the stand-in serves as the user nobody, which only root may become";
     // The stand-in binds the socket, then listens as "nobody".
-    IniciaStandin({QStringLiteral("--uid"), QStringLiteral("65534")});
+    IniciaStandin({QStringLiteral("--uid"), QString::number(kNinguem)});
     EXPECT_FALSE(Executa(Dependencias()));
     EXPECT_EQ(Caixas(), QStringList{B});
     EXPECT_FALSE(SaidaStandin().contains("PEDIDO handle=")) << "the token went to a foreign process";
@@ -490,22 +508,56 @@ TEST(HandOffRuntimeFolderTest, PrivateFolderInTmpWhenTheSessionHasNone)
 {
     const QByteArray antigo = qgetenv("XDG_RUNTIME_DIR");
     qunsetenv("XDG_RUNTIME_DIR");
-    const QString esperado = QStringLiteral("/tmp/mirva-%1").arg(::geteuid());
-    const QByteArray caminho = esperado.toLocal8Bit();
+    // Without a session folder the socket lies in the shared /tmp, in a
+    // folder of this user's alone: whatever it is there, never another's.
+    const QString tmp = DiretorioRuntimeHandOff();
+    EXPECT_TRUE(tmp.isEmpty() || tmp == QStringLiteral("/tmp/mirva-%1").arg(::geteuid())) << tmp.toStdString();
+    EXPECT_EQ(tmp, PastaPrivadaEm(QStringLiteral("/tmp")));
+    if (!antigo.isNull())
+        qputenv("XDG_RUNTIME_DIR", antigo);
+}
 
-    EXPECT_EQ(DiretorioRuntimeHandOff(), esperado);
+// The rules of that folder, in a shared folder of the test's own (what other
+// users' runs left in /tmp is theirs).
+TEST(HandOffRuntimeFolderTest, PrivateFolderIsThisUsersAlone)
+{
+    QTemporaryDir compartilhada;
+    ASSERT_TRUE(compartilhada.isValid());
+    const QString esperado = compartilhada.path() + QStringLiteral("/mirva-%1").arg(::geteuid());
+    const QByteArray caminho = QFile::encodeName(esperado);
+
+    EXPECT_EQ(PastaPrivadaEm(compartilhada.path()), esperado);
     struct stat info{};
     ASSERT_EQ(::lstat(caminho.constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_EQ(CaminhoSocketHandOff(QStringLiteral("TFrmPrincipalVELD8")), esperado + QStringLiteral("/TFrmPrincipalVELD8"));
+    EXPECT_EQ(PastaPrivadaEm(compartilhada.path()), esperado); // found again
 
     // A folder others may enter is not used.
-    ::chmod(caminho.constData(), 0755);
-    EXPECT_EQ(DiretorioRuntimeHandOff(), QString());
-    EXPECT_EQ(CaminhoSocketHandOff(QStringLiteral("TFrmPrincipalVELD8")), QString());
-    ::chmod(caminho.constData(), 0700);
+    ASSERT_EQ(::chmod(caminho.constData(), 0755), 0);
+    EXPECT_EQ(PastaPrivadaEm(compartilhada.path()), QString());
+    ASSERT_EQ(::chmod(caminho.constData(), 0700), 0);
 
-    if (!antigo.isNull())
+    // Nor one of another user's (only root can hand it over).
+    if (::chown(caminho.constData(), kNinguem, kNinguem) == 0) {
+        EXPECT_EQ(PastaPrivadaEm(compartilhada.path()), QString());
+        ASSERT_EQ(::chown(caminho.constData(), ::geteuid(), ::getegid()), 0);
+    }
+
+    // Nor a link in its place, even to a folder of this user's.
+    ASSERT_EQ(::rmdir(caminho.constData()), 0);
+    QTemporaryDir alvo;
+    ASSERT_EQ(::chmod(QFile::encodeName(alvo.path()).constData(), 0700), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(alvo.path()).constData(), caminho.constData()), 0);
+    EXPECT_EQ(PastaPrivadaEm(compartilhada.path()), QString());
+
+    // The socket path of the session's own folder.
+    const QByteArray antigo = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(alvo.path()));
+    EXPECT_EQ(CaminhoSocketHandOff(QStringLiteral("TFrmPrincipalVELD8")), alvo.path() + QStringLiteral("/TFrmPrincipalVELD8"));
+    EXPECT_EQ(CaminhoSocketHandOff(QStringLiteral("a/b")), QString());
+    if (antigo.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
         qputenv("XDG_RUNTIME_DIR", antigo);
 }
 
