@@ -9,10 +9,17 @@
 # the same client that many years earlier), one year per layout era.
 # The database is opened with the embedded engine (no server needed).
 #
+# The embedded engine keeps its locks and temporary files in folders of the
+# demo's own (FIREBIRD_LOCK, FIREBIRD_TMP below FOLDER/firebird), both when
+# the database is made and for the program started here: the engine's default
+# lock folder (/tmp/firebird) belongs to the firebird group, and the machine's
+# own Firebird is left as it is.
+#
 # With MIRVA_DEMO_SQL=1 the script checks its arguments, writes the demo
 # database's rows (everything loaded after tests/fixtures/schema.sql) to its
 # output and ends, building and starting nothing: the tests load the demo
-# database from it.
+# database from it. With MIRVA_DEMO_CONSTRUIDO=1 it takes the program in the
+# build folder as it is: no package is installed and nothing is built.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -66,6 +73,7 @@ if [[ "$demo" =~ [[:cntrl:]] ]]; then
 fi
 
 bin_dir=$demo/bin
+engine_dir=$demo/firebird
 data_dir=$demo/dados/
 db_file=${data_dir}ARQ$YEAR/VELD$YEAR.FDB
 schema=$REPO/tests/fixtures/schema.sql
@@ -147,15 +155,18 @@ sql_literal() {
   printf "'%s'" "$s"
 }
 
-bash scripts/install-deps.sh
-
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ninja -C "$BUILD_DIR" mirva
+if [[ ${MIRVA_DEMO_CONSTRUIDO:-} != 1 ]]; then
+  bash scripts/install-deps.sh
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  ninja -C "$BUILD_DIR" mirva
+fi
 dev_switch=$(sed -n 's/^MIRVA_DEV_SWITCH:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt")
 
 # The program reads VELD.INI from its own folder (symbolic links resolve to
 # the build folder), so it gets a copy of the executable.
 mkdir -p "$bin_dir" "$(dirname "$db_file")"
+mkdir -p -m 700 "$engine_dir" "$engine_dir/lock" "$engine_dir/tmp"
+export FIREBIRD_LOCK=$engine_dir/lock FIREBIRD_TMP=$engine_dir/tmp
 install -m 755 "$BUILD_DIR/src/app/mirva" "$bin_dir/mirva"
 
 # The suite's settings files are Windows-1252 text.
@@ -178,7 +189,9 @@ if [[ ! -e "$db_file" ]]; then
     echo
     linhas_da_demo
     echo "COMMIT;"
-  } | isql-fb -q -bail -ch UTF8; then
+    # isql reads its input in the shell's character type: without a locale
+    # it would drop every accented letter of the rows.
+  } | LC_ALL=C.UTF-8 isql-fb -q -bail -ch UTF8; then
     rm -f "$db_file"
     echo "demo: creating the database failed" >&2
     exit 1
@@ -203,8 +216,8 @@ if [[ ! -f "$metas" ]]; then
 fi
 
 cd "$bin_dir"
-echo "demo: starting $bin_dir/mirva in developer mode"
-if [[ -z "${DISPLAY:-}" ]]; then
+echo "demo: starting $bin_dir/mirva in developer mode (engine folders in $engine_dir)"
+if [[ -z "${DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "demo: DISPLAY is empty; running under xvfb-run (the window is not visible)"
   exec xvfb-run -a ./mirva x "$dev_switch"
 fi
