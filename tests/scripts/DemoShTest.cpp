@@ -3,6 +3,7 @@
 // rights or a locale makes and opens the demo.
 #include "DemoSh.h"
 #include "Intercept.FireDAC.h"
+#include "Ninguem.h"
 #include "Settings.h"
 
 #include <QDir>
@@ -17,7 +18,6 @@
 
 #include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -75,8 +75,6 @@ TEST(DemoSh, OlderExercisesOpenWithoutPartitions)
 }
 
 namespace {
-constexpr uid_t kNinguem = 65534;
-
 // Copies a folder and everything below it.
 bool CopiaPasta(const QString& de, const QString& para)
 {
@@ -91,15 +89,6 @@ bool CopiaPasta(const QString& de, const QString& para)
     return true;
 }
 
-// Whether a child of this process may become the user nobody.
-bool PodeSerNinguem()
-{
-    const pid_t filho = ::fork();
-    if (filho == 0)
-        ::_exit(::setgid(kNinguem) == 0 && ::setuid(kNinguem) == 0 ? 0 : 1);
-    int estado = 0;
-    return filho > 0 && ::waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-}
 } // namespace
 
 // A newcomer who is not root, in no group of the database engine's, from a

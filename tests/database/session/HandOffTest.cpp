@@ -1,5 +1,6 @@
 #include "ECripto.h"
 #include "HandOffTransport.h"
+#include "Ninguem.h"
 #include "Platform.h"
 #include "QtPrinters.h"
 #include "RecordingUi.h"
@@ -21,7 +22,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -412,25 +412,9 @@ TEST_F(HandOffTest, SilentMainModuleTimesOut)
     EXPECT_FALSE(sessao.RespostaRecebida);
 }
 
-namespace {
-constexpr uid_t kNinguem = 65534;
-
-// Whether a child of this process may become the user "nobody": real root
-// may, an ordinary user may not, nor the root of a user namespace that maps
-// only its own user.
-bool PodeSerOutroUsuario()
-{
-    const pid_t filho = ::fork();
-    if (filho == 0)
-        ::_exit(::setgid(kNinguem) == 0 && ::setuid(kNinguem) == 0 ? 0 : 1);
-    int estado = 0;
-    return filho > 0 && ::waitpid(filho, &estado, 0) == filho && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
-}
-} // namespace
-
 TEST_F(HandOffTest, ReplyFromAnotherUserIsRefusedAndGetsNoRequest)
 {
-    if (!PodeSerOutroUsuario())
+    if (!PodeSerNinguem())
         GTEST_SKIP() << "needs root: the stand-in serves as the user nobody, which only root may become";
     // The stand-in binds the socket, then listens as "nobody".
     IniciaStandin({QStringLiteral("--uid"), QString::number(kNinguem)});
