@@ -51,3 +51,22 @@ private:
     QByteArray m_pasta;
     bool m_montada = false;
 };
+
+// The user's data folder (where the program keeps what it cannot keep beside
+// itself) in `pasta` while this lives, not in the home of whoever runs the test.
+class DadosDoUsuario {
+public:
+    explicit DadosDoUsuario(const QString& pasta) { qputenv("XDG_DATA_HOME", QFile::encodeName(pasta)); }
+    ~DadosDoUsuario()
+    {
+        if (m_antigo.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", m_antigo);
+    }
+    DadosDoUsuario(const DadosDoUsuario&) = delete;
+    DadosDoUsuario& operator=(const DadosDoUsuario&) = delete;
+
+private:
+    QByteArray m_antigo = qgetenv("XDG_DATA_HOME");
+};

@@ -178,18 +178,7 @@ TEST_F(Receita2021, ListOfAProgramFolderTheUserCannotWriteGoesToTheDataFolder)
     PreparaReceita();
     QTemporaryDir dados;
     ASSERT_TRUE(dados.isValid());
-    // The user's data folder of this test's own.
-    struct DadosDoUsuario {
-        QByteArray antigo = qgetenv("XDG_DATA_HOME");
-        explicit DadosDoUsuario(const QString& pasta) { qputenv("XDG_DATA_HOME", QFile::encodeName(pasta)); }
-        ~DadosDoUsuario()
-        {
-            if (antigo.isNull())
-                qunsetenv("XDG_DATA_HOME");
-            else
-                qputenv("XDG_DATA_HOME", antigo);
-        }
-    } usuario(dados.path());
+    const DadosDoUsuario usuario(dados.path());
     const QString pastaUsuario = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     std::vector<std::string> log;
     {

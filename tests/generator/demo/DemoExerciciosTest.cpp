@@ -11,8 +11,13 @@
 #include "EsperadosGerador.h"
 #include "GeradorFixture.h"
 #include "GeradoresEra.h"
+#include "LogMirva.h"
 #include "MensagensGerador.h"
+#include "PastaProtegida.h"
 #include "uDm_ReceitaDed.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <ostream>
@@ -114,4 +119,47 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoExercicio,
     ::testing::Values(ExercicioDemo{"2026", {"00", "03", "13"}}, ExercicioDemo{"2025", {"00", "03", "13"}},
         ExercicioDemo{"2023", {"00", "03", "07"}}, ExercicioDemo{"2021", {"00", "02", "04", "07"}},
         ExercicioDemo{"2019", {"00", "03", "07"}}),
+    [](const ::testing::TestParamInfo<ExercicioDemo>& i) { return std::string("Exercicio") + i.param.ano; });
+
+// The demo's older layouts run by a program installed in a folder its user
+// cannot write (a system-wide installation): they end as they end elsewhere,
+// and what a run keeps beside the program (the list of revenue accounts
+// beginning with "9") goes to the user's data folder.
+class DemoPastaProtegida : public DemoExercicio {};
+
+TEST_P(DemoPastaProtegida, OlderLayoutsEndWithoutProblemsInAProgramFolderTheUserCannotWrite)
+{
+    PreparaDemo();
+    QTemporaryDir dados;
+    ASSERT_TRUE(dados.isValid());
+    const DadosDoUsuario usuario(dados.path());
+    const QString lista = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                              .filePath(QStringLiteral("RECEITAS_9_TO.XML"));
+
+    PastaProtegida protegida(pastaExe);
+    if (!protegida.motivo.isEmpty())
+        GTEST_SKIP() << protegida.motivo.toStdString();
+    QString eraAtual = EraSicap(Ano().toInt(), 0);
+    for (const char* c : GetParam().codigos) {
+        const QString codigo = QString::fromLatin1(c);
+        SCOPED_TRACE(c);
+        const QString era = EraSicap(Ano().toInt(), codigo.toInt());
+        if (era != eraAtual) {
+            gerador.reset(FabricaDaEra(era)(*dm));
+            eraAtual = era;
+        }
+        ui.boxes.clear();
+        QFile::remove(lista);
+        Roda(codigo, ArquivosSicap(era));
+        ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
+        EXPECT_EQ(ui.texts(), QStringList{MensagensGerador::kSucesso});
+        EXPECT_EQ(LogDoArquivo(CaminhoLogMirva(pastaExe)), std::vector<std::string>{});
+        EXPECT_TRUE(QFile::exists(lista));
+        EXPECT_FALSE(QFile::exists(pastaExe + QStringLiteral("RECEITAS_9_TO.XML")));
+    }
+}
+
+// The 2021 exercise's bimesters in both of its layouts, and an exercise of the oldest one.
+INSTANTIATE_TEST_SUITE_P(Demo, DemoPastaProtegida,
+    ::testing::Values(ExercicioDemo{"2021", {"02", "04"}}, ExercicioDemo{"2019", {"03"}}),
     [](const ::testing::TestParamInfo<ExercicioDemo>& i) { return std::string("Exercicio") + i.param.ano; });
