@@ -54,23 +54,33 @@ protected:
         EscreveArquivo(base + QStringLiteral("DAVADI/MIRVA_RECEITAS_2013.XML"),
                        LeBytes(QStringLiteral(MIRVA_FIXTURES_DIR "/demo-receitas.xml")));
     }
+
+    // A run of a reference with every file of its layout, by the generator of
+    // that layout (the 2021 exercise has two); its era.
+    QString RodaComTodos(const QString& codigo)
+    {
+        const QString era = EraSicap(Ano().toInt(), codigo.toInt());
+        if (era != m_era) {
+            gerador.reset(FabricaDaEra(era)(*dm));
+            m_era = era;
+        }
+        ui.boxes.clear();
+        porta.listas.clear();
+        Roda(codigo, ArquivosSicap(era));
+        return era;
+    }
+
+private:
+    QString m_era = EraSicap(Ano().toInt(), 0);
 };
 
 TEST_P(DemoExercicio, EndsEachRunWithoutProblems)
 {
     PreparaDemo();
-    QString eraAtual = EraSicap(Ano().toInt(), 0);
     for (const char* c : GetParam().codigos) {
         const QString codigo = QString::fromLatin1(c);
         SCOPED_TRACE(c);
-        const QString era = EraSicap(Ano().toInt(), codigo.toInt());
-        if (era != eraAtual) {
-            gerador.reset(FabricaDaEra(era)(*dm));
-            eraAtual = era;
-        }
-        ui.boxes.clear();
-        porta.listas.clear();
-        Roda(codigo, ArquivosSicap(era));
+        const QString era = RodaComTodos(codigo);
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
         EXPECT_EQ(LogDoArquivo(pastaExe + QStringLiteral("LOG_MIRVA.XML")), std::vector<std::string>{});
         EXPECT_EQ(ui.texts(), QStringList{MensagensGerador::kSucesso});
@@ -139,18 +149,10 @@ TEST_P(DemoPastaProtegida, OlderLayoutsEndWithoutProblemsInAProgramFolderTheUser
     PastaProtegida protegida(pastaExe);
     if (!protegida.motivo.isEmpty())
         GTEST_SKIP() << protegida.motivo.toStdString();
-    QString eraAtual = EraSicap(Ano().toInt(), 0);
     for (const char* c : GetParam().codigos) {
-        const QString codigo = QString::fromLatin1(c);
         SCOPED_TRACE(c);
-        const QString era = EraSicap(Ano().toInt(), codigo.toInt());
-        if (era != eraAtual) {
-            gerador.reset(FabricaDaEra(era)(*dm));
-            eraAtual = era;
-        }
-        ui.boxes.clear();
         QFile::remove(lista);
-        Roda(codigo, ArquivosSicap(era));
+        RodaComTodos(QString::fromLatin1(c));
         ASSERT_FALSE(gerador->GetParar()) << ui.texts().join(u'\n').toStdString();
         EXPECT_EQ(ui.texts(), QStringList{MensagensGerador::kSucesso});
         EXPECT_EQ(LogDoArquivo(CaminhoLogMirva(pastaExe)), std::vector<std::string>{});
