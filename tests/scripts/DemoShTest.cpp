@@ -16,7 +16,6 @@
 
 #include <csignal>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -146,7 +145,7 @@ TEST(DemoSh, MakesAndOpensItsDatabaseAsAUserWithoutLocaleNorEngineFolder)
     p.setProcessEnvironment(ambiente);
     if (comoRoot)
         p.setChildProcessModifier([] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNinguem) != 0 || ::setuid(kNinguem) != 0)
+            if (!TornaSeNinguem())
                 ::_exit(126);
         });
     const QString demo = casa + QStringLiteral("/rerur-demo");
